@@ -1,0 +1,20 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion. Text inside the program is UTF-16 (std::u16string),
+// the same code units the Win32 API and the stored files use.
+#include <string>
+#include <string_view>
+
+namespace kovira {
+
+// Malformed UTF-8 (bad lead or continuation bytes, overlong forms, surrogates,
+// values past U+10FFFF, a truncated sequence) decodes to one U+FFFD per
+// offending byte sequence, the same on every platform.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// Unpaired surrogates encode as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// ASCII-only convenience for literals and tags.
+std::u16string AsciiToUtf16(std::string_view ascii);
+
+}  // namespace kovira
