@@ -1,0 +1,232 @@
+#include "engine/engine_state.h"
+
+#include <algorithm>
+
+#include "engine/windows1252.h"
+#include "engine/xml_matcher.h"
+
+namespace kovira {
+namespace {
+
+constexpr std::u16string_view kLanguages[kScriptCount] = {
+    u"Tamil",   u"Hindi",    u"Sanskrit", u"Telugu",  u"Kannada", u"Malayalam", u"Marathi",
+    u"Konkani", u"Gujarati", u"Bengali",  u"Punjabi", u"Oriya",   u"Assamese"};
+
+struct ScriptRow {
+  char16_t block;
+  bool held_virama;
+};
+
+constexpr ScriptRow kScriptRows[kScriptCount] = {
+    {0x0B80, false},  // Tamil
+    {0x0900, true},   // Hindi
+    {0x0900, false},  // Sanskrit
+    {0x0C00, false},  // Telugu
+    {0x0C80, false},  // Kannada
+    {0x0D00, false},  // Malayalam
+    {0x0900, true},   // Marathi
+    {0x0900, true},   // Konkani
+    {0x0A80, true},   // Gujarati
+    {0x0980, true},   // Bengali
+    {0x0A00, true},   // Punjabi
+    {0x0B00, true},   // Oriya
+    {0x0980, true},   // Assamese
+};
+
+constexpr char16_t kTamilBlock = 0x0B80;
+constexpr int kHindiIndex = 1;
+
+bool IsLetterCode(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
+bool IsDigitCode(int code) { return code >= '0' && code <= '9'; }
+
+}  // namespace
+
+ScriptInfo ScriptForIndex(int index) {
+  const ScriptRow& row = kScriptRows[(index >= 0 && index < kScriptCount) ? index : kHindiIndex];
+  ScriptInfo info;
+  info.offset = kTamilBlock - row.block;
+  auto shift = [&](char16_t tamil) { return static_cast<char16_t>(tamil - info.offset); };
+  info.virama = shift(0x0BCD);
+  info.consonants1 = {shift(0x0B95), shift(0x0BB9)};
+  info.consonants2 = {shift(0x0BD8), shift(0x0BDF)};
+  info.held_virama = row.held_virama;
+  return info;
+}
+
+std::u16string_view ScriptLanguageName(int index) {
+  return (index >= 0 && index < kScriptCount) ? kLanguages[index] : std::u16string_view();
+}
+
+int ScriptIndexOfLanguage(std::u16string_view language) {
+  for (int i = 0; i < kScriptCount; ++i) {
+    if (kLanguages[i] == language) return i;
+  }
+  return 0;
+}
+
+Engine::Engine(OutputSink* sink) : output_(sink), script_(ScriptForIndex(0)), xml_(std::make_unique<XmlMatcher>(*this)) {}
+
+Engine::~Engine() = default;
+
+void Engine::ChangeWord(int remove, std::u16string_view text) {
+  const int held = static_cast<int>(ComposedText.size());
+  remove = std::clamp(remove, 0, held);
+  ComposedText.resize(ComposedText.size() - static_cast<size_t>(remove));
+  ComposedText.append(text);
+  OutputText(remove, text);
+}
+
+void Engine::InitEngine() { ResetXmlMatcher(); }
+
+void Engine::SelectScript(int index) {
+  script_index_ = index;
+  script_ = ScriptForIndex(index);
+  ResetEngine();
+  virama_text_.assign(1, script_.virama);
+  ResetXmlMatcher();
+}
+
+void Engine::SelectDataFileScheme(int index) {
+  script_index_ = index;
+  ResetEngine();
+  if (datafile_scheme_) datafile_scheme_->OnSelected();
+}
+
+void Engine::ClearSchemeFlags() {
+  for (LetterScheme* scheme : {builtin_scheme_, xmods_scheme_, datafile_scheme_}) {
+    if (scheme) scheme->ClearWordFlags();
+  }
+}
+
+void Engine::ResetEngine() {
+  ComposedText.clear();
+  KeyCount = 0;
+  KeyHistory.Clear();
+  xml_->ClearViramaHeld();
+  ClearSchemeFlags();
+}
+
+void Engine::BreakContext() {
+  ResetEngine();
+  ResetXmlMatcher();
+}
+
+void Engine::XmlKeyInput(char16_t key) { xml_->XmlKeyInput(key); }
+
+void Engine::ResetXmlMatcher() { xml_->ResetXmlMatcher(); }
+
+void Engine::DispatchTamilKey(int code) {
+  if (script_index_ != 0) return;
+  const auto key = static_cast<char16_t>(code);
+  if (!IsBuiltInLfk()) {
+    if (datafile_scheme_) datafile_scheme_->TypeLetter(*this, key);
+  } else if (ModifierCharCode() >= 1 && xmods_scheme_) {
+    xmods_scheme_->TypeLetter(*this, key);
+  } else if (builtin_scheme_) {
+    builtin_scheme_->TypeLetter(*this, key);
+  }
+}
+
+bool Engine::ApplyModifier() { return modifiers_ != nullptr && modifiers_->ApplyXmod(*this); }
+
+void Engine::AppendKey(char16_t key) {
+  ++KeyCount;
+  KeyHistory.Set(KeyCount, key);
+}
+
+// The word ends after two full stops or digits in a row; the older history
+// entries stay, as the next key overwrites them from 1 again.
+void Engine::EndWordKeepingHistory() {
+  ComposedText.clear();
+  KeyCount = 0;
+  xml_->ClearViramaHeld();
+  DotDigitRun = 0;
+}
+
+void Engine::TypeChar(int code) {
+  if (code == ' ') {
+    DotDigitRun = 0;
+    ResetEngine();
+    return;
+  }
+  if (IsLetterCode(code)) {
+    DispatchTamilKey(code);
+    DotDigitRun = 0;
+    return;
+  }
+  const bool builtin = IsBuiltInLfk();
+  const int modifier = ModifierCharCode();
+  if (code == '.' || IsDigitCode(code) || code == '`') {
+    bool modifier_ran = false;
+    if (DotDigitRun != 1) {
+      DotDigitRun = 1;
+    } else {
+      bool applied = false;
+      if (builtin && modifier == code) {
+        applied = ApplyModifier();
+        modifier_ran = true;
+      }
+      if (!applied) EndWordKeepingHistory();
+    }
+    if (modifier != '`') {
+      ComposedText.push_back(static_cast<char16_t>(code));
+      AppendKey(static_cast<char16_t>(code));
+    }
+    if (code != '`') {
+      xml_->ClearViramaHeld();
+    } else if (builtin && modifier == '`' && !modifier_ran) {
+      ApplyModifier();
+    }
+    ClearSchemeFlags();
+    return;
+  }
+  const bool modifier_key = builtin && ((code == 220 && modifier == '\\') || (code == 192 && modifier == '`'));
+  if (modifier_key) {
+    DotDigitRun = 0;
+    if (!ApplyModifier()) {
+      ResetEngine();
+      const auto ch = static_cast<char16_t>(modifier);
+      OutputText(0, std::u16string_view(&ch, 1));
+    }
+    return;
+  }
+  DotDigitRun = 0;
+  ResetEngine();
+  if (code > 1000) {
+    const int k = code - 1000;
+    if (k >= 1 && k <= 126 && SpecialCodes[k] != 0) {
+      const char16_t ch = Windows1252ToUnicode(SpecialCodes[k]);
+      OutputText(0, std::u16string_view(&ch, 1));
+    }
+  }
+}
+
+void Engine::TypeCharPad(int code) {
+  if (code == ' ') {
+    ResetEngine();
+    return;
+  }
+  if (IsLetterCode(code)) {
+    DispatchTamilKey(code);
+    return;
+  }
+  const auto ch = static_cast<char16_t>(code);
+  if (code == '.' || IsDigitCode(code)) {
+    OutputText(0, std::u16string_view(&ch, 1));
+    ComposedText.push_back(ch);
+    AppendKey(ch);
+    return;
+  }
+  const bool builtin = IsBuiltInLfk();
+  if (builtin && code == ModifierCharCode()) {
+    if (!ApplyModifier()) {
+      OutputText(0, std::u16string_view(&ch, 1));
+      ComposedText.push_back(ch);
+      AppendKey(ch);
+    }
+    return;
+  }
+  ResetEngine();
+}
+
+}  // namespace kovira
