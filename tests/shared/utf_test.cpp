@@ -11,6 +11,8 @@ struct Utf8Case {
   std::u16string text;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
 class Utf8Decode : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Decode, GivesExpectedUtf16) {

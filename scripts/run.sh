@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kovira.exe and runs it under Wine on your display
+# (or on a private Xvfb display when there is none).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
+
+"$KOVIRA_ROOT/scripts/setup.sh"
+"$KOVIRA_ROOT/scripts/build.sh" windows
+
+# The user's own prefix, kept between runs.
+export WINEPREFIX="${KOVIRA_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/kovira/prefix-$WINEARCH}"
+
+private_display=""
+cleanup() {
+  if [ -n "$private_display" ]; then
+    wineserver -k 2>/dev/null || true  # its display goes away with Xvfb
+    kv_stop_xvfb
+  fi
+}
+trap cleanup EXIT
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  kv_log "run: using your display $DISPLAY"
+else
+  kv_log "run: no usable X display; starting a private Xvfb display (the program runs there, unseen; Ctrl+C ends it)"
+  kv_start_xvfb
+  private_display=1
+fi
+
+if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
+  kv_log "run: preparing the Wine prefix $WINEPREFIX (once, about 15 s)"
+  kv_prepare_prefix "$WINEPREFIX"
+  touch "$WINEPREFIX/.kovira-ready"
+fi
+
+cd "$(kv_wine_tree)/bin"
+kv_log "run: starting $(pwd)/Kovira.exe"
+"$KV_WINE" ./Kovira.exe

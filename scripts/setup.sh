@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the build, the program and the tests need on Debian 12 (as root).
+# Idempotent: when everything is there it returns in about a second.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+
+native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3)
+cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils)
+extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
+packages=("${native[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}")
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  kv_log "setup: all packages present"
+  exit 0
+fi
+
+kv_log "setup: installing ${missing[*]}"
+[ "$(id -u)" -eq 0 ] || kv_die "setup" "packages are missing (${missing[*]}); run this as root"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386 || kv_die "setup: i386 architecture" "dpkg --add-architecture i386 failed"
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq || kv_die "setup: apt-get update" "the package lists could not be fetched"
+apt-get install -y -qq "${missing[@]}" >/tmp/kovira-apt.log 2>&1 \
+  || { tail -20 /tmp/kovira-apt.log >&2; kv_die "setup: apt-get install" "could not install ${missing[*]} (log: /tmp/kovira-apt.log)"; }
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || kv_die "setup: check" "package $p is still not installed"
+done
+kv_log "setup: done"

@@ -1,0 +1,121 @@
+# Helpers for end-to-end scenarios under Wine + Xvfb. Source from a scenario:
+#   source "$(dirname "$0")/../lib.sh"
+# Needs the session of scripts/test.sh (DISPLAY, WINEPREFIX) and KV_BIN, the
+# Windows build's bin folder (ctest sets it). Every wait has a timeout and a
+# failure message; nothing waits a fixed time where a condition can be polled.
+set -euo pipefail
+
+: "${KV_BIN:?KV_BIN (the Windows bin folder) is not set; run scenarios through scripts/test.sh}"
+: "${DISPLAY:?no DISPLAY: run scenarios through scripts/test.sh, which starts a private Xvfb}"
+: "${WINEPREFIX:?no WINEPREFIX: run scenarios through scripts/test.sh, which prepares a private prefix}"
+KV_WINE="${KV_WINE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/kvwine}"
+
+KV_SCENARIO="$(basename "$0" .sh)"
+KV_ARTIFACTS="${KV_ARTIFACTS:-$KV_BIN/../e2e-artifacts}"
+mkdir -p "$KV_ARTIFACTS"
+KV_PIDS=()
+
+fail() {
+  echo "FAIL [$KV_SCENARIO]: $*" >&2
+  exit 1
+}
+step() { echo "-- $*" >&2; }
+
+# Ends what this scenario started, and only that.
+kv_cleanup() {
+  local pid
+  for pid in "${KV_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${KV_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap kv_cleanup EXIT
+
+# start_program EXE [ARGS...]: starts a Windows program of the build in the background.
+start_program() {
+  local exe="$1"; shift
+  [ -f "$KV_BIN/$exe" ] || fail "program $exe was not built"
+  (cd "$KV_BIN" && exec "$KV_WINE" "./$exe" "$@" </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  LAST_PID=$!
+}
+
+probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
+
+# wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
+wait_window() {
+  local title="$1" secs="${2:-30}" id
+  id=$(timeout "$secs" xdotool search --sync --name "^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" 2>/dev/null | head -1) \
+    || fail "window '$title' did not appear within ${secs} s"
+  [ -n "$id" ] || fail "window '$title' did not appear within ${secs} s"
+  echo "$id"
+}
+
+# wait_gone TITLE [SECONDS]
+wait_gone() {
+  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" || fail "window '$1' did not go away within ${2:-20} s"
+}
+
+# focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
+focus_window() {
+  local id="$1" title="$2" tries
+  for tries in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    if probe wait-foreground "$title" 2000; then return 0; fi
+  done
+  fail "window '$title' did not come to the foreground (Wine sees: '$(probe foreground || true)')"
+}
+
+# type_text TEXT: real X key events.
+type_text() { xdotool type --delay "${KV_TYPE_DELAY:-40}" -- "$1"; }
+press_keys() { xdotool key --delay 40 "$@"; }
+
+# read_text TITLE: the exact text of that window's edit control (UTF-8).
+read_text() { probe gettext "$1"; }
+
+# expect_text TITLE EXPECTED [SECONDS]: polls until the text equals EXPECTED.
+expect_text() {
+  local title="$1" expected="$2" secs="${3:-10}" got="" deadline=$((SECONDS + ${3:-10}))
+  while :; do
+    got="$(read_text "$title" || true)"
+    [ "$got" = "$expected" ] && return 0
+    [ $SECONDS -ge $deadline ] && break
+    sleep 0.2
+  done
+  fail "text of '$title' after ${secs} s: '$got' (expected '$expected')"
+}
+
+# dialog_text TITLE: the static texts of a dialog (message box), one per line.
+dialog_text() { probe dialog-text "$1"; }
+press_button() { probe press "$1" "$2" || fail "could not press '$2' in '$1'"; }
+
+# screenshot XID NAME: a PNG of the window into the artefacts folder.
+screenshot() {
+  local id="$1" name="$2"
+  xdotool windowraise "$id" 2>/dev/null || true
+  import -window "$id" "$KV_ARTIFACTS/$name.png" 2>/dev/null || fail "screenshot $name failed"
+  [ -s "$KV_ARTIFACTS/$name.png" ] || fail "screenshot $name is empty"
+  step "screenshot: $KV_ARTIFACTS/$name.png"
+}
+
+# wait_exit PID [SECONDS]: waits for a started program to end.
+wait_exit() {
+  local pid="$1" secs="${2:-20}" deadline=$((SECONDS + ${2:-20}))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s"
+    sleep 0.1
+  done
+}
+
+TARGET_TITLE="Kovira Test Target"
+# start_target: starts the test target and focuses it; prints nothing, sets TARGET_XID.
+start_target() {
+  start_program kvtarget.exe
+  TARGET_PID=$LAST_PID
+  TARGET_XID=$(wait_window "$TARGET_TITLE")
+  focus_window "$TARGET_XID" "$TARGET_TITLE"
+}
+
+MAIN_TITLE="Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools"

@@ -1,0 +1,216 @@
+// kvprobe: Wine's own view of the desktop for end-to-end scenarios.
+// Every command prints its answer as UTF-8 on stdout and exits 0 on success,
+// 1 when the thing asked for is not there, 2 on a usage error.
+//
+//   kvprobe foreground                      title of the foreground window
+//   kvprobe wait-foreground TITLE [MS]      wait until TITLE is the foreground window
+//   kvprobe exists TITLE                    exit 0 when a top-level window TITLE exists
+//   kvprobe wait-gone TITLE [MS]            wait until no top-level window TITLE exists
+//   kvprobe gettext TITLE                   exact text of the window's edit control (or the window)
+//   kvprobe settext TITLE TEXT              replace that text (empties it with "")
+//   kvprobe dialog-text TITLE               texts of the static controls of dialog TITLE, one per line
+//   kvprobe press TITLE BUTTON              click the button captioned BUTTON in window TITLE
+//   kvprobe close TITLE                     post WM_CLOSE to window TITLE
+//   kvprobe sendinput [--hex] TEXT          type TEXT with SendInput Unicode events (--hex: code points)
+//   kvprobe classname TITLE                 the window class of TITLE
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+void WriteUtf8(const std::wstring& text) {
+  if (text.empty()) return;
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+std::wstring WindowText(HWND hwnd) {
+  int len = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(static_cast<size_t>(len) + 1, L'\0');
+  int got = static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(len + 1),
+                                          reinterpret_cast<LPARAM>(text.data())));
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[256] = {};
+  GetClassNameW(hwnd, buf, 256);
+  return buf;
+}
+
+HWND FindTopLevel(const wchar_t* title) { return FindWindowW(nullptr, title); }
+
+struct ChildSearch {
+  const wchar_t* caption;  // nullptr: first edit-like child
+  HWND found;
+};
+
+BOOL CALLBACK FindEditChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if (cls == L"edit" || cls.rfind(L"richedit", 0) == 0) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindButtonChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  std::wstring text = WindowText(hwnd);
+  std::wstring plain;
+  for (wchar_t c : text)
+    if (c != L'&') plain.push_back(c);
+  if (plain == s->caption) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
+  auto* texts = reinterpret_cast<std::vector<std::wstring>*>(lp);
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if (cls == L"static") {
+    std::wstring t = WindowText(hwnd);
+    if (!t.empty()) texts->push_back(t);
+  }
+  return TRUE;
+}
+
+int Fail(const wchar_t* what, const wchar_t* title) {
+  std::fwprintf(stderr, L"kvprobe: %ls: %ls\n", what, title);
+  return 1;
+}
+
+DWORD ParseMs(int argc, wchar_t** argv, int i, DWORD fallback) {
+  return argc > i ? static_cast<DWORD>(wcstoul(argv[i], nullptr, 10)) : fallback;
+}
+
+std::wstring FromHex(const wchar_t* spec) {
+  std::wstring out;
+  const wchar_t* p = spec;
+  while (*p) {
+    wchar_t* end = nullptr;
+    unsigned long cp = wcstoul(p, &end, 16);
+    if (end == p) {
+      ++p;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<wchar_t>(cp));
+    }
+    p = end;
+  }
+  return out;
+}
+
+int SendText(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wScan = c;
+    down.ki.dwFlags = KEYEVENTF_UNICODE;
+    INPUT up = down;
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(down);
+    inputs.push_back(up);
+  }
+  UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return sent == inputs.size() ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  std::wstring cmd = argv[1];
+  if (cmd == L"foreground") {
+    HWND fg = GetForegroundWindow();
+    if (!fg) return 1;
+    WriteUtf8(WindowText(fg) + L"\n");
+    return 0;
+  }
+  if (cmd == L"wait-foreground" && argc >= 3) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
+    do {
+      HWND fg = GetForegroundWindow();
+      if (fg && WindowText(fg) == argv[2]) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"not in the foreground in time", argv[2]);
+  }
+  if (cmd == L"exists" && argc >= 3) return FindTopLevel(argv[2]) ? 0 : 1;
+  if (cmd == L"wait-gone" && argc >= 3) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
+    do {
+      if (!FindTopLevel(argv[2])) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"window still there", argv[2]);
+  }
+  if (cmd == L"classname" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    WriteUtf8(ClassOf(w) + L"\n");
+    return 0;
+  }
+  if ((cmd == L"gettext" || cmd == L"settext") && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ChildSearch s{nullptr, nullptr};
+    EnumChildWindows(w, FindEditChild, reinterpret_cast<LPARAM>(&s));
+    HWND target = s.found ? s.found : w;
+    if (cmd == L"gettext") {
+      WriteUtf8(WindowText(target));
+    } else {
+      SendMessageW(target, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argc >= 4 ? argv[3] : L""));
+    }
+    return 0;
+  }
+  if (cmd == L"dialog-text" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::vector<std::wstring> texts;
+    EnumChildWindows(w, CollectStatics, reinterpret_cast<LPARAM>(&texts));
+    for (const auto& t : texts) WriteUtf8(t + L"\n");
+    return 0;
+  }
+  if (cmd == L"press" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ChildSearch s{argv[3], nullptr};
+    EnumChildWindows(w, FindButtonChild, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no button", argv[3]);
+    PostMessageW(s.found, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (cmd == L"close" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (cmd == L"sendinput" && argc >= 3) {
+    if (std::wstring(argv[2]) == L"--hex") return argc >= 4 ? SendText(FromHex(argv[3])) : 2;
+    return SendText(argv[2]);
+  }
+  std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
+  return 2;
+}

@@ -1,0 +1,56 @@
+// The test target: a plain window with a multi-line edit control that end-to-end
+// scenarios type into. kvprobe reads its exact UTF-16 text back with WM_GETTEXT.
+#include <windows.h>
+
+namespace {
+
+constexpr wchar_t kClass[] = L"KoviraTestTarget";
+HWND g_edit = nullptr;
+
+LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                               0, 0, 100, 100, hwnd, reinterpret_cast<HMENU>(100), nullptr, nullptr);
+      SendMessageW(g_edit, EM_SETLIMITTEXT, 0, 0);  // no 32K limit for stress runs
+      return 0;
+    case WM_SIZE:
+      MoveWindow(g_edit, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(g_edit);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) SetFocus(g_edit);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
+  const wchar_t* title = (cmd && *cmd) ? cmd : L"Kovira Test Target";
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = TargetProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kClass;
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr,
+                              nullptr, instance, nullptr);
+  if (!hwnd) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
