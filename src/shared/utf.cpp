@@ -35,9 +35,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view in) {
+// Decodes in, calling on_malformed for every malformed sequence (which then
+// decodes to U+FFFD).
+template <class OnMalformed>
+std::u16string Decode(std::string_view in, OnMalformed on_malformed) {
   std::u16string out;
   out.reserve(in.size());
   std::size_t i = 0;
@@ -60,6 +61,7 @@ std::u16string Utf8ToUtf16(std::string_view in) {
       len = 4; cp = b0 & 0x07; min = 0x10000;
     } else {
       out.push_back(kReplacement);  // stray continuation or invalid lead byte
+      on_malformed();
       ++i;
       continue;
     }
@@ -73,6 +75,7 @@ std::u16string Utf8ToUtf16(std::string_view in) {
     if (got < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       // The whole maximal prefix counts as one malformed sequence.
       out.push_back(kReplacement);
+      on_malformed();
       i += got;
       continue;
     }
@@ -80,6 +83,18 @@ std::u16string Utf8ToUtf16(std::string_view in) {
     i += len;
   }
   return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view in) {
+  return Decode(in, [] {});
+}
+
+bool IsWellFormedUtf8(std::string_view in) {
+  bool well_formed = true;
+  Decode(in, [&] { well_formed = false; });
+  return well_formed;
 }
 
 std::string Utf16ToUtf8(std::u16string_view in) {

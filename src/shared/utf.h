@@ -11,6 +11,10 @@ namespace kovira {
 // offending byte sequence, the same on every platform.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no sequence that Utf8ToUtf16
+// would replace by U+FFFD).
+bool IsWellFormedUtf8(std::string_view utf8);
+
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
