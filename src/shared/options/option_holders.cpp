@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "shared/data_folders.h"
 #include "shared/options/option_text.h"
 #include "shared/utf.h"
 
@@ -205,6 +206,8 @@ void PreferencesHolder::SetTicked(std::size_t index, bool ticked) {
 
 namespace {
 
+// Where a holder not yet loaded loads itself from: the program's data folder
+// and services unless the main window or a test set another.
 struct HoldersSource {
   std::u16string commonDataFolder;
   OptionFileServices services;
@@ -216,13 +219,16 @@ HoldersSource& Source() {
   return source;
 }
 
-const OptionFileServices& SourceServices() {
-  HoldersSource& source = Source();
-  if (!source.set) {
-    source.services = ProgramOptionFileServices();
-    source.set = true;
+template <class Holder>
+Holder& Loaded(Holder& holder) {
+  if (holder.IsLoaded()) return holder;
+  const HoldersSource& source = Source();
+  if (source.set) {
+    holder.Load(source.commonDataFolder, source.services);
+  } else {
+    holder.Load(CommonDataFolder(), ProgramOptionFileServices());
   }
-  return source.services;
+  return holder;
 }
 
 }  // namespace
@@ -232,32 +238,26 @@ OptionHolders& ProgramOptionHolders() {
   return holders;
 }
 
+void LoadProgramOptionHolders() {
+  const OptionFileServices services = ProgramOptionFileServices();
+  ProgramOptionHolders().kvset.Load(CommonDataFolder(), services);
+  ProgramOptionHolders().kvset2.Load(CommonDataFolder(), services);
+}
+
 void SetOptionHoldersSource(std::u16string commonDataFolder, OptionFileServices services) {
   Source() = HoldersSource{std::move(commonDataFolder), std::move(services), true};
 }
 
-namespace {
+void UseProgramOptionHoldersSource() { Source() = HoldersSource{}; }
 
-OptionsHolder& LoadedKvset() {
-  OptionsHolder& kvset = ProgramOptionHolders().kvset;
-  if (!kvset.IsLoaded()) kvset.Load(Source().commonDataFolder, SourceServices());
-  return kvset;
+std::int16_t GetSettingsCheckValue(std::int16_t index) {
+  return Loaded(ProgramOptionHolders().kvset).GetSettingsCheckValue(index);
 }
-
-PreferencesHolder& LoadedKvset2() {
-  PreferencesHolder& kvset2 = ProgramOptionHolders().kvset2;
-  if (!kvset2.IsLoaded()) kvset2.Load(Source().commonDataFolder, SourceServices());
-  return kvset2;
-}
-
-}  // namespace
-
-std::int16_t GetSettingsCheckValue(std::int16_t index) { return LoadedKvset().GetSettingsCheckValue(index); }
 
 std::int32_t IsSettingsListItemSelected(std::u16string_view text) {
-  return LoadedKvset2().IsSettingsListItemSelected(text);
+  return Loaded(ProgramOptionHolders().kvset2).IsSettingsListItemSelected(text);
 }
 
-const std::vector<std::u16string>& SetKeyNames() { return LoadedKvset2().SetKeyNames(); }
+const std::vector<std::u16string>& SetKeyNames() { return Loaded(ProgramOptionHolders().kvset2).SetKeyNames(); }
 
 }  // namespace kovira

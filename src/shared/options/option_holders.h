@@ -87,9 +87,15 @@ struct OptionHolders {
 // The program-wide holders, as they stand (nothing is loaded here).
 OptionHolders& ProgramOptionHolders();
 
-// Where a holder read before the main window loaded it loads itself from.
-// Set by the main window's load handler once the data folders are known.
+// The main window's load: kvset, then kvset2, from CommonDataFolder() with the
+// program's services.
+void LoadProgramOptionHolders();
+
+// Where a holder read before it was loaded loads itself from: by default
+// CommonDataFolder() with the program's services. Tests set their own and
+// restore the default with UseProgramOptionHoldersSource.
 void SetOptionHoldersSource(std::u16string commonDataFolder, OptionFileServices services);
+void UseProgramOptionHoldersSource();
 
 // Accessors of the program-wide holders; a holder not yet loaded loads first.
 std::int16_t GetSettingsCheckValue(std::int16_t index);

@@ -1,21 +1,12 @@
 #include "shared/options/option_text.h"
 
+#include "shared/text_util.h"
+
 namespace kovira::options {
 
 std::vector<std::u16string> SplitAtCrLf(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  if (text.empty()) return lines;
-  constexpr std::u16string_view kCrLf = u"\r\n";
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(kCrLf, start);
-    if (end == std::u16string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      return lines;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + kCrLf.size();
-  }
+  if (text.empty()) return {};
+  return SplitCrLf(text);
 }
 
 std::optional<std::u16string> FindIniValue(std::u16string_view fileText, std::u16string_view key) {

@@ -1,11 +1,11 @@
 #include "shared/options/option_holders.h"
+#include "shared/text_file.h"
 
 namespace kovira {
 
-// Placeholder until the shared text-file reader lands: reads nothing.
 OptionFileServices ProgramOptionFileServices() {
   return OptionFileServices{
-      [](const std::u16string&) { return std::u16string(); },
+      [](const std::u16string& path) { return ReadTextFile(path).text; },
       [](std::u16string_view tag, const ErrorInfo& err) { ShowErrorReport(tag, err); },
   };
 }

@@ -1,0 +1,490 @@
+#include "engine/tamil/tamil_scheme.h"
+
+#include <exception>
+#include <string_view>
+
+#include "shared/error_report.h"
+#include "shared/options/option_holders.h"
+#include "shared/utf.h"
+
+namespace kovira {
+
+using namespace tamil;
+
+namespace {
+
+// Letters the rules look at, as the last character of the word.
+constexpr char16_t kVirama = u'\u0BCD';
+constexpr char16_t kAythamChar = u'\u0B83';
+constexpr char16_t kLetterA = u'\u0B85';
+constexpr char16_t kLetterI = u'\u0B87';
+constexpr char16_t kLetterU = u'\u0B89';
+constexpr char16_t kLetterE = u'\u0B8E';
+constexpr char16_t kLetterO = u'\u0B92';
+constexpr char16_t kSignI = u'\u0BBF';
+constexpr char16_t kSignIi = u'\u0BC0';
+constexpr char16_t kSignU = u'\u0BC1';
+constexpr char16_t kSignE = u'\u0BC6';
+constexpr char16_t kSignO = u'\u0BCA';
+constexpr char16_t kKaChar = u'\u0B95';
+constexpr char16_t kNaChar = u'\u0BA8';    // ந
+constexpr char16_t kNnnaChar = u'\u0BA9';  // ன
+
+// Vowel signs and vowels after which i adds ய்.
+constexpr std::u16string_view kYaAfterI =
+    u"\u0BBE\u0BC6\u0BCA\u0BCB\u0BC2\u0BC7\u0BC8\u0B86\u0B88\u0B89\u0B8A\u0B8E\u0B8F\u0B90\u0B92\u0B93";
+
+constexpr std::u16string_view kRupeeSign = u"\u20B9";
+
+// Option h: "Exclude 'h' in words like Bhairavar".
+bool ExcludeHOn() { return GetSettingsCheckValue(0) == 1; }
+// Option M: "Tamil Signs and Numerals ON for Ma, Mb, Mc, etc.".
+bool TamilNumeralsOn() { return GetSettingsCheckValue(1) == 1; }
+
+std::u16string_view Char(const char16_t& c) { return std::u16string_view(&c, 1); }
+
+bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
+
+// What a key's rules see, taken once before any of its actions.
+struct KeyContext {
+  char16_t key = 0;
+  char16_t L1 = 0;  // last character of the word; 0 for none
+  char16_t C1 = 0;  // the character before a final virama; 0 for none
+  char16_t K1 = 0, K2 = 0, K3 = 0;  // the keys before this one; 0 for none
+  int keyCount = 0;
+
+  bool AfterVirama() const { return L1 == kVirama; }
+  bool AfterConsonantLetter() const { return L1 >= u'\u0B95' && L1 <= u'\u0BB9'; }
+  bool AfterNaOrNnna() const { return C1 == kNaChar || C1 == kNnnaChar; }
+  // The last two keys joined, oldest first (an empty key adds nothing).
+  bool Keys2(std::u16string_view joined) const { return Joined({K2, K1}) == joined; }
+  bool Keys3(std::u16string_view joined) const { return Joined({K3, K2, K1}) == joined; }
+  // K3 K2 = n H: the dispatcher's n, H before this key's K1.
+  bool AfterNH() const { return K3 == u'n' && K2 == u'H'; }
+
+ private:
+  struct Run {
+    char16_t chars[3];
+    std::size_t size = 0;
+    bool operator==(std::u16string_view s) const { return std::u16string_view(chars, size) == s; }
+  };
+  static Run Joined(std::initializer_list<char16_t> keys) {
+    Run run{};
+    for (char16_t k : keys) {
+      if (k != 0) run.chars[run.size++] = k;
+    }
+    return run;
+  }
+};
+
+KeyContext TakeContext(const Engine& e, char16_t key) {
+  KeyContext c;
+  c.key = key;
+  const std::u16string& w = e.ComposedText;
+  if (!w.empty()) {
+    c.L1 = w.back();
+    if (c.L1 == kVirama && w.size() >= 2) c.C1 = w[w.size() - 2];
+  }
+  c.K1 = e.KeyHistory[e.KeyCount - 1];
+  c.K2 = e.KeyHistory[e.KeyCount - 2];
+  c.K3 = e.KeyHistory[e.KeyCount - 3];
+  c.keyCount = e.KeyCount;
+  return c;
+}
+
+// The Sri ending: the ர typed after ஸ் is taken back, joined, and typed as ரீ.
+void RetypeSri(Engine& e) {
+  EraseN(e, 2);
+  JoinSri(e);
+  EmitLetter(e, kRa);
+  ReplaceSign(e, kIi, 1);
+}
+
+// க் ZWNJ ஷ் in place of க்ஷ், after erasing `remove` characters.
+void TypeKaZwnjSsa(Engine& e, int remove) {
+  EraseN(e, remove);
+  EmitZwnj(e);
+  EmitLetter(e, kSsa);
+}
+
+// ஃஸ் or, with preference 4, க்ஷ்; X types the other one.
+void TypeAythamSaOrKssa(Engine& e, bool kssa) {
+  if (kssa) {
+    EmitLetter(e, kKssa);
+  } else {
+    EmitSign(e, kAytham);
+    EmitLetter(e, kSa);
+  }
+}
+
+// ---- Vowel keys (no pre-step) ----
+
+void CapitalVowel(Engine& e, const KeyContext& c, int vowel) {
+  if (c.AfterVirama()) {
+    ReplaceSign(e, vowel, 1);
+  } else {
+    EmitVowel(e, vowel);
+  }
+}
+
+void KeyI(Engine& e, const KeyContext& c) {
+  if (!c.AfterVirama()) return EmitVowel(e, kIi);
+  if (c.Keys2(u"sr") || c.Keys2(u"Sr")) return RetypeSri(e);
+  ReplaceSign(e, kIi, 1);
+}
+
+// ி or ெ then O or o: the sign becomes ி, then யோ.
+void IyoAfterIOrE(Engine& e) {
+  ReplaceSign(e, kI, 1);
+  EmitLetter(e, kYa);
+  ReplaceSign(e, kOo, 1);
+}
+
+void KeyO(Engine& e, const KeyContext& c) {
+  if (c.L1 == kSignI || c.L1 == kSignE) return IyoAfterIOrE(e);
+  if (c.AfterVirama()) return ReplaceSign(e, kOo, 1);
+  EmitVowel(e, kOo);
+}
+
+void KeyA(Engine& e, const KeyContext& c, int& eaLengthened) {
+  if (c.AfterVirama()) return EraseOne(e);
+  if (c.AfterConsonantLetter()) return EmitSign(e, kAa);
+  switch (c.L1) {
+    case kSignO: return ReplaceSign(e, kOo, 1);
+    case kLetterA: return ReplaceVowel(e, kAa, 1);
+    case kLetterO: return ReplaceVowel(e, kOo, 1);
+    case kLetterE: return ReplaceVowel(e, kIi, 1);
+    case kSignE:
+      ReplaceSign(e, kIi, 1);
+      eaLengthened = -1;
+      return;
+    case kSignI:
+      EmitLetter(e, kYa);
+      return EraseOne(e);
+    default: return EmitVowel(e, kA);
+  }
+}
+
+void KeyE(Engine& e, const KeyContext& c) {
+  if (c.AfterVirama()) return ReplaceSign(e, kE, 1);
+  if (c.AfterConsonantLetter()) return EmitSign(e, kEe);
+  switch (c.L1) {
+    case kSignE:
+      if (c.Keys3(u"Sre")) return RetypeSri(e);
+      if (c.Keys3(u"sre") && IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
+      return ReplaceSign(e, kIi, 1);
+    case kSignO: return ReplaceSign(e, kOo, 1);
+    case kLetterA: return ReplaceVowel(e, kEe, 1);
+    case kLetterE: return ReplaceVowel(e, kIi, 1);
+    case kLetterO: return ReplaceVowel(e, kOo, 1);
+    default: return EmitVowel(e, kE);
+  }
+}
+
+void KeyLowerI(Engine& e, const KeyContext& c) {
+  if (c.AfterVirama()) {
+    if (c.K1 == u'r' && c.K2 == u's') {
+      if (IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
+      return ReplaceSign(e, kIi, 1);
+    }
+    return ReplaceSign(e, kI, 1);
+  }
+  if (c.AfterConsonantLetter()) return EmitSign(e, kAi);
+  switch (c.L1) {
+    case kLetterA: return ReplaceVowel(e, kAi, 1);
+    case kSignI:
+      if (c.Keys3(u"Sri")) return RetypeSri(e);
+      return ReplaceSign(e, kIi, 1);
+    case kLetterI: return ReplaceVowel(e, kIi, 1);
+    case kSignIi:
+      if (c.Keys3(u"sri")) return RetypeSri(e);
+      return EmitLetter(e, kYa);
+    default:
+      if (c.L1 != 0 && kYaAfterI.find(c.L1) != std::u16string_view::npos) return EmitLetter(e, kYa);
+      return EmitVowel(e, kI);
+  }
+}
+
+void KeyLowerO(Engine& e, const KeyContext& c) {
+  switch (c.L1) {
+    case kLetterO: return ReplaceVowel(e, kUu, 1);
+    case kSignI:
+    case kSignE: return IyoAfterIOrE(e);
+    case kSignO: return ReplaceSign(e, kUu, 1);
+    case kVirama: return ReplaceSign(e, kO, 1);
+    default: return EmitVowel(e, kO);
+  }
+}
+
+void KeyLowerU(Engine& e, const KeyContext& c) {
+  if (c.AfterVirama()) return ReplaceSign(e, kU, 1);
+  if (c.AfterConsonantLetter()) return EmitSign(e, kAu);
+  switch (c.L1) {
+    case kSignU: return ReplaceSign(e, kUu, 1);
+    case kSignO: return ReplaceSign(e, kAu, 1);
+    case kLetterA:
+    case kLetterO: return ReplaceVowel(e, kAu, 1);
+    case kLetterU: return ReplaceVowel(e, kUu, 1);
+    case kAythamChar:
+      EraseOne(e);
+      EmitLetter(e, kKa);
+      return EmitLetter(e, kVa);
+    default: return EmitVowel(e, kU);
+  }
+}
+
+// ---- Consonant keys with conditions (after the pre-step, except j and s) ----
+
+void KeyW(Engine& e, const KeyContext& c) {
+  if (c.L1 == kLetterO) return ReplaceVowel(e, kAu, 1);
+  if (c.L1 == kSignO) return ReplaceSign(e, kAu, 1);
+  EmitLetter(e, kVa);
+}
+
+void KeyGk(Engine& e, const KeyContext& c, bool capitalG) {
+  if (c.AfterNaOrNnna()) {
+    ReplaceLetter2(e, kNga);
+    if (capitalG) return;
+  }
+  EmitLetter(e, kKa);
+}
+
+void KeyCapitalH(Engine& e, const KeyContext& c) {
+  if (c.K1 == u'n' && c.C1 == kNaChar) return ReplaceLetter2(e, kNnna);
+  EmitLetter(e, kHa);
+}
+
+void KeyD(Engine& e, const KeyContext& c) {
+  if (c.K1 == u'n' || c.C1 == kNnnaChar) ReplaceLetter2(e, kNna);
+  EmitLetter(e, kTta);
+}
+
+void KeyJ(Engine& e, const KeyContext& c) {
+  if (!c.AfterNaOrNnna()) return EmitLetter(e, kJa);
+  ReplaceLetter2(e, kNya);
+  if (c.keyCount >= 3) EmitLetter(e, kCa);
+}
+
+void KeyCapitalM(Engine& e, const KeyContext& c) {
+  if (c.Keys2(u"O")) return ReplaceSign(e, kOm, 1);
+  EmitLetter(e, kMa);
+}
+
+void KeyLowerM(Engine& e, const KeyContext& c) {
+  if (c.Keys3(u"au")) return ReplaceSign(e, kOm, 1);
+  if (c.Keys3(u"Au")) return ReplaceSign(e, kOm, 2);
+  EmitLetter(e, kMa);
+}
+
+void KeyN(Engine& e, const KeyContext& c) {
+  if (c.K1 == 0 || c.K1 == u'.') return EmitLetter(e, kNa);
+  if ((c.K1 == u'g' && c.K2 == 0) || (c.K1 == u'G' && c.C1 == kKaChar)) return ReplaceLetter2(e, kNya);
+  EmitLetter(e, kNnna);
+}
+
+// y and z: after M with option M, a Tamil sign in place of ம்.
+void KeyAfterTamilSignM(Engine& e, const KeyContext& c, char16_t sign, int consonant) {
+  if (c.K1 == u'M' && TamilNumeralsOn()) return ReplaceText(e, Char(sign), 2);
+  EmitLetter(e, consonant);
+}
+
+void KeyCapitalQ(Engine& e, const KeyContext& c) {
+  if (c.K1 == u'Q') {
+    if (IsPreferenceOn(10)) {
+      EraseOne(e);
+      return EmitZwj(e);
+    }
+    return EmitSign(e, kAytham);
+  }
+  if (IsPreferenceOn(9)) return EmitZwnj(e);
+  EmitSign(e, kAytham);
+}
+
+void KeyR(Engine& e, const KeyContext& c, int& eaLengthened) {
+  switch (c.K1) {
+    case u't':
+      if (c.keyCount < 3) return EmitLetter(e, kRa);
+      ReplaceLetter2(e, kRra);
+      return EmitLetter(e, kRra);
+    case u'd':
+      if (c.K2 == u'n' || c.AfterNH()) {
+        ReplaceLetter4(e, kNnna);
+        return EmitLetter(e, kRra);
+      }
+      return EmitLetter(e, kRa);
+    case u'a':
+      if (c.K2 == u'e' && eaLengthened == -1) {
+        ReplaceSign(e, kI, 1);
+        EmitLetter(e, kYa);
+        EraseOne(e);
+        EmitLetter(e, kRa);
+        eaLengthened = 0;
+        return;
+      }
+      return EmitLetter(e, kRa);
+    case u'M': return ReplaceText(e, Engine::kSriSa, 2);
+    default: return EmitLetter(e, kRa);
+  }
+}
+
+void KeyS(Engine& e, const KeyContext& c) {
+  const bool afterR = c.K1 == u'r' || c.K1 == u'R';
+  const bool wordBeganWithR = c.Keys2(u"r") || c.Keys2(u"R");
+  const bool afterNumber = c.K2 == u'`' || c.K2 == u'.' || IsDigitKey(c.K2);
+  if (wordBeganWithR || (afterR && afterNumber)) return ReplaceText(e, kRupeeSign, 2);
+  EmitLetter(e, kCa);
+}
+
+void KeyX(Engine& e, const KeyContext& c) {
+  if (IsDigitKey(c.K1)) return ReplaceVowel(e, kTamilDigitZero + (c.K1 - u'0'), 1);
+  if (c.K1 == u'M' && TamilNumeralsOn()) return ReplaceText(e, u"\u0BF0", 2);
+  if (c.K1 == u'.') return ReplaceText(e, u"\u0964", 1);
+  if (c.K1 == u'x' && c.K2 == u'.') return ReplaceText(e, u"\u0965", 1);
+  TypeAythamSaOrKssa(e, IsPreferenceOn(4));
+}
+
+// h after s: ஷ், or for k s h க்ஷ் (or க் ZWNJ ஷ் by preference).
+void KeyHAfterS(Engine& e, const KeyContext& c) {
+  if (c.K2 == u'K' || c.K2 == u'c') return TypeKaZwnjSsa(e, 2);
+  if (c.K2 == u'k') {
+    if (c.K3 == u'k' && IsPreferenceOn(6)) return TypeKaZwnjSsa(e, 4);
+    if (IsPreferenceOn(5)) return TypeKaZwnjSsa(e, 2);
+    return ReplaceLetter4(e, kKssa);
+  }
+  ReplaceLetter2(e, kSsa);
+}
+
+// ஹ், left out after a consonant with option h ("Bhairavar" without ஹ்).
+void AddHaUnlessExcluded(Engine& e) {
+  if (!ExcludeHOn()) EmitLetter(e, kHa);
+}
+
+void KeyH(Engine& e, const KeyContext& c) {
+  switch (c.K1) {
+    case u'H':
+      if (c.K2 == u'n') return ReplaceLetter2(e, kNa);
+      return EmitLetter(e, kHa);
+    case u'n': return ReplaceLetter2(e, kNa);
+    case u'k':
+    case u'g':
+      if (c.K2 == u'n' || c.AfterNH()) {
+        ReplaceLetter4(e, kNnna);
+        return EmitLetter(e, kKa);
+      }
+      return AddHaUnlessExcluded(e);
+    case u'c':
+    case u'C': return ReplaceLetter2(e, kCa);
+    case u't':
+    case u'd':
+      if (c.K2 == u'n' || c.AfterNH()) {
+        ReplaceLetter4(e, kNa);
+        return EmitLetter(e, kTa);
+      }
+      return ReplaceLetter2(e, kTa);
+    case u'T':
+    case u'D': return ReplaceLetter2(e, kTa);
+    case u'p':
+    case u'P':
+      ReplaceSign(e, kAytham, 2);
+      return EmitLetter(e, kPa);
+    case u's': return KeyHAfterS(e, c);
+    case u'S': return ReplaceLetter2(e, kSha);
+    case u'z': return;
+    case u'h': return EmitLetter(e, kHa);
+    default:
+      if (c.AfterVirama()) return AddHaUnlessExcluded(e);
+      return EmitLetter(e, kHa);
+  }
+}
+
+// Keys whose rule starts with the consonant pre-step.
+bool RunsPreStep(char16_t key) {
+  constexpr std::u16string_view kPreStepKeys = u"BPbpCKcDTtFfJLNRVWvYZlqwGgkHdMmnyzQrxh";
+  return kPreStepKeys.find(key) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+void TamilPhoneticScheme::TypeLetter(Engine& engine, char16_t key) {
+  try {
+    TypeTamilExt(engine, key);
+  } catch (const std::exception& ex) {
+    ShowErrorReport(u"Indian Languages - Direct Typing - Tamil (Ext.)",
+                    ErrorInfo{5, u"Kovira++", AsciiToUtf16(ex.what())});
+  }
+}
+
+void TamilPhoneticScheme::TypeTamilExt(Engine& e, char16_t key) {
+  // The 101st key of a word is taken as a first key; the word's text stays.
+  if (e.KeyCount >= KeyHistoryTable::kLast) e.KeyCount = 0;
+  ++e.KeyCount;
+  e.KeyHistory.Set(e.KeyCount, key);
+  const KeyContext c = TakeContext(e, key);
+
+  // Tamil signs and numerals: M then a..h.
+  if (key >= u'a' && key <= u'h' && c.K1 == u'M' && TamilNumeralsOn()) {
+    const char16_t sign = static_cast<char16_t>(key + 2962);
+    return ReplaceText(e, Char(sign), 2);
+  }
+
+  if (RunsPreStep(key)) ConsonantPreStep(e, mappings_);
+
+  switch (key) {
+    case u'B': case u'P': case u'b': case u'p': return EmitLetter(e, kPa);
+    case u'C': case u'K': case u'c': return EmitLetter(e, kKa);
+    case u'D': case u'T': case u't': return EmitLetter(e, kTta);
+    case u'F': case u'f':
+      EmitSign(e, kAytham);
+      return EmitLetter(e, kPa);
+    case u'J': return EmitLetter(e, kJa);
+    case u'L': return EmitLetter(e, kLla);
+    case u'N': return EmitLetter(e, kNna);
+    case u'R': return EmitLetter(e, kRra);
+    case u'V': case u'W': case u'v': return EmitLetter(e, kVa);
+    case u'Y': return EmitLetter(e, kYa);
+    case u'Z':
+      EmitSign(e, kAytham);
+      return EmitLetter(e, kJa);
+    case u'l': return EmitLetter(e, kLa);
+    case u'q': return EmitSign(e, kAytham);
+    case u'S': return EmitLetter(e, kSa);
+    case u'X': return TypeAythamSaOrKssa(e, !IsPreferenceOn(4));
+
+    case u'A': return CapitalVowel(e, c, kAa);
+    case u'E': return CapitalVowel(e, c, kEe);
+    case u'U': return CapitalVowel(e, c, kUu);
+    case u'I': return KeyI(e, c);
+    case u'O': return KeyO(e, c);
+
+    case u'a': return KeyA(e, c, ea_lengthened_);
+    case u'e': return KeyE(e, c);
+    case u'i': return KeyLowerI(e, c);
+    case u'o': return KeyLowerO(e, c);
+    case u'u': return KeyLowerU(e, c);
+
+    case u'w': return KeyW(e, c);
+    case u'G': return KeyGk(e, c, true);
+    case u'g': case u'k': return KeyGk(e, c, false);
+    case u'H': return KeyCapitalH(e, c);
+    case u'd': return KeyD(e, c);
+    case u'j': return KeyJ(e, c);
+    case u'M': return KeyCapitalM(e, c);
+    case u'm': return KeyLowerM(e, c);
+    case u'n': return KeyN(e, c);
+    case u'y': return KeyAfterTamilSignM(e, c, u'\u0BF1', kYa);
+    case u'z': return KeyAfterTamilSignM(e, c, u'\u0BF2', kLlla);
+    case u'Q': return KeyCapitalQ(e, c);
+    case u'r': return KeyR(e, c, ea_lengthened_);
+    case u's': return KeyS(e, c);
+    case u'x': return KeyX(e, c);
+    case u'h': return KeyH(e, c);
+    default: return;
+  }
+}
+
+void RegisterBuiltInTamilScheme(Engine& engine) {
+  static TamilPhoneticScheme scheme;
+  engine.SetBuiltInScheme(&scheme);
+}
+
+}  // namespace kovira
