@@ -1,0 +1,147 @@
+#include "engine/xml_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_state.h"
+#include "engine/testing/key_replay.h"
+#include "engine/testing/screen_simulator.h"
+#include "engine/xml_keymap.h"
+#include "shared/utf.h"
+#include "test_keymaps.h"
+
+namespace kovira {
+namespace {
+
+using testing::HindiKeymapText;
+using testing::KeymapText;
+using testing::ScreenSimulator;
+using testing::TypeXmlKeys;
+
+// An engine with a keymap loaded, typing onto a screen that already shows
+// "pre " before the caret (text that is no part of any word).
+struct Typist {
+  explicit Typist(int script, const std::u16string& keymap) : screen(u"pre "), engine(&screen) {
+    engine.InitEngine();
+    engine.SelectScript(script);
+    engine.Xml().SetKeymap(BuildXmlKeymap(keymap, engine.Script()));
+  }
+  std::string Type(std::string_view keys) {
+    TypeXmlKeys(engine, Utf8ToUtf16(keys));
+    return screen.TextUtf8();
+  }
+  ScreenSimulator screen;
+  Engine engine;
+};
+
+struct TypingCase {
+  const char* keys;
+  const char* screen;  // after "pre "
+};
+
+class HindiTyping : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(HindiTyping, ShowsTheWordWithTheViramaHeld) {
+  Typist typist(1, HindiKeymapText());
+  EXPECT_EQ(typist.Type(GetParam().keys), std::string("pre ") + GetParam().screen) << GetParam().keys;
+  EXPECT_EQ(typist.screen.ErasedPastStart(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HindiTyping,
+    ::testing::Values(TypingCase{"k", "क"},           // the virama is held back
+                      TypingCase{"kh", "ख"},          // typed back, then both replaced
+                      TypingCase{"kA", "का"},
+                      TypingCase{"kha", "ख"},
+                      TypingCase{"k ", "क "},         // Space drops the held virama
+                      TypingCase{"kt", "क्त"},        // a consonant joins through the virama
+                      TypingCase{"kta", "क्त"},       // the word goes on from the joined consonant
+                      TypingCase{"kR", "कृ"},         // a sign drops the held virama
+                      TypingCase{"ka ka", "क क"},
+                      TypingCase{"k.D", "क्ड़"},       // a two-key consonant after a held virama
+                      TypingCase{"k.Da", "क्ड़"},
+                      TypingCase{"k.a.D", "क.अड़"},    // the two-key correction is for the next key only
+                      TypingCase{"zzk", "क"},         // unmapped keys type nothing
+                      TypingCase{"//", "\n"},         // the line-break escape
+                      TypingCase{"k/", "क"},
+                      TypingCase{"kM", "कं"}));
+
+TEST(XmlMatcher, TamilKeepsItsVirama) {
+  Typist typist(0, KeymapText({"k க்", "ka க", "kA கா"}));
+  EXPECT_EQ(typist.Type("k"), "pre க்");
+  EXPECT_FALSE(typist.engine.Xml().ViramaHeld());
+  EXPECT_EQ(typist.Type("A"), "pre கா");
+}
+
+TEST(XmlMatcher, LongerKeysCorrectOnlyAfterTheCommonBeginning) {
+  Typist typist(0, KeymapText({"ab XY", "abc XZW", "a Q"}));
+  typist.Type("ab");
+  typist.screen.ClearEvents();
+  EXPECT_EQ(typist.Type("c"), "pre XZW");
+  ASSERT_EQ(typist.screen.Events().size(), 1u);
+  EXPECT_EQ(typist.screen.Events()[0].backspaces, 1);  // takes back one character
+  EXPECT_EQ(typist.screen.Events()[0].text, u"ZW");
+}
+
+TEST(XmlMatcher, HeldViramaEvents) {
+  Typist typist(1, HindiKeymapText());
+  typist.Type("k");
+  using Event = ScreenSimulator::Event;
+  EXPECT_EQ(typist.screen.Events(), (std::vector<Event>{{0, u"क्"}, {1, u""}}));
+  typist.screen.ClearEvents();
+  typist.Type("h");
+  EXPECT_EQ(typist.screen.Events(), (std::vector<Event>{{0, u"्"}, {2, u"ख्"}, {1, u""}}));
+}
+
+TEST(XmlMatcher, DuplicateKeysUseOneMapping) {
+  Typist typist(0, KeymapText({"x A", "x B"}));
+  EXPECT_EQ(typist.Type("x"), "pre A");
+}
+
+TEST(XmlMatcher, NoKeymapTypesNothing) {
+  ScreenSimulator screen;
+  Engine engine(&screen);
+  engine.SelectScript(1);
+  TypeXmlKeys(engine, u"kh a");
+  EXPECT_EQ(screen.TextUtf8(), " ");
+}
+
+TEST(XmlMatcher, KeysOutsideTheKeymapRangeAreHarmless) {
+  Typist typist(1, HindiKeymapText());
+  typist.engine.XmlKeyInput(u'\u00AC');
+  typist.engine.XmlKeyInput(0);
+  typist.engine.XmlKeyInput(u'\uFFFF');
+  EXPECT_EQ(typist.Type("k"), "pre क");
+}
+
+// After a break of the caret context the old keys must not reach the screen:
+// the next key starts a new sequence.
+TEST(XmlMatcher, BreakContextStartsANewSequence) {
+  Typist typist(1, HindiKeymapText());
+  typist.Type("k");
+  typist.screen.SetText(u"pre क|");  // the caret moved: another character is now before it
+  typist.engine.BreakContext();
+  EXPECT_EQ(typist.Type("h"), "pre क|ह");
+  EXPECT_TRUE(typist.engine.Xml().KeyBuffer() == u"h");
+}
+
+// A word reset forgets the held virama: the next correction must not take back
+// a character that is not on the screen.
+TEST(XmlMatcher, WordResetNeverErasesBeforeTheWord) {
+  Typist typist(1, HindiKeymapText());
+  typist.Type("k");
+  typist.engine.ResetEngine();
+  EXPECT_EQ(typist.Type("h"), "pre ख");
+  EXPECT_EQ(typist.screen.ErasedPastStart(), 0);
+}
+
+TEST(XmlMatcher, LongBuffersStayCheap) {
+  Typist typist(1, HindiKeymapText());
+  std::string keys;
+  for (int i = 0; i < 20000; ++i) keys += (i % 3 == 0) ? "k" : (i % 3 == 1 ? "z" : "A");
+  typist.Type(keys);
+  EXPECT_EQ(typist.screen.ErasedPastStart(), 0);
+  EXPECT_EQ(typist.screen.Text().substr(0, 4), u"pre ");
+}
+
+}  // namespace
+}  // namespace kovira
