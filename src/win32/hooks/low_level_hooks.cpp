@@ -1,0 +1,128 @@
+#include "win32/hooks/low_level_hooks.h"
+
+#include "shared/error_report.h"
+
+namespace kovira::win32 {
+
+namespace {
+LowLevelHooks* g_hooks = nullptr;  // hook procedures are plain callbacks
+
+bool Held(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+void ReportFromHook(const char16_t* tag) {
+  try {
+    ShowErrorReport(tag);
+  } catch (...) {
+  }
+}
+}  // namespace
+
+void HookHandle::Reset() {
+  if (h_) {
+    UnhookWindowsHookEx(h_);
+    h_ = nullptr;
+  }
+}
+
+KeyMessage KeyMessageOf(WPARAM wp) {
+  switch (wp) {
+    case WM_KEYDOWN: return KeyMessage::kKeyDown;
+    case WM_SYSKEYDOWN: return KeyMessage::kSysKeyDown;
+    case WM_KEYUP: return KeyMessage::kKeyUp;
+    case WM_SYSKEYUP: return KeyMessage::kSysKeyUp;
+    default: return KeyMessage::kOther;
+  }
+}
+
+HeldModifiers CurrentModifiers() {
+  HeldModifiers m;
+  m.ctrl_alt_win = Held(VK_CONTROL) || Held(VK_MENU) || Held(VK_LWIN) || Held(VK_RWIN);
+  m.shift = Held(VK_SHIFT);
+  return m;
+}
+
+namespace {
+KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
+  const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
+  return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
+                       static_cast<std::uint32_t>(k->flags)};
+}
+}  // namespace
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (g_hooks && code == HC_ACTION) {
+    try {
+      ErrorReportHookScope in_hook;
+      if (g_hooks->logic_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) return 1;
+    } catch (...) {
+      ErrorReportHookScope in_hook;
+      ReportFromHook(u"dt - kbhp");
+      return 0;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (g_hooks && code == HC_ACTION) {
+    try {
+      ErrorReportHookScope in_hook;
+      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers())) return 1;
+    } catch (...) {
+      ErrorReportHookScope in_hook;
+      ReportFromHook(u"dt - kbhpfhks");
+      return 0;
+    }
+  } else if (g_hooks) {
+    try {
+      g_hooks->logic_.OnHotkeyWatchEvent(KeyboardEvent{code, KeyMessage::kOther, 0, 0}, HeldModifiers{});
+    } catch (...) {
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (g_hooks && code == HC_ACTION && (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP)) {
+    try {
+      g_hooks->logic_.OnLeftButton(code);
+    } catch (...) {
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LowLevelHooks::LowLevelHooks(KeyHooks& logic) : logic_(logic) { g_hooks = this; }
+
+LowLevelHooks::~LowLevelHooks() {
+  keyboard_.Reset();
+  mouse_.Reset();
+  hotkey_.Reset();
+  if (g_hooks == this) g_hooks = nullptr;
+}
+
+namespace {
+HookHandle Install(int kind, HOOKPROC proc) {
+  return HookHandle(SetWindowsHookExW(kind, proc, GetModuleHandleW(nullptr), 0));
+}
+}  // namespace
+
+bool LowLevelHooks::InstallKeyboardHook() {
+  if (!keyboard_) keyboard_ = Install(WH_KEYBOARD_LL, KeyboardHookProc);
+  return static_cast<bool>(keyboard_);
+}
+void LowLevelHooks::RemoveKeyboardHook() { keyboard_.Reset(); }
+
+bool LowLevelHooks::InstallMouseHook() {
+  if (!mouse_) mouse_ = Install(WH_MOUSE_LL, MouseHookProc);
+  return static_cast<bool>(mouse_);
+}
+void LowLevelHooks::RemoveMouseHook() { mouse_.Reset(); }
+
+bool LowLevelHooks::InstallHotkeyHook() {
+  if (!hotkey_) hotkey_ = Install(WH_KEYBOARD_LL, HotkeyHookProc);
+  return static_cast<bool>(hotkey_);
+}
+void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
+
+}  // namespace kovira::win32

@@ -1,0 +1,302 @@
+#include "engine/dispatch/key_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine_state.h"
+
+namespace kovira {
+namespace {
+
+// Records every output call as "-n+text".
+class RecordingSink : public OutputSink {
+ public:
+  void OutputText(int backspaces, std::u16string_view text) override {
+    log += u"-" + std::u16string(1, char16_t(u'0' + backspaces)) + u"+" + std::u16string(text) + u"|";
+  }
+  std::u16string log;
+};
+
+// A letter scheme that types each letter key as itself, so routing is visible.
+class EchoScheme : public LetterScheme {
+ public:
+  explicit EchoScheme(char16_t tag) : tag_(tag) {}
+  void TypeLetter(Engine& engine, char16_t code) override {
+    engine.KeyHistory.Set(++engine.KeyCount, code);
+    engine.ChangeWord(0, std::u16string{tag_, code});
+  }
+
+ private:
+  char16_t tag_;
+};
+
+class FakeHost : public DispatcherHost {
+ public:
+  bool TypingOn() const override { return typing_on; }
+  bool IsDataFileLfk() const override { return data_file; }
+  void SwitchLfk(int row) override { switched.push_back(row); }
+  int CurrentLfkRow() const override { return current_row; }
+  bool FloaterRowHidden(int row) const override { return hidden.count(row) > 0; }
+  int PrefNumber(int setting) const override { return setting == 19 ? setting19 : 0; }
+  bool SmartEditing() const override { return smart; }
+  bool WordTargetActive() const override { return word_target; }
+  CaretContext Caret() const override { return caret; }
+  std::u16string GetRT(std::u16string_view tamil) const override {
+    auto it = reverse.find(std::u16string(tamil));
+    return it == reverse.end() ? u"" : it->second;
+  }
+  std::u16string ReverseTransliterateContext() override { return context_keys; }
+  void PulseKey(int vk) override { pulses.push_back(vk); }
+  void ReportError(std::u16string_view tag) override { errors.emplace_back(tag); }
+
+  bool typing_on = true;
+  bool data_file = false;
+  int current_row = 1;
+  std::map<int, bool> hidden;
+  int setting19 = 0;
+  bool smart = false;
+  bool word_target = false;
+  CaretContext caret;
+  std::map<std::u16string, std::u16string> reverse;
+  std::u16string context_keys;
+  std::vector<int> switched;
+  std::vector<int> pulses;
+  std::vector<std::u16string> errors;
+};
+
+// An LFK list of rows with their hotkey digits in column 10.
+class FakeList : public LfkListView {
+ public:
+  int Rows() const override { return static_cast<int>(digits.size()) + 1; }
+  std::u16string Cell(int row, int col) const override {
+    if (col != 10 || row < 1 || row > static_cast<int>(digits.size())) return u"";
+    return digits[static_cast<std::size_t>(row - 1)];
+  }
+  std::u16string ShowUptoText() const override { return upto; }
+  std::vector<std::u16string> digits;
+  std::u16string upto;
+};
+
+class KeyDispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.SetBuiltInScheme(&builtin);
+    engine.SetDataFileScheme(&datafile);
+    engine.SetCurrentLfkName(kBuiltInLfkName);
+    list.digits = {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12"};
+    list.upto = u"12";
+    dispatcher.BuildHotkeyDigitMap(list);
+  }
+  void Keys(std::initializer_list<int> keys) {
+    for (int k : keys) dispatcher.HandleKey(0, k);
+  }
+
+  RecordingSink sink;
+  Engine engine{&sink};
+  EchoScheme builtin{u'B'};
+  EchoScheme datafile{u'D'};
+  KeyHookState state;
+  FakeHost host;
+  FakeList list;
+  KeyDispatcher dispatcher{state, engine, host};
+};
+
+TEST_F(KeyDispatcherTest, RoutesLettersByEngineKind) {
+  Keys({'A'});
+  host.data_file = true;
+  engine.SetCurrentLfkName(u"Tamil-TSCII-PhoneticTransliteration");
+  Keys({'A'});
+  EXPECT_EQ(sink.log, u"-0+Ba|-0+Da|");
+}
+
+TEST_F(KeyDispatcherTest, ShiftGivesTheCapitalLetter) {
+  dispatcher.HandleKey(1, 'T');
+  EXPECT_EQ(sink.log, u"-0+BT|");
+}
+
+TEST_F(KeyDispatcherTest, DigitStartsAWordOfItsOwn) {
+  Keys({'7'});
+  EXPECT_EQ(sink.log, u"-0+7|");
+  EXPECT_EQ(engine.ComposedText, u"7");
+  EXPECT_EQ(engine.KeyCount, 1);
+  EXPECT_EQ(engine.KeyHistory[1], u'7');
+}
+
+TEST_F(KeyDispatcherTest, ContextBreakEndsTheWordAtOnce) {
+  Keys({'K', 'A'});
+  Keys({1});
+  EXPECT_EQ(engine.KeyCount, 0);
+  EXPECT_TRUE(engine.ComposedText.empty());
+  EXPECT_EQ(state.LastKey, 1);
+  Keys({'A'});
+  EXPECT_EQ(state.LastKey, 0);
+}
+
+TEST_F(KeyDispatcherTest, NAfterBreakBeforeTamilTypesDentalN) {
+  host.caret.CharCodeBeforeCaret = 0x0B95;
+  Keys({37 /* any break */});
+  state.LastKey = 1;
+  Keys({'N'});
+  EXPECT_EQ(sink.log, u"-0+Bn|-0+BH|");
+  sink.log.clear();
+  Keys({9, 'N'});  // after Tab: plain n
+  EXPECT_EQ(sink.log, u"-0+Bn|");
+}
+
+TEST_F(KeyDispatcherTest, DataFileNRuleSkipsTheCaretTest) {
+  host.data_file = true;
+  engine.SetCurrentLfkName(u"Tamil-TSCII-PhoneticTransliteration");
+  host.caret.CharCodeBeforeCaret = 'a';
+  Keys({1, 'N'});
+  EXPECT_EQ(sink.log, u"-0+Dn|-0+DH|");
+}
+
+TEST_F(KeyDispatcherTest, HotkeyThenDigitSelectsRowOfThatDigit) {
+  list.digits[0] = u"3";
+  list.digits[2] = u"1";
+  dispatcher.BuildHotkeyDigitMap(list);
+  Keys({44, '3'});
+  EXPECT_EQ(host.switched, (std::vector<int>{1}));
+  EXPECT_TRUE(sink.log.empty());
+}
+
+TEST_F(KeyDispatcherTest, SecondDigitExtendsTheNumber) {
+  Keys({44, '1', '2'});
+  EXPECT_EQ(host.switched, (std::vector<int>{1, 12}));
+}
+
+TEST_F(KeyDispatcherTest, KeypadDigitsCountLikeTopRowDigits) {
+  Keys({44, 96 + 4});
+  EXPECT_EQ(host.switched, (std::vector<int>{4}));
+}
+
+TEST_F(KeyDispatcherTest, ZeroSwitchesTypingOffOnlyWhenOn) {
+  host.current_row = 5;
+  Keys({44, '0'});
+  EXPECT_EQ(host.switched, (std::vector<int>{5}));
+  host.typing_on = false;
+  Keys({44, '0'});
+  EXPECT_EQ(host.switched.size(), 1u);
+  EXPECT_TRUE(sink.log.empty());  // the 0 is never typed
+}
+
+TEST_F(KeyDispatcherTest, NumberBeyondLfkCountIsTyped) {
+  list.upto = u"3";
+  list.digits = {u"1", u"2", u"3"};
+  dispatcher.BuildHotkeyDigitMap(list);
+  EXPECT_EQ(dispatcher.LfkCount(), 3);
+  Keys({44, '5'});
+  EXPECT_TRUE(host.switched.empty());
+  EXPECT_EQ(sink.log, u"-0+5|");
+}
+
+TEST_F(KeyDispatcherTest, HiddenRowIsTypedUnlessSetting19) {
+  host.hidden[2] = true;
+  Keys({44, '2'});
+  EXPECT_TRUE(host.switched.empty());
+  EXPECT_EQ(sink.log, u"-0+2|");
+  host.setting19 = 1;
+  Keys({44, '2'});
+  EXPECT_EQ(host.switched, (std::vector<int>{2}));
+}
+
+TEST_F(KeyDispatcherTest, DigitNoRowCarriesSelectsNothingAndIsTyped) {
+  list.digits = {u"1", u"2", u"", u"4"};
+  list.upto = u"4";
+  dispatcher.BuildHotkeyDigitMap(list);
+  EXPECT_EQ(dispatcher.RowOfDigit(3), 0);
+  Keys({44, '3'});
+  EXPECT_TRUE(host.switched.empty());
+  EXPECT_EQ(sink.log, u"-0+3|");
+}
+
+TEST_F(KeyDispatcherTest, MapForgetsDigitsAfterTheListChanges) {
+  EXPECT_EQ(dispatcher.RowOfDigit(9), 9);
+  list.digits = {u"1", u"2"};
+  list.upto = u"2";
+  dispatcher.BuildHotkeyDigitMap(list);
+  EXPECT_EQ(dispatcher.RowOfDigit(9), 0);
+  EXPECT_EQ(dispatcher.RowOfDigit(2), 2);
+  EXPECT_EQ(dispatcher.LfkCount(), 2);
+}
+
+TEST_F(KeyDispatcherTest, Setting19MakesEveryRowReachable) {
+  host.setting19 = 1;
+  list.upto = u"3";
+  dispatcher.BuildHotkeyDigitMap(list);
+  EXPECT_EQ(dispatcher.LfkCount(), 12);
+}
+
+TEST_F(KeyDispatcherTest, TypingOffDigitThatSelectsNothingIsTypedPlain) {
+  host.typing_on = false;
+  engine.SetCurrentLfkName(u"Hindi-Unicode-InScript");  // an XML keymap must not see it
+  list.upto = u"3";
+  list.digits = {u"1", u"2", u"3"};
+  dispatcher.BuildHotkeyDigitMap(list);
+  Keys({44, '7'});
+  EXPECT_EQ(sink.log, u"-0+7|");
+  sink.log.clear();
+  Keys({103});  // keypad 7 after that: its own character
+  EXPECT_EQ(sink.log, u"-0+7|");
+}
+
+TEST_F(KeyDispatcherTest, AltAsHotkeyKeyThreeSendsOneAltPulse) {
+  state.HotkeyKeys[2] = 164;
+  Keys({164});
+  EXPECT_EQ(host.pulses, (std::vector<int>{18}));
+  Keys({44});
+  EXPECT_EQ(host.pulses.size(), 1u);
+}
+
+TEST_F(KeyDispatcherTest, XmlSpaceResetsMatcherAndTypesSpace) {
+  engine.SetCurrentLfkName(u"Hindi-Unicode-PhoneticTransliteration");
+  Keys({32});
+  EXPECT_EQ(sink.log, u"-0+ |");
+}
+
+TEST_F(KeyDispatcherTest, ClickBeforeKeyEndsTheWordAndCountsAsBreak) {
+  Keys({'K'});
+  state.MouseClicked = 1;
+  state.LastKey = 0;
+  Keys({'A'});
+  EXPECT_EQ(state.MouseClicked, 0);
+  EXPECT_EQ(engine.KeyCount, 1);  // the new word holds only 'a'
+}
+
+TEST_F(KeyDispatcherTest, WordCaretContextFeedsTheHistoryWithSmartVirama) {
+  host.word_target = true;
+  host.smart = true;
+  host.caret.TextBeforeCaret = u"\u0B95";
+  host.caret.CharCodeBeforeCaret = 0x0B95;
+  host.reverse[u"\u0B95\u0BCD"] = u"k";
+  Keys({1, 'A'});
+  // The consonant gets its virama on screen first, then 'a' continues "k".
+  EXPECT_EQ(sink.log, u"-0+\u0BCD|-0+Ba|");
+  EXPECT_EQ(engine.KeyHistory[1], u'k');
+  EXPECT_EQ(engine.KeyHistory[2], u'a');
+}
+
+TEST_F(KeyDispatcherTest, SmartEditingTurnsShortEIntoA) {
+  host.word_target = true;
+  host.smart = true;
+  host.caret.TextBeforeCaret = u"\u0B8E";
+  host.caret.CharCodeBeforeCaret = 0x0B8E;
+  Keys({1, 'E'});
+  EXPECT_EQ(sink.log.substr(0, 5), u"-1+\u0B85|");
+}
+
+TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {
+  struct ThrowingScheme : LetterScheme {
+    void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
+  } thrower;
+  engine.SetBuiltInScheme(&thrower);
+  EXPECT_NO_THROW(Keys({'A'}));
+  EXPECT_FALSE(dispatcher.HandlingKey());
+  EXPECT_EQ(host.errors, (std::vector<std::u16string>{u"WPT-Trans"}));
+}
+
+}  // namespace
+}  // namespace kovira
