@@ -5,12 +5,13 @@
 
 #include "engine/engine_state.h"
 #include "shared/options/option_holders.h"
+#include "engine/testing/screen_simulator.h"
 #include "tamil_test_support.h"
 
 namespace kovira::tamil {
 namespace {
 
-using kovira::testing::ScreenSink;
+using kovira::testing::ScreenSimulator;
 
 class EmitTest : public ::testing::Test {
  protected:
@@ -22,11 +23,11 @@ class EmitTest : public ::testing::Test {
   void TearDown() override { ProgramOptionHolders() = OptionHolders{}; }
 
   void StartWord(std::u16string_view before, std::u16string_view word) {
-    screen_.screen = std::u16string(before) + std::u16string(word);
+    screen_.SetText(std::u16string(before) + std::u16string(word));
     engine_.ComposedText = word;
   }
 
-  ScreenSink screen_;
+  ScreenSimulator screen_;
   Engine engine_{&screen_};
 };
 
@@ -55,32 +56,32 @@ TEST(LetterTables, VowelsConsonantsAndSigns) {
 TEST_F(EmitTest, ReplaceLetter4TakesBackKssaWithFourBackspaces) {
   StartWord(u"", u"க்ஷ்");
   ReplaceLetter4(engine_, kKssa);
-  ASSERT_EQ(screen_.calls.size(), 1u);
-  EXPECT_EQ(screen_.calls[0].backspaces, 4);
-  EXPECT_EQ(screen_.calls[0].text, u"க்ஷ்");
-  EXPECT_EQ(screen_.screen, u"க்ஷ்");
+  ASSERT_EQ(screen_.Events().size(), 1u);
+  EXPECT_EQ(screen_.Events()[0].backspaces, 4);
+  EXPECT_EQ(screen_.Events()[0].text, u"க்ஷ்");
+  EXPECT_EQ(screen_.Text(), u"க்ஷ்");
   EXPECT_EQ(engine_.ComposedText, u"க்ஷ்");
 }
 
 TEST_F(EmitTest, EmitVowelTypesTamilDigit) {
   EmitVowel(engine_, kTamilDigitZero + 3);
-  EXPECT_EQ(screen_.screen, u"௩");
+  EXPECT_EQ(screen_.Text(), u"௩");
 }
 
 TEST_F(EmitTest, EmitSignOfInherentVowelTypesNothing) {
   StartWord(u"", u"க");
   EmitSign(engine_, kA);
-  EXPECT_TRUE(screen_.calls.empty());
+  EXPECT_TRUE(screen_.Events().empty());
   EXPECT_EQ(engine_.ComposedText, u"க");
 }
 
 TEST_F(EmitTest, EraseBeyondTheWordKeepsTheTextBeforeIt) {
   StartWord(u"abc", u"ச்");
   EraseN(engine_, 4);
-  EXPECT_EQ(screen_.screen, u"abc");
+  EXPECT_EQ(screen_.Text(), u"abc");
   EXPECT_EQ(engine_.ComposedText, u"");
   ReplaceText(engine_, u"ஸ்", 2);
-  EXPECT_EQ(screen_.screen, u"abcஸ்");
+  EXPECT_EQ(screen_.Text(), u"abcஸ்");
 }
 
 TEST_F(EmitTest, JoinersAndReplacements) {
@@ -92,7 +93,7 @@ TEST_F(EmitTest, JoinersAndReplacements) {
   EraseOne(engine_);
   EmitLetter(engine_, kRa);
   ReplaceLetter2(engine_, kRra);
-  EXPECT_EQ(screen_.screen, u"கோற்");
+  EXPECT_EQ(screen_.Text(), u"கோற்");
   EXPECT_EQ(engine_.ComposedText, u"கோற்");
 }
 
@@ -101,20 +102,20 @@ TEST_F(EmitTest, JoinSriWithBothPreferencesAddsOnlyZwnj) {
   ProgramOptionHolders().kvset2.SetTicked(14, true);
   StartWord(u"", u"ஸ்");
   JoinSri(engine_);
-  EXPECT_EQ(screen_.screen, u"ஸ்\u200C");
+  EXPECT_EQ(screen_.Text(), u"ஸ்\u200C");
 }
 
 TEST_F(EmitTest, JoinSriWithPreference14TurnsSaIntoSha) {
   ProgramOptionHolders().kvset2.SetTicked(14, true);
   StartWord(u"", u"ஸ்");
   JoinSri(engine_);
-  EXPECT_EQ(screen_.screen, u"ஶ்");
+  EXPECT_EQ(screen_.Text(), u"ஶ்");
 }
 
 TEST_F(EmitTest, JoinSriWithoutPreferencesDoesNothing) {
   StartWord(u"", u"ஸ்");
   JoinSri(engine_);
-  EXPECT_TRUE(screen_.calls.empty());
+  EXPECT_TRUE(screen_.Events().empty());
 }
 
 TEST_F(EmitTest, KeysBeforeAtSecondKeyIsTheFirstKeyAlone) {
@@ -141,7 +142,7 @@ TEST_F(EmitTest, ConsonantPreStepTurnsSIntoSa) {
   engine_.KeyHistory.Set(2, u't');
   engine_.KeyCount = 2;
   EXPECT_FALSE(ConsonantPreStep(engine_, nullptr));
-  EXPECT_EQ(screen_.screen, u"ஸ்");
+  EXPECT_EQ(screen_.Text(), u"ஸ்");
 }
 
 TEST_F(EmitTest, PreferenceBeyondTheKeysFileIsOff) {

@@ -9,12 +9,13 @@
 
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
+#include "engine/testing/screen_simulator.h"
 #include "tamil_test_support.h"
 
 namespace kovira {
 namespace {
 
-using testing::ScreenSink;
+using testing::ScreenSimulator;
 
 // The options and preferences a case types with; the defaults are those of
 // the installed option files (option h and option M on, no preference ticked).
@@ -58,12 +59,14 @@ class TamilSchemeTest : public ::testing::Test {
   // word, the others join it).
   void Type(std::u16string_view keys) {
     for (const char16_t k : keys) {
-      if (k == u' ' || k == u'.' || k == u'`' || (k >= u'0' && k <= u'9')) screen_.OutputText(0, std::u16string_view(&k, 1));
+      if (k == u' ' || k == u'.' || k == u'`' || (k >= u'0' && k <= u'9')) {
+        screen_.SetText(screen_.Text() + k);
+      }
       engine_.TypeChar(k);
     }
   }
 
-  ScreenSink screen_;
+  ScreenSimulator screen_;
   Engine engine_{&screen_};
   TamilPhoneticScheme scheme_;
 };
@@ -73,13 +76,14 @@ class SchemeRows : public TamilSchemeTest, public ::testing::WithParamInterface<
 TEST_P(SchemeRows, TypesExactText) {
   const SchemeCase& c = GetParam();
   Apply(c.settings);
-  screen_.screen = c.before;
+  screen_.SetText(c.before);
   Type(c.keys);
-  EXPECT_EQ(Utf16ToUtf8(screen_.screen), Utf16ToUtf8(c.before + c.expected)) << "keys " << Utf16ToUtf8(c.keys);
+  EXPECT_EQ(Utf16ToUtf8(screen_.Text()), Utf16ToUtf8(c.before + c.expected)) << "keys " << Utf16ToUtf8(c.keys);
+  EXPECT_EQ(screen_.ErasedPastStart(), 0);
   // The word's text is what the word typed last on the screen.
   const std::u16string& word = engine_.ComposedText;
-  ASSERT_GE(screen_.screen.size(), word.size());
-  EXPECT_EQ(screen_.screen.substr(screen_.screen.size() - word.size()), word);
+  ASSERT_GE(screen_.Text().size(), word.size());
+  EXPECT_EQ(screen_.Text().substr(screen_.Text().size() - word.size()), word);
 }
 
 const Settings kOptionHOff{.excludeH = false};
@@ -378,34 +382,34 @@ TEST_F(TamilSchemeTest, HundredAndFirstKeyStartsTheKeysAgain) {
   EXPECT_EQ(engine_.KeyCount, 1);
   std::u16string expected;
   for (int i = 0; i < 100; ++i) expected += u"க்";
-  EXPECT_EQ(screen_.screen, expected + u"ந்");
+  EXPECT_EQ(screen_.Text(), expected + u"ந்");
   Type(u"a");  // K1 is now the n of key 1
-  EXPECT_EQ(screen_.screen, expected + u"ந");
-  EXPECT_EQ(engine_.ComposedText, screen_.screen);
+  EXPECT_EQ(screen_.Text(), expected + u"ந");
+  EXPECT_EQ(engine_.ComposedText, screen_.Text());
 }
 
 TEST_F(TamilSchemeTest, SAsHundredthKeyIsForgottenByTheNext) {
   Type(std::u16string(99, u'k') + u"st");
   std::u16string expected;
   for (int i = 0; i < 99; ++i) expected += u"க்";
-  EXPECT_EQ(screen_.screen, expected + u"ச்ட்");
+  EXPECT_EQ(screen_.Text(), expected + u"ச்ட்");
 }
 
 TEST_F(TamilSchemeTest, NInsideALongWordBeforeKeyHundredIsNnna) {
   Type(std::u16string(99, u'k') + u"n");
-  EXPECT_EQ(screen_.screen.substr(screen_.screen.size() - 2), u"ன்");
+  EXPECT_EQ(screen_.Text().substr(screen_.Text().size() - 2), u"ன்");
 }
 
 // Each action reaches the screen as one call: what it takes back, then what it types.
 TEST_F(TamilSchemeTest, EachActionIsOneOutputCall) {
   Type(u"nd");
-  ASSERT_EQ(screen_.calls.size(), 3u);
-  EXPECT_EQ(screen_.calls[0].backspaces, 0);
-  EXPECT_EQ(screen_.calls[0].text, u"ந்");
-  EXPECT_EQ(screen_.calls[1].backspaces, 2);
-  EXPECT_EQ(screen_.calls[1].text, u"ண்");
-  EXPECT_EQ(screen_.calls[2].backspaces, 0);
-  EXPECT_EQ(screen_.calls[2].text, u"ட்");
+  ASSERT_EQ(screen_.Events().size(), 3u);
+  EXPECT_EQ(screen_.Events()[0].backspaces, 0);
+  EXPECT_EQ(screen_.Events()[0].text, u"ந்");
+  EXPECT_EQ(screen_.Events()[1].backspaces, 2);
+  EXPECT_EQ(screen_.Events()[1].text, u"ண்");
+  EXPECT_EQ(screen_.Events()[2].backspaces, 0);
+  EXPECT_EQ(screen_.Events()[2].text, u"ட்");
 }
 
 // e then a lengthens the vowel once; a word end forgets it.
@@ -416,14 +420,14 @@ TEST_F(TamilSchemeTest, LengthenedEaIsForgottenAtTheWordEnd) {
   EXPECT_EQ(scheme_.EaLengthened(), 0);
   Type(u"kear");
   EXPECT_EQ(scheme_.EaLengthened(), 0);
-  EXPECT_EQ(screen_.screen, u"கீ கியர்");
+  EXPECT_EQ(screen_.Text(), u"கீ கியர்");
 }
 
 // Pad output: with output mode 2 the word is composed but nothing is typed.
 TEST_F(TamilSchemeTest, SuppressedOutputStillComposesTheWord) {
   engine_.SetOutputMode(kOutputSuppressed);
   Type(u"vaNakkam");
-  EXPECT_TRUE(screen_.calls.empty());
+  EXPECT_TRUE(screen_.Events().empty());
   EXPECT_EQ(engine_.ComposedText, u"வணக்கம்");
 }
 
@@ -431,7 +435,7 @@ TEST_F(TamilSchemeTest, SuppressedOutputStillComposesTheWord) {
 TEST_F(TamilSchemeTest, OtherScriptLeavesTheWordAlone) {
   engine_.SelectScript(1);
   Type(u"ka");
-  EXPECT_TRUE(screen_.calls.empty());
+  EXPECT_TRUE(screen_.Events().empty());
   EXPECT_TRUE(engine_.ComposedText.empty());
 }
 
@@ -460,7 +464,7 @@ TEST_F(TamilSchemeTest, FailingKeyMappingDoesNotStopTheKey) {
   mappings.fail = true;
   scheme_.SetKeyMappings(&mappings);
   Type(u"st");
-  EXPECT_EQ(screen_.screen, u"ஸ்ட்");
+  EXPECT_EQ(screen_.Text(), u"ஸ்ட்");
 }
 
 // A mapping that rewrites the word: the rule still works on what it saw before.
@@ -478,7 +482,7 @@ TEST_F(TamilSchemeTest, KeyMappingTextComesBeforeTheRule) {
   ThaMapping mapping;
   scheme_.SetKeyMappings(&mapping);
   Type(u"T");
-  EXPECT_EQ(screen_.screen, u"தட்");
+  EXPECT_EQ(screen_.Text(), u"தட்");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Test support: a simulated screen that the engine types onto, and the
-// program's option holders loaded from the installed option files.
+// Test support: the program's option holders loaded from the installed option
+// files, and option files in memory with their error reports.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,29 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
 
 namespace kovira::testing {
-
-// The focused application's text as the engine's output leaves it.
-class ScreenSink final : public OutputSink {
- public:
-  struct Call {
-    int backspaces;
-    std::u16string text;
-  };
-  std::u16string screen;
-  std::vector<Call> calls;
-
-  void OutputText(int backspaces, std::u16string_view text) override {
-    calls.push_back({backspaces, std::u16string(text)});
-    const auto erase = std::min<std::size_t>(static_cast<std::size_t>(backspaces), screen.size());
-    screen.resize(screen.size() - erase);
-    screen.append(text);
-  }
-};
 
 // Every error report made through OptionFileServices, by tag.
 struct ReportLog {
