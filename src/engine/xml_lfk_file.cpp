@@ -81,6 +81,10 @@ std::u16string XmlLfkPath(std::u16string_view keymap_folder, std::u16string_view
   return std::u16string(keymap_folder) + XmlLfkFileName(lfk_name);
 }
 
+std::u16string_view LfkLanguage(std::u16string_view lfk_name) { return lfk_name.substr(0, lfk_name.find(u'-')); }
+
+int ScriptIndexOfLfkName(std::u16string_view lfk_name) { return ScriptIndexOfLanguage(LfkLanguage(lfk_name)); }
+
 XmlLoadStatus LoadLfkXml(Engine& engine, std::u16string_view path, const TextFileReader& read) {
   try {
     if (!KeymapFileExists(path)) return XmlLoadStatus::kMissing;

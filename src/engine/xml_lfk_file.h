@@ -29,6 +29,10 @@ enum class XmlLoadStatus {
 // keymap_folder (ending with a separator) & "KoviraDazi-" & name & ".xml".
 std::u16string XmlLfkPath(std::u16string_view keymap_folder, std::u16string_view lfk_name);
 
+// The language of an LFK name ("Hindi" of "Hindi-Unicode-Phonetic") and its script index.
+std::u16string_view LfkLanguage(std::u16string_view lfk_name);
+int ScriptIndexOfLfkName(std::u16string_view lfk_name);
+
 // Loads the keymap file into the engine's XML matcher, for the script selected
 // before. The tables are built aside and swapped in only when the file was
 // read, so a failed load never leaves the previous keymap half-replaced.
