@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "test_forms.h"
+#include "ui/controls.h"
+#include "ui/lists.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::ui {
+namespace {
+
+using testing::TestForm;
+using testing::UiTest;
+
+class Controls : public UiTest {
+ protected:
+  TestForm form;
+};
+
+TEST_F(Controls, CheckBoxValueSetByCodeRunsClickOnlyWhenItChanges) {
+  CheckBox box(form, u"chbTest");
+  int clicks = 0;
+  box.onClick.Connect([&] { ++clicks; });
+  box.SetValue(1);
+  box.SetValue(1);
+  box.SetValue(0);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Controls, CheckBoxUserClickTogglesGreyedToClear) {
+  CheckBox box(form, u"chbTest");
+  box.SetValue(CheckBox::kGrayed);
+  box.UserClick();
+  EXPECT_EQ(box.Value(), CheckBox::kUnchecked);
+  box.UserClick();
+  EXPECT_EQ(box.Value(), CheckBox::kChecked);
+}
+
+TEST_F(Controls, CheckBoxRejectsBadValueAndKeepsItsState) {
+  CheckBox box(form, u"chbTest");
+  box.SetValue(1);
+  EXPECT_THROW(box.SetValue(3), UiError);
+  EXPECT_EQ(box.Value(), 1);
+}
+
+TEST_F(Controls, SetCheckSilentlyLetsTheHandlerSeeTheIgnoreTag) {
+  CheckBox box(form, u"chbTest");
+  int acted = 0;
+  int ignored = 0;
+  box.onClick.Connect([&] { box.Tag() == u"ignore" ? ++ignored : ++acted; });
+  SetCheckSilently(box, 1);
+  EXPECT_EQ(box.Value(), 1);
+  EXPECT_EQ(acted, 0);
+  EXPECT_EQ(ignored, 1);
+  EXPECT_EQ(box.Tag(), u"");
+  box.UserClick();
+  EXPECT_EQ(acted, 1);
+}
+
+TEST_F(Controls, SetCheckSilentlyClearsTheTagWhenTheHandlerFails) {
+  CheckBox box(form, u"chbTest");
+  box.onClick.Connect([] { throw std::runtime_error("handler failed"); });
+  EXPECT_THROW(SetCheckSilently(box, 1), std::runtime_error);
+  EXPECT_EQ(box.Tag(), u"");
+}
+
+TEST_F(Controls, OptionButtonsOfAGroupExcludeEachOther) {
+  OptionGroup group;
+  OptionButton one(form, u"opt", group, u"One", 1);
+  OptionButton two(form, u"opt", group, u"Two", 2);
+  std::vector<int> clicks;
+  one.onClick.Connect([&] { clicks.push_back(1); });
+  two.onClick.Connect([&] { clicks.push_back(2); });
+  one.SetValue(true);
+  two.UserClick();
+  two.SetValue(true);  // already on: no click
+  EXPECT_FALSE(one.Value());
+  EXPECT_TRUE(two.Value());
+  EXPECT_EQ(group.Selected(), &two);
+  EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+}
+
+struct ListIndexCase {
+  const char* name;
+  bool silently;
+  int index;
+  int expectedClicks;
+};
+
+class ListIndexSemantics : public Controls, public ::testing::WithParamInterface<ListIndexCase> {};
+
+TEST_P(ListIndexSemantics, OnlyCodeThatSetsListIndexRunsTheClick) {
+  ListBox list(form, u"lbx");
+  for (auto t : {u"a", u"b", u"c"}) list.AddItem(t);
+  ComboBox combo(form, u"cbx");
+  for (auto t : {u"a", u"b", u"c"}) combo.AddItem(t);
+  int clicks = 0;
+  list.onClick.Connect([&] { ++clicks; });
+  combo.onClick.Connect([&] { ++clicks; });
+  const auto& p = GetParam();
+  if (p.silently) {
+    ListBoxSetCurSel(list, p.index);
+    ComboBoxSetCurSel(combo, p.index);
+  } else {
+    list.SetListIndex(p.index);
+    combo.SetListIndex(p.index);
+  }
+  EXPECT_EQ(list.ListIndex(), p.index);
+  EXPECT_EQ(combo.ListIndex(), p.index);
+  EXPECT_EQ(combo.Text(), p.index >= 0 ? combo.List(p.index) : u"");
+  EXPECT_EQ(clicks, 2 * p.expectedClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListIndexSemantics,
+                         ::testing::Values(ListIndexCase{"ByCode", false, 1, 1},
+                                           ListIndexCase{"Silently", true, 2, 0},
+                                           ListIndexCase{"SilentlyCleared", true, -1, 0},
+                                           ListIndexCase{"ByCodeUnchanged", false, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Controls, ABadListIndexGivesTheSameErrorEveryTimeAndKeepsTheSelection) {
+  ListBox list(form, u"lbx");
+  list.AddItem(u"only");
+  list.SetListIndex(0);
+  std::string first, second;
+  try { list.SetListIndex(5); } catch (const UiError& e) { first = e.what(); }
+  try { list.SetListIndex(5); } catch (const UiError& e) { second = e.what(); }
+  EXPECT_EQ(first, "ListIndex: index 5 is out of range (valid: -1..0)");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(list.ListIndex(), 0);
+}
+
+TEST_F(Controls, SilentSelectionHelpersIgnoreOrReportBadIndexes) {
+  ComboBox combo(form, u"cbx");
+  combo.AddItem(u"x");
+  combo.SelectSilently(0);
+  ComboSelectIndex(combo, 9);
+  ComboBoxSetCurSel(combo, 9);
+  EXPECT_EQ(combo.ListIndex(), 0);
+}
+
+TEST_F(Controls, SortedListKeepsItsItemsInOrderIgnoringCase) {
+  ListBox list(form, u"lwFonts1");
+  list.SetSorted(true);
+  for (auto t : {u"Verdana", u"arial", u"Tahoma", u"Arial Black", u"courier"}) list.AddItem(t);
+  std::vector<std::u16string> items;
+  for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+  EXPECT_EQ(items, (std::vector<std::u16string>{u"arial", u"Arial Black", u"courier", u"Tahoma", u"Verdana"}));
+}
+
+TEST_F(Controls, ListSearchesIgnoreCaseAndFindTheFirstMatch) {
+  ComboBox combo(form, u"cbx");
+  for (auto t : {u"Tamil", u"Telugu", u"tamil", u"Hindi"}) combo.AddItem(t);
+  EXPECT_EQ(ComboFindExact(combo, u"TAMIL"), 0);
+  EXPECT_EQ(ComboFindPrefix(combo, u"te"), 1);
+  EXPECT_EQ(ComboFindExact(combo, u"Tam"), -1);
+  EXPECT_EQ(combo.FindExact(u"tamil", 0), 2);  // searching on after item 0
+}
+
+TEST_F(Controls, RemovingTheSelectedItemClearsTheSelection) {
+  ListBox list(form, u"lbx");
+  for (auto t : {u"a", u"b", u"c"}) list.AddItem(t);
+  list.SetListIndex(2);
+  list.RemoveItem(0);
+  EXPECT_EQ(list.ListIndex(), 1);
+  list.RemoveItem(1);
+  EXPECT_EQ(list.ListIndex(), -1);
+}
+
+TEST_F(Controls, CheckListTickByCodeRunsTheItemCheckHandler) {
+  ListBox options(form, u"lbxOptions");
+  options.SetCheckBoxes(true);
+  for (auto t : {u"Follow the Typing", u"Always on Top"}) options.AddItem(t);
+  std::vector<int> checked;
+  options.onItemCheck.Connect([&](int i) { checked.push_back(i); });
+  options.SetChecked(1, true);
+  options.SetChecked(1, true);
+  options.UserToggleCheck(0);
+  EXPECT_EQ(checked, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(options.Checked(0));
+}
+
+TEST_F(Controls, TabSelectionByCodeRunsTheClick) {
+  TabStrip tabs(form, u"Mirlan1");
+  tabs.AddTab(u"LFKs");
+  tabs.AddTab(u"Mappings");
+  int clicks = 0;
+  tabs.onClick.Connect([&] { ++clicks; });
+  EXPECT_EQ(tabs.SelectedIndex(), 0);
+  tabs.SetSelectedIndex(1);
+  EXPECT_THROW(tabs.SetSelectedIndex(2), UiError);
+  EXPECT_EQ(tabs.SelectedIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, ProgressBarValueMustLieInItsRange) {
+  ProgressBar bar(form, u"prb");
+  bar.SetRange(0, 10);
+  bar.SetValue(10);
+  EXPECT_THROW(bar.SetValue(11), UiError);
+  EXPECT_EQ(bar.Value(), 10);
+}
+
+TEST_F(Controls, TextSelectionReplacesAndMovesTheCaret) {
+  TextBox text(form, u"txt");
+  int changes = 0;
+  text.onChange.Connect([&] { ++changes; });
+  text.SetText(u"abcdef");
+  text.SetSelStart(2);
+  text.SetSelLength(2);
+  EXPECT_EQ(text.SelText(), u"cd");
+  text.SetSelText(u"XYZ");
+  EXPECT_EQ(text.Text(), u"abXYZef");
+  EXPECT_EQ(text.SelStart(), 5);
+  EXPECT_THROW(text.SetSelLength(3), UiError);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Controls, RichTextKeepsThePlainTextOfItsRtf) {
+  RichTextBox rich(form, u"rtb");
+  rich.SetRtf(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 Hello \b world\b0\par caf\'e9 \u2949?x})");
+  EXPECT_EQ(rich.Text(), u"Hello world\r\ncaf\u00e9 \u0b85x");
+  EXPECT_EQ(rich.Find(u"world"), 6);
+  EXPECT_EQ(rich.Find(u"world", 7), -1);
+}
+
+TEST_F(Controls, RichTextFontAtTheSelectionFollowsTheLastFormat) {
+  RichTextBox rich(form, u"rtbAssist");
+  rich.SetText(u"\u0B85");
+  rich.SetSelStart(0);
+  rich.SetSelLength(1);
+  CharFormat f;
+  f.fontName = u"Nirmala UI";
+  rich.ApplySelFormat(f);
+  EXPECT_EQ(rich.SelFontName(), u"Nirmala UI");
+}
+
+TEST_F(Controls, StatusPanelsAreCheckedByIndex) {
+  StatusBar bar(form, u"sbrInfo");
+  bar.AddPanel({u"Total fonts = 3"});
+  bar.SetPanelText(0, u"Total fonts = 4");
+  EXPECT_THROW(bar.SetPanelText(1, u"x"), UiError);
+  EXPECT_EQ(bar.Panel(0).text, u"Total fonts = 4");
+}
+
+TEST_F(Controls, ControlsInAHiddenFrameAreNotShown) {
+  Frame frame(form, u"fra1");
+  CheckBox box(form, u"chb");
+  box.SetContainer(&frame);
+  EXPECT_TRUE(box.ShownInForm());
+  frame.SetVisible(false);
+  EXPECT_FALSE(box.ShownInForm());
+  EXPECT_THROW(frame.SetContainer(&frame), UiError);
+}
+
+}  // namespace
+}  // namespace kovira::ui

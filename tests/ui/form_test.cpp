@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "test_forms.h"
+#include "ui/controls.h"
+#include "ui/form_setup.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+
+namespace kovira::ui {
+namespace {
+
+using testing::TestForm;
+using testing::UiTest;
+
+using Log = std::vector<std::string>;
+
+class DataHolder : public Form {
+ public:
+  DataHolder() : Form(u"kvset", u"Holder") { SetHidesOnClose(true); }
+  CheckBox chbMir{*this, u"chbMir", u"", 0};
+  int loads = 0;
+
+ protected:
+  void OnLoad() override {
+    ++loads;
+    chbMir.SetValue(1);
+  }
+};
+
+class ToolWindow : public Form {
+ public:
+  ToolWindow() : Form(u"kvUrlNormal", u"URL Normalizer") {}
+  CommandButton cmdClose{*this, u"cmdClose", u"Close"};
+  ToolWindow* self = this;
+
+ protected:
+  void OnLoad() override {
+    // A window that closes itself from its own button.
+    cmdClose.onClick.Connect([this] { Unload(); });
+  }
+};
+
+class Forms : public UiTest {};
+
+TEST_F(Forms, FirstUseLoadsTheDefaultInstanceOnce) {
+  EXPECT_FALSE(IsFormLoaded(u"kvset"));
+  DataHolder& holder = TheForm<DataHolder>();
+  EXPECT_EQ(TheForm<DataHolder>().chbMir.Value(), 1);
+  EXPECT_EQ(&TheForm<DataHolder>(), &holder);
+  EXPECT_EQ(holder.loads, 1);
+  EXPECT_TRUE(IsFormLoaded(u"KVSET"));
+  EXPECT_FALSE(holder.Visible());
+}
+
+TEST_F(Forms, ShowingLoadsThenActivatesAndAnotherFormDeactivatesIt) {
+  TestForm a, b;
+  a.Show();
+  b.Show();
+  a.Show();  // back to the first
+  EXPECT_EQ(a.log, (Log{"load", "activate", "deactivate", "activate"}));
+  EXPECT_EQ(b.log, (Log{"load", "activate", "deactivate"}));
+  EXPECT_EQ(FormRuntime::Get().ActiveForm(), &a);
+}
+
+TEST_F(Forms, LoadedFormsAreListedInLoadOrder) {
+  TestForm a, b;
+  b.Load();
+  a.Load();
+  TheForm<DataHolder>();
+  const auto& loaded = FormRuntime::Get().LoadedForms();
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded[0], &b);
+  EXPECT_EQ(loaded[1], &a);
+  EXPECT_EQ(loaded[2]->Name(), u"kvset");
+}
+
+TEST_F(Forms, AnUnloadHandlerCanCancel) {
+  TestForm form;
+  form.Show();
+  form.cancelUnload = true;
+  EXPECT_FALSE(form.Unload());
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_TRUE(form.Visible());
+  form.cancelUnload = false;
+  EXPECT_TRUE(form.Unload());
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(IsFormLoaded(u"frmTest"));
+}
+
+TEST_F(Forms, DataHoldersHideOnCloseUnlessTheProgramIsExiting) {
+  DataHolder& holder = TheForm<DataHolder>();
+  holder.Show();
+  holder.PeerCloseRequested();
+  EXPECT_TRUE(holder.Loaded());
+  EXPECT_FALSE(holder.Visible());
+  FormRuntime::Get().SetExiting(true);
+  EXPECT_TRUE(holder.Unload());
+  EXPECT_FALSE(IsFormLoaded(u"kvset"));
+}
+
+TEST_F(Forms, AFormThatUnloadsItselfIsReleasedLaterAndComesBackFresh) {
+  ToolWindow& first = TheForm<ToolWindow>();
+  first.Show();
+  first.cmdClose.UserClick();
+  // The instance is still alive after its own handler returned...
+  EXPECT_FALSE(first.self->Loaded());
+  FormRuntime::Get().ReleaseUnloaded();
+  // ...and the next use makes and loads a new one.
+  ToolWindow& second = TheForm<ToolWindow>();
+  EXPECT_TRUE(second.Loaded());
+  EXPECT_TRUE(IsFormLoaded(u"kvUrlNormal"));
+}
+
+TEST_F(Forms, ModalShowReturnsWhenTheDialogHides) {
+  TestForm owner, dialog;
+  owner.Show();
+  FormRuntime::Get().modalDriver = [](Form& f) { f.Hide(); };
+  dialog.ShowModal(&owner);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_FALSE(dialog.Modal());
+  EXPECT_TRUE(dialog.Loaded());
+}
+
+TEST_F(Forms, SettingTheSizeRaisesResizeOnceAndNotForTheSameSize) {
+  TestForm form;
+  form.Load();
+  form.log.clear();
+  form.SetWidth(9000);
+  form.SetWidth(9000);
+  form.PeerResized(9000, form.Height(), 8760, form.ClientHeight(), WindowState::Normal);
+  form.PeerResized(9500, form.Height(), 9260, form.ClientHeight(), WindowState::Normal);
+  EXPECT_EQ(form.log, (Log{"resize", "resize"}));
+  EXPECT_EQ(form.ClientWidth(), 9260);
+}
+
+TEST_F(Forms, MenusAndTimersBelongToTheirForm) {
+  TestForm form;
+  MenuItem tools(form, u"mnuTools", u"Tools");
+  MenuItem converter(form, u"mniTools", u"Tamil Fonts Converter", &tools, 1);
+  MenuItem separator(form, u"mniTools", u"-", &tools, 3);
+  Timer timer(form, u"Timer1", 0);
+  int clicks = 0, ticks = 0;
+  converter.onClick.Connect([&] { ++clicks; });
+  separator.onClick.Connect([&] { ++clicks; });
+  timer.onTimer.Connect([&] { ++ticks; });
+  converter.UserClick();
+  separator.UserClick();
+  converter.SetEnabled(false);
+  converter.UserClick();
+  timer.Tick();  // interval 0: does not fire
+  timer.SetInterval(100);
+  timer.Tick();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(tools.Children(), (std::vector<MenuItem*>{&converter, &separator}));
+  EXPECT_EQ(form.FindControl(u"mniTools", 3), &separator);
+}
+
+TEST_F(Forms, SetUpAppendsTheVersionSuffixEachTime) {
+  TestForm form;
+  const std::u16string suffix = VersionCaptionSuffix();
+  ASSERT_EQ(suffix.rfind(u" | ", 0), 0u);
+  SetupFormWithVersion(form);
+  EXPECT_EQ(form.Caption(), u"Test" + suffix);
+  EXPECT_EQ(form.Icon(), FormIcon::Main);
+  EXPECT_TRUE(form.VisualStyles());
+  AppendVersionToCaption(form);
+  EXPECT_EQ(form.Caption(), u"Test" + suffix + suffix);
+}
+
+TEST_F(Forms, VersionSuffixReadsMajorMinorRevisionAndRelease) {
+  const std::u16string suffix = VersionCaptionSuffix();
+  // " | 1.2.3, Nov 2023": three numbers separated by points, then a comma and the release.
+  const auto comma = suffix.find(u", ");
+  ASSERT_NE(comma, std::u16string::npos);
+  const std::u16string numbers = suffix.substr(3, comma - 3);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), u'.'), 2);
+  EXPECT_GT(suffix.size(), comma + 2);
+}
+
+}  // namespace
+}  // namespace kovira::ui
