@@ -1,0 +1,135 @@
+#include <windows.h>
+
+#include "win32/shared/services.h"
+
+namespace kovira::win32 {
+namespace {
+
+// A handle closed when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool Close() {
+    if (!valid()) return true;
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed != FALSE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+IoResult LastFailure() {
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    return IoResult::Missing(static_cast<std::int32_t>(error));
+  }
+  return IoResult::Failed(static_cast<std::int32_t>(error));
+}
+
+class Win32FileWriter final : public FileWriter {
+ public:
+  explicit Win32FileWriter(HANDLE handle) : file_(handle) {}
+
+  IoResult Write(const std::uint8_t* bytes, std::size_t count) override {
+    while (count > 0) {
+      const DWORD chunk = static_cast<DWORD>(count > 0x100000 ? 0x100000 : count);
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return LastFailure();
+      if (written == 0) return IoResult::Failed(ERROR_DISK_FULL);
+      bytes += written;
+      count -= written;
+    }
+    return IoResult::Ok();
+  }
+
+  IoResult Finish() override {
+    if (!FlushFileBuffers(file_.get())) return LastFailure();
+    if (!file_.Close()) return LastFailure();
+    return IoResult::Ok();
+  }
+
+ private:
+  FileHandle file_;
+};
+
+}  // namespace
+
+IoResult Win32FileSystem::ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
+  FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return LastFailure();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) return LastFailure();
+  if (size.QuadPart > 0x7FFFFFFF) return IoResult::Failed(ERROR_FILE_TOO_LARGE);
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return LastFailure();
+    }
+    if (got == 0) break;  // the file shrank meanwhile
+    done += got;
+  }
+  bytes.resize(done);
+  return IoResult::Ok();
+}
+
+IoResult Win32FileSystem::Create(std::u16string_view path, std::unique_ptr<FileWriter>& writer) {
+  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+  writer = std::make_unique<Win32FileWriter>(handle);
+  return IoResult::Ok();
+}
+
+IoResult Win32FileSystem::Replace(std::u16string_view from, std::u16string_view to) {
+  const std::wstring target = Wide(to);
+  // A read-only file stays as it is, as Windows itself refuses to replace it.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return IoResult::Failed(ERROR_ACCESS_DENIED);
+  }
+  if (!MoveFileExW(Wide(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return LastFailure();
+  }
+  return IoResult::Ok();
+}
+
+IoResult Win32FileSystem::Remove(std::u16string_view path) {
+  if (!DeleteFileW(Wide(path).c_str())) return LastFailure();
+  return IoResult::Ok();
+}
+
+bool Win32FileSystem::Exists(std::u16string_view path) {
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<std::u16string> Win32FileSystem::StoredName(std::u16string_view path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Wide(path).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return FromWide(found.cFileName);
+}
+
+std::u16string Win32FileSystem::ShortPath(std::u16string_view path) {
+  const std::wstring wide = Wide(path);
+  const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (needed == 0) return {};
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = GetShortPathNameW(wide.c_str(), buffer.data(), needed);
+  if (length == 0 || length >= needed) return {};
+  buffer.resize(length);
+  return FromWide(buffer);
+}
+
+}  // namespace kovira::win32
