@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/options/option_holders.h"
+#include "shared/testing/fake_msgbox.h"
 #include "shared/utf.h"
 #include "engine/testing/screen_simulator.h"
 #include "tamil_test_support.h"
@@ -354,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(LowerH, SchemeRows, ::testing::Values(
     SchemeCase{"bhOptionH", u"bh", u"ப்"},
     SchemeCase{"bhNoOptionH", u"bh", u"ப்ஹ்", kOptionHOff},
     SchemeCase{"hAfterVowelOptionH", u"ah", u"அஹ்"},
+    SchemeCase{"hAfterVowelNoOptionH", u"ah", u"அஹ்", kOptionHOff},
     SchemeCase{"hFirst", u"h", u"ஹ்"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -463,8 +465,12 @@ TEST_F(TamilSchemeTest, FailingKeyMappingDoesNotStopTheKey) {
   RecordingMappings mappings;
   mappings.fail = true;
   scheme_.SetKeyMappings(&mappings);
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes(boxes);
   Type(u"st");
   EXPECT_EQ(screen_.Text(), u"ஸ்ட்");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"module: 'DT-schm 2'"), std::u16string::npos);
 }
 
 // A mapping that rewrites the word: the rule still works on what it saw before.

@@ -92,15 +92,23 @@ bool IsAfterNH(const Engine& e) {
   return e.KeyHistory[e.KeyCount - 3] == u'n' && e.KeyHistory[e.KeyCount - 2] == u'H';
 }
 
+namespace {
+void ReportPreStepFailure(const Engine& e, std::u16string description) {
+  ShowErrorReport(u"DT-schm " + AsciiToUtf16(std::to_string(e.KeyCount)),
+                  ErrorInfo{13, u"Kovira++", std::move(description)});
+}
+}  // namespace
+
 bool ConsonantPreStep(Engine& e, KeyMappings* mappings) {
   try {
     if (e.KeyHistory[e.KeyCount - 1] == u's') ReplaceLetter2(e, kSa);
     return mappings != nullptr && mappings->Apply(e);
   } catch (const std::exception& ex) {
-    ShowErrorReport(u"DT-schm " + AsciiToUtf16(std::to_string(e.KeyCount)),
-                    ErrorInfo{13, u"Kovira++", AsciiToUtf16(ex.what())});
-    return false;
+    ReportPreStepFailure(e, AsciiToUtf16(ex.what()));
+  } catch (...) {
+    ReportPreStepFailure(e, u"Unknown error");
   }
+  return false;
 }
 
 bool IsPreferenceOn(int index) {

@@ -406,11 +406,13 @@ bool RunsPreStep(char16_t key) {
 }  // namespace
 
 void TamilPhoneticScheme::TypeLetter(Engine& engine, char16_t key) {
+  static constexpr std::u16string_view kErrorTag = u"Indian Languages - Direct Typing - Tamil (Ext.)";
   try {
     TypeTamilExt(engine, key);
   } catch (const std::exception& ex) {
-    ShowErrorReport(u"Indian Languages - Direct Typing - Tamil (Ext.)",
-                    ErrorInfo{5, u"Kovira++", AsciiToUtf16(ex.what())});
+    ShowErrorReport(kErrorTag, ErrorInfo{5, u"Kovira++", AsciiToUtf16(ex.what())});
+  } catch (...) {
+    ShowErrorReport(kErrorTag, ErrorInfo{5, u"Kovira++", u"Unknown error"});
   }
 }
 
