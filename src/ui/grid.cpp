@@ -318,7 +318,14 @@ void Grid::SetColWidth(int col, int twips) {
 
 int Grid::DefaultRowHeight() const {
   if (defaultRowHeight_ >= 0) return defaultRowHeight_;
-  return Platform().measurer->Measure(u"Ag", Font(), 0).height + kCellPaddingTwips;
+  // Measured once per font and measurer: every row of a page asks for it.
+  const TextMeasurer* measurer = Platform().measurer;
+  if (measuredHeight_ < 0 || measuredFont_ != Font() || measuredBy_ != measurer) {
+    measuredFont_ = Font();
+    measuredBy_ = measurer;
+    measuredHeight_ = measurer->Measure(u"Ag", Font(), 0).height + kCellPaddingTwips;
+  }
+  return measuredHeight_;
 }
 
 void Grid::SetDefaultRowHeight(int twips) {

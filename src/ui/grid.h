@@ -18,6 +18,8 @@
 
 namespace kovira::ui {
 
+class TextMeasurer;
+
 enum class FillStyle { Single = 0, Repeat = 1 };
 enum class SelectionMode { Free = 0, ByRow = 1, ByColumn = 2, ListBox = 3 };
 enum class MergeMode { Never = 0, Free = 1, RestrictRows = 2, RestrictColumns = 3, RestrictAll = 4 };
@@ -387,6 +389,9 @@ class Grid : public Control {
 
   // Counts of non-hidden rows, a Fenwick tree over all rows, rebuilt when rows move.
   mutable std::vector<int> index_;
+  mutable FontSpec measuredFont_;
+  mutable const TextMeasurer* measuredBy_ = nullptr;
+  mutable int measuredHeight_ = -1;
   mutable bool indexDirty_ = true;
 };
 
