@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/windows1252.h"
+#include "shared/code_points.h"
 #include "engine/xml_matcher.h"
 
 namespace kovira {
@@ -35,6 +35,11 @@ constexpr ScriptRow kScriptRows[kScriptCount] = {
 
 constexpr char16_t kTamilBlock = 0x0B80;
 constexpr int kHindiIndex = 1;
+
+char16_t Windows1252ToUnicode(int code) {
+  const std::int32_t mapped = Cp1252ByteToUnicode(code);
+  return static_cast<char16_t>(mapped != 0 ? mapped : code);
+}
 
 bool IsLetterCode(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
 bool IsDigitCode(int code) { return code >= '0' && code <= '9'; }

@@ -4,13 +4,12 @@
 
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
+#include "shared/site.h"
 #include "shared/utf.h"
 
 namespace kovira {
 namespace {
 
-constexpr std::u16string_view kLanguageSettingPage = u"https://www.kovira.example/windows-language-setting.php";
-constexpr std::u16string_view kContactPage = u"https://www.kovira.example/contact.php";
 
 struct KeyChars {
   int vk;
@@ -73,11 +72,11 @@ std::u16string CodePageWarningText(bool very_important) {
   text += u"Kovira+ has detected that possibly one of the settings in your Windows 'Language settings' scheme needs to be "
           u"necessarily UNTICKED, for all the modules of Kovira+ to function smoothly.\r\n";
   text += u"So, if in case you indeed find that one or more modules of Kovira+ are not functioning smoothly, then please visit ";
-  text += kLanguageSettingPage;
+  text += MakerPageUrl(u"windows-language-setting.php");
   text += u", read 'ALL' the information therein 'attentively' and act accordingly.\r\n";
   text += u"\r\n";
   text += u"For any help/support needed in this regard, at any time, please visit ";
-  text += kContactPage;
+  text += MakerPageUrl(u"contacts");
   text += u". Thanks.";
   if (very_important) ReplaceAll(text, u"IMPORTANT", u"VERY IMPORTANT");
   return text;

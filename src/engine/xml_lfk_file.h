@@ -1,7 +1,6 @@
 #pragma once
 // Loading an XML LFK file into the engine's matcher. Paths are Windows paths
 // in UTF-16, as everywhere in the program.
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@ class Engine;
 // is UTF-8. Returns nothing when the file cannot be read, after reporting it.
 using TextFileReader = std::function<std::optional<std::u16string>(std::u16string_view path)>;
 
-// The reader used when none is given.
+// The reader used when none is given: ReadTextFile.
 std::optional<std::u16string> ReadKeymapText(std::u16string_view path);
 bool KeymapFileExists(std::u16string_view path);
 
@@ -39,7 +38,7 @@ int ScriptIndexOfLfkName(std::u16string_view lfk_name);
 // Never throws.
 XmlLoadStatus LoadLfkXml(Engine& engine, std::u16string_view path, const TextFileReader& read = {});
 
-// Largest keymap file accepted; anything bigger is not a keymap.
-inline constexpr std::uintmax_t kMaxKeymapFileBytes = 64u * 1024u * 1024u;
+// The LFK's file in the keymap folder of the data tree.
+XmlLoadStatus LoadLfkXmlByName(Engine& engine, std::u16string_view lfk_name);
 
 }  // namespace kovira
