@@ -29,6 +29,11 @@ std::u16string Quoted(std::u16string_view text) {
   return u"'" + std::u16string(text) + u"'";
 }
 
+ErrorInfo NotANumber(std::u16string_view value, std::u16string_view key, std::u16string_view path) {
+  return MakeError(kTypeMismatch, u"The value " + Quoted(value) + u" of " + Quoted(key) + u" in " +
+                                      std::u16string(path) + u" is not a whole number.");
+}
+
 // One lookup of a key in the options file; the file is read anew each time.
 struct IniLookup {
   const std::u16string& path;
@@ -64,9 +69,7 @@ bool ReadOptionIntoBox(const IniLookup& lookup, const OptionKey& k) {
   if (!text) return false;
   const auto value = ParseWholeNumber16(*text);
   if (!value) {
-    lookup.services.reportError(
-        u"LA-Set", MakeError(kTypeMismatch, u"The value " + Quoted(*text) + u" of " + Quoted(k.key) +
-                                                u" in " + lookup.path + u" is not a whole number."));
+    lookup.services.reportError(u"LA-Set", NotANumber(*text, k.key, lookup.path));
     return false;
   }
   StoreOptionValue(*k.option, *value);
@@ -94,10 +97,7 @@ void LoadTamilPhoneticsSection(const IniLookup& lookup, std::initializer_list<Op
     if (!text) continue;
     const auto value = ParseWholeNumber16(*text);
     if (!value) {
-      lookup.services.reportError(
-          u"L2-Settings", MakeError(kTypeMismatch, u"The value " + Quoted(*text) + u" of " +
-                                                       Quoted(k.key) + u" in " + lookup.path +
-                                                       u" is not a whole number."));
+      lookup.services.reportError(u"L2-Settings", NotANumber(*text, k.key, lookup.path));
       return;
     }
     StoreOptionValue(*k.option, *value);
@@ -163,8 +163,7 @@ void PreferencesHolder::ApplyTicks(std::u16string_view iniText, const std::u16st
     const std::size_t eq = line.find(u'=');
     if (eq == std::u16string::npos) continue;
     if (eq == 0) {
-      services.reportError(u"L-Settings2", MakeError(kInvalidCall, u"A line of " + path +
-                                                                     u" begins with '='; the rest of the file is not applied."));
+      services.reportError(u"L-Settings2", MakeError(kInvalidCall, u"A line of " + path + u" begins with '='."));
       return;
     }
     const std::u16string_view name = std::u16string_view(line).substr(0, eq - 1);  // less the blank before "="
@@ -173,13 +172,11 @@ void PreferencesHolder::ApplyTicks(std::u16string_view iniText, const std::u16st
         eq + 2 <= line.size() ? std::u16string_view(line).substr(eq + 2) : std::u16string_view();
     auto value = ParseWholeNumber(valueText, INT32_MIN, INT32_MAX);
     if (!value) {
-      const std::u16string description = u"The value " + Quoted(valueText) + u" of " + Quoted(name) + u" in " +
-                                         path + u" is not a whole number.";
       if (name == u"Classic scheme" || name == u"Extended scheme") {
-        services.reportError(u"L-Settings2", MakeError(kTypeMismatch, description));
+        services.reportError(u"L-Settings2", NotANumber(valueText, name, path));
         return;
       }
-      services.reportError(u"LA-Get2", MakeError(kTypeMismatch, description));
+      services.reportError(u"LA-Get2", NotANumber(valueText, name, path));
       value = 1;  // such an item counts as ticked
     }
     if (Item* item = FindItem(name)) item->ticked = *value == 1;
