@@ -122,3 +122,27 @@ TEST(ErrorReportQueue, ReportsQueuedWhileShowingAreShownToo) {
 
 }  // namespace
 }  // namespace kovira
+
+namespace kovira {
+namespace {
+
+TEST(UniMsgBox, EmptyTitleIsTheApplicationTitle) {
+  testing::FakeMessageBox boxes;
+  boxes.answers = {kIdYes, kIdNo};
+  ScopedService<MessageBoxService> use(boxes);
+  EXPECT_EQ(UniMsgBox(u"Save?", kMsgYesNoCancel | kMsgIconQuestion), kIdYes);
+  EXPECT_EQ(UniMsgBox(u"\u0B85?", kMsgYesNo, u"Converter"), kIdNo);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].title, u"Kovira++");
+  EXPECT_EQ(boxes.shown[0].style, 35u);
+  EXPECT_EQ(boxes.shown[1].title, u"Converter");
+}
+
+TEST(UniMsgBox, WithoutServiceAnswersWhatChangesNothing) {
+  EXPECT_EQ(UniMsgBox(u"Info"), kIdOk);
+  EXPECT_EQ(UniMsgBox(u"Sure?", kMsgYesNo), kIdNo);
+  EXPECT_EQ(UniMsgBox(u"Save?", kMsgYesNoCancel), kIdCancel);
+}
+
+}  // namespace
+}  // namespace kovira

@@ -7,6 +7,10 @@
 #     OUTPUT   rt-105.bin                      # file name inside <build>/scrambled/
 #     COUNTING AFTER_MARK)                     # WITH_MARK for the converter's tables
 #
+# With OPTIONAL, a tree configured without the tool (no KOVIRA_HOST_BIN) skips
+# the table with a warning and KOVIRA_SCRAMBLED_FILE is empty; otherwise that
+# is a configure error.
+#
 # The .rc then names the file by its bare name, e.g.  105 MIRLAN "rt-105.bin";
 # the folder <build>/scrambled is on the target's resource include path, and
 # the .rc is rebuilt when the table changes.
@@ -21,13 +25,13 @@ function(kovira_scramble_tool_path out_var)
   elseif(KOVIRA_HOST_BIN)
     set(${out_var} ${KOVIRA_HOST_BIN}/kovira_scramble PARENT_SCOPE)
   else()
-    message(FATAL_ERROR "kovira_scramble_table: set KOVIRA_HOST_BIN to the native build's bin folder "
-                        "(build the native tree first; it builds the table scrambler)")
+    set(${out_var} "" PARENT_SCOPE)
   endif()
 endfunction()
 
 function(kovira_scramble_table)
-  cmake_parse_arguments(S "" "TARGET;SOURCE;OUTPUT;COUNTING" "" ${ARGN})
+  cmake_parse_arguments(S "OPTIONAL" "TARGET;SOURCE;OUTPUT;COUNTING" "" ${ARGN})
+  set(KOVIRA_SCRAMBLED_FILE "" PARENT_SCOPE)
   if(S_COUNTING STREQUAL "WITH_MARK")
     set(counting --with-mark)
   elseif(S_COUNTING STREQUAL "AFTER_MARK")
@@ -36,6 +40,14 @@ function(kovira_scramble_table)
     message(FATAL_ERROR "kovira_scramble_table: COUNTING must be WITH_MARK or AFTER_MARK")
   endif()
   kovira_scramble_tool_path(tool)
+  if(NOT tool)
+    set(why "set KOVIRA_HOST_BIN to the native build's bin folder (the native tree builds the table scrambler)")
+    if(S_OPTIONAL)
+      message(WARNING "kovira_scramble_table: ${S_OUTPUT} left out: ${why}")
+      return()
+    endif()
+    message(FATAL_ERROR "kovira_scramble_table: ${why}")
+  endif()
   set(scrambled_dir ${CMAKE_BINARY_DIR}/scrambled)
   set(output ${scrambled_dir}/${S_OUTPUT})
   set(depends ${S_SOURCE})

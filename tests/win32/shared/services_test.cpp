@@ -15,6 +15,9 @@ namespace kovira::win32 {
 namespace {
 
 TEST(Win32Resources, LoadsTheScrambledTestTable) {
+#ifndef KOVIRA_HAVE_TEST_TABLE
+  GTEST_SKIP() << "built without the table scrambler (KOVIRA_HOST_BIN)";
+#endif
   Win32Resources resources(GetModuleHandleW(nullptr));
   ScopedService<ResourceSource> use(resources);
   kovira::testing::FakeMessageBox boxes;
