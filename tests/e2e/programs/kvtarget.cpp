@@ -49,6 +49,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   if (!hwnd) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Ctrl+A selects all, as in most editors, so scenarios can see shortcuts arrive.
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
+      SendMessageW(g_edit, EM_SETSEL, 0, -1);
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
