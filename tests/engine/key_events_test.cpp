@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
+#include "engine/testing/key_replay.h"
 #include "engine/testing/screen_simulator.h"
+#include "engine/xml_keymap.h"
+#include "engine/xml_matcher.h"
+#include "test_keymaps.h"
 
 namespace kovira {
 namespace {
@@ -99,6 +103,24 @@ TEST(KeyEventOutput, AFailureDropsTheRestOfThatCall) {
   EXPECT_EQ(sender.calls, 2);
   EXPECT_NO_THROW(output.OutputText(0, u"e"));
   EXPECT_EQ(sender.calls, 3);
+}
+
+}  // namespace
+}  // namespace kovira
+
+namespace kovira {
+namespace {
+
+// The key events a target application receives give the same text as the
+// engine's own account of the screen.
+TEST(KeyEventOutput, EventsGiveTheTextOfTheWord) {
+  testing::KeyEventRecorder recorder;
+  KeyEventOutput sink(recorder);
+  Engine engine(&sink);
+  engine.SelectScript(1);
+  engine.Xml().SetKeymap(BuildXmlKeymap(testing::HindiKeymapText(), engine.Script()));
+  testing::TypeXmlKeys(engine, u"kha kt khA");
+  EXPECT_EQ(recorder.ApplyTo(u"> "), u"> \u0916 \u0915\u094D\u0924 \u0916\u093E");
 }
 
 }  // namespace

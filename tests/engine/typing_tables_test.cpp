@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/service.h"
+#include "shared/testing/fake_msgbox.h"
+
 namespace kovira {
 namespace {
 
@@ -52,6 +55,29 @@ TEST(TypingTables, WarningText) {
   EXPECT_NE(normal.find(u"windows-language-setting.php, read 'ALL'"), std::u16string::npos);
   const std::u16string very = CodePageWarningText(true);
   EXPECT_EQ(very.substr(0, 18), u"VERY IMPORTANT: \r\n");
+}
+
+}  // namespace
+}  // namespace kovira
+
+namespace kovira {
+namespace {
+
+TEST(TypingTables, MultiByteCodePageShowsTheReportThenTheWarning) {
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> use(boxes);
+  InitAsciiInputs([](char16_t ch) { return ch == u'`' ? 0x8160 : ch; });
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"WMGis 192 33120"), std::u16string::npos);
+  EXPECT_EQ(boxes.shown[1].prompt.substr(0, 15), u"VERY IMPORTANT:");
+}
+
+TEST(TypingTables, WesternCodePageShowsNothing) {
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> use(boxes);
+  const AsciiInputTable table = InitAsciiInputs(Latin1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(table.IsPrepared(172));
 }
 
 }  // namespace
