@@ -1,0 +1,109 @@
+#pragma once
+// The native windows of the forms and their controls.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/form.h"
+
+namespace kovira::win32 {
+
+class Win32FormPeer;
+
+// A child window that shows one control model.
+class Win32ControlPeer : public ui::ControlPeer {
+ public:
+  Win32ControlPeer(Win32FormPeer& form, ui::Control& model) : form_(form), model_(model) {}
+  ~Win32ControlPeer() override;
+
+  ui::WindowHandle Handle() const override { return reinterpret_cast<ui::WindowHandle>(hwnd_); }
+  HWND Hwnd() const { return hwnd_; }
+  ui::Control& Model() const { return model_; }
+
+  void ModelChanged(ui::Change what) override;
+  void FocusRequested() override;
+
+  // Messages the form's window passes on.
+  virtual void OnCommand(WORD code) {}
+  virtual LRESULT OnNotify(NMHDR* header) { return 0; }
+  virtual bool OnDrawItem(DRAWITEMSTRUCT*) { return false; }
+  virtual bool OnMeasureItem(MEASUREITEMSTRUCT*) { return false; }
+  // The brush for WM_CTLCOLOR..., or null for the default.
+  HBRUSH OnColour(HDC dc);
+  virtual HCURSOR Cursor() const { return nullptr; }
+
+  // Creates the window (called once, after construction).
+  virtual void Create() = 0;
+  // Puts the whole model state on the window.
+  virtual void PushAll();
+
+ protected:
+  // Makes the child window with the model's geometry, visibility and font.
+  HWND MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0, const wchar_t* text = L"");
+  RECT PixelRect() const;
+  virtual void ApplyText() {}
+  virtual void ApplyValue() {}
+  virtual void ApplyItems() {}
+  virtual void ApplySelection() {}
+  virtual void ApplyOther() {}
+  virtual void ApplyGeometry();
+
+  Win32FormPeer& form_;
+  ui::Control& model_;
+  HWND hwnd_ = nullptr;
+  // True while the peer writes model state to the window, so that the window's own
+  // notifications of that change are not taken for the user's.
+  bool pushing_ = false;
+  HBRUSH brush_ = nullptr;
+};
+
+class Win32FormPeer : public ui::FormPeer {
+ public:
+  explicit Win32FormPeer(ui::Form& form);
+  ~Win32FormPeer() override;
+
+  void ModelChanged(ui::Change what) override;
+  void Show(ui::Form* owner) override;
+  void Hide() override;
+  void RunModal(ui::Form* owner) override;
+  void BringToFront() override;
+  void PopupMenu(ui::MenuItem& menu) override;
+  ui::WindowHandle Handle() const override { return reinterpret_cast<ui::WindowHandle>(hwnd_); }
+
+  HWND Hwnd() const { return hwnd_; }
+  ui::Form& Model() const { return form_; }
+  int NextControlId() { return nextId_++; }
+  void SetToolTip(HWND control, const std::u16string& text);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void TimerChanged(ui::Control& timer);
+  // The absolute client position of a control, from its container chain (twips).
+  POINT ClientOrigin(const ui::Control& control) const;
+
+ private:
+  void CreateControls();
+  void RebuildMenu();
+  void AddMenuItems(HMENU menu, ui::MenuItem* parent);
+  void ApplyGeometry();
+  void ApplyAllTimers();
+  Win32ControlPeer* PeerOf(HWND child) const;
+  void ReportSize();
+
+  ui::Form& form_;
+  HWND hwnd_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HMENU menu_ = nullptr;
+  HICON icon_ = nullptr;
+  std::vector<std::unique_ptr<Win32ControlPeer>> controls_;
+  std::map<UINT, ui::MenuItem*> menuIds_;
+  std::map<UINT_PTR, ui::Control*> timerIds_;
+  int nextId_ = 1000;
+  bool applyingGeometry_ = false;
+  bool shownOnce_ = false;
+};
+
+std::unique_ptr<Win32ControlPeer> MakeGridPeer(Win32FormPeer& form, ui::Control& grid);
+
+}  // namespace kovira::win32

@@ -1,0 +1,194 @@
+// The ui services on Win32: screen metrics, text measurement, window operations,
+// the installed fonts and the user's string order.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "shared/error_report.h"
+#include "shared/utf.h"
+#include "ui/services.h"
+#include "win32/ui/win32_internal.h"
+#include "win32/ui/win32_ui.h"
+
+namespace kovira::win32 {
+namespace {
+
+int ScreenDpi(int index) {
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, index) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+class Win32ScreenMetrics : public ui::ScreenMetrics {
+ public:
+  int TwipsPerPixelX() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSX)); }
+  int TwipsPerPixelY() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSY)); }
+  int WorkAreaWidthTwips() const override { return WorkArea().right - WorkArea().left == 0 ? 0 : (WorkArea().right - WorkArea().left) * TwipsPerPixelX(); }
+  int WorkAreaHeightTwips() const override { return (WorkArea().bottom - WorkArea().top) * TwipsPerPixelY(); }
+  int ScrollBarSizeTwips() const override { return GetSystemMetrics(SM_CXVSCROLL) * TwipsPerPixelX(); }
+  int FrameWidthPixels() const override { return GetSystemMetrics(SM_CXFRAME); }
+  int ScreenWidthPixels() const override { return GetSystemMetrics(SM_CXSCREEN); }
+
+ private:
+  static RECT WorkArea() {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+  }
+};
+
+class Win32TextMeasurer : public ui::TextMeasurer {
+ public:
+  ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return {};
+    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
+    UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    if (wrapWidthTwips > 0) flags |= DT_WORDBREAK;
+    std::u16string copy(text);
+    if (copy.empty()) copy = u" ";
+    DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return ui::TextExtent{ToTwipsX(r.right - r.left), ToTwipsY(r.bottom - r.top)};
+  }
+};
+
+class Win32WindowService : public ui::WindowService {
+ public:
+  void SetTopMost(ui::WindowHandle window, bool topMost) override {
+    SetWindowPos(reinterpret_cast<HWND>(window), topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  }
+  void Place(ui::WindowHandle window, int x, int y, int width, int height, ui::WindowHandle after) override {
+    SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(after), x, y, width, height, SWP_SHOWWINDOW);
+  }
+  ui::WindowHandle Foreground() const override { return reinterpret_cast<ui::WindowHandle>(GetForegroundWindow()); }
+  void BringToForeground(ui::WindowHandle window) override { SetForegroundWindow(reinterpret_cast<HWND>(window)); }
+  std::optional<std::u16string> Text(ui::WindowHandle window) const override {
+    HWND hwnd = reinterpret_cast<HWND>(window);
+    if (!IsWindow(hwnd)) return std::nullopt;
+    const LRESULT length = SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return std::u16string();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+    const LRESULT got = SendMessageW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return FromWide(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(0, got)));
+  }
+};
+
+int CALLBACK CollectFontFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
+  try {
+    auto& names = *reinterpret_cast<std::vector<std::u16string>*>(param);
+    std::u16string name = FromWide(font->lfFaceName, wcslen(font->lfFaceName));
+    for (const auto& known : names) {
+      if (known == name) return 1;
+    }
+    names.push_back(std::move(name));
+  } catch (...) {
+    ReportCallbackFailure("font enumeration");
+    return 0;
+  }
+  return 1;
+}
+
+class Win32FontEnumerator : public ui::FontEnumerator {
+ public:
+  std::vector<std::u16string> ScreenFontNames() const override {
+    std::vector<std::u16string> names;
+    HDC dc = GetDC(nullptr);
+    if (!dc) return names;
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc, &query, CollectFontFamily, reinterpret_cast<LPARAM>(&names), 0);
+    ReleaseDC(nullptr, dc);
+    return names;
+  }
+};
+
+class Win32Collator : public ui::Collator {
+ public:
+  int Compare(std::u16string_view a, std::u16string_view b, bool ignoreCase) const override {
+    const int r = CompareStringW(LOCALE_USER_DEFAULT, ignoreCase ? NORM_IGNORECASE : 0,
+                                 reinterpret_cast<LPCWSTR>(a.data()), static_cast<int>(a.size()),
+                                 reinterpret_cast<LPCWSTR>(b.data()), static_cast<int>(b.size()));
+    return r == 0 ? 0 : r - 2;  // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3
+  }
+};
+
+struct FontKey {
+  ui::FontSpec spec;
+  bool operator<(const FontKey& o) const {
+    const auto& a = spec;
+    const auto& b = o.spec;
+    return std::tie(a.name, a.size, a.bold, a.italic, a.underline) < std::tie(b.name, b.size, b.bold, b.italic, b.underline);
+  }
+};
+
+struct FontDeleter {
+  void operator()(HFONT f) const { DeleteObject(f); }
+};
+
+}  // namespace
+
+int TwipsPerPixelX() { return ui::Platform().screen->TwipsPerPixelX(); }
+int TwipsPerPixelY() { return ui::Platform().screen->TwipsPerPixelY(); }
+
+std::u16string WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+  const int got = GetWindowTextW(hwnd, buffer.data(), static_cast<int>(buffer.size()));
+  return FromWide(buffer.data(), static_cast<std::size_t>(std::max(0, got)));
+}
+
+HFONT FontFor(const ui::FontSpec& font) {
+  static std::map<FontKey, std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>> fonts;
+  auto it = fonts.find(FontKey{font});
+  if (it != fonts.end()) return it->second.get();
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(static_cast<int>(font.size * 10 + 0.5), ScreenDpi(LOGPIXELSY), 720);
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  lf.lfUnderline = font.underline;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  wcsncpy(lf.lfFaceName, Wide(font.name), LF_FACESIZE - 1);
+  HFONT made = CreateFontIndirectW(&lf);
+  fonts[FontKey{font}].reset(made);
+  return made;
+}
+
+void ReportCallbackFailure(const char* where) noexcept {
+  try {
+    std::u16string description;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      description = Utf8ToUtf16(e.what());
+    } catch (...) {
+      description = u"unknown failure";
+    }
+    ShowErrorReport(u"ui-" + Utf8ToUtf16(where), ErrorInfo{0, u"Kovira++", description});
+  } catch (...) {
+    // The report never reports itself.
+  }
+}
+
+bool EnsureRichEdit() {
+  static HMODULE module = LoadLibraryW(L"Msftedit.dll");
+  return module != nullptr;
+}
+
+void InstallWin32UiServices() {
+  static Win32ScreenMetrics screen;
+  static Win32TextMeasurer measurer;
+  static Win32WindowService windows;
+  static Win32FontEnumerator fonts;
+  static Win32Collator collator;
+  ui::SetPlatform({&screen, &measurer, &windows, &fonts, &collator});
+}
+
+}  // namespace kovira::win32

@@ -1,0 +1,135 @@
+// The peers keep model and window in step both ways: model changes reach the window,
+// and the user's actions on the window reach the model and its events.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "demo_form.h"
+#include "win32/ui/win32_ui.h"
+
+namespace kovira::demo {
+namespace {
+
+HWND Hwnd(const Control& c) { return reinterpret_cast<HWND>(c.Handle()); }
+
+class Peers : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { win32::InstallWin32Ui(); }
+  void SetUp() override { form.Load(); }
+  void TearDown() override {
+    FormRuntime::Get().SetExiting(true);
+    form.Unload();
+    FormRuntime::Get().SetExiting(false);
+  }
+  DemoForm form;
+};
+
+TEST_F(Peers, EveryControlHasAWindowAndTheFormIsHiddenUntilShown) {
+  ASSERT_NE(form.Handle(), 0u);
+  EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(form.Handle())));
+  for (Control* c : form.Controls()) {
+    if (c->Kind() == ControlKind::MenuItem || c->Kind() == ControlKind::Timer) continue;
+    EXPECT_NE(c->Handle(), 0u) << std::string(c->Name().begin(), c->Name().end());
+  }
+  EXPECT_NE(GetMenu(reinterpret_cast<HWND>(form.Handle())), nullptr);
+}
+
+TEST_F(Peers, CaptionCarriesTheVersionSuffix) {
+  wchar_t text[256] = {};
+  GetWindowTextW(reinterpret_cast<HWND>(form.Handle()), text, 256);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), u"Form Demo" + VersionCaptionSuffix());
+}
+
+TEST_F(Peers, CheckBoxFollowsTheModelAndTheUsersClickReachesIt) {
+  form.chkTick.SetValue(1);
+  EXPECT_EQ(SendMessageW(Hwnd(form.chkTick), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(Hwnd(form.chkTick), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.chkTick.Value(), 0);
+  EXPECT_EQ(SendMessageW(Hwnd(form.chkTick), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(form.checkClicks, 2);
+}
+
+TEST_F(Peers, OptionButtonsFollowTheGroup) {
+  SendMessageW(Hwnd(form.optTwo), BM_CLICK, 0, 0);
+  EXPECT_TRUE(form.optTwo.Value());
+  EXPECT_EQ(SendMessageW(Hwnd(form.optOne), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(Peers, ListSelectionBothWays) {
+  EXPECT_EQ(SendMessageW(Hwnd(form.lstPlain), LB_GETCOUNT, 0, 0), 4);
+  form.lstPlain.SelectSilently(2);
+  EXPECT_EQ(SendMessageW(Hwnd(form.lstPlain), LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(form.listClicks, 0);
+  SendMessageW(Hwnd(form.lstPlain), LB_SETCURSEL, 1, 0);
+  SendMessageW(reinterpret_cast<HWND>(form.Handle()), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(Hwnd(form.lstPlain)), LBN_SELCHANGE), reinterpret_cast<LPARAM>(Hwnd(form.lstPlain)));
+  EXPECT_EQ(form.lstPlain.ListIndex(), 1);
+  EXPECT_EQ(form.listClicks, 1);
+  form.lstPlain.AddItem(u"Bengali");
+  EXPECT_EQ(SendMessageW(Hwnd(form.lstPlain), LB_GETCOUNT, 0, 0), 5);
+}
+
+TEST_F(Peers, TypedTextReachesTheModelAndCodeTextReachesTheWindow) {
+  SetWindowTextW(Hwnd(form.txtInput), L"typed");
+  EXPECT_EQ(form.txtInput.Text(), u"typed");
+  form.txtInput.SetText(u"from code");
+  wchar_t text[64] = {};
+  GetWindowTextW(Hwnd(form.txtInput), text, 64);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), u"from code");
+}
+
+TEST_F(Peers, RichTextShowsItsRtf) {
+  EXPECT_NE(form.rtbNotes.Text().find(u"in colour"), std::u16string::npos);
+  EXPECT_GT(GetWindowTextLengthW(Hwnd(form.rtbNotes)), 10);
+}
+
+TEST_F(Peers, ComboTabsAndProgressFollowTheModel) {
+  form.cmbChoice.SetListIndex(2);
+  EXPECT_EQ(SendMessageW(Hwnd(form.cmbChoice), CB_GETCURSEL, 0, 0), 2);
+  form.tabPages.SetSelectedIndex(1);
+  EXPECT_EQ(SendMessageW(Hwnd(form.tabPages), TCM_GETCURSEL, 0, 0), 1);
+  form.prbWork.SetValue(70);
+  EXPECT_EQ(SendMessageW(Hwnd(form.prbWork), PBM_GETPOS, 0, 0), 70);
+}
+
+TEST_F(Peers, GridScrollsAHundredThousandRowsAndClicksReachTheModel) {
+  form.Show();
+  HWND grid = Hwnd(form.flxGrid);
+  UpdateWindow(grid);
+  EXPECT_EQ(form.flxGrid.Rows(), DemoForm::kGridRows + 1);
+  const DWORD start = GetTickCount();
+  for (int i = 0; i < 200; ++i) {
+    SendMessageW(grid, WM_VSCROLL, SB_PAGEDOWN, 0);
+    UpdateWindow(grid);
+  }
+  EXPECT_LT(GetTickCount() - start, 10000u);
+  EXPECT_GT(form.flxGrid.TopRow(), 1000);
+  SendMessageW(grid, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(form.flxGrid.TopRow(), 1);
+  // A click on the first data row, second column.
+  const int x = (form.flxGrid.ColWidth(0) + form.flxGrid.ColWidth(1) / 2) / 15;
+  const int y = (form.flxGrid.RowHeight(0) + form.flxGrid.RowHeight(1) / 2) / 15;
+  SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(form.gridCellClicks, 1);
+  EXPECT_EQ(form.flxGrid.Row(), 1);
+  EXPECT_EQ(form.flxGrid.Col(), 1);
+  form.Hide();
+}
+
+TEST_F(Peers, ADataHolderHidesOnCloseAndTheTimerTicks) {
+  auto& holder = TheForm<HolderForm>();
+  holder.Show();
+  SendMessageW(reinterpret_cast<HWND>(holder.Handle()), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(holder.Loaded());
+  EXPECT_FALSE(holder.Visible());
+  const DWORD start = GetTickCount();
+  while (form.timerTicks == 0 && GetTickCount() - start < 5000) win32::PumpMessages();
+  EXPECT_GT(form.timerTicks, 0);
+  FormRuntime::Get().SetExiting(true);
+  holder.Unload();
+}
+
+}  // namespace
+}  // namespace kovira::demo
