@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"no_markers", "a\r\nk X\r\n<om k Y\r\nb", XmlLoadStatus::kNoMappings, "k", ""},
         BadFile{"malformed", "a\r\n<om>k</om\r\n<om> X</om>\r\n</om>k<om>\r\n<om>k K</om>\r\nb",
                 XmlLoadStatus::kLoaded, "k", "K"},
-        BadFile{"utf16le", std::string("\xFF\xFE" "a\0\r\0\n\0<\0o\0m\0>\0k\0 \0\x15\x09<\0/\0o\0m\0>\0\r\0\n\0b\0", 44),
+        BadFile{"utf16le", std::string("\xFF\xFE" "a\0\r\0\n\0<\0o\0m\0>\0k\0 \0\x15\x09<\0/\0o\0m\0>\0\r\0\n\0b\0", 38),
                 XmlLoadStatus::kLoaded, "k", "क"},
         BadFile{"odd_utf16be", std::string("\xFE\xFF\0a\0", 5), XmlLoadStatus::kUnreadable, "kh", "ख"},
         BadFile{"latin1", "a\r\n<om>k \xE9</om>\r\nb", XmlLoadStatus::kLoaded, "k", "\xEF\xBF\xBD"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/engine_state.h"
 #include "engine/testing/key_replay.h"
 #include "engine/testing/screen_simulator.h"
@@ -141,6 +143,49 @@ TEST(XmlMatcher, LongBuffersStayCheap) {
   typist.Type(keys);
   EXPECT_EQ(typist.screen.ErasedPastStart(), 0);
   EXPECT_EQ(typist.screen.Text().substr(0, 4), u"pre ");
+}
+
+}  // namespace
+}  // namespace kovira
+
+namespace kovira {
+namespace {
+
+// Random keymaps and keys, with word resets and context breaks between: the
+// text before the current key sequence is never touched.
+TEST(XmlMatcher, RandomTypingNeverErasesBeforeTheSequence) {
+  std::mt19937 random(20261213);
+  const std::u16string key_chars = u"kha.D~tA";
+  const std::u16string text_chars = u"\u0915\u0916\u094D\u093E\u0902.~a\u095C";
+  auto pick = [&](const std::u16string& from, int max_length) {
+    std::u16string s;
+    const int length = 1 + static_cast<int>(random() % max_length);
+    for (int i = 0; i < length; ++i) s.push_back(from[random() % from.size()]);
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::u16string keymap = u"head\r\n";
+    for (int line = 0; line < 12; ++line) keymap += u"<om>" + pick(key_chars, 3) + u" " + pick(text_chars, 3) + u"</om>\r\n";
+    keymap += u"foot";
+    ScreenSimulator screen(u"pre ");
+    Engine engine(&screen);
+    engine.SelectScript(static_cast<int>(random() % 3));
+    engine.Xml().SetKeymap(BuildXmlKeymap(keymap, engine.Script()));
+    std::u16string before = screen.Text();
+    for (int step = 0; step < 60; ++step) {
+      const unsigned action = random() % 20;
+      if (action == 0) {
+        engine.BreakContext();
+        before = screen.Text();
+      } else if (action == 1) {
+        engine.ResetEngine();
+      } else {
+        engine.XmlKeyInput(key_chars[random() % key_chars.size()]);
+      }
+      ASSERT_EQ(screen.Text().substr(0, before.size()), before) << "round " << round << " step " << step;
+    }
+    ASSERT_EQ(screen.ErasedPastStart(), 0);
+  }
 }
 
 }  // namespace
