@@ -100,6 +100,8 @@ class FramePeer : public Win32ControlPeer {
     } else {
       MakeWindow(L"STATIC", 0);
     }
+    // The controls it contains are drawn over it.
+    SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   void ApplyText() override { SetWindowTextW(hwnd_, Wide(Frame().Caption())); }
 };
@@ -121,7 +123,14 @@ class TextPeer : public Win32ControlPeer {
   void ApplySelection() override {
     SendMessageW(hwnd_, EM_SETSEL, Text().SelStart(), Text().SelStart() + Text().SelLength());
   }
-  void ApplyOther() override { SendMessageW(hwnd_, EM_SETREADONLY, Text().Locked(), 0); }
+  void ApplyOther() override {
+    const bool multiLine = GetWindowLongPtrW(hwnd_, GWL_STYLE) & ES_MULTILINE;
+    if (model_.Kind() == ui::ControlKind::TextBox && multiLine != static_cast<ui::TextBox&>(model_).MultiLine()) {
+      Recreate();
+      ApplyText();
+    }
+    SendMessageW(hwnd_, EM_SETREADONLY, Text().Locked(), 0);
+  }
   void OnCommand(WORD code) override {
     if (pushing_) return;
     if (code == EN_CHANGE) {
@@ -257,6 +266,8 @@ class ListPeer : public Win32ControlPeer {
   ui::ListBox& List() const { return static_cast<ui::ListBox&>(model_); }
   void Create() override;
   void ApplyItems() override {
+    const bool ownerDrawn = GetWindowLongPtrW(hwnd_, GWL_STYLE) & LBS_OWNERDRAWFIXED;
+    if (ownerDrawn != List().CheckBoxes()) Recreate();
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     SendMessageW(hwnd_, LB_INITSTORAGE, List().ListCount(), List().ListCount() * 32);
@@ -539,6 +550,22 @@ HWND Win32ControlPeer::MakeWindow(const wchar_t* className, DWORD style, DWORD e
   return hwnd_;
 }
 
+void Win32ControlPeer::Recreate() {
+  HWND old = hwnd_;
+  form_.SetToolTip(old, u"");
+  Create();
+  if (!hwnd_) {
+    hwnd_ = old;
+    return;
+  }
+  SetWindowPos(hwnd_, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  DestroyWindow(old);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(model_.Font())), FALSE);
+  EnableWindow(hwnd_, model_.Enabled());
+  ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE);
+  form_.SetToolTip(hwnd_, model_.ToolTipText());
+}
+
 void Win32ControlPeer::ApplyGeometry() {
   const RECT r = PixelRect();
   MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
@@ -616,7 +643,8 @@ HBRUSH Win32ControlPeer::OnColour(HDC dc) {
 
 Win32FormPeer::Win32FormPeer(ui::Form& form) : form_(form) {
   RegisterFormClass(form.WindowClassName());
-  const DWORD style = FormStyle(form.BorderStyle()) | WS_CLIPCHILDREN;
+  // No WS_CLIPCHILDREN: the form erases under its frames, which do not fill themselves.
+  const DWORD style = FormStyle(form.BorderStyle());
   hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style,
                           ToPixelsX(form.Left()), ToPixelsY(form.Top()), ToPixelsX(form.Width()), ToPixelsY(form.Height()),
                           nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -647,6 +675,12 @@ void Win32FormPeer::CreateControls() {
     control->AttachPeer(peer.get());
     peer->PushAll();
     controls_.push_back(std::move(peer));
+  }
+  // Frames go below every other control, so that what they contain is drawn over them.
+  for (auto& peer : controls_) {
+    if (peer->Model().Kind() == ui::ControlKind::Frame) {
+      SetWindowPos(peer->Hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
 }
 

@@ -44,6 +44,8 @@ class Win32ControlPeer : public ui::ControlPeer {
   // Makes the child window with the model's geometry, visibility and font.
   HWND MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0, const wchar_t* text = L"");
   RECT PixelRect() const;
+  // Makes the window again, for a style that only a new window takes.
+  void Recreate();
   virtual void ApplyText() {}
   virtual void ApplyValue() {}
   virtual void ApplyItems() {}
