@@ -79,7 +79,8 @@ read_text() { probe gettext "$1"; }
 expect_text() {
   local title="$1" expected="$2" secs="${3:-10}" got="" deadline=$((SECONDS + ${3:-10}))
   while :; do
-    got="$(read_text "$title" || true)"
+    got="$(read_text "$title" || true; echo x)"  # keep trailing line breaks
+    got="${got%x}"
     [ "$got" = "$expected" ] && return 0
     [ $SECONDS -ge $deadline ] && break
     sleep 0.2
