@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "resource_ids.h"
+#include "win32/shared/services.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool ForwardToRunningInstance() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  kovira::win32::InstallSharedServices();  // program folder, files, message boxes, shell
   HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
   if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
     ForwardToRunningInstance();
