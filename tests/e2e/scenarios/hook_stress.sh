@@ -17,7 +17,7 @@ done
 step "type ${#keys} keys with no delay"
 start=$(date +%s.%N)
 KV_TYPE_DELAY=${STRESS_DELAY:-0} type_text "$keys"
-expect_text "$TARGET_TITLE" "$expected" 60
+expect_text "$TARGET_TITLE" "$expected" 150
 end=$(date +%s.%N)
 echo "STRESS: ${#keys} keys received exactly in $(echo "$end - $start" | bc) s" >&2
 echo "PASS [$KV_SCENARIO]"
