@@ -16,6 +16,7 @@ import os
 import sys
 import unicodedata
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inscript_tables  # noqa: E402
 import phonetic_tables  # noqa: E402

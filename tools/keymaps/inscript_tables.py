@@ -37,11 +37,15 @@ DEVANAGARI_SEQUENCES = {
 # Per script: keys that differ from the Devanagari image ("" = the key keeps
 # its own character), and sequences added for letters without a key.
 SCRIPT_OVERRIDES = {
-    "Bengali": {"z": "ৎ"},
+    "Bengali": {"z": "ৎ", "b": "ব"},
     "Assamese": {"z": "ৎ", "j": "ৰ", "b": "ৱ"},
-    "Punjabi": {"X": "ੰ", "=": "ੱ", "+": "ੴ", "$": "", "%": "", "&": "", "*": ""},
+    "Punjabi": {"X": "ੰ", "=": "ੱ", "+": "ੴ", "J": "ੜ", "$": "", "%": "", "&": "", "*": "", "?": ""},
+    "Gujarati": {"?": ""},
     "Oriya": {"B": "ୱ"},
-    "Kannada": {"B": "ೞ"},
+    "Telugu": {"?": ""},
+    "Kannada": {"B": "ೞ", "?": ""},
+    # Malayalam has no nukta: its key gives the joiner of the old chillu spelling.
+    "Malayalam": {"]": "\u200d", "?": ""},
 }
 SCRIPT_SEQUENCES = {
     "Malayalam": {"vd]": "ൻ", "Cd]": "ൺ", "jd]": "ർ", "nd]": "ൽ", "Nd]": "ൾ", "kd]": "ൿ"},

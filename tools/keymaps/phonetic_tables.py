@@ -95,12 +95,13 @@ GUJARATI = dict(
 
 # Bengali and Assamese as their speakers romanise them: o is the inherent
 # vowel, a is the long aa, y is the antastha ya and a consonant followed by y
-# takes the ya-phala.
+# takes the ya-phala. OI and OU are capitals, so that boi and bou stay two
+# syllables.
 BENGALI = dict(
     vowels=[
         ("o", "অ", ""), ("a A", "আ", "া"), ("i", "ই", "ি"), ("I ii ee", "ঈ", "ী"),
         ("u", "উ", "ু"), ("U uu", "ঊ", "ূ"), ("rri RRi", "ঋ", "ৃ"),
-        ("e", "এ", "ে"), ("oi OI", "ঐ", "ৈ"), ("O", "ও", "ো"), ("ou OU", "ঔ", "ৌ"),
+        ("e", "এ", "ে"), ("OI", "ঐ", "ৈ"), ("O", "ও", "ো"), ("OU", "ঔ", "ৌ"),
     ],
     consonants=[
         ("k", "ক"), ("kh", "খ"), ("g", "গ"), ("gh", "ঘ"), ("Ng", "ঙ"),
@@ -229,7 +230,7 @@ MALAYALAM = dict(
         ("p", "പ"), ("ph f", "ഫ"), ("b", "ബ"), ("bh", "ഭ"), ("m", "മ"),
         ("y", "യ"), ("r", "ര"), ("R", "റ"), ("l", "ല"), ("L", "ള"), ("zh", "ഴ"),
         ("v w", "വ"), ("S z", "ശ"), ("sh", "ഷ"), ("s", "സ"), ("h", "ഹ"),
-        ("x ksh", "ക്ഷ"), ("GY jn", "ജ്ഞ"), ("nt", "ന്റ"),
+        ("x ksh", "ക്ഷ"), ("GY", "ജ്ഞ"), ("nt", "ന്റ"),
     ],
     signs=[
         ("M m_", "ം"), ("H", "ഃ"), (".N", "ഁ"), (".a", "ഽ"), ("OM", "ഓം"),
