@@ -41,7 +41,7 @@ SCRIPT_OVERRIDES = {
     "Assamese": {"z": "ৎ", "j": "ৰ", "b": "ৱ"},
     "Punjabi": {"X": "ੰ", "=": "ੱ", "+": "ੴ", "J": "ੜ", "$": "", "%": "", "&": "", "*": "", "?": ""},
     "Gujarati": {"?": ""},
-    "Oriya": {"B": "ୱ"},
+    "Oriya": {"B": "ୱ", "?": "ୟ"},
     "Telugu": {"?": ""},
     "Kannada": {"B": "ೞ", "?": ""},
     # Malayalam has no nukta: its key gives the joiner of the old chillu spelling.

@@ -35,4 +35,4 @@ TYPEWRITER_KEYS = {
 }
 TYPEWRITER_PREFIX_SIGNS = {"b": "ெ", "n": "ே", "i": "ை"}
 TYPEWRITER_SIGNS_AFTER = {"o": "ொ", "p": "ி", "[": "ு", "h": "ா", ";": "்", "O": "ோ", "P": "ீ", "{": "ூ", "N": "ௌ"}
-TYPEWRITER_CONSONANT_KEYS = "qwertyasdfgjklz'QWERTUH"
+TYPEWRITER_CONSONANT_KEYS = "qwertyuasdfgjklz'QWERTUH"
