@@ -225,14 +225,20 @@ def carry_to_script(text, language):
 def inscript_keymap(language):
     km = Keymap(f"{language}-Unicode-InScript")
     overrides = inscript_tables.SCRIPT_OVERRIDES.get(language, {})
+    letters = inscript_tables.SCRIPT_LETTERS.get(language, {})
+
+    def carried(deva):
+        text = carry_to_script(deva, language)
+        return text and "".join(letters.get(ch, ch) for ch in text)
+
     km.section("Keys")
     for key, deva in inscript_tables.DEVANAGARI_KEYS.items():
-        text = overrides.get(key, carry_to_script(deva, language))
+        text = overrides.get(key, carried(deva))
         if text:
             km.add(key, text)
     km.section("Sequences for letters without a key")
     for keys, deva in inscript_tables.DEVANAGARI_SEQUENCES.items():
-        text = carry_to_script(deva, language)
+        text = carried(deva)
         if text and all(km.has(k) for k in keys) and nfc(text) != km.to_of.get(keys[0]):
             km.add(keys, text)
     for keys, text in inscript_tables.SCRIPT_SEQUENCES.get(language, {}).items():

@@ -47,6 +47,10 @@ SCRIPT_OVERRIDES = {
     # Malayalam has no nukta: its key gives the joiner of the old chillu spelling.
     "Malayalam": {"]": "\u200d", "?": ""},
 }
+# Letters a script writes with a letter of its own in every key's text.
+SCRIPT_LETTERS = {
+    "Assamese": {"র": "ৰ"},
+}
 SCRIPT_SEQUENCES = {
     "Malayalam": {"vd]": "ൻ", "Cd]": "ൺ", "jd]": "ർ", "nd]": "ൽ", "Nd]": "ൾ", "kd]": "ൿ"},
     "Punjabi": {"X]": "ੴ"},
