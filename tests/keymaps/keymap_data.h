@@ -26,4 +26,16 @@ std::vector<WordRow> ReadWordList(const std::string& lfk);
 
 std::string ReadBytes(const std::filesystem::path& path);
 
+// A test name of an LFK name: its hyphens become underscores.
+struct LfkTestName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    std::string name = info.param;
+    for (char& c : name) {
+      if (c == '-') c = '_';
+    }
+    return name;
+  }
+};
+
 }  // namespace kovira::keymap_test

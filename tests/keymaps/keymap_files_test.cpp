@@ -150,12 +150,7 @@ TEST_P(KeymapFile, LoadsWithoutAnyReport) {
   EXPECT_EQ(engine.Xml().Keymap()->size(), mappings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, KeymapFile, ::testing::ValuesIn(ShippedXmlLfks()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) if (c == '-') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, KeymapFile, ::testing::ValuesIn(ShippedXmlLfks()), LfkTestName());
 
 }  // namespace
 }  // namespace kovira::keymap_test

@@ -96,12 +96,7 @@ TEST_P(KeymapWords, CoverEveryLetterTheKeymapTypes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, KeymapWords, ::testing::ValuesIn(ShippedXmlLfks()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) if (c == '-') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, KeymapWords, ::testing::ValuesIn(ShippedXmlLfks()), LfkTestName());
 
 }  // namespace
 }  // namespace kovira::keymap_test
