@@ -1,0 +1,39 @@
+#pragma once
+// Shared pieces of the fuzz targets: a check that stops the run with a
+// message, and the bytes of an input as a file in an in-memory file system.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shared/service.h"
+#include "shared/testing/fake_files.h"
+
+// A property of the code under test; a failure is a finding like a crash.
+#define KV_FUZZ_CHECK(condition)                                                  \
+  do {                                                                            \
+    if (!(condition)) {                                                           \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      __builtin_trap();                                                           \
+    }                                                                             \
+  } while (false)
+
+namespace kovira::fuzz {
+
+// A memory file system holding one file, installed for the scope.
+class OneFile {
+ public:
+  OneFile(std::u16string path, const std::uint8_t* data, std::size_t size) : path_(std::move(path)), use_(files_) {
+    files_.Put(path_, std::vector<std::uint8_t>(data, data + size));
+  }
+  const std::u16string& path() const { return path_; }
+  testing::MemoryFileSystem& files() { return files_; }
+
+ private:
+  std::u16string path_;
+  testing::MemoryFileSystem files_;
+  ScopedService<FileSystem> use_;
+};
+
+}  // namespace kovira::fuzz
