@@ -45,61 +45,6 @@ std::u16string_view Char(const char16_t& c) { return std::u16string_view(&c, 1);
 
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
 
-// What a key's rules see, taken once before any of its actions.
-struct KeyContext {
-  char16_t key = 0;
-  char16_t L1 = 0;  // last character of the word; 0 for none
-  char16_t C1 = 0;  // the character before a final virama; 0 for none
-  char16_t K1 = 0, K2 = 0, K3 = 0;  // the keys before this one; 0 for none
-  int keyCount = 0;
-
-  bool AfterVirama() const { return L1 == kVirama; }
-  bool AfterConsonantLetter() const { return L1 >= u'\u0B95' && L1 <= u'\u0BB9'; }
-  bool AfterNaOrNnna() const { return C1 == kNaChar || C1 == kNnnaChar; }
-  // The last two keys joined, oldest first (an empty key adds nothing).
-  bool Keys2(std::u16string_view joined) const { return Joined({K2, K1}) == joined; }
-  bool Keys3(std::u16string_view joined) const { return Joined({K3, K2, K1}) == joined; }
-  // K3 K2 = n H: the dispatcher's n, H before this key's K1.
-  bool AfterNH() const { return K3 == u'n' && K2 == u'H'; }
-
- private:
-  struct Run {
-    char16_t chars[3];
-    std::size_t size = 0;
-    bool operator==(std::u16string_view s) const { return std::u16string_view(chars, size) == s; }
-  };
-  static Run Joined(std::initializer_list<char16_t> keys) {
-    Run run{};
-    for (char16_t k : keys) {
-      if (k != 0) run.chars[run.size++] = k;
-    }
-    return run;
-  }
-};
-
-KeyContext TakeContext(const Engine& e, char16_t key) {
-  KeyContext c;
-  c.key = key;
-  const std::u16string& w = e.ComposedText;
-  if (!w.empty()) {
-    c.L1 = w.back();
-    if (c.L1 == kVirama && w.size() >= 2) c.C1 = w[w.size() - 2];
-  }
-  c.K1 = e.KeyHistory[e.KeyCount - 1];
-  c.K2 = e.KeyHistory[e.KeyCount - 2];
-  c.K3 = e.KeyHistory[e.KeyCount - 3];
-  c.keyCount = e.KeyCount;
-  return c;
-}
-
-// The Sri ending: the ர typed after ஸ் is taken back, joined, and typed as ரீ.
-void RetypeSri(Engine& e) {
-  EraseN(e, 2);
-  JoinSri(e);
-  EmitLetter(e, kRa);
-  ReplaceSign(e, kIi, 1);
-}
-
 // க் ZWNJ ஷ் in place of க்ஷ், after erasing `remove` characters.
 void TypeKaZwnjSsa(Engine& e, int remove) {
   EraseN(e, remove);
@@ -131,13 +76,6 @@ void KeyI(Engine& e, const KeyContext& c) {
   if (!c.AfterVirama()) return EmitVowel(e, kIi);
   if (c.Keys2(u"sr") || c.Keys2(u"Sr")) return RetypeSri(e);
   ReplaceSign(e, kIi, 1);
-}
-
-// ி or ெ then O or o: the sign becomes ி, then யோ.
-void IyoAfterIOrE(Engine& e) {
-  ReplaceSign(e, kI, 1);
-  EmitLetter(e, kYa);
-  ReplaceSign(e, kOo, 1);
 }
 
 void KeyO(Engine& e, const KeyContext& c) {
@@ -397,12 +335,6 @@ void KeyH(Engine& e, const KeyContext& c) {
   }
 }
 
-// Keys whose rule starts with the consonant pre-step.
-bool RunsPreStep(char16_t key) {
-  constexpr std::u16string_view kPreStepKeys = u"BPbpCKcDTtFfJLNRVWvYZlqwGgkHdMmnyzQrxh";
-  return kPreStepKeys.find(key) != std::u16string_view::npos;
-}
-
 }  // namespace
 
 void TamilPhoneticScheme::TypeLetter(Engine& engine, char16_t key) {
@@ -416,22 +348,66 @@ void TamilPhoneticScheme::TypeLetter(Engine& engine, char16_t key) {
   }
 }
 
-void TamilPhoneticScheme::TypeTamilExt(Engine& e, char16_t key) {
-  // The 101st key of a word is taken as a first key; the word's text stays.
+namespace tamil {
+
+void PushLetterKey(Engine& e, char16_t key) {
   if (e.KeyCount >= KeyHistoryTable::kLast) e.KeyCount = 0;
   ++e.KeyCount;
   e.KeyHistory.Set(e.KeyCount, key);
-  const KeyContext c = TakeContext(e, key);
+}
 
-  // Tamil signs and numerals: M then a..h.
-  if (key >= u'a' && key <= u'h' && c.K1 == u'M' && TamilNumeralsOn()) {
-    const char16_t sign = static_cast<char16_t>(key + 2962);
-    return ReplaceText(e, Char(sign), 2);
+KeyContext TakeContext(const Engine& e, char16_t key) {
+  KeyContext c;
+  c.key = key;
+  const std::u16string& w = e.ComposedText;
+  if (!w.empty()) {
+    c.L1 = w.back();
+    if (c.L1 == kViramaCode && w.size() >= 2) c.C1 = w[w.size() - 2];
   }
+  c.K1 = e.KeyHistory[e.KeyCount - 1];
+  c.K2 = e.KeyHistory[e.KeyCount - 2];
+  c.K3 = e.KeyHistory[e.KeyCount - 3];
+  c.keyCount = e.KeyCount;
+  return c;
+}
 
+bool TypeTamilSignOrNumeral(Engine& e, const KeyContext& c) {
+  if (!(c.key >= u'a' && c.key <= u'h' && c.K1 == u'M' && TamilNumeralsOn())) return false;
+  const char16_t sign = static_cast<char16_t>(c.key + 2962);
+  ReplaceText(e, Char(sign), 2);
+  return true;
+}
+
+bool RunsPreStep(char16_t key) {
+  constexpr std::u16string_view kPreStepKeys = u"BPbpCKcDTtFfJLNRVWvYZlqwGgkHdMmnyzQrxh";
+  return kPreStepKeys.find(key) != std::u16string_view::npos;
+}
+
+void RetypeSri(Engine& e) {
+  EraseN(e, 2);
+  JoinSri(e);
+  EmitLetter(e, kRa);
+  ReplaceSign(e, kIi, 1);
+}
+
+void IyoAfterIOrE(Engine& e) {
+  ReplaceSign(e, kI, 1);
+  EmitLetter(e, kYa);
+  ReplaceSign(e, kOo, 1);
+}
+
+}  // namespace tamil
+
+void TamilPhoneticScheme::TypeTamilExt(Engine& e, char16_t key) {
+  PushLetterKey(e, key);
+  const KeyContext c = TakeContext(e, key);
+  if (TypeTamilSignOrNumeral(e, c)) return;
   if (RunsPreStep(key)) ConsonantPreStep(e, mappings_);
+  ApplyKeyRule(e, c);
+}
 
-  switch (key) {
+void TamilPhoneticScheme::ApplyKeyRule(Engine& e, const KeyContext& c) {
+  switch (c.key) {
     case u'B': case u'P': case u'b': case u'p': return EmitLetter(e, kPa);
     case u'C': case u'K': case u'c': return EmitLetter(e, kKa);
     case u'D': case u'T': case u't': return EmitLetter(e, kTta);
@@ -484,9 +460,10 @@ void TamilPhoneticScheme::TypeTamilExt(Engine& e, char16_t key) {
   }
 }
 
-void RegisterBuiltInTamilScheme(Engine& engine) {
+TamilPhoneticScheme& RegisterBuiltInTamilScheme(Engine& engine) {
   static TamilPhoneticScheme scheme;
   engine.SetBuiltInScheme(&scheme);
+  return scheme;
 }
 
 }  // namespace kovira
