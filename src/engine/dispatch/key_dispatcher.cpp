@@ -304,6 +304,9 @@ void KeyDispatcher::TypeXml(int shift, int key) {
   } else if (IsTopRowDigit(key) || IsPunctuation(key)) {
     engine_.XmlKeyInput(KeyChar(key, shift == 1));
   } else if (IsKeypadDigit(key)) {
+    // The keypad character is no key of the keymap: the key sequence ends
+    // before it, or the next correction would erase it instead of the word.
+    engine_.ResetXmlMatcher();
     TypeDirect(KeypadChar(key));
   } else {
     engine_.ResetXmlMatcher();
