@@ -15,6 +15,9 @@
 #include "engine/tamil/tamil_scheme.h"
 #include "shared/options/option_holders.h"
 #endif
+#ifdef KOVIRA_REPLAY_XMODS
+#include "engine/xmods/xmods_scheme.h"
+#endif
 
 namespace kovira {
 namespace {
@@ -110,7 +113,17 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
   if (lfk == kBuiltInLfkName) {
 #ifdef KOVIRA_REPLAY_BUILTIN_TAMIL
     SetOptionHoldersSource(DataPath(options->data_dir, u"kuvoyel\\"), ProgramOptionFileServices());
-    RegisterBuiltInTamilScheme(engine);
+    TamilPhoneticScheme& scheme = RegisterBuiltInTamilScheme(engine);
+#ifdef KOVIRA_REPLAY_XMODS
+    // The extended modifiers, as the program loads them with both of their boxes unticked.
+    const std::u16string xmods = DataPath(options->data_dir, u"Verur Erirer Ivori\\") + std::u16string(kXmodsFileName);
+    if (Files().Exists(xmods)) {
+      RegisterXmodsScheme(engine, scheme);
+      ProgramXmods().LoadXmodsFile(xmods, XmodsLoadOptions{});
+    }
+#else
+    (void)scheme;
+#endif
     engine.SelectScript(0);
     builtin = true;
 #else
