@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/key_replay.h"
 #include "engine/testing/screen_simulator.h"
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(MappingGuard, Rules, ::testing::Values(
     RuleCase{"xRunsNoPreStep", u"sx", u"ச்ஃஸ்"},
     RuleCase{"gngn", u"gngn", u"ஞ்ஞ்"},
     RuleCase{"gngna", u"gngna", u"ஞ்ஞ"},
-    RuleCase{"ngMappingAfterGngIsNotApplied", u"gngn", u"ஞ்ஞ்", {u"ng = \u0B99\u0BCD 2"}},
+    RuleCase{"ngMappingAfterGIsNotApplied", u"gng", u"ஞ்க்", {u"ng = \u0B99\u0BCD 2"}},
+    RuleCase{"ngMappingElsewhere", u"ang", u"அங்", {u"ng = \u0B99\u0BCD 2"}},
     RuleCase{"numeralsRule", u"Ma", u"\u0BF3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -309,6 +311,36 @@ INSTANTIATE_TEST_SUITE_P(Xmods, BadFiles, ::testing::Values(
     BadFileCase{"cutAfterTheModifierSection", u"x\r\n<Maps>\r\n<ModifierCharacter>\r\n", 0},
     BadFileCase{"cutInTheAlternatives", testing::XmodsText({u"x", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9"}), 'x'},
     BadFileCase{"huge", HugeFile(), 'x'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The modifier as a key of its own (backslash), through the engine's entry points.
+struct BackslashCase {
+  const char* name;
+  std::u16string keys;
+  int extend_mods;
+  std::u16string expected;
+};
+
+void PrintTo(const BackslashCase& c, std::ostream* os) { *os << c.name; }
+
+class BackslashModifier : public XmodsSchemeTest, public ::testing::WithParamInterface<BackslashCase> {};
+
+TEST_P(BackslashModifier, ChangesTheLetterOrTypesItself) {
+  const BackslashCase& c = GetParam();
+  ASSERT_TRUE(xmods_.LoadXmodsText(testing::XmodsText({u"# backslash", u"<Maps>", u"<ModifierCharacter>", u"\\",
+                                                       u"<Mods>", u"\u0BA9\u0BCD\\ = \u0BA3\u0BCD", u"<ExtendMods>",
+                                                       AsciiToUtf16(std::to_string(c.extend_mods))}),
+                                   kBothOn));
+  testing::TypeBuiltInKeys(engine_, c.keys);
+  EXPECT_EQ(Screen(), Utf16ToUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Xmods, BackslashModifier, ::testing::Values(
+    BackslashCase{"afterNnna", u"an\\", 1, u"அண்"},
+    BackslashCase{"underAVowelSign", u"anaa\\", 1, u"அணா"},
+    BackslashCase{"underAVowelSignWithoutExtension", u"anaa\\", 0, u"அனா\\"},
+    BackslashCase{"theWordGoesOn", u"an\\am", 1, u"அணம்"},
+    BackslashCase{"xIsALetterAgain", u"anx", 1, u"அன்ஃஸ்"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The program's wiring ----
