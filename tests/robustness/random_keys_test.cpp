@@ -23,6 +23,8 @@
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xml_matcher.h"
+#include "engine/xmods/xmods_file.h"
+#include "engine/xmods/xmods_scheme.h"
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
 
@@ -31,18 +33,25 @@ namespace {
 
 using testing::ScreenSimulator;
 
-constexpr int kRounds = 40;          // a fresh screen each
+constexpr int kRounds = 80;          // a fresh screen each
 constexpr int kEventsPerRound = 150;  // key presses, clicks and breaks
 constexpr std::u16string_view kTextBefore = u"Text before \u0B95 ";
 
 struct LfkUnderTest {
-  std::string name;  // the LFK's name (file name without "KoviraDazi-" and ".xml")
-  std::string path;  // the XML file; empty for the built-in LFK
+  std::string name;     // the LFK's name (file name without "KoviraDazi-" and ".xml")
+  std::string path;     // the XML file; empty for the built-in LFK
+  bool xmods = false;   // the built-in LFK with the installed extended modifiers
+  std::string label;    // the test's name
 };
 
-// The built-in LFK and every XML keymap in the data tree, found when the test runs.
+const std::string kXmodsFile = KOVIRA_DATA_DIR "/Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
+
+// The built-in LFK (with its extended modifiers when they are installed) and
+// every XML keymap in the data tree, found when the test runs.
 std::vector<LfkUnderTest> LfksToTest() {
-  std::vector<LfkUnderTest> lfks{{Utf16ToUtf8(kBuiltInLfkName), ""}};
+  const std::string builtin = Utf16ToUtf8(kBuiltInLfkName);
+  std::vector<LfkUnderTest> lfks{{builtin, "", false, builtin}};
+  if (std::filesystem::exists(kXmodsFile)) lfks.push_back({builtin, "", true, builtin + "_ExtendedModifiers"});
   const std::filesystem::path folder = std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls";
   std::vector<LfkUnderTest> xmls;
   std::error_code error;
@@ -52,7 +61,8 @@ std::vector<LfkUnderTest> LfksToTest() {
     if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
         file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
-    xmls.push_back({file.substr(prefix.size(), file.size() - prefix.size() - suffix.size()), entry.path().string()});
+    const std::string name = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    xmls.push_back({name, entry.path().string(), false, name});
   }
   std::sort(xmls.begin(), xmls.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   lfks.insert(lfks.end(), xmls.begin(), xmls.end());
@@ -150,7 +160,12 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
     const LfkUnderTest& lfk = GetParam();
     engine_.SetCurrentLfkName(Utf8ToUtf16(lfk.name));
     if (lfk.path.empty()) {
-      RegisterBuiltInTamilScheme(engine_);
+      TamilPhoneticScheme& base = RegisterBuiltInTamilScheme(engine_);
+      if (lfk.xmods) {
+        ASSERT_TRUE(ProgramXmods().LoadXmodsFile(Utf8ToUtf16(kXmodsFile), {true, true}));
+        ASSERT_NE(ProgramXmods().ModifierCharCode(), 0);
+        RegisterXmodsScheme(engine_, base);
+      }
       engine_.SelectScript(0);
     } else {
       engine_.SelectScript(ScriptIndexOfLfkName(Utf8ToUtf16(lfk.name)));
@@ -158,6 +173,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
     }
   }
   void TearDown() override {
+    ProgramXmods() = XmodsTables{};
     ProgramOptionHolders() = OptionHolders{};
     UseProgramOptionHoldersSource();
   }
@@ -205,7 +221,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
     const bool before_kept = screen.compare(0, protected_.size(), protected_) == 0;
     if (ends_with_word && before_kept && screen_.ErasedPastStart() == 0) return;
     std::ostringstream os;
-    os << GetParam().name << ": after " << Describe(e) << " (" << phase << ")\n  screen: " << screen_.TextUtf8()
+    os << GetParam().label << ": after " << Describe(e) << " (" << phase << ")\n  screen: " << screen_.TextUtf8()
        << "\n  word:   " << Utf16ToUtf8(word) << "\n  kept:   " << Utf16ToUtf8(protected_)
        << "\n  events:";
     for (const std::string& d : history_) os << ' ' << d;
@@ -246,7 +262,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
 
 TEST_P(RandomKeyStream, ScreenIsTextBeforeTheWordAndTheWord) {
   std::uint32_t seed = 20261213;
-  for (char c : GetParam().name) seed = seed * 31 + static_cast<unsigned char>(c);
+  for (char c : GetParam().label) seed = seed * 31 + static_cast<unsigned char>(c);
   RandomKeys keys(seed);
   for (int round = 0; round < kRounds && !failed_; ++round) RunRound(keys);
   EXPECT_TRUE(host_.errors.empty()) << Utf16ToUtf8(host_.errors.front());
@@ -278,7 +294,7 @@ TEST(KeypadDigitInXmlWord, StaysOnTheScreen) {
 }
 
 std::string TestName(const ::testing::TestParamInfo<LfkUnderTest>& info) {
-  std::string name = info.param.name;
+  std::string name = info.param.label;
   std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
