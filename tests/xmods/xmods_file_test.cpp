@@ -240,6 +240,19 @@ TEST(XmodsFile, InstalledFileDefinesTheModifierX) {
   EXPECT_EQ(XmodsFilePath().substr(XmodsFilePath().size() - kXmodsFileName.size()), kXmodsFileName);
 }
 
+TEST(XmodsFile, TheProgramReadsItFromTheApplicationDataFolder) {
+  testing::MemoryFileSystem files;
+  ScopedService<FileSystem> use(files);
+  SetProgramFolder(u"C:\\Kovira");
+  const std::string utf8 = "\xEF\xBB\xBFXmods\r\n<Maps>\r\n<ModifierCharacter>\r\n\\\r\n";
+  files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Tamil\\xmods-Tamil-Unicode-PhoneticTransliteration.txt",
+            std::vector<std::uint8_t>(utf8.begin(), utf8.end()));
+  ReportWatch reports;
+  EXPECT_TRUE(LoadXmodsFile(XmodsLoadOptions{}));
+  EXPECT_EQ(ProgramXmods().ModifierCharCode(), '\\');
+  EXPECT_EQ(reports.Count(), 0u);
+}
+
 TEST(XmodsFile, MissingFileIsReportedAndNothingLoads) {
   testing::MemoryFileSystem files;
   ScopedService<FileSystem> use(files);

@@ -354,8 +354,10 @@ TEST(XmodsRegistration, TheModifierSendsLettersToTheVariant) {
   RegisterXmodsScheme(engine, base);
   engine.SelectScript(0);
   engine.SetCurrentLfkName(kBuiltInLfkName);
-  for (char16_t k : std::u16string_view(u"anx")) engine.TypeChar(k);
-  EXPECT_EQ(Utf16ToUtf8(screen.Text()), "அன்ஃஸ்");  // no file loaded yet: the base scheme
+  // The program's tables outlive a test: load them fully each time.
+  ASSERT_TRUE(ProgramXmods().LoadXmodsText(XmodsFileWith({}), testing::kMapsOnly));
+  for (char16_t k : std::u16string_view(u"anx eee")) engine.TypeChar(k);
+  EXPECT_EQ(Utf16ToUtf8(screen.Text()), "அன்ஃஸ்ஏ");  // no alternatives; e e e as the variant types it
   engine.ResetEngine();
   screen.SetText(u"");
   ASSERT_TRUE(ProgramXmods().LoadXmodsText(XmodsFileWith({}), kBothOn));

@@ -362,4 +362,6 @@ XmodsTables& ProgramXmods() {
 
 std::u16string XmodsFilePath() { return AppDataFolder() + std::u16string(kXmodsFileName); }
 
+bool LoadXmodsFile(XmodsLoadOptions options) { return ProgramXmods().LoadXmodsFile(XmodsFilePath(), options); }
+
 }  // namespace kovira

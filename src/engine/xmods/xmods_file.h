@@ -107,5 +107,8 @@ class XmodsTables final : public ModifierKeys, public tamil::KeyMappings {
 XmodsTables& ProgramXmods();
 // The file in the installed data tree: AppDataFolder & kXmodsFileName.
 std::u16string XmodsFilePath();
+// (Re)loads the program's extended modifiers from that file, as the main
+// window's two boxes now stand: at start-up and when either box is ticked.
+bool LoadXmodsFile(XmodsLoadOptions options);
 
 }  // namespace kovira
