@@ -1,72 +1,67 @@
-// Kovira.exe entry point: single instance, then the main window and its message loop.
+// Kovira.exe: one instance at a time; the first shows the main window, whose load
+// sets up the whole program, and runs the message loop.
 #include <windows.h>
 #include <commctrl.h>
 
-#include "resource_ids.h"
+#include "shell/beloved_quon.h"
+#include "ui/form.h"
 #include "win32/shared/services.h"
+#include "win32/shell/win32_shell.h"
+#include "win32/ui/win32_ui.h"
 
 namespace {
 
-constexpr wchar_t kMainWindowClass[] = L"KoviraPPMainWindow";
-constexpr wchar_t kMainCaption[] =
-    L"Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools";
+using kovira::shell::BelovedQuon;
+using kovira::win32::Wide;
+
 constexpr wchar_t kInstanceMutex[] = L"KoviraPP.SingleInstance";
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(hwnd, msg, wp, lp);
-  }
+// A second start brings the first instance's main window forward and ends; when
+// that window cannot be found, it ends without doing anything.
+void ForwardToRunningInstance() {
+  HWND existing = FindWindowW(Wide(BelovedQuon::kWindowClass).c_str(), Wide(BelovedQuon::kCaption).c_str());
+  if (!existing) return;
+  ShowWindow(existing, SW_RESTORE);
+  SetForegroundWindow(existing);
 }
 
-// A second start brings the first instance's main window forward and ends.
-bool ForwardToRunningInstance() {
-  HWND existing = FindWindowW(kMainWindowClass, kMainCaption);
-  if (existing) {
-    ShowWindow(existing, SW_RESTORE);
-    SetForegroundWindow(existing);
+// Owns the single-instance mutex for the run.
+class InstanceMutex {
+ public:
+  InstanceMutex() : handle_(CreateMutexW(nullptr, FALSE, kInstanceMutex)) {
+    alreadyRunning_ = handle_ && GetLastError() == ERROR_ALREADY_EXISTS;
   }
-  return true;
-}
+  ~InstanceMutex() {
+    if (handle_) CloseHandle(handle_);
+  }
+  InstanceMutex(const InstanceMutex&) = delete;
+  InstanceMutex& operator=(const InstanceMutex&) = delete;
+  bool AlreadyRunning() const { return alreadyRunning_; }
+
+ private:
+  HANDLE handle_;
+  bool alreadyRunning_ = false;
+};
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallSharedServices();  // program folder, files, message boxes, shell
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
-  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+  InstanceMutex instance;
+  if (instance.AlreadyRunning()) {
     ForwardToRunningInstance();
-    CloseHandle(mutex);
     return 0;
   }
 
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
+  kovira::win32::InstallWin32Ui();
+  kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_KOVIRA));
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kMainWindowClass;
-  RegisterClassExW(&wc);
-
-  HWND hwnd = CreateWindowExW(0, kMainWindowClass, kMainCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 760, 520, nullptr, nullptr, instance, nullptr);
-  if (!hwnd) return 1;
-  ShowWindow(hwnd, show);
-  UpdateWindow(hwnd);
-
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  CloseHandle(mutex);
-  return static_cast<int>(msg.wParam);
+  auto& runtime = kovira::ui::FormRuntime::Get();
+  BelovedQuon& main = runtime.Instance<BelovedQuon>();
+  typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
+  main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
+  main.Show();  // runs the load handler first
+  return kovira::win32::RunMessageLoop();
 }

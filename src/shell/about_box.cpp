@@ -1,0 +1,97 @@
+#include "shell/about_box.h"
+
+#include "shared/shell.h"
+#include "shared/site.h"
+#include "shell/shell_error.h"
+#include "ui/form_setup.h"
+#include "ui/services.h"
+#include "ui/text_compare.h"
+
+namespace kovira::shell {
+
+namespace {
+constexpr std::u16string_view kProductTitle =
+    u"Kovira - A MultiLingual, MultiFont, MultiKeyboard Typing App - An ExtraOrdinary Tamil Fonts Converter - "
+    u"AND, much much more.....";
+constexpr int kHoverLook = 4;
+}  // namespace
+
+FrmAbout::FrmAbout() : Form(u"frmAbout", u"About Kovira") {
+  SetBorderStyle(ui::FormBorder::FixedDialog);
+  SetHidesOnClose(true);
+  Move(0, 0, 7800, 5700);
+  Layout();
+  ConnectHandlers();
+}
+
+void FrmAbout::Layout() {
+  pic1.Move(240, 240, 7200, 420);
+  pic1.SetCaption(u"Kovira++");
+  pic1.SetAlignment(ui::TextAlign::Center);
+  pic1.SetFont({u"Tahoma", 16, true});
+  pic1.SetForeColor(ui::Rgb(0, 0, 160));
+  lblAbout.Move(240, 780, 7200, 1300);
+  lblAbout.SetAlignment(ui::TextAlign::Center);
+  lblFree.Move(240, 2160, 7200, 1500);
+  lblFree.SetAlignment(ui::TextAlign::Center);
+  lblwGodIsGreat.Move(1200, 3900, 2400, 300);
+  lblwSince2K.Move(4200, 3900, 2400, 300);
+  sys1.Move(240, 4380, 7200, 600);
+  sys1.SetForeColor(ui::Rgb(96, 96, 96));
+  sys1.SetAlignment(ui::TextAlign::Center);
+}
+
+void FrmAbout::ConnectHandlers() {
+  auto open = [](std::u16string_view tag, std::u16string url) {
+    return [tag, url] {
+      try {
+        ShellOpen(url);
+      } catch (...) {
+        ReportCurrentException(tag);
+      }
+    };
+  };
+  auto look = [](ui::Label& label, int appearance, std::u16string_view tag) {
+    return [&label, appearance, tag] {
+      try {
+        label.SetAppearance(appearance);
+      } catch (...) {
+        ReportCurrentException(tag);
+      }
+    };
+  };
+  pic1.onClick.Connect(open(u"Apcc", std::u16string(kMakerSite)));
+  lblwGodIsGreat.onClick.Connect(open(u"Amc1", MakerPageUrl(u"author#GodIsGreat")));
+  lblwSince2K.onClick.Connect(open(u"Astory", MakerPageUrl(u"story#since2k")));
+  lblwGodIsGreat.onMouseEnter.Connect(look(lblwGodIsGreat, kHoverLook, u"Ame1"));
+  lblwGodIsGreat.onMouseLeave.Connect(look(lblwGodIsGreat, 0, u"Aml1"));
+  lblwSince2K.onMouseEnter.Connect(look(lblwSince2K, kHoverLook, u"As2ke"));
+  lblwSince2K.onMouseLeave.Connect(look(lblwSince2K, 0, u"As2kl"));
+}
+
+void FrmAbout::OnLoad() {
+  try {
+    ui::SetupFormIconCaption(*this, false, false);
+    pic1.SetToolTipText(std::u16string(kProductTitle));
+    lblAbout.SetCaption(
+        u" Kovira - A MultiLingual, MultiFont, MultiKeyboard \r\n"
+        u"Typing App - An ExtraOrdinary Tamil Fonts Converter - AND, much much more.....\r\n\r\n"
+        u"Visit the pages 'author', 'story' and 'faq' of " + std::u16string(kMakerSite) + u"\r\n"
+        u"to get to know more about Kovira, it's history, what it actually stands for, etc.");
+    lblFree.SetCaption(
+        u"All of Kovira's apps are 100% free - for life. Support is also 100% free - 24*7.\r\n\r\n"
+        u"For support, write through the contact page of the site or to the user group " +
+        std::u16string(kUserGroupPage) + u"\r\n\r\n- The Kovira++ team");
+    lblwGodIsGreat.SetToolTipText(MakerPageUrl(u"author#GodIsGreat") + u"\r\n" + MakerPageUrl(u"contact"));
+    sys1.SetCaption(u"Work area: " + ui::NumberText(WorkAreaWidth()) + u" x " + ui::NumberText(WorkAreaHeight()) +
+                    u" twips; scroll bars: " + ui::NumberText(ScrollBarSize()) + u" twips");
+  } catch (...) {
+    ReportCurrentException(u"ALoad");
+  }
+}
+
+int FrmAbout::WorkAreaWidth() const { return ui::Platform().screen->WorkAreaWidthTwips(); }
+int FrmAbout::WorkAreaHeight() const { return ui::Platform().screen->WorkAreaHeightTwips(); }
+int FrmAbout::ScrollBarSize() const { return ui::Platform().screen->ScrollBarSizeTwips(); }
+
+}  // namespace kovira::shell

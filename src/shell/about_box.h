@@ -1,0 +1,35 @@
+#pragma once
+// frmAbout: the about box. Besides being shown from the menus it serves the whole
+// program hidden: its window's device context is the one the installed fonts are
+// enumerated on, and it answers the work-area and scroll-bar sizes. Any such use
+// loads it hidden first.
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace kovira::shell {
+
+class FrmAbout : public ui::Form {
+ public:
+  FrmAbout();
+
+  ui::Label pic1{*this, u"pic1"};  // the logo: a picture that opens the maker's site
+  ui::Label lblAbout{*this, u"lblAbout"};
+  ui::Label lblFree{*this, u"lblFree"};
+  ui::LinkLabel lblwGodIsGreat{*this, u"lblwGodIsGreat", u"God is Great"};
+  ui::LinkLabel lblwSince2K{*this, u"lblwSince2K", u"Since 2000"};
+  ui::Label sys1{*this, u"sys1"};  // the system information: work area and scroll bars
+
+  // The system information as sys1 shows it (twips).
+  int WorkAreaWidth() const;
+  int WorkAreaHeight() const;
+  int ScrollBarSize() const;
+
+ protected:
+  void OnLoad() override;
+
+ private:
+  void Layout();
+  void ConnectHandlers();
+};
+
+}  // namespace kovira::shell

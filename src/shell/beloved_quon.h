@@ -1,0 +1,198 @@
+#pragma once
+// BelovedQuon: the main window. Its load handler sets up the whole program in one
+// fixed order: data folders, its own settings and the global hotkey, the routing
+// of its messages to the typing side, the hidden forms that hold the program's
+// data, the typing engine, and the rest of the window.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/lists.h"
+#include "ui/menu.h"
+
+namespace kovira::shell {
+
+// Program-wide typing state that the main window's options set.
+struct TypingState {
+  int HookingType = 1;    // 1 typing in one application, 2 in all applications
+  int FastEditingOn = 0;  // 1 while "Super-Fast, Easy editing in MS-Word" is ticked
+  // Ids of the running "winword.exe" processes, from index 1 (index 0 unused);
+  // exactly {unused, -1} when none runs.
+  std::vector<std::int32_t> WordProcessIds{0, -1};
+};
+TypingState& Typing();
+
+// Appends the ids of the processes named exeName (letter case ignored) from index 1
+// on; keeps the list as it is when none matches or the snapshot fails. Errors: "Gen-FPIs".
+void CollectProcessIds(std::u16string_view exeName);
+// Rebuilds the list from a fresh snapshot; leaves it as it was on any failure.
+void RefreshWordProcessIds();
+
+// One hidden form that the main window's load brings up, in its place in the order.
+// A form that is not part of the program yet has no loader; its place is kept.
+struct HiddenFormSlot {
+  std::u16string name;
+  std::function<void()> load;
+};
+// kvset, kvset2, kvprt, kvpat, kvprt2, kvpat2, allTheFonts, kvppset, kvAllXmls,
+// BelovedQuonLove, BelovedQuonGrace.
+std::vector<HiddenFormSlot> StartupHiddenForms();
+
+// The empty companion form loaded hidden at start-up.
+class BelovedQuonLove : public ui::Form {
+ public:
+  BelovedQuonLove();
+};
+
+class BelovedQuon : public ui::Form {
+ public:
+  static constexpr std::u16string_view kCaption =
+      u"Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools";
+  static constexpr std::u16string_view kWindowClass = u"KoviraPPMainWindow";
+
+  BelovedQuon();
+
+  // Public variables.
+  std::u16string TyperFolder;
+  bool ExitRequested = false;
+  bool Exiting = false;
+  std::int32_t CloseAnswer = 0;
+
+  // The hidden forms in load order; replaced by tests, extended as forms are built.
+  std::vector<HiddenFormSlot> hiddenForms = StartupHiddenForms();
+  bool HiddenFormLoaded(std::u16string_view name) const;
+  const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
+
+  // What later parts of the program plug in (each is used only once its form has
+  // been loaded in its turn).
+  std::function<void()> floaterResetTheScreen;       // the floater's ResetTheScreen
+  std::function<int(int setting)> prefNumber;        // the numbered settings (GetPrefNumber)
+  std::function<void()> onTerminated;                // the main window is gone
+
+  // The global hotkey.
+  void SetHotkey(std::u16string_view text);
+  std::u16string GetHotkeyStr() const;
+  const std::u16string& PresentHotkey() const { return presentHotkey_; }
+  bool HotkeyRegistered() const { return hotkeyRegistered_ != 0; }
+  void FillHotkeyCombo();
+  void AddOrRemoveHotkeyKeys();
+  // Validates and registers the controls' hotkey; true when the hotkey in force
+  // changed (registered, or none wanted any more).
+  bool RegisterTheHotkey();
+  void ShowPresentHotkey();
+  // WM_HOTKEY with id 1 arrived.
+  void OnGlobalHotkey();
+
+  // The settings file.
+  std::u16string SettingsPath() const;
+  void LoadMainSettings();
+  void SaveMainSetting(std::u16string_view key);
+
+  int GetMeThatRtz(int selector) const { return selector == 1 ? (SelectingStartRow ? 1 : 0) : 0; }
+  void SetMeThatRtz(int selector, int value) {
+    if (selector == 1) SelectingStartRow = value != 0;
+  }
+  bool SelectingStartRow = false;
+
+  // ---- controls ----
+  ui::MenuItem mnuTools{*this, u"mnuTools", u"&Tools"};
+  std::vector<std::unique_ptr<ui::MenuItem>> mniTools;  // index 1..15 at [0..14]
+  ui::MenuItem mnuHelp{*this, u"mnuHelp", u"&Help"};
+  ui::MenuItem mniHelpHome{*this, u"mniHelp", u"Kovira++ Home Page", &mnuHelp, 1};
+  ui::MenuItem mniHelpAbout{*this, u"mniHelp", u"&About Kovira", &mnuHelp, 5};
+  ui::MenuItem StartStopGlobalTyping{*this, u"StartStopGlobalTyping", u"'Start' Global Typing"};
+  ui::MenuItem mnuVerDate{*this, u"mnuVerDate", u"[Nov 2023]"};
+
+  ui::TabStrip Mirlan1{*this, u"Mirlan1"};
+  std::vector<std::unique_ptr<ui::Frame>> picForTabs;  // 0..6
+  ui::Label lblwNuvopelar1{*this, u"lblwNuvopelar", {}, 1};
+  ui::Label lblwNuvopelar2{*this, u"lblwNuvopelar", {}, 2};
+  ui::Label labwTopTool{*this, u"labwTopTool"};
+  ui::ComboBox cmbTopTools{*this, u"cmbTopTools"};
+  ui::CommandButton cmdTopTool{*this, u"cmdTopTool", u"Open"};
+  ui::ComboBox cmbThemes{*this, u"cmbThemes"};
+
+  // Hotkey page.
+  ui::CheckBox chbHotkey1{*this, u"chbHotkey", u"Ctrl", 1};
+  ui::CheckBox chbHotkey2{*this, u"chbHotkey", u"Alt", 2};
+  ui::CheckBox chbHotkey3{*this, u"chbHotkey", u"Shift", 3};
+  ui::CheckBox chbHotkey4{*this, u"chbHotkey", u"Win", 4};
+  ui::ComboBox cmbHotkeys{*this, u"cmbHotkeys"};
+  ui::CheckBox chbKplusHkeys{*this, u"chbKplusHkeys", u"Include the keys F1 to F12, 0-9 too"};
+  ui::CommandButton cmdSetHotkey{*this, u"cmdSetHotkey", u"Set/Change the hotkey"};
+  ui::RichTextBox rtbPresentHotkey{*this, u"rtbPresentHotkey"};
+
+  // Options page.
+  ui::OptionGroup hookingTypeGroup;
+  ui::OptionButton optHookingType1{*this, u"optHookingType", hookingTypeGroup,
+                                   u"Enable typing in that application alone", 1};
+  ui::OptionButton optHookingType2{*this, u"optHookingType", hookingTypeGroup,
+                                   u"Enable typing in all the applications", 2};
+  ui::CheckBox chbInstantTyping{*this, u"chbInstantTyping",
+                                u"As soon as Kovira++ is started, enable Indic typing, in all the applications, "
+                                u"automatically. That is to say, even without pressing any hotkey"};
+  ui::CheckBox chbEasy{*this, u"chbEasy", u"Super-Fast, Easy editing in MS-Word"};
+  ui::CheckBox chbSmart{*this, u"chbSmart", u"Smart Editing ON"};
+  ui::CheckBox chbCopyPaste{*this, u"chbCopyPaste",
+                            u"Enable correct editing for 'copy pasted' external Tamil texts also"};
+  ui::CheckBox chbwExtMaps1{*this, u"chbwExtMaps", u"Use extended mappings (Lx, rx, nx, etc.)", 1};
+  ui::CheckBox chbwExtMaps2{*this, u"chbwExtMaps", u"Use alternate mappings", 2};
+
+  ui::CheckBox& HotkeyBox(int index);  // 1..4
+  ui::CheckBox& ExtMapsBox(int index);  // 1..2
+  ui::OptionButton& HookingTypeOption(int index);  // 1..2
+  ui::MenuItem& ToolsItem(int index);  // 1..15
+
+ protected:
+  void OnLoad() override;
+  void OnUnload(bool& cancel, ui::UnloadReason reason) override;
+  void OnTerminate() override;
+
+ private:
+  void BuildControls();
+  void ConnectHandlers();
+  void LoadSteps();
+  void SetUpDataFolders();
+  void FillTopToolsCombo();
+  void RegisterHotkeyAtStartup();
+  void LoadHiddenForms();
+  void SetMottoLabels();
+  void SetVersionMenuCaption();
+  void ShowTopToolLabel();
+  void SetUpTabs();
+  void SelectStartingTyping();
+  void FillThemes();
+  void ApplyMainSetting(std::u16string_view key, std::u16string_view value);
+  std::u16string MainSettingValue(std::u16string_view key) const;
+  void FloaterResetTheScreen();
+  int PrefNumber(int setting) const { return prefNumber ? prefNumber(setting) : 0; }
+
+  void chbEasy_Click();
+  void chbInstantTyping_Click();
+  void chbwExtMaps_Click(int index);
+  void chbKplusHkeys_Click();
+  void cmdSetHotkey_Click();
+  void optHookingType_Click(int index);
+  void Mirlan1_Click();
+
+  std::u16string presentHotkey_;
+  std::int32_t hotkeyRegistered_ = 0;
+  struct Registered {
+    std::u16string text;
+    int flags = 0;
+    int vk = 0;
+  };
+  Registered registered_;  // what hotkey id 1 was last registered with
+  bool loadingSettings_ = false;
+  bool loadRunning_ = false;
+  bool settingsMissing_ = false;
+  // The stored hotkey that another program held at start-up (kept in the settings).
+  std::u16string hotkeyHeldAtStartup_;
+  std::vector<std::u16string> loadedHiddenForms_;
+};
+
+}  // namespace kovira::shell

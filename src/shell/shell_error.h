@@ -1,0 +1,10 @@
+#pragma once
+// The common error report for the exception being handled, with a location tag.
+#include <string_view>
+
+namespace kovira::shell {
+
+// Call only inside a catch block.
+void ReportCurrentException(std::u16string_view tag);
+
+}  // namespace kovira::shell

@@ -1,0 +1,59 @@
+#pragma once
+// The Win32 side of the main window: the global hotkey, the process list, the font
+// families, and the typing engine assembled with its hooks and SendInput output.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "shell/shell_services.h"
+
+namespace kovira::win32 {
+
+class Win32HotkeyRegistrar final : public shell::HotkeyRegistrar {
+ public:
+  bool Register(ui::WindowHandle window, int modifierFlags, int vk) override;
+  bool Unregister(ui::WindowHandle window) override;
+};
+
+// CreateToolhelp32Snapshot over the running processes.
+class Win32ProcessLister final : public shell::ProcessLister {
+ public:
+  std::optional<std::vector<shell::ProcessEntry>> Processes() override;
+};
+
+// EnumFontFamiliesExW with DEFAULT_CHARSET on the window's device context.
+class Win32FontFamilies final : public shell::FontFamilySource {
+ public:
+  std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) override;
+};
+
+// The typing side of the program: engine, output, dispatcher and hooks.
+class ProgramTyping final : public shell::TypingHost {
+ public:
+  ProgramTyping();
+  ~ProgramTyping() override;
+  // Runs when the registered global hotkey (id 1) arrives at the main window.
+  std::function<void()> onGlobalHotkey;
+
+  void HookMainWindow(ui::WindowHandle window) override;
+  void InitTyping() override;
+  void InstallHotkeyHook() override;
+  void SwitchLfk(int row) override;
+  bool TypingOn() const override;
+  void SetExtendedMappings(int which, bool on) override;
+
+  // The main window's messages that belong to the typing side; true when handled.
+  bool HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  HWND main_ = nullptr;
+};
+
+// Installs the services above for the whole run; the typing side is returned so
+// that the program can connect the main window to it.
+ProgramTyping& InstallShellServices();
+
+}  // namespace kovira::win32

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The about box opens from the main window's Help menu, with its texts and the
+# system information.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+start_kovira
+xid=$(wait_window "$MAIN_TITLE")
+focus_window "$xid" "$MAIN_TITLE"
+screenshot "$xid" main-window
+
+step "Help, About Kovira"
+press_keys alt+h
+sleep 0.3
+press_keys a
+about=$(wait_window "About Kovira" 10)
+texts=$(dialog_text "About Kovira")
+echo "$texts" | grep -q "100% free" || fail "about box texts: $texts"
+echo "$texts" | grep -q "Work area: " || fail "no system information in: $texts"
+screenshot "$about" about-box
+
+step "closing the about box hides it; the program goes on"
+probe close "About Kovira" || fail "could not close the about box"
+deadline=$((SECONDS + 10))
+while xdotool search --onlyvisible --name '^About Kovira$' >/dev/null 2>&1; do
+  [ $SECONDS -ge $deadline ] && fail "the about box is still shown"
+  sleep 0.1
+done
+probe exists "$MAIN_TITLE" || fail "the main window went away"
+close_kovira
+echo "PASS [$KV_SCENARIO]"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The global hotkey stored in the settings is registered at start-up; pressed in
+# another program it switches typing on (Tamil arrives in that program) and off.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+write_settings "Present Hotkey" "Ctrl+Alt+K" "Include Hotkeys" "0" "Global Typing" "1" "Instant Typing" "0"
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+start_target
+
+step "typing is off: keys arrive as they are"
+type_text "a"
+expect_text "$TARGET_TITLE" "a"
+probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+
+step "the hotkey switches typing on"
+press_keys ctrl+alt+k
+sleep 0.3
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "வணக்கம் "
+
+step "the hotkey again switches typing off"
+press_keys ctrl+alt+k
+sleep 0.3
+type_text "ok"
+expect_text "$TARGET_TITLE" "வணக்கம் ok"
+screenshot "$TARGET_XID" global-hotkey-target
+
+step "the stored hotkey is kept"
+settings_text | grep -qx 'Ctrl+Alt+K' || fail "the stored hotkey changed: $(settings_text)"
+close_kovira
+echo "PASS [$KV_SCENARIO]"

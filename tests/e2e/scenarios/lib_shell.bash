@@ -1,0 +1,50 @@
+# Helpers for the scenarios of the main window. Source after lib.sh.
+# Each scenario runs its own copy of Kovira.exe and its data tree, so that it can
+# change the settings without touching the build's installed tree.
+
+# install_copy: a fresh install folder in KV_INSTALL.
+install_copy() {
+  KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
+  cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
+  cp -r "$KV_BIN/Kuvo" "$KV_INSTALL/" || fail "no data tree beside Kovira.exe"
+  KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
+}
+
+# write_settings KEY VALUE ...: the main window's settings file with these keys,
+# as the program writes it (UTF-16 LE with mark, CR LF).
+write_settings() {
+  {
+    printf 'Settings of Kovira++\r\n'
+    while [ $# -ge 2 ]; do printf '`````%s\r\n%s\r\n' "$1" "$2"; shift 2; done
+    printf '`````TopTool Fixed\r\n0\r\n'
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS"
+}
+
+# settings_text: the settings file as UTF-8 without CR.
+settings_text() { tail -c +3 "$KV_SETTINGS" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'; }
+
+# start_kovira: starts the copy; KOVIRA_PID is the launcher's pid.
+start_kovira() {
+  (cd "$KV_INSTALL" && exec "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  KOVIRA_PID=$!
+}
+
+# close_kovira: closes the main window and waits for the program to end.
+close_kovira() {
+  probe close "$MAIN_TITLE" || fail "could not close the main window"
+  wait_exit "$KOVIRA_PID" 20
+  wait_gone "$MAIN_TITLE"
+}
+
+# wait_message_box: waits for a message box of the program and prints its texts.
+wait_message_box() {
+  local secs="${1:-20}" deadline=$((SECONDS + ${1:-20}))
+  until probe exists "Kovira++" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && fail "no message box of Kovira++ within ${secs} s"
+    sleep 0.1
+  done
+  dialog_text "Kovira++"
+}
+
+remove_install() { [ -n "${KV_INSTALL:-}" ] && rm -rf "$KV_INSTALL"; }

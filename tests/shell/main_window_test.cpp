@@ -1,0 +1,369 @@
+// The main window's load against its settings file, its hotkey and its hidden forms,
+// with fakes for the operating system.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shared/data_folders.h"
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shared/text_file.h"
+#include "shell/beloved_quon.h"
+#include "shell/hotkey.h"
+#include "shell/shell_services.h"
+
+namespace kovira::shell {
+namespace {
+
+class FakeRegistrar final : public HotkeyRegistrar {
+ public:
+  std::vector<std::pair<int, int>> held;  // modifier flags and key codes other programs hold
+  std::optional<std::pair<int, int>> registered;
+  std::vector<std::u16string> calls;
+  bool Register(ui::WindowHandle, int flags, int vk) override {
+    calls.push_back(u"register");
+    for (const auto& h : held) {
+      if (h == std::pair(flags, vk)) return false;
+    }
+    if (registered) return false;  // id 1 is taken: the program must unregister first
+    registered = {flags, vk};
+    return true;
+  }
+  bool Unregister(ui::WindowHandle) override {
+    calls.push_back(u"unregister");
+    const bool was = registered.has_value();
+    registered.reset();
+    return was;
+  }
+};
+
+class FakeTyping final : public TypingHost {
+ public:
+  std::vector<std::u16string>* log = nullptr;
+  std::vector<int> switches;
+  void HookMainWindow(ui::WindowHandle) override { log->push_back(u"HookForm"); }
+  void InitTyping() override { log->push_back(u"InitTyping"); }
+  void InstallHotkeyHook() override { log->push_back(u"InstallHotkeyHook"); }
+  void SwitchLfk(int row) override { switches.push_back(row); }
+  bool TypingOn() const override { return false; }
+  void SetExtendedMappings(int, bool) override {}
+};
+
+const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";
+
+// The other numbered keys of the file, which the main window must leave alone.
+const std::u16string kNumberedTail =
+    u"`````TopTool Fixed\r\n0\r\n`````StartKovira++ WithWindows\r\n1\r\n";
+
+std::u16string SettingsText(const std::vector<std::pair<std::u16string, std::u16string>>& keys) {
+  std::u16string text = u"Kovira++ main window settings\r\n";
+  for (const auto& [key, value] : keys) text += u"`````" + key + u"\r\n" + value + u"\r\n";
+  return text + kNumberedTail;
+}
+
+// The user picks a key in the hotkey list.
+void ChooseKey(BelovedQuon& main, std::u16string_view key) {
+  for (int i = 0; i < main.cmbHotkeys.ListCount(); ++i) {
+    if (main.cmbHotkeys.List(i) == key) main.cmbHotkeys.UserSelect(i);
+  }
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    SetProgramFolder(u"C:\\Kovira");
+    typing.log = &log;
+    Typing() = TypingState{};
+  }
+  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+
+  void WriteSettings(const std::u16string& text) { files.Put(kSettings, EncodeTextBytes(text, TextEncoding::kUtf16Le)); }
+  std::u16string ReadSettings() {
+    const auto bytes = files.Get(kSettings);
+    return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";
+  }
+
+  // The main window with recording stand-ins for the hidden forms.
+  BelovedQuon& LoadMainWindow() {
+    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+    for (HiddenFormSlot& slot : main.hiddenForms) {
+      const std::u16string name = slot.name;
+      slot.load = [this, name] { log.push_back(u"load " + name); };
+    }
+    main.floaterResetTheScreen = [this, &main] {
+      log.push_back(main.HiddenFormLoaded(u"BelovedQuonGrace") ? u"floater reset" : u"floater reset BEFORE its load");
+    };
+    main.Load();
+    return main;
+  }
+
+  std::vector<std::u16string> Prompts() const {
+    std::vector<std::u16string> p;
+    for (const auto& s : boxes.shown) p.push_back(s.prompt);
+    return p;
+  }
+
+  testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  FakeRegistrar registrar;
+  ScopedService<HotkeyRegistrar> useRegistrar{registrar};
+  std::vector<std::u16string> log;
+  FakeTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+};
+
+TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
+  LoadMainWindow();
+  const std::vector<std::u16string> expected = {
+      u"HookForm",          u"load kvset",       u"load kvset2",  u"load kvprt",       u"load kvpat",
+      u"load kvprt2",       u"load kvpat2",      u"load allTheFonts", u"load kvppset", u"load kvAllXmls",
+      u"load BelovedQuonLove", u"load BelovedQuonGrace", u"InitTyping", u"InstallHotkeyHook"};
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(ui::FormRuntime::Get().Instance<BelovedQuon>().Caption(), BelovedQuon::kCaption);
+}
+
+// Settings applied early select the typing mode, whose handler reaches the floater:
+// the floater is loaded only in its turn, so the load must not reach it before.
+TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
+  WriteSettings(SettingsText({{u"Instant Typing", u"1"}, {u"Global Typing", u"0"}}));
+  BelovedQuon& main = LoadMainWindow();
+  for (const auto& entry : log) EXPECT_NE(entry, u"floater reset BEFORE its load");
+  // Instant typing selected all applications, then Global Typing 0 took it back.
+  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_TRUE(main.optHookingType1.Value());
+  EXPECT_EQ(main.chbInstantTyping.Value(), 0);
+  const std::u16string text = ReadSettings();
+  EXPECT_NE(text.find(u"`````Instant Typing\r\n0\r\n"), std::u16string::npos) << std::string(text.begin(), text.end());
+  EXPECT_NE(text.find(u"`````Global Typing\r\n0\r\n"), std::u16string::npos);
+  EXPECT_NE(text.find(kNumberedTail), std::u16string::npos);  // the numbered settings stay
+  EXPECT_TRUE(typing.switches.empty());
+  // After the load, the same click reaches the floater.
+  log.clear();
+  main.optHookingType2.UserClick();
+  EXPECT_EQ(log, std::vector<std::u16string>{u"floater reset"});
+}
+
+TEST_F(MainWindowTest, InstantGlobalTypingStartsTypingAfterTheLoad) {
+  WriteSettings(SettingsText({{u"Global Typing", u"1"}, {u"Instant Typing", u"1"}}));
+  LoadMainWindow();
+  EXPECT_EQ(Typing().HookingType, 2);
+  EXPECT_EQ(typing.switches, std::vector<int>{1});
+}
+
+TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
+  WriteSettings(SettingsText({{u"Fast Editing", u"1"}, {u"Smart Editing", u" 1 "}, {u"CopyPaste Editing", u"0"},
+                              {u"Extended Mappings", u"1"}, {u"Alternate Mappings", u"0"}, {u"TopTool Selected", u"5"}}));
+  BelovedQuon& main = LoadMainWindow();
+  EXPECT_EQ(Typing().FastEditingOn, 1);
+  EXPECT_EQ(main.chbSmart.Value(), 1);
+  EXPECT_EQ(main.chbwExtMaps1.Value(), 1);
+  EXPECT_EQ(main.cmbTopTools.ListIndex(), 4);
+  EXPECT_EQ(main.labwTopTool.Caption(), u"Veri Redovozevidizo");
+  EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Veri Redovozevidizo");
+  main.chbEasy.UserClick();
+  EXPECT_EQ(Typing().FastEditingOn, 0);
+  main.chbCopyPaste.UserClick();
+  const std::u16string text = ReadSettings();
+  EXPECT_NE(text.find(u"`````Fast Editing\r\n0\r\n"), std::u16string::npos);
+  EXPECT_NE(text.find(u"`````CopyPaste Editing\r\n1\r\n"), std::u16string::npos);
+  EXPECT_NE(text.find(kNumberedTail), std::u16string::npos);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, KeyOnTheTitleLineIsNoKey) {
+  WriteSettings(u"`````Fast Editing\r\n1\r\n`````Smart Editing\r\n1\r\n");
+  BelovedQuon& main = LoadMainWindow();
+  EXPECT_EQ(main.chbEasy.Value(), 0);
+  EXPECT_EQ(main.chbSmart.Value(), 1);
+}
+
+TEST_F(MainWindowTest, MissingSettingsFileIsReportedAndTheWindowStillLoads) {
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown[0].prompt.find(u"RFF"), std::u16string::npos);
+  EXPECT_EQ(boxes.shown.size(), 1u);  // reported once, not once per option written
+  EXPECT_EQ(ReadSettings(), u"<missing>");  // nothing is created
+  EXPECT_EQ(main.PresentHotkey(), u"None");
+  EXPECT_EQ(log.back(), u"InstallHotkeyHook");  // the load went on to the end
+}
+
+TEST_F(MainWindowTest, DamagedValueIsReportedKeysBeforeItApplied) {
+  WriteSettings(SettingsText({{u"Smart Editing", u"1"}, {u"Fast Editing", u"yes"}, {u"CopyPaste Editing", u"1"}}));
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"'DT - LdS'"), std::u16string::npos);
+  EXPECT_EQ(main.chbSmart.Value(), 1);
+  EXPECT_EQ(main.chbCopyPaste.Value(), 0);
+  EXPECT_EQ(log.back(), u"InstallHotkeyHook");
+}
+
+TEST_F(MainWindowTest, KeyWithoutValueLineIsReported) {
+  WriteSettings(u"title\r\n`````Smart Editing\r\n1\r\n`````Fast Editing");
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"'DT - LdS'"), std::u16string::npos);
+  EXPECT_EQ(main.chbSmart.Value(), 1);
+}
+
+TEST_F(MainWindowTest, StoredHotkeyIsRegisteredSilently) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_TRUE(registrar.registered);
+  EXPECT_EQ(*registrar.registered, std::pair(3, 75));
+  EXPECT_TRUE(main.HotkeyRegistered());
+  EXPECT_EQ(main.PresentHotkey(), u"Ctrl+Alt+K");
+  EXPECT_EQ(main.rtbPresentHotkey.Text(), u"Your presently active Global hotkey is:\r\nCtrl+Alt+K");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, HotkeyHeldByAnotherProgramAtStartupIsReportedAndKept) {
+  registrar.held = {{3, 75}};
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  EXPECT_FALSE(main.HotkeyRegistered());
+  EXPECT_EQ(main.PresentHotkey(), u"None");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"Ctrl+Alt+K"), std::u16string::npos);
+  EXPECT_NE(ReadSettings().find(u"`````Present Hotkey\r\nCtrl+Alt+K\r\n"), std::u16string::npos);
+}
+
+TEST_F(MainWindowTest, InvalidStoredHotkeyBecomesNoneSilently) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Shift+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  EXPECT_EQ(main.PresentHotkey(), u"None");
+  EXPECT_EQ(main.cmbHotkeys.ListIndex(), 0);
+  EXPECT_EQ(main.chbHotkey3.Value(), 0);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_NE(ReadSettings().find(u"`````Present Hotkey\r\nNone\r\n"), std::u16string::npos);
+}
+
+TEST_F(MainWindowTest, AddedKeysNeedIncludeHotkeysBeforeThem) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+F5"}, {u"Include Hotkeys", u"1"}}));
+  BelovedQuon& main = LoadMainWindow();
+  // F5 was not in the list yet: the list kept "`", so Ctrl+` is what is registered.
+  EXPECT_EQ(main.cmbHotkeys.ListCount(), 60);
+  EXPECT_EQ(main.PresentHotkey(), u"Ctrl+`");
+  ui::FormRuntime::Get().Reset();
+  registrar.registered.reset();
+  WriteSettings(SettingsText({{u"Include Hotkeys", u"1"}, {u"Present Hotkey", u"Ctrl+F5"}}));
+  BelovedQuon& again = LoadMainWindow();
+  EXPECT_EQ(again.PresentHotkey(), u"Ctrl+F5");
+  EXPECT_EQ(*registrar.registered, std::pair(2, 116));
+}
+
+TEST_F(MainWindowTest, FailedReregistrationDoesNotShowTheOldHotkeyAsActive) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_TRUE(main.HotkeyRegistered());
+  // Another program takes both the new choice and, meanwhile, the old hotkey.
+  registrar.held = {{3, 74}, {3, 75}};
+  ChooseKey(main, u"J");
+  main.cmdSetHotkey.UserClick();
+  EXPECT_FALSE(registrar.registered);
+  EXPECT_FALSE(main.HotkeyRegistered());
+  EXPECT_EQ(main.PresentHotkey(), u"None");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"Unable to register this hotkey (Ctrl+Alt+J)"), std::u16string::npos);
+  // The stored choice stays the one the user had.
+  EXPECT_NE(ReadSettings().find(u"`````Present Hotkey\r\nCtrl+Alt+K\r\n"), std::u16string::npos);
+}
+
+TEST_F(MainWindowTest, FailedRegistrationPutsTheOldHotkeyBack) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  registrar.held = {{3, 74}};
+  ChooseKey(main, u"J");
+  main.cmdSetHotkey.UserClick();
+  ASSERT_TRUE(registrar.registered);
+  EXPECT_EQ(*registrar.registered, std::pair(3, 75));
+  EXPECT_TRUE(main.HotkeyRegistered());
+  EXPECT_EQ(main.PresentHotkey(), u"Ctrl+Alt+K");
+  EXPECT_EQ(main.GetHotkeyStr(), u"Ctrl+Alt+K");
+}
+
+TEST_F(MainWindowTest, ChoosingNoneUnregistersAndIsStored) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  main.chbHotkey1.UserClick();
+  main.chbHotkey2.UserClick();
+  ChooseKey(main, u"None");
+  main.cmdSetHotkey.UserClick();
+  EXPECT_FALSE(registrar.registered);
+  EXPECT_FALSE(main.HotkeyRegistered());
+  EXPECT_EQ(main.PresentHotkey(), u"None");
+  EXPECT_NE(ReadSettings().find(u"`````Present Hotkey\r\nNone\r\n"), std::u16string::npos);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, RefusedHotkeysKeepThePresentOne) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
+  BelovedQuon& main = LoadMainWindow();
+  ASSERT_TRUE(main.HotkeyRegistered());
+  ui::FormRuntime::Get().Reset();
+  registrar.registered.reset();
+  BelovedQuon& fresh = LoadMainWindow();
+  fresh.chbHotkey1.SetValue(0);
+  fresh.chbHotkey2.SetValue(0);
+  fresh.cmdSetHotkey.UserClick();  // "K" alone
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"solitary character"), std::u16string::npos);
+  EXPECT_EQ(fresh.GetHotkeyStr(), u"Ctrl+Alt+K");
+  EXPECT_TRUE(fresh.HotkeyRegistered());
+}
+
+TEST_F(MainWindowTest, UntickingAddedKeysWhileOneIsChosenIsRefused) {
+  WriteSettings(SettingsText({{u"Include Hotkeys", u"1"}, {u"Present Hotkey", u"Ctrl+F12"}}));
+  BelovedQuon& main = LoadMainWindow();
+  main.chbKplusHkeys.UserClick();
+  EXPECT_EQ(main.chbKplusHkeys.Value(), 1);
+  EXPECT_EQ(main.cmbHotkeys.ListCount(), 60);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  main.SetHotkey(u"Ctrl+K");
+  main.chbKplusHkeys.UserClick();
+  EXPECT_EQ(main.cmbHotkeys.ListCount(), 38);
+  EXPECT_NE(ReadSettings().find(u"`````Include Hotkeys\r\n0\r\n"), std::u16string::npos);
+  main.chbKplusHkeys.UserClick();
+  main.AddOrRemoveHotkeyKeys();
+  EXPECT_EQ(main.cmbHotkeys.ListCount(), 60);  // never two copies
+}
+
+class FakeProcesses final : public ProcessLister {
+ public:
+  std::optional<std::vector<ProcessEntry>> list;
+  std::optional<std::vector<ProcessEntry>> Processes() override { return list; }
+};
+
+TEST_F(MainWindowTest, WordProcessIdsHoldTheRunningWordProcesses) {
+  FakeProcesses processes;
+  ScopedService<ProcessLister> use(processes);
+  processes.list = std::vector<ProcessEntry>{{4, u"explorer.exe"}, {17, u"WINWORD.EXE"}, {23, u"winword.exe"}};
+  WriteSettings(SettingsText({}));
+  LoadMainWindow();
+  EXPECT_EQ(Typing().WordProcessIds, (std::vector<std::int32_t>{0, 17, 23}));
+  processes.list = std::vector<ProcessEntry>{{23, u"winword.exe"}};
+  RefreshWordProcessIds();
+  EXPECT_EQ(Typing().WordProcessIds, (std::vector<std::int32_t>{0, 23}));
+  processes.list.reset();  // a failed snapshot changes nothing
+  RefreshWordProcessIds();
+  EXPECT_EQ(Typing().WordProcessIds, (std::vector<std::int32_t>{0, 23}));
+  processes.list = std::vector<ProcessEntry>{};
+  RefreshWordProcessIds();
+  EXPECT_EQ(Typing().WordProcessIds, (std::vector<std::int32_t>{0, -1}));
+}
+
+TEST_F(MainWindowTest, VersionMenuAndTamilTab) {
+  WriteSettings(SettingsText({}));
+  BelovedQuon& main = LoadMainWindow();
+  EXPECT_EQ(main.mnuVerDate.Caption().substr(0, 6), u"    V ");
+  EXPECT_EQ(main.Mirlan1.Tab(main.Mirlan1.TabCount() - 1).caption, u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BBF\u0BB2\u0BCD");
+}
+
+}  // namespace
+}  // namespace kovira::shell
