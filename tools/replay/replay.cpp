@@ -1,5 +1,6 @@
 #include "replay.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,10 @@
 #endif
 #ifdef KOVIRA_REPLAY_XMODS
 #include "engine/xmods/xmods_scheme.h"
+#endif
+#ifdef KOVIRA_REPLAY_DATAFILE
+#include "engine/datafile/datafile_scheme.h"
+#include "shared/options/option_holders.h"
 #endif
 
 namespace kovira {
@@ -90,6 +95,24 @@ std::u16string DataPath(const std::string& data_dir, std::u16string_view relativ
   return path + std::u16string(relative);
 }
 
+// A Tamil data-file LFK: "Tamil-" ... "-PhoneticTransliteration", other than the built-in one.
+bool IsDataFileLfkName(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::size_t suffix = lower.rfind("-phonetictransliteration");
+  return lower.rfind("tamil-", 0) == 0 && suffix != std::string::npos && suffix >= 7 &&
+         Utf8ToUtf16(name) != kBuiltInLfkName;
+}
+
+// Keys of a data-file LFK: letters go to the scheme, every other character
+// is typed by its special code (code + 1000), which also ends the word.
+void TypeDataFileKeys(Engine& engine, std::u16string_view keys) {
+  for (char16_t key : keys) {
+    const bool letter = (key >= u'A' && key <= u'Z') || (key >= u'a' && key <= u'z');
+    engine.TypeChar(letter ? key : 1000 + key);
+  }
+}
+
 }  // namespace
 
 int RunReplay(const std::vector<std::string>& args, const std::string& default_data_dir, std::ostream& out,
@@ -110,6 +133,7 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
   engine.InitEngine();
   engine.SetCurrentLfkName(lfk);
   bool builtin = false;
+  bool datafile = false;
   if (lfk == kBuiltInLfkName) {
 #ifdef KOVIRA_REPLAY_BUILTIN_TAMIL
     SetOptionHoldersSource(DataPath(options->data_dir, u"kuvoyel\\"), ProgramOptionFileServices());
@@ -128,6 +152,22 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
     builtin = true;
 #else
     err << "kovira-replay: the built-in Tamil scheme is not part of this build\n";
+    return kReplayFailed;
+#endif
+  } else if (IsDataFileLfkName(options->lfk)) {
+#ifdef KOVIRA_REPLAY_DATAFILE
+    SetOptionHoldersSource(DataPath(options->data_dir, u"kuvoyel\\"), ProgramOptionFileServices());
+    TamilDataFileScheme& scheme = RegisterDataFileScheme(engine);
+    engine.SelectDataFileScheme(0);
+    const std::u16string path =
+        DataPath(options->data_dir, u"Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-") + lfk + u".txt";
+    if (!scheme.LoadDataFile(engine, path)) {
+      err << "kovira-replay: the data file " << Utf16ToUtf8(path) << " is missing or not in order\n";
+      return kReplayFailed;
+    }
+    datafile = true;
+#else
+    err << "kovira-replay: the Tamil data-file scheme is not part of this build\n";
     return kReplayFailed;
 #endif
   } else {
@@ -154,6 +194,8 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
     const std::u16string key_text = Utf8ToUtf16(keys);
     if (builtin) {
       testing::TypeBuiltInKeys(engine, key_text);
+    } else if (datafile) {
+      TypeDataFileKeys(engine, key_text);
     } else {
       testing::TypeXmlKeys(engine, key_text);
     }
