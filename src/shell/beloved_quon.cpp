@@ -164,11 +164,12 @@ void BelovedQuon::BuildControls() {
     mniTools.push_back(std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kToolCaptions[i]),
                                                       &mnuTools, static_cast<int>(i) + 1));
   }
-  Mirlan1.Move(120, 120, 10320, 6300);
+  // The tab row alone; the pages sit below it, so that nothing overlaps.
+  Mirlan1.Move(120, 120, 10320, 375);
   for (std::size_t i = 0; i < kTabCaptions.size(); ++i) {
     Mirlan1.AddTab(std::u16string(kTabCaptions[i]));
     auto page = std::make_unique<ui::Frame>(*this, u"picForTabs", u"", static_cast<int>(i));
-    page->Move(240, 540, 10080, 5760);
+    page->Move(120, 540, 10320, 5880);
     page->SetBorder(false);
     page->SetVisible(i == 0);
     picForTabs.push_back(std::move(page));
