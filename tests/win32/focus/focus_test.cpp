@@ -1,0 +1,185 @@
+// Focus and target queries, the main window's subclass and the reverse-lookup
+// table resource, under Wine with real windows of this process.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#include "shared/service.h"
+#include "shared/testing/fake_msgbox.h"
+#include "texttools/kvprt2.h"
+#include "ui/form.h"
+#include "win32/focus/focus.h"
+#include "win32/focus/main_window_subclass.h"
+#include "win32/focus/process_list.h"
+#include "win32/shared/services.h"
+#include "win32/ui/win32_ui.h"
+
+namespace kovira::win32 {
+namespace {
+
+using testing::FakeMessageBox;
+
+constexpr UINT kAskOwnProc = WM_APP + 7;
+
+LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kAskOwnProc) return 42;
+  if (msg == WM_HOTKEY) return 7;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void RegisterClassOnce(const wchar_t* name) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TestWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = name;
+  RegisterClassW(&wc);  // a second registration fails harmlessly
+}
+
+struct WindowDeleter {
+  void operator()(HWND h) const {
+    if (h) DestroyWindow(h);
+  }
+};
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
+
+UniqueWindow MakeTop(const wchar_t* title) {
+  RegisterClassOnce(L"KoviraFocusTestTop");
+  return UniqueWindow(CreateWindowExW(0, L"KoviraFocusTestTop", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                                      200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+}
+
+HWND MakeChild(HWND parent, const wchar_t* cls) {
+  RegisterClassOnce(L"_WwG");
+  return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+// Puts top in front with focus in the window; false when this desktop does not let it.
+bool Focus(HWND top, HWND focus) {
+  SetForegroundWindow(top);
+  PumpMessages();
+  SetFocus(focus);
+  PumpMessages();
+  return GetForegroundWindow() == top && GetFocus() == focus;
+}
+
+class FocusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TheFocusState() = FocusState{}; }
+  FakeMessageBox boxes_;
+  ScopedService<MessageBoxService> use_boxes_{boxes_};
+};
+
+TEST_F(FocusTest, ClassNameOfAWindowAndOfNone) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND document = MakeChild(top.get(), L"_WwG");
+  EXPECT_EQ(GetWindowClassName(document), u"_WwG");
+  EXPECT_EQ(GetWindowClassName(nullptr), u"");
+}
+
+TEST_F(FocusTest, DocumentWindowOfARunningWordProcessorIsATarget) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND document = MakeChild(top.get(), L"_WwG");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), document)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  const std::vector<std::int32_t> ours{static_cast<std::int32_t>(GetCurrentProcessId())};
+  EXPECT_TRUE(DetectWordTarget(ours));
+  EXPECT_TRUE(TheFocusState().WordTargetActive);
+
+  const std::vector<std::int32_t> none{-1};
+  EXPECT_FALSE(DetectWordTarget(none));
+  EXPECT_FALSE(TheFocusState().WordTargetActive);
+
+  ASSERT_TRUE(Focus(top.get(), edit));
+  EXPECT_FALSE(DetectWordTarget(ours));
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  EXPECT_EQ(GetFocusWindowOf(top.get()), edit);
+  EXPECT_EQ(GetCaretWindow(top.get()), edit);
+}
+
+TEST_F(FocusTest, RememberTargetWindowSkipsTheProgramsOwnWindows) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  RememberTargetWindow(OwnTopWindows{.floater = top.get()});
+  EXPECT_EQ(TheFocusState().HookedWindow, nullptr);
+  RememberTargetWindow(OwnTopWindows{});
+  EXPECT_EQ(TheFocusState().HookedWindow, edit);
+}
+
+TEST_F(FocusTest, RestoringAWindowOfThisThreadAlsoRestoresItsFocus) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND first = MakeChild(top.get(), L"EDIT");
+  const HWND second = MakeChild(top.get(), L"EDIT");
+  const auto other = MakeTop(L"Kovira Focus Test Other");
+  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  TheFocusState().SavedForegroundWindow = top.get();
+  TheFocusState().SavedFocusWindow = second;
+  RestoreTargetFocus();
+  EXPECT_EQ(GetForegroundWindow(), top.get());
+  EXPECT_EQ(GetFocus(), second);
+  EXPECT_NE(GetFocus(), first);
+}
+
+TEST_F(FocusTest, ThisProgramIsInTheProcessList) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name(path);
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  for (auto& c : name) c = static_cast<wchar_t>(towupper(c));  // the name compares without case
+  const auto ids = FindProcessIds(FromWide(name));
+  EXPECT_NE(std::find(ids.begin(), ids.end(), static_cast<std::int32_t>(GetCurrentProcessId())), ids.end());
+  EXPECT_TRUE(FindProcessIds(u"no-such-program-here.exe").empty());
+}
+
+TEST_F(FocusTest, HotkeyReachesTheSwitchAndOtherMessagesTheWindowsOwnProcedure) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  int switches = 0;
+  ASSERT_TRUE(HookForm(top.get(), [&switches] { ++switches; }));
+  EXPECT_FALSE(HookForm(top.get(), [] {}));  // one main window
+  EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 1, 0), 1);
+  EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 99, 0), 1);  // whatever the hotkey id
+  EXPECT_EQ(switches, 2);
+  EXPECT_EQ(SendMessageW(top.get(), kAskOwnProc, 0, 0), 42);
+  UnhookForm(top.get());
+  EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 1, 0), 7);
+  EXPECT_EQ(switches, 2);
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(FocusTest, FailingSwitchIsReportedAndTheMessageAnsweredZero) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  ASSERT_TRUE(HookForm(top.get(), [] { throw std::runtime_error("switch failed"); }));
+  EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 1, 0), 0);
+  UnhookForm(top.get());
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_NE(boxes_.shown[0].prompt.find(u"'BB - Wphk'"), std::u16string::npos);
+}
+
+#ifdef KOVIRA_HAVE_REVERSE_TABLE
+// The table as the program carries it: a scrambled resource of this executable.
+TEST_F(FocusTest, ReverseTableResourceLoadsWithoutAReport) {
+  Win32Resources resources(GetModuleHandleW(nullptr));
+  ScopedService<ResourceSource> use_resources(resources);
+  Kvprt2& form = ui::FormRuntime::Get().Loaded<Kvprt2>();
+  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(form.GetRT(u"\u0B95"), u"ka");
+  EXPECT_EQ(form.GetRT(u"\u0B95\u0BCD-\u0BB7\u0BBE"), u"cshaa");
+  ui::FormRuntime::Get().Reset();
+}
+#endif
+
+}  // namespace
+}  // namespace kovira::win32
