@@ -1,0 +1,313 @@
+#include "shared/settings/settings_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shared/data_folders.h"
+#include "shared/error_report.h"
+#include "shared/settings/settings_files.h"
+#include "shared/settings/startup_link.h"
+#include "shared/text_file.h"
+#include "shared/text_util.h"
+#include "ui/form_setup.h"
+#include "ui/grid_utilities.h"
+#include "ui/screen_metrics.h"
+#include "ui/services.h"
+#include "ui/text_compare.h"
+
+namespace kovira::settings {
+
+namespace {
+
+SettingsHooks& Hooks() {
+  static SettingsHooks hooks;
+  return hooks;
+}
+
+constexpr int kCloseRow = 6;
+constexpr int kGridMargin = 120;          // twips around the grid
+constexpr int kMinChoiceWidth = 3000;     // twips for column 2 at least
+
+// A value line: a whole number (blanks around it allowed).
+std::optional<int> ParseWholeNumber(std::u16string_view text) {
+  const std::u16string digits = TrimSpaces(text);
+  if (digits.empty() || digits.size() > 9) return std::nullopt;
+  int number = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    number = number * 10 + (c - u'0');
+  }
+  return number;
+}
+
+int TextWidth(std::u16string_view text, const ui::FontSpec& font) {
+  return ui::Platform().measurer->Measure(text, font, 0).width;
+}
+
+}  // namespace
+
+void SetSettingsHooks(SettingsHooks hooks) { Hooks() = std::move(hooks); }
+const SettingsHooks& CurrentSettingsHooks() { return Hooks(); }
+
+SettingsWindow::SettingsWindow() : Form(u"kvppset", u"Settings") {
+  SetHidesOnClose(true);
+  SetBorderStyle(ui::FormBorder::FixedSingle);
+  flx1.Move(kGridMargin, kGridMargin, 12000, 6000);
+  flx1.SetFont(ui::FontSpec{u"Consolas", 9.0});
+  flx1.SetBorderStyle(3);  // the sunken edge the grid's window has
+  flx1.onBeforeEdit.Connect([this](int row, int col, bool& cancel) { BeforeEdit(row, col, cancel); });
+  flx1.onAfterEdit.Connect([this](int row, int col, bool changed) { AfterEdit(row, col, changed); });
+}
+
+void SettingsWindow::OnLoad() {
+  ui::SetupFormIconCaption(*this, true, true);
+  folder_ = GetDataFolder(kTypingFolderName);
+  BuildGrid();
+  LoadSettingsGeneral();
+}
+
+void SettingsWindow::OnUnload(bool& cancel, ui::UnloadReason) {
+  // Closing only hides the window (the runtime does that); the notes may have
+  // highlighted the row of their setting meanwhile.
+  if (cancel && flx1.Rows() > 13) RestoreRowColours(13);
+}
+
+std::vector<std::u16string> SettingsWindow::ReadLines(std::u16string_view file) const {
+  return SplitCrLf(ReadTextFile(PathOf(file)).text);
+}
+
+void SettingsWindow::GetPrompts(std::vector<std::u16string>& prompts, int& longest) const {
+  prompts = ReadLines(kPromptsFile);
+  longest = LongestLineIndex(prompts);
+}
+
+void SettingsWindow::BuildGrid() {
+  std::vector<std::u16string> prompts;
+  int longest = 0;
+  GetPrompts(prompts, longest);
+  const int rows = static_cast<int>(prompts.size());
+  flx1.SetRedraw(false);
+  flx1.SetCols(3);
+  flx1.SetRows(rows);
+  flx1.SetFixedCols(1);
+  flx1.SetFixedRows(1);
+  flx1.SetEditable(true);
+  flx1.SetAllowUserResizing(true);
+  flx1.SetTextMatrix(0, 0, u"No.");
+  flx1.SetTextMatrix(0, 1, u"Setting choices");
+  flx1.SetTextMatrix(0, 2, u"Your choice");
+  for (int i = 1; i < rows; ++i) {
+    flx1.SetTextMatrix(i, 0, ui::NumberText(i));
+    flx1.SetTextMatrix(i, 1, prompts[static_cast<std::size_t>(i)]);
+  }
+  if (rows > 1) {
+    flx1.SetCellComboCue({1, 1, rows - 1, 1}, true);
+    flx1.SetCellFontBold({1, 2, rows - 1, 2}, true);
+  }
+  ColourRows();
+  SizeGridAndWindow(prompts, longest);
+  flx1.SetRedraw(true);
+}
+
+void SettingsWindow::ColourRows() {
+  const int last = flx1.Rows() - 1;
+  if (last < 1) return;
+  flx1.SetCellBackColor({1, 2, last, 2}, kChoiceBack);
+  if (last >= kStartupLinkRow) {
+    flx1.SetCellBackColor({kStartupLinkRow, 2, kStartupLinkRow, 2}, ui::Rgb(255, 255, 255));
+    flx1.SetCellBackColor({kStartupLinkRow, 1, kStartupLinkRow, 1}, kStartupRowBack);
+  }
+  if (last >= kCloseRow) {
+    flx1.SetCellBackColor({kCloseRow, 2, kCloseRow, 2}, ui::Rgb(255, 255, 255));
+    flx1.SetCellBackColor({kCloseRow, 1, kCloseRow, 1}, kCloseRowBack);
+  }
+}
+
+void SettingsWindow::RestoreRowColours(int row) {
+  if (row < 1 || row >= flx1.Rows()) return;
+  flx1.SetCellForeColor({row, 1, row, 2}, ui::Rgb(0, 0, 0));
+  flx1.SetCellBackColor({row, 1, row, 1}, ui::Rgb(255, 255, 255));
+  flx1.SetCellBackColor({row, 2, row, 2}, kChoiceBack);
+}
+
+void SettingsWindow::SizeGridAndWindow(const std::vector<std::u16string>& prompts, int longest) {
+  const ui::FontSpec font = flx1.Font();
+  ui::FontSpec bold = font;
+  bold.bold = true;
+  const int col0 = TextWidth(u"No.", font) + 120;
+  const int col1 = static_cast<int>(std::lround(1.32 * TextWidth(prompts[static_cast<std::size_t>(longest)], font) +
+                                                ui::ScrollBarSizeTwips() + 90));
+  // Column 2 is as wide as the widest choice, within the screen's width.
+  int widest = kMinChoiceWidth;
+  for (const std::u16string& line : ReadLines(kChoicesFile)) widest = std::max(widest, TextWidth(line, bold) + 240);
+  const int border = ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelXValue();
+  const int room = ui::WorkAreaWidthPixels() * ui::TwipsPerPixelXValue() - FrameWidth() - 2 * kGridMargin;
+  const int grid_width = std::max(col0 + col1 + kMinChoiceWidth, std::min(room, col0 + col1 + widest + border));
+  flx1.SetColWidth(0, col0);
+  flx1.SetColWidth(1, col1);
+  // Column 2 leaves room for a vertical scroll bar and stretches over it when there is none.
+  flx1.SetExtendLastCol(true);
+  flx1.SetColWidth(2, std::max(600, grid_width - border - col0 - col1 - ui::ScrollBarSizeTwips()));
+
+  const int row_height = flx1.RowHeight(flx1.Rows() > 1 ? 1 : 0);
+  const int grid_height = flx1.Rows() * row_height + ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelYValue();
+  flx1.Move(kGridMargin, kGridMargin, grid_width, grid_height);
+  SetWidth(2 * kGridMargin + FrameWidth() + grid_width);
+  SetHeight(2 * flx1.Top() + FrameHeight() + grid_height);
+}
+
+std::optional<int> SettingsWindow::LoadOneSetting(const std::vector<std::u16string>& lines, std::size_t i,
+                                                  const std::vector<std::u16string>& headers,
+                                                  const std::vector<std::u16string>& choice_lines,
+                                                  std::u16string& problem) {
+  const std::u16string& line = lines[i];
+  const std::u16string name = line.size() > 5 ? line.substr(5) : std::u16string();
+  const int row = FindHeaderIndex(name, headers);
+  if (row < 1 || row >= flx1.Rows()) {
+    problem = u"The setting \"" + name + u"\" is not one of the settings.";
+    return std::nullopt;
+  }
+  if (i + 1 >= lines.size()) {
+    problem = u"The setting \"" + name + u"\" has no value line.";
+    return std::nullopt;
+  }
+  const std::optional<int> k = ParseWholeNumber(lines[i + 1]);
+  if (!k) {
+    problem = u"The value \"" + lines[i + 1] + u"\" of the setting \"" + name + u"\" is not a number.";
+    return std::nullopt;
+  }
+  const std::vector<std::u16string> choices = ChoicesOf(headers[static_cast<std::size_t>(row)], choice_lines);
+  if (static_cast<std::size_t>(*k) >= choices.size()) {
+    problem = u"The setting \"" + name + u"\" has no choice " + ui::NumberText(*k) + u".";
+    return std::nullopt;
+  }
+  flx1.SetTextMatrix(row, 2, choices[static_cast<std::size_t>(*k)]);
+  return row;
+}
+
+void SettingsWindow::LoadSettingsGeneral() {
+  const std::vector<std::u16string> lines = ReadLines(kSettingsFile);
+  if (!start_index_) {
+    start_index_ = lines.size();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (!lines[i].empty() && lines[i].front() == u'`' && lines[i].find(kTopToolFixedKey) != std::u16string::npos) {
+        start_index_ = i;
+        break;
+      }
+    }
+  }
+  const std::vector<std::u16string> headers = ReadLines(kHeadersFile);
+  const std::vector<std::u16string> choice_lines = ReadLines(kChoicesFile);
+  // One bad line costs only its own setting: it is reported and the rest is read.
+  for (std::size_t i = *start_index_; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i].front() != u'`') continue;
+    std::u16string problem;
+    const std::optional<int> row = LoadOneSetting(lines, i, headers, choice_lines, problem);
+    if (!row) {
+      ShowErrorReport(u"GENL - LdS " + ui::NumberText(static_cast<long long>(i)),
+                      ErrorInfo{0, u"Settings", problem});
+      continue;
+    }
+    if (std::u16string_view(lines[i]).substr(std::min<std::size_t>(5, lines[i].size())) == kStartWithWindowsKey && GetRowChoiceNumber(*row) != 0) EnsureStartupLink();
+  }
+}
+
+std::u16string SettingsWindow::LoadSettingsChoices(std::u16string_view header) const {
+  return Join(ChoicesOf(header, ReadLines(kChoicesFile)), u"|");
+}
+
+bool SettingsWindow::WriteSettingsGeneral(std::u16string_view header) {
+  const TextFileContent content = ReadTextFile(PathOf(kSettingsFile));
+  const std::u16string key = KeyLine(header);
+  const int row = FindHeaderIndex(key, ReadLines(kHeadersFile));
+  std::vector<std::u16string> lines = SplitCrLf(content.text);
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i] == key) {
+      k = i;
+      break;
+    }
+  }
+  if (!content.ok() || k == 0 || k + 1 >= lines.size() || row < 1 || row >= flx1.Rows()) {
+    ShowErrorReport(u"GENL - WrS", ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(header) +
+                                                                 u"\" could not be stored."});
+    return false;
+  }
+  lines[k + 1] = TrimSpaces(std::u16string_view(flx1.TextMatrix(row, 2)).substr(0, 2));
+  return WriteTextFile(PathOf(kSettingsFile), JoinCrLf(lines), TextEncoding::kUtf16Le);
+}
+
+bool SettingsWindow::WriteSettingsGeneralDirect(std::u16string_view name, std::u16string_view value) {
+  const TextFileContent content = ReadTextFile(PathOf(kSettingsFile));
+  const std::size_t p = content.text.find(KeyLine(name));
+  std::vector<std::u16string> lines = SplitCrLf(content.text);
+  const std::size_t index = p == std::u16string::npos ? 0 : static_cast<std::size_t>(CountLineBreaks(std::u16string_view(content.text).substr(0, p)));
+  // A value with a line break would add lines to the file.
+  if (!content.ok() || p == std::u16string::npos || index + 1 >= lines.size() ||
+      value.find_first_of(u"\r\n") != std::u16string_view::npos) {
+    ShowErrorReport(u"GENLD - WrS", ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(name) +
+                                                                  u"\" could not be stored."});
+    return false;
+  }
+  lines[index + 1] = std::u16string(value);
+  return WriteTextFile(PathOf(kSettingsFile), JoinCrLf(lines), TextEncoding::kUtf16Le);
+}
+
+std::int32_t SettingsWindow::GetRowChoiceNumber(int row) const {
+  if (row < 0 || row >= flx1.Rows() || flx1.Cols() < 3) return 0;
+  return ChoiceNumber(flx1.TextMatrix(row, 2));
+}
+
+void SettingsWindow::BeforeEdit(int row, int col, bool& cancel) {
+  choices_in_edit_.clear();
+  if (col != 1) {
+    cancel = true;
+    return;
+  }
+  const std::vector<std::u16string> headers = ReadLines(kHeadersFile);
+  if (row >= 0 && static_cast<std::size_t>(row) < headers.size()) {
+    choices_in_edit_ = ChoicesOf(headers[static_cast<std::size_t>(row)], ReadLines(kChoicesFile));
+  }
+  // A setting without choices offers nothing to pick.
+  if (choices_in_edit_.empty()) {
+    cancel = true;
+    return;
+  }
+  text_before_edit_ = flx1.TextMatrix(row, col);
+  flx1.SetColComboList(1, Join(choices_in_edit_, u"|"));
+}
+
+void SettingsWindow::AfterEdit(int row, int col, bool changed) {
+  if (col != 1 || !changed) return;
+  const std::u16string picked = flx1.TextMatrix(row, 1);
+  flx1.SetTextMatrix(row, 1, text_before_edit_);
+  // Closing the drop-down without a pick leaves the setting as it was.
+  if (std::find(choices_in_edit_.begin(), choices_in_edit_.end(), picked) == choices_in_edit_.end()) return;
+  flx1.SetTextMatrix(row, 2, picked);
+  if (row == kTopToolRow && picked.size() < 6) {
+    const int tool = ParseWholeNumber(picked).value_or(0);
+    const std::vector<std::u16string> tools = ReadLines(kToolsFile);
+    if (static_cast<std::size_t>(tool) + 1 < tools.size()) flx1.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
+  }
+  const std::vector<std::u16string> headers = ReadLines(kHeadersFile);
+  if (static_cast<std::size_t>(row) < headers.size()) WriteSettingsGeneral(headers[static_cast<std::size_t>(row)]);
+  ApplyPick(row);
+}
+
+void SettingsWindow::ApplyPick(int row) {
+  if (row == kStartupLinkRow) {
+    const std::int32_t choice = GetRowChoiceNumber(row);
+    if (choice == 1 || choice == 2) {
+      CreateStartupLink();
+    } else {
+      RemoveStartupLink();
+    }
+  }
+  const SettingsHooks& hooks = Hooks();
+  if (const int selector = HotkeySelectorOfRow(row); selector != 0 && hooks.setHotkeyVk) {
+    hooks.setHotkeyVk(selector, HotkeyVkOfChoice(row, flx1.TextMatrix(row, 2)));
+  }
+  if (hooks.settingPicked) hooks.settingPicked(row);
+}
+
+}  // namespace kovira::settings
