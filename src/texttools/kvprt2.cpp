@@ -34,4 +34,9 @@ std::u16string Kvprt2::GetRT(std::u16string_view tamil) const {
   }
 }
 
+std::u16string ProgramGetRT(std::u16string_view tamil) {
+  const Kvprt2* form = ui::FormRuntime::Get().IfLoaded<Kvprt2>();
+  return form ? form->GetRT(tamil) : std::u16string();
+}
+
 }  // namespace kovira

@@ -35,4 +35,8 @@ class Kvprt2 : public ui::Form {
   ReverseLookupTable table_;
 };
 
+// GetRT of the program's kvprt2 as the key dispatcher's host asks it: empty
+// while the form is not loaded. Never throws.
+std::u16string ProgramGetRT(std::u16string_view tamil);
+
 }  // namespace kovira

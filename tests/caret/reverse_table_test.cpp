@@ -89,6 +89,13 @@ TEST_F(Kvprt2Test, LoadsTheProgramsTableWithoutAReport) {
   EXPECT_EQ(form.GetRT(u"\u0BA9\u0BCD"), u"nH");
 }
 
+TEST_F(Kvprt2Test, ProgramLookupAnswersOnlyOnceTheFormIsLoaded) {
+  StoreTable(testing::RealReverseTableText());
+  EXPECT_EQ(ProgramGetRT(u"\u0B95"), u"");
+  LoadForm();
+  EXPECT_EQ(ProgramGetRT(u"\u0B95"), u"ka");
+}
+
 TEST_F(Kvprt2Test, NonJoinerIsAskedForAsHyphen) {
   StoreTable(testing::RealReverseTableText());
   const Kvprt2& form = LoadForm();
