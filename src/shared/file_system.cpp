@@ -86,6 +86,22 @@ class StdFileSystem final : public FileSystem {
   std::u16string ShortPath(std::u16string_view path) override {
     return Exists(path) ? std::u16string(path) : std::u16string();
   }
+
+  std::vector<std::u16string> ListFiles(std::u16string_view folder) override {
+    std::vector<std::u16string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(HostPath(folder), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      std::error_code type_ec;
+      if (it->is_directory(type_ec)) continue;
+#ifdef _WIN32
+      names.push_back(it->path().filename().u16string());
+#else
+      names.push_back(Utf8ToUtf16(it->path().filename().string()));
+#endif
+    }
+    return names;
+  }
 };
 
 }  // namespace

@@ -52,6 +52,11 @@ class FileSystem {
   virtual std::optional<std::u16string> StoredName(std::u16string_view path) = 0;
   // The short (8.3) form of an existing path; empty when it does not exist.
   virtual std::u16string ShortPath(std::u16string_view path) = 0;
+  // The names of the files (not the folders) in folder, in the order the file
+  // system gives them; empty when the folder is missing or cannot be read.
+  // folder may end with a backslash. A file system that cannot list folders
+  // lists nothing.
+  virtual std::vector<std::u16string> ListFiles(std::u16string_view folder) { return {}; }
 };
 
 // The default: the C++ library's files. On a non-Windows host backslashes in
@@ -62,6 +67,9 @@ struct ServiceDefault<FileSystem> {
 };
 
 inline FileSystem& Files() { return Service<FileSystem>::Get(); }
+
+// The Unicode folder listing: the file names in folder (see ListFiles).
+inline std::vector<std::u16string> UniDir(std::u16string_view folder) { return Files().ListFiles(folder); }
 
 // Writes bytes as the new content of path without ever leaving it half
 // written: the bytes go to a temporary file beside it, which then replaces

@@ -70,6 +70,19 @@ class MemoryFileSystem final : public FileSystem {
     return Exists(path) ? std::u16string(path) : std::u16string();
   }
 
+  // The files directly in folder, in the order of their paths.
+  std::vector<std::u16string> ListFiles(std::u16string_view folder) override {
+    std::u16string prefix(folder);
+    if (prefix.empty() || prefix.back() != u'\\') prefix += u'\\';
+    std::vector<std::u16string> names;
+    for (const auto& [path, bytes] : files) {
+      if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::u16string rest = path.substr(prefix.size());
+      if (rest.find(u'\\') == std::u16string::npos) names.push_back(rest);
+    }
+    return names;
+  }
+
  private:
   class Writer final : public FileWriter {
    public:
@@ -117,6 +130,7 @@ class FaultyFileSystem final : public FileSystem {
   bool Exists(std::u16string_view path) override { return inner_.Exists(path); }
   std::optional<std::u16string> StoredName(std::u16string_view path) override { return inner_.StoredName(path); }
   std::u16string ShortPath(std::u16string_view path) override { return inner_.ShortPath(path); }
+  std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner_.ListFiles(folder); }
 
  private:
   class Writer final : public FileWriter {

@@ -132,4 +132,20 @@ std::u16string Win32FileSystem::ShortPath(std::u16string_view path) {
   return FromWide(buffer);
 }
 
+std::vector<std::u16string> Win32FileSystem::ListFiles(std::u16string_view folder) {
+  std::u16string pattern(folder);
+  if (pattern.empty() || pattern.back() != u'\\') pattern += u'\\';
+  pattern += u'*';
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;  // ".", ".." and subfolders
+    names.push_back(FromWide(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 }  // namespace kovira::win32

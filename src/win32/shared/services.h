@@ -27,6 +27,8 @@ class Win32FileSystem final : public FileSystem {
   bool Exists(std::u16string_view path) override;
   std::optional<std::u16string> StoredName(std::u16string_view path) override;
   std::u16string ShortPath(std::u16string_view path) override;
+  // FindFirstFileW over folder\*: files only, in the order Windows gives them.
+  std::vector<std::u16string> ListFiles(std::u16string_view folder) override;
 };
 
 // MessageBoxW owned by the active window of the thread.

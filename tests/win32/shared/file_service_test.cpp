@@ -2,6 +2,8 @@
 // program's own text-file and settings-file operations.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "shared/marker_file.h"
@@ -144,6 +146,22 @@ TEST_F(TamilFolder, LongAndShortPaths) {
   const std::u16string upper = In(u"UPPER.TXT");
   ASSERT_TRUE(WriteTextFile(In(u"Upper.txt"), u"x"));
   EXPECT_EQ(FileNameOfPath(GetLongPath(upper)), u"Upper.txt");
+}
+
+TEST_F(TamilFolder, FolderListingNamesFilesButNotFolders) {
+  ASSERT_TRUE(WriteTextFile(In(kTamilFile), u"x"));
+  ASSERT_TRUE(WriteTextFile(In(u"KoviraDazi-Hindi-Unicode-InScript.XML"), u"x"));
+  const std::u16string sub = In(u"sub");
+  ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
+  std::vector<std::u16string> names = UniDir(folder_ + u"\\");
+  RemoveDirectoryW(Wide(sub).c_str());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"KoviraDazi-Hindi-Unicode-InScript.XML", kTamilFile}));
+  std::vector<std::u16string> without_backslash = UniDir(folder_);
+  std::sort(without_backslash.begin(), without_backslash.end());
+  EXPECT_EQ(without_backslash, names);
+  EXPECT_TRUE(UniDir(In(u"absent")).empty());
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
