@@ -150,7 +150,7 @@ std::vector<RejectCase> RejectCases() {
       {"OnlyBlankLines", u"  \r\n\t\r\n\r\n", S::kFailed, 128},
       {"OneLine", u"\u0B83 x\r\n\r\n", S::kOneLine, 0},
       {"NotText", u"\u0B83\r\n\uFFFD\uFFFD\r\n", S::kFailed, 128},
-      {"NulBytes", std::u16string(u"\u0B83\r\nab\0cd\r\n", 12), S::kFailed, 128},
+      {"NulBytes", std::u16string(u"\u0B83\r\nab\0cd\r\n", 10), S::kFailed, 128},
       {"TooManyVowels", Edited([](auto& l) { l[1] = Tokens(13); }), S::kFailed, 2},
       {"TooManyConsonants", Edited([](auto& l) { l[2] = Tokens(25); }), S::kFailed, 3},
       {"TooManyForms", Edited([](auto& l) { l[9] = Tokens(13); }), S::kFailed, 10},
