@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_state.h"  // kBuiltInLfkName: the scheme built into the engine, without a keymap file
+
 namespace kovira {
 
-// The Tamil phonetic scheme built into the engine: it has no keymap file.
-inline constexpr std::u16string_view kBuiltInLfkName = u"Tamil-Unicode-PhoneticTransliteration";
 inline constexpr std::u16string_view kLfkFilePrefix = u"KoviraDazi-";
 
 // Letter case ignored, as the list's lookups ignore it.

@@ -1,0 +1,64 @@
+// The key dispatcher builds its hotkey-digit map from the installed list
+// through the grid of kvAllXmls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/dispatch/key_dispatcher.h"
+#include "engine/engine_state.h"
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/service.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shared/utf.h"
+#include "ui/form.h"
+
+namespace kovira {
+namespace {
+
+class NoOutput : public OutputSink {
+ public:
+  void OutputText(int, std::u16string_view) override {}
+};
+
+class QuietHost : public DispatcherHost {
+ public:
+  bool TypingOn() const override { return false; }
+  bool IsDataFileLfk() const override { return false; }
+  void SwitchLfk(int) override {}
+  int CurrentLfkRow() const override { return 1; }
+  bool FloaterRowHidden(int) const override { return false; }
+  int PrefNumber(int) const override { return 0; }
+  bool SmartEditing() const override { return false; }
+  bool WordTargetActive() const override { return false; }
+  CaretContext Caret() const override { return {}; }
+  std::u16string GetRT(std::u16string_view) const override { return {}; }
+  std::u16string ReverseTransliterateContext() override { return {}; }
+  void PulseKey(int) override {}
+  void ReportError(std::u16string_view) override {}
+};
+
+TEST(HotkeyDigits, InstalledListGivesDigitsOneToNineToTheFirstRows) {
+  ui::FormRuntime::Get().Reset();
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes(boxes);
+  SetProgramFolder(Utf8ToUtf16(std::filesystem::path(KOVIRA_DATA_DIR).parent_path().string()));
+  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+  ASSERT_TRUE(lfks.LfkListLoaded);
+
+  NoOutput sink;
+  Engine engine{&sink};
+  KeyHookState state;
+  QuietHost host;
+  KeyDispatcher dispatcher{state, engine, host};
+  dispatcher.SetHotkeyDigitColumn(KvAllXmls::kHotkeyDigitColumn);
+  dispatcher.SetHotkeyOption(1, LfkGridView(lfks));
+  for (int d = 1; d <= 9; ++d) EXPECT_EQ(dispatcher.RowOfDigit(d), d);
+  EXPECT_EQ(dispatcher.LfkCount(), std::stoi(Utf16ToUtf8(lfks.ShowUptoText())));
+  EXPECT_EQ(lfks.GetLfkLanguageIndex(dispatcher.RowOfDigit(2)), 1);  // Hindi
+  EXPECT_TRUE(boxes.shown.empty());
+  ui::FormRuntime::Get().Reset();
+}
+
+}  // namespace
+}  // namespace kovira
