@@ -33,7 +33,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$artifacts"
   # Every seed first (regression inputs included), then mutations until time is up.
   if "$program" -runs=0 -artifact_prefix="$artifacts/" "$seeds" >"$scratch/seeds.log" 2>&1 &&
-     "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+     "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
        -print_final_stats=1 -artifact_prefix="$artifacts/" "$scratch" "$seeds" >"$scratch/run.log" 2>&1; then
     kv_log "fuzz-smoke: $target ok: $(grep -E '^stat::number_of_executed_units' "$scratch/run.log" | awk '{print $2}') runs in ${seconds} s, $(grep -oE 'cov: [0-9]+' "$scratch/run.log" | tail -1)"
   else

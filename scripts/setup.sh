@@ -5,10 +5,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3)
+fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
-packages=("${native[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}")
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

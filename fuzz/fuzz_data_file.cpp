@@ -1,0 +1,80 @@
+// The data file of a Tamil data-file LFK: read through the file system, all
+// or nothing (a file that is not in order leaves what was loaded before), then
+// letters and digits typed through the data-file scheme. The screen is always
+// the text before the word followed by the word.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/datafile/datafile_scheme.h"
+#include "engine/datafile/datafile_tables.h"
+#include "engine/engine_state.h"
+#include "engine/testing/key_replay.h"
+#include "engine/testing/screen_simulator.h"
+#include "fuzz_support.h"
+#include "shared/options/option_holders.h"
+
+namespace kovira {
+namespace {
+
+constexpr std::u16string_view kLfk = u"Tamil-FuzzGlyphs-PhoneticTransliteration";
+constexpr std::u16string_view kKeys = u"amma appaa kaNNan thamizh sri naan nHaan ngnj ksha jeyam 1.5 Ma Mw x ";
+
+// The option holders read empty files once: every option keeps its default.
+void UseDefaultOptions() {
+  static const bool once = [] {
+    SetOptionHoldersSource(u"C:\\Kuvo\\kuvoyel\\",
+                           {[](const std::u16string&) { return std::u16string(); },
+                            [](std::u16string_view, const ErrorInfo&) {}});
+    return true;
+  }();
+  (void)once;
+}
+
+bool SameTables(const DataFileTables& a, const DataFileTables& b) {
+  return a.vowels == b.vowels && a.consonants == b.consonants && a.forms == b.forms && a.aytham == b.aytham &&
+         a.sri == b.sri && a.om == b.om && a.digits == b.digits && a.numbers == b.numbers && a.signs == b.signs;
+}
+
+}  // namespace
+}  // namespace kovira
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kovira;
+  UseDefaultOptions();
+  fuzz::OneFile file(u"C:\\Kuvo\\KoviraDazi-Tamil-FuzzGlyphs-PhoneticTransliteration.txt", data, size);
+
+  // All or nothing: a failed read leaves the tables and codes as they were.
+  DataFileTables tables;
+  SpecialCodeTable codes{};
+  tables.aytham = u"\u0B83";
+  codes[1] = 7;
+  const DataFileTables before = tables;
+  const SpecialCodeTable codes_before = codes;
+  if (!LoadDataFile(file.path(), tables, codes).ok()) {
+    KV_FUZZ_CHECK(SameTables(tables, before));
+    KV_FUZZ_CHECK(codes == codes_before);
+  }
+
+  testing::ScreenSimulator screen{u"before "};
+  Engine engine(&screen);
+  TamilDataFileScheme& scheme = RegisterDataFileScheme(engine);
+  engine.SetCurrentLfkName(kLfk);
+  engine.SelectDataFileScheme(0);
+  if (!scheme.LoadDataFile(engine, file.path())) return 0;
+  for (const char16_t key : kKeys) {
+    const std::u16string kept =
+        screen.Text().substr(0, screen.Text().size() - std::min(screen.Text().size(), engine.ComposedText.size()));
+    if (key == u' ' || key == u'.' || (key >= u'0' && key <= u'9')) {
+      testing::TypeBuiltInKeys(engine, std::u16string_view(&key, 1));
+    } else {
+      engine.TypeChar(key);
+    }
+    const std::u16string& text = screen.Text();
+    const std::u16string& word = engine.ComposedText;
+    KV_FUZZ_CHECK(screen.ErasedPastStart() == 0);
+    KV_FUZZ_CHECK(text.compare(0, kept.size(), kept) == 0);
+    KV_FUZZ_CHECK(text.size() >= word.size() && text.compare(text.size() - word.size(), word.size(), word) == 0);
+  }
+  return 0;
+}
