@@ -12,7 +12,10 @@
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
+#include "keymaps/kv_all_xmls.h"
+#include "shared/settings/settings_window.h"
 #include "shell/about_box.h"
+#include "texttools/kvprt2.h"
 #include "shell/all_the_fonts.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
@@ -82,11 +85,11 @@ std::vector<HiddenFormSlot> StartupHiddenForms() {
       {u"kvset2", {}},                                 // loaded with kvset just above
       {u"kvprt", {}},
       {u"kvpat", {}},
-      {u"kvprt2", {}},
+      {u"kvprt2", [] { ui::TheForm<Kvprt2>(); }},
       {u"kvpat2", {}},
       {u"allTheFonts", [] { ui::TheForm<AllTheFonts>(); }},
-      {u"kvppset", {}},
-      {u"kvAllXmls", {}},
+      {u"kvppset", [] { ui::TheForm<settings::SettingsWindow>(); }},
+      {u"kvAllXmls", [] { ui::TheForm<KvAllXmls>(); }},
       {u"BelovedQuonLove", [] { ui::TheForm<BelovedQuonLove>(); }},
       {u"BelovedQuonGrace", {}},
   };

@@ -61,7 +61,7 @@ SETTINGS = [
      ["Left click shows or hides, middle click starts or stops typing",
       "Left click starts or stops typing, middle click shows or hides",
       "Left and middle click show or hide"]),
-    ("PrtScr Hotkey", "PrtScr key as LFK hotkey key", 0, NO_YES),
+    ("PrtScr Hotkey", "PrtScr key as LFK hotkey key", 1, NO_YES),
     ("CapsLock Hotkey", "CapsLock key as LFK hotkey key", 0, NO_YES),
     ("Modifier Hotkey", "Modifier key as LFK hotkey key", 0,
      ["None", "Left Ctrl", "Left Alt", "Left Shift", "Left Windows key",

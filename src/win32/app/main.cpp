@@ -5,6 +5,8 @@
 
 #include "shell/beloved_quon.h"
 #include "ui/form.h"
+#include "shared/settings/prefs.h"
+#include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 #include "win32/ui/win32_ui.h"
@@ -56,11 +58,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   kovira::win32::InstallWin32Ui();
+  kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();
   typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
+  main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();

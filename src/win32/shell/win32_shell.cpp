@@ -3,11 +3,19 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include "engine/datafile/datafile_scheme.h"
+#include "engine/datafile/datafile_tables.h"
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/typing_tables.h"
+#include "engine/xml_lfk_file.h"
+#include "keymaps/kv_all_xmls.h"
+#include "shared/settings/prefs.h"
+#include "shared/settings/settings_window.h"
+#include "texttools/kvprt2.h"
+#include "ui/form.h"
 #include "shared/error_report.h"
 #include "win32/engine/send_input_output.h"
 #include "win32/hooks/low_level_hooks.h"
@@ -75,31 +83,42 @@ std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::Wind
 
 namespace {
 
-// What the dispatcher asks of the program. The LFK list, the floater, the caret
-// reader and the reverse lookup join here with their parts; until then their
-// answers are the neutral ones below.
+// What the dispatcher asks of the program. The floater and the caret reader
+// join here with their parts; until then their answers are the neutral ones.
 class ProgramDispatcherHost final : public DispatcherHost {
  public:
   const LowLevelHooks* hooks = nullptr;
   HWND main = nullptr;
+  bool data_file_lfk = false;
+  int current_row = 1;
 
   bool TypingOn() const override { return hooks && hooks->TypingOn(); }
-  bool IsDataFileLfk() const override { return false; }
+  bool IsDataFileLfk() const override { return data_file_lfk; }
   // Called inside the keyboard hook: the switch itself runs on the main window's turn.
   void SwitchLfk(int row) override {
     if (main) PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
   }
-  int CurrentLfkRow() const override { return 1; }
+  int CurrentLfkRow() const override { return current_row; }
   bool FloaterRowHidden(int) const override { return false; }
-  int PrefNumber(int) const override { return 0; }
+  int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
   bool SmartEditing() const override { return false; }
   bool WordTargetActive() const override { return false; }
   CaretContext Caret() const override { return {}; }
-  std::u16string GetRT(std::u16string_view) const override { return {}; }
+  std::u16string GetRT(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
   std::u16string ReverseTransliterateContext() override { return {}; }
   void PulseKey(int) override {}
   void ReportError(std::u16string_view tag) override { ShowErrorReport(tag); }
 };
+
+// The program's LFK list, once its hidden holder is loaded.
+KvAllXmls* LoadedLfkList() {
+  return ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+}
+
+bool IsTamilDataFileName(std::u16string_view name) {
+  return name != kBuiltInLfkName && LfkLanguage(name) == u"Tamil" &&
+         KeymapFileExists(LfkDataFile(name));
+}
 
 LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   try {
@@ -117,6 +136,7 @@ struct ProgramTyping::Parts {
   SendInputOutput sink;
   Engine engine{&sink};
   TamilPhoneticScheme builtin;
+  TamilDataFileScheme* datafile = nullptr;
   KeyHookState state;
   ProgramDispatcherHost host;
   KeyDispatcher dispatcher{state, engine, host};
@@ -140,33 +160,89 @@ void ProgramTyping::InitTyping() {
   Parts& p = *parts_;
   p.sink.SetAsciiInputs(InitAsciiInputs(AnsiCodeOfChar));
   p.engine.SetBuiltInScheme(&p.builtin);
+  p.datafile = &RegisterDataFileScheme(p.engine);
   p.engine.InitEngine();
+  p.engine.SelectScript(0);
+  p.engine.SetCurrentLfkName(kBuiltInLfkName);
+  // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
+  settings::SetSettingsHooks({[this](int selector, int vk) { parts_->dispatcher.SetHotkeyVk(selector, vk); }, {}});
+  settings::ApplyLfkHotkeySettings();
+  if (KvAllXmls* list = LoadedLfkList()) {
+    RebuildHotkeyDigitMap();
+    list->AddLfkListChangedHandler([this] { RebuildHotkeyDigitMap(); });
+  }
   p.initialised = true;
+}
+
+void ProgramTyping::RebuildHotkeyDigitMap() {
+  if (KvAllXmls* list = LoadedLfkList()) parts_->dispatcher.BuildHotkeyDigitMap(LfkGridView(*list));
 }
 
 void ProgramTyping::InstallHotkeyHook() { parts_->hooks.InstallHotkeyHook(); }
 
 bool ProgramTyping::TypingOn() const { return parts_->hooks.TypingOn(); }
 
-// Until the LFK list and the floater are part of the program, every road that
-// chooses an LFK switches typing with the built-in Tamil LFK: on when it is off,
-// off when it is on.
-void ProgramTyping::SwitchLfk(int) {
+// Choosing the LFK of a row of the LFK list: the current one again while typing
+// is on switches typing off; any other is loaded and typing goes on with it.
+// The floater's row selection takes this road over when it exists.
+void ProgramTyping::SwitchLfk(int row) {
   Parts& p = *parts_;
   if (!p.initialised) return;
-  if (p.hooks.TypingOn()) {
-    p.hooks.RemoveKeyboardHook();
-    p.hooks.RemoveMouseHook();
-    p.engine.ResetEngine();
-    p.hooks.InstallHotkeyHook();
+  KvAllXmls* list = LoadedLfkList();
+  std::u16string name = list ? list->LfkNameOfRow(row) : std::u16string();
+  if (name.empty()) name = std::u16string(kBuiltInLfkName);
+  if (p.hooks.TypingOn() && name == p.engine.CurrentLfkName()) {
+    StopTyping();
     return;
   }
-  p.engine.SelectScript(0);
-  p.engine.SetCurrentLfkName(kBuiltInLfkName);
-  p.engine.ResetEngine();
+  if (!LoadLfkForTyping(name, list ? list->GetLfkLanguageIndex(row) : 0)) return;
+  p.host.current_row = row;
+  StartTyping();
+}
+
+// Loads the LFK into the engine; false (and the previous LFK kept) when its file fails.
+bool ProgramTyping::LoadLfkForTyping(const std::u16string& name, int script) {
+  Parts& p = *parts_;
+  const std::u16string previous = p.engine.CurrentLfkName();
+  const bool was_data_file = p.host.data_file_lfk;
+  if (name == kBuiltInLfkName) {
+    p.engine.SelectScript(0);
+    p.host.data_file_lfk = false;
+  } else if (IsTamilDataFileName(name)) {
+    p.engine.SelectDataFileScheme(0);
+    if (!p.datafile->LoadDataFile(p.engine, LfkDataFile(name))) {
+      p.engine.SetCurrentLfkName(previous);
+      return false;
+    }
+    p.host.data_file_lfk = true;
+  } else {
+    p.engine.SelectScript(script);
+    const XmlLoadStatus status = LoadLfkXmlByName(p.engine, name);
+    if (status == XmlLoadStatus::kMissing || status == XmlLoadStatus::kUnreadable) {
+      p.host.data_file_lfk = was_data_file;
+      return false;
+    }
+    p.host.data_file_lfk = false;
+  }
+  p.engine.SetCurrentLfkName(name);
+  p.engine.BreakContext();
+  return true;
+}
+
+void ProgramTyping::StartTyping() {
+  Parts& p = *parts_;
+  if (p.hooks.TypingOn()) return;
   p.hooks.RemoveHotkeyHook();
   p.hooks.InstallKeyboardHook();
   p.hooks.InstallMouseHook();
+}
+
+void ProgramTyping::StopTyping() {
+  Parts& p = *parts_;
+  p.hooks.RemoveKeyboardHook();
+  p.hooks.RemoveMouseHook();
+  p.engine.ResetEngine();
+  p.hooks.InstallHotkeyHook();
 }
 
 // The extended-modifier file joins the engine with its own part; the choice is

@@ -48,6 +48,11 @@ class ProgramTyping final : public shell::TypingHost {
 
  private:
   struct Parts;
+  bool LoadLfkForTyping(const std::u16string& name, int script);
+  void StartTyping();
+  void StopTyping();
+  void RebuildHotkeyDigitMap();
+
   std::unique_ptr<Parts> parts_;
   HWND main_ = nullptr;
 };
