@@ -48,7 +48,10 @@ class FakeHost : public DispatcherHost {
     auto it = reverse.find(std::u16string(tamil));
     return it == reverse.end() ? u"" : it->second;
   }
-  std::u16string ReverseTransliterateContext() override { return context_keys; }
+  std::u16string ReverseTransliterateContext() override {
+    if (!context_word.empty()) caret.WordBeforeCaret = context_word;  // shortened, as reading back does
+    return context_keys;
+  }
   void PulseKey(int vk) override { pulses.push_back(vk); }
   void ReportError(std::u16string_view tag) override { errors.emplace_back(tag); }
 
@@ -62,6 +65,7 @@ class FakeHost : public DispatcherHost {
   CaretContext caret;
   std::map<std::u16string, std::u16string> reverse;
   std::u16string context_keys;
+  std::u16string context_word;
   std::vector<int> switched;
   std::vector<int> pulses;
   std::vector<std::u16string> errors;
@@ -286,6 +290,17 @@ TEST_F(KeyDispatcherTest, SmartEditingTurnsShortEIntoA) {
   host.caret.CharCodeBeforeCaret = 0x0B8E;
   Keys({1, 'E'});
   EXPECT_EQ(sink.log.substr(0, 5), u"-1+\u0B85|");
+}
+
+TEST_F(KeyDispatcherTest, XAfterBreakContinuesTheWordReadBackFromTheCaret) {
+  host.word_target = true;
+  host.caret.WordBeforeCaret = u"abc\u0B95\u0BBE";  // Latin before the Tamil part
+  host.context_word = u"\u0B95\u0BBE";
+  host.context_keys = u"kA";
+  Keys({1, 'X'});
+  EXPECT_EQ(engine.ComposedText, u"\u0B95\u0BBEBx");  // the echo scheme appends "Bx"
+  EXPECT_EQ(engine.KeyHistory[1], u'k');
+  EXPECT_EQ(engine.KeyHistory[2], u'A');
 }
 
 TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {

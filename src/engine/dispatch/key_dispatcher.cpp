@@ -215,12 +215,12 @@ void KeyDispatcher::TypeBuiltInLetter(char16_t code) {
   }
   const bool after_break = state_.LastKey != 0 && host_.WordTargetActive();
   if (code == u'x') {
-    const CaretContext caret = host_.Caret();
-    if (after_break && !caret.WordBeforeCaret.empty()) {
+    if (after_break && !host_.Caret().WordBeforeCaret.empty()) {
       const std::u16string keys = host_.ReverseTransliterateContext();
       if (!keys.empty()) {
         for (std::size_t i = 0; i < keys.size(); ++i) engine_.KeyHistory.Set(static_cast<int>(i) + 1, keys[i]);
-        engine_.ComposedText = caret.WordBeforeCaret;
+        // Reading back shortens the word to the part the keys stand for.
+        engine_.ComposedText = host_.Caret().WordBeforeCaret;
         engine_.KeyCount = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
       }
     }

@@ -36,6 +36,8 @@ class DispatcherHost {
   virtual bool WordTargetActive() const = 0;
   virtual CaretContext Caret() const = 0;
   virtual std::u16string GetRT(std::u16string_view tamil) const = 0;
+  // The keys that type the word before the caret; shortens the caret context's
+  // WordBeforeCaret to the part those keys stand for.
   virtual std::u16string ReverseTransliterateContext() = 0;
   // Sends an injected press and release of vk and lets pending messages run.
   virtual void PulseKey(int vk) = 0;
