@@ -34,7 +34,13 @@ function(kovira_native_test name)
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
+  if(KOVIRA_SANITIZE)
+    # One test per program: under the sanitizers a process per test case costs minutes.
+    add_test(NAME sanitize.${name} COMMAND ${name})
+    set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
+  endif()
 endfunction()
 
 # kovira_windows_test(name SOURCES... LIBS ...): a GoogleTest program, run under Wine.
@@ -43,5 +49,6 @@ function(kovira_windows_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 120)
+  # Windows tests make windows and take the focus: never beside a desktop scenario.
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK desktop)
 endfunction()

@@ -45,12 +45,17 @@ start_program() {
 probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
 
 # wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
+# Polls: a search can fail for a moment while other windows come and go.
 wait_window() {
-  local title="$1" secs="${2:-30}" id
-  id=$(timeout "$secs" xdotool search --sync --name "^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" 2>/dev/null | head -1) \
-    || fail "window '$title' did not appear within ${secs} s"
-  [ -n "$id" ] || fail "window '$title' did not appear within ${secs} s"
-  echo "$id"
+  local title="$1" secs="${2:-30}" id="" pattern deadline
+  pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  deadline=$((SECONDS + secs))
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --name "$pattern" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  fail "window '$title' did not appear within ${secs} s"
 }
 
 # wait_gone TITLE [SECONDS]
