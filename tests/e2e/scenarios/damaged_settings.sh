@@ -25,7 +25,13 @@ texts=$(wait_message_box)
 echo "$texts" | grep -q "RFF" || fail "report of the missing file: $texts"
 echo "$texts" | grep -q "Settings.txt" || fail "the report does not name the file: $texts"
 press_button "Kovira++" "OK"
-wait_window "$MAIN_TITLE" >/dev/null
+# Every reader of the missing file reports it once (the Settings window reads it too).
+deadline=$((SECONDS + 30))
+until xdotool search --name "^$(printf '%s' "$MAIN_TITLE" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" >/dev/null 2>&1; do
+  [ $SECONDS -ge $deadline ] && fail "the main window did not appear after the reports"
+  probe exists "Kovira++" >/dev/null 2>&1 && { probe press "Kovira++" "OK" || true; }
+  sleep 0.2
+done
 [ ! -e "$KV_SETTINGS" ] || fail "a settings file was created"
 close_kovira
 echo "PASS [$KV_SCENARIO]"
