@@ -19,6 +19,31 @@ class NoTyping final : public shell::TypingHost {
   void SetExtendedMappings(int, bool) override {}
 };
 
+// No floater loaded: no row chosen, nothing ticked, clicks go nowhere.
+class NoFloater final : public shell::FloaterAccess {
+ public:
+  int CurrentLfkRow() const override { return 0; }
+  void CellClick(int, int) override {}
+  void CellClickIndependent(int, int, bool) override {}
+  bool OptionTicked(int) const override { return false; }
+  bool Busy() const override { return false; }
+  ui::WindowHandle Window() const override { return {}; }
+  bool Visible() const override { return false; }
+  void ShowFloater() override {}
+  void ResetTheScreen() override {}
+};
+
+class NoTrayNotes final : public shell::TrayNotes {
+ public:
+  void AddIndicatorIcon(const shell::IndicatorPicture&) override {}
+  void RemoveIndicatorIcon() override {}
+  void UpdateIndicatorTip() override {}
+  void ShowTypingOnNote(int) override {}
+  void ShowNote(int) override {}
+  void StopNotifierSound() override {}
+  ui::WindowHandle NoteWindow() const override { return {}; }
+};
+
 class NoProcesses final : public shell::ProcessLister {
  public:
   std::optional<std::vector<shell::ProcessEntry>> Processes() override { return std::nullopt; }
@@ -37,6 +62,14 @@ shell::HotkeyRegistrar& ServiceDefault<shell::HotkeyRegistrar>::Get() {
 }
 shell::TypingHost& ServiceDefault<shell::TypingHost>::Get() {
   static NoTyping none;
+  return none;
+}
+shell::FloaterAccess& ServiceDefault<shell::FloaterAccess>::Get() {
+  static NoFloater none;
+  return none;
+}
+shell::TrayNotes& ServiceDefault<shell::TrayNotes>::Get() {
+  static NoTrayNotes none;
   return none;
 }
 shell::ProcessLister& ServiceDefault<shell::ProcessLister>::Get() {

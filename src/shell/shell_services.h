@@ -35,6 +35,59 @@ class TypingHost {
   virtual bool TypingOn() const = 0;
   // The extended (1) or alternate (2) mappings switched on or off.
   virtual void SetExtendedMappings(int which, bool on) = 0;
+
+  // Typing on for the floater's current LFK / typing off (also at the exit).
+  virtual void StartGlobalTyping() {}
+  virtual void StopGlobalTyping() {}
+  // The start/stop item of the main and tray menus.
+  virtual void ToggleGlobalTypingFromMenu() {}
+  // The LFK typing uses (language-encoding-layout) and its script index.
+  virtual std::u16string CurrentLfkName() const { return {}; }
+  virtual int ScriptIndex() const { return 0; }
+  // True while an LFK switch runs; the main window's timer then does nothing.
+  virtual bool SwitchingLfk() const { return false; }
+  // Every hook out, for good: the program is ending.
+  virtual void RemoveAllHooks() {}
+};
+
+// The LFKs floater as the rest of the program uses it; the floater installs
+// itself when it is loaded.
+class FloaterAccess {
+ public:
+  virtual ~FloaterAccess() = default;
+  virtual int CurrentLfkRow() const = 0;
+  // The grid click (row, col), as a user's click on that cell.
+  virtual void CellClick(int row, int col) = 0;
+  // Selection plus a direct switch of typing (selectOnly: selection alone).
+  virtual void CellClickIndependent(int row, int col, bool selectOnly) = 0;
+  // The tick of option item (0 "Follow the Typing" .. 8 "Start with Kovira++").
+  virtual bool OptionTicked(int item) const = 0;
+  // True while a click or a rehook of the floater runs.
+  virtual bool Busy() const = 0;
+  virtual ui::WindowHandle Window() const = 0;
+  virtual bool Visible() const = 0;
+  virtual void ShowFloater() = 0;
+  virtual void ResetTheScreen() = 0;
+};
+
+// Which indicator picture the tray shows while typing is on.
+struct IndicatorPicture {
+  std::u16string image;  // "imgTamGlobal", "imgTamSingle", "imgOL", "imgOLSingle", "imgIndics", "imgSingles"
+  int index = -1;        // the script index for "imgIndics" and "imgSingles"
+};
+
+// The notification-area icons and the notes, as the typing switch uses them.
+class TrayNotes {
+ public:
+  virtual ~TrayNotes() = default;
+  virtual void AddIndicatorIcon(const IndicatorPicture& picture) = 0;
+  virtual void RemoveIndicatorIcon() = 0;
+  virtual void UpdateIndicatorTip() = 0;
+  virtual void ShowTypingOnNote(int kind) = 0;
+  virtual void ShowNote(int kind) = 0;  // 1 start-up, 2 to the tray, 3 typing off
+  virtual void StopNotifierSound() = 0;
+  // The note's window (typing is never tied to it); none until it exists.
+  virtual ui::WindowHandle NoteWindow() const = 0;
 };
 
 struct ProcessEntry {
@@ -70,6 +123,14 @@ struct ServiceDefault<shell::HotkeyRegistrar> {
 template <>
 struct ServiceDefault<shell::TypingHost> {
   static shell::TypingHost& Get();
+};
+template <>
+struct ServiceDefault<shell::FloaterAccess> {
+  static shell::FloaterAccess& Get();
+};
+template <>
+struct ServiceDefault<shell::TrayNotes> {
+  static shell::TrayNotes& Get();
 };
 template <>
 struct ServiceDefault<shell::ProcessLister> {
