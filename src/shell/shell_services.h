@@ -48,6 +48,26 @@ class TypingHost {
   virtual bool SwitchingLfk() const { return false; }
   // Every hook out, for good: the program is ending.
   virtual void RemoveAllHooks() {}
+
+  // The floater's own click ends here: the row is already the current one, the
+  // switch decides whether typing goes on, stays on with it or goes off.
+  virtual void SwitchLfkFromFloater(int row) { SwitchLfk(row); }
+  // True while the switch clicks the floater's grid itself (that click only paints).
+  virtual bool FloaterSelectingRow() const { return false; }
+  // The floater's selection makes a row's LFK the current one (the previous
+  // name takes the current one first).
+  virtual void MakeLfkCurrent(std::u16string) {}
+  virtual std::u16string PreviousLfkName() const { return {}; }
+  // Forgets hotkey digits typed so far.
+  virtual void ResetHotkeyDigits() {}
+  // Focused typing: the window typing is tied to, and the last window of another
+  // application that was in front.
+  virtual ui::WindowHandle HookedWindow() const { return {}; }
+  virtual void SetHookedWindow(ui::WindowHandle) {}
+  virtual ui::WindowHandle LastOtherAppWindow() const { return {}; }
+  virtual void SetLastOtherAppWindow(ui::WindowHandle) {}
+  // Brings that window's application to the front; its thread's focus window.
+  virtual ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) { return {}; }
 };
 
 // The LFKs floater as the rest of the program uses it; the floater installs

@@ -1,0 +1,145 @@
+#pragma once
+// BelovedQuonGrace, the LFKs floater: a small window that lists the LFKs in a
+// grid so that the user picks the LFK to type with by clicking a row. Its row
+// selection is the one place where an LFK becomes the current one: every road
+// that chooses an LFK (floater and main-grid clicks, the global hotkey, hotkey
+// digits, the menus, the main window's timer and the start-up row) passes
+// through it; it paints the selection in the floater's grid and in the main
+// window's LFK grid alike. Switching typing on and off is then the typing
+// host's business.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/shell_services.h"
+#include "ui/form.h"
+#include "ui/grid.h"
+#include "ui/lists.h"
+#include "ui/menu.h"
+
+namespace kovira::shell {
+
+// Colours of a selected, switched-off and plain LFK row, shared by the
+// floater's grid and the main window's LFK grid.
+enum class LfkRowPaint { NotSelected, Selected, SwitchedOff };
+inline constexpr int kSelectedColumn = 5;  // the "Selected" check-box column
+// Paints the cells from the grid's first non-fixed column to Cols - 2 and the
+// "Selected" cell of that row. A row out of range is left alone.
+void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint);
+// True when the row's cells are painted as switched off.
+bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row);
+// Scrolls so that row 1 is at the top, or a row out of view becomes the
+// second visible row.
+void ScrollLfkRowIntoView(ui::Grid& grid, int row);
+
+class BelovedQuonGrace : public ui::Form {
+ public:
+  static constexpr std::u16string_view kCaption = u"Lfks Floater";
+  static constexpr int kColumns = 12;
+  // Items of lbxOptions, by index.
+  enum Option {
+    kFollowTheTyping = 0,
+    kAlwaysOnTop = 1,
+    kHideHotkeysInfo = 2,
+    kHideLanguages = 3,
+    kHideFontEncodings = 4,
+    kHideKeyboardsInfo = 5,
+    kHookTheTypingWindow = 6,
+    kAutoFocusTypingWindow = 7,
+    kStartWithKovira = 8,
+  };
+
+  BelovedQuonGrace();
+  ~BelovedQuonGrace() override;
+
+  // ---- controls ----
+  ui::Grid flx1{*this, u"flx1", 2, kColumns};
+  ui::ListBox lbxOptions{*this, u"lbxOptions"};
+  ui::MenuItem mnuShowHide{*this, u"mnuShowHide", u"Show/Hide Options"};
+
+  // ---- public variables ----
+  // The row painted as selected; during a selection still the row painted
+  // before, at its end the value of CurrentLfkRow.
+  std::int32_t PreviousLfkRow = 0;
+  // The grid row of the LFK selected for typing.
+  std::int32_t CurrentLfkRow = 0;
+
+  // ---- grid and LFK selection ----
+  // The public click (the third value is ignored; callers pass 1). The grid's
+  // cell click and its "Selected" check box both come here.
+  void flx1_CellClick(int row, int col, int button);
+  // Selection plus a direct switch of typing (no LFK switch decision); with
+  // selectOnly the selection alone.
+  void flx1_CellClick_Independent(int row, int col, int button, bool selectOnly);
+  // Rebuilds the grid from the LFK manager's grid.
+  void SetUpGrid();
+  // Column widths fitted to their texts (hidden rows not measured).
+  void FitColumnWidths();
+  // Selects and paints the row in both LFK grids; sets the current and
+  // previous LFK names and rows.
+  void SelectLfkRow(int row, int col);
+  // Selector 1: RowJustSelected (1/0); other selectors give 0 / do nothing.
+  int GetMeThatRtz(int selector) const;
+  void SetMeThatRtz(int selector, int value);
+  bool RowJustSelected() const { return rowJustSelected_; }
+  // The LFK name of a row of this grid (columns 1, 2, 3 joined with "-").
+  std::u16string LfkNameOfRow(int row) const;
+
+  // True exactly while a click / a rehook runs; the main window's timer waits.
+  bool FloaterClickBusy = false;
+  bool FloaterRehookBusy = false;
+  // The first two grid clicks after start skip the focused-mode test.
+  std::int32_t StartupClicksSeen = 0;
+  std::int32_t GridClickHintShown = 0;
+  static constexpr std::u16string_view kGridClickHint =
+      u"For Grid-based 'focused, single-application' typing using this floater, open (or revisit, if "
+      u"already opened) the application, say 'A', in which you want to type focusedly.\r\n\r\n"
+      u"Thereafter, check the 'Hook the Typing Window' option in the 'LFKs Floater'. You can then "
+      u"proceed to focusedly type in 'A', seamlessly.";
+
+  // The floater as the rest of the program reaches it (installed while loaded).
+  FloaterAccess& Access();
+
+  // ---- options, layout and settings ----
+  // The option handler: the list's check event for an item.
+  void lbxOptions_ItemCheck(int item);
+  bool OptionTicked(int item) const;
+  // Fills the list once and loads the settings.
+  void FillFloaterOptions();
+  void LoadFloaterSettings();
+  void SaveFloaterSettings();
+  // Sizes the window around its grid and list (the resize event).
+  void Layout();
+  // Typing off when on (or the hooked window let go) and the hook option reset.
+  void ResetTheScreen();
+  void mnuShowHide_Click();
+  // While true a change of a tick does nothing at all.
+  bool OptionCheckSuppressed = false;
+  bool LayoutRunning = false;
+  std::int32_t FirstLayoutDone = 0;
+  // A copy of the typing data folder taken at load.
+  std::u16string AppDataFolderCopy;
+
+ protected:
+  void OnLoad() override;
+  void OnTerminate() override;
+  // Options, layout and settings part.
+  void OnResize() override;
+  void OnUnload(bool& cancel, ui::UnloadReason reason) override;
+
+ private:
+  class AccessImpl;
+  void ConnectGridHandlers();
+  // Options, layout and settings part: the list's and the menu's handlers.
+  void ConnectOptionHandlers();
+  void ShowGridClickHint();
+  void CopyLfkRows(const ui::Grid& lfks);
+  ui::Grid* MainLfkGrid() const;
+
+  bool rowJustSelected_ = false;
+  bool installed_ = false;
+  std::unique_ptr<AccessImpl> access_;
+};
+
+}  // namespace kovira::shell
