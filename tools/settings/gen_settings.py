@@ -16,6 +16,9 @@ the last line.
   Tools.txt             a title line, then line N + 1 = tool number N
   Settings.txt          a title line, the main window's keys, then from
                         "TopTool Fixed" on the installed choice numbers
+  Settings - Floater.txt  a title line, then the LFKs floater's ten keys
+  Settings - General.txt  a title line, then the starting LFK row, the tab
+                        and the theme
 """
 import os
 import sys
@@ -38,6 +41,14 @@ def choices_of(setting):
     return [numbered(i, text) for i, text in enumerate(setting[3])]
 
 
+def marked(title, keys):
+    """A title line, then each key line with its value line."""
+    lines = [title]
+    for key, value in keys:
+        lines += [MARK + key, value]
+    return lines
+
+
 def files():
     s = settings_table.SETTINGS
     headers = ["Headers of the numbered settings"] + [k for k, _, _, _ in s]
@@ -53,6 +64,8 @@ def files():
         assert 0 <= default < len(options), key
         main += [MARK + key, str(default)]
     return {
+        "Settings - Floater.txt": marked("Settings of the LFKs floater", settings_table.FLOATER_KEYS),
+        "Settings - General.txt": marked("General settings of Kovira++", settings_table.GENERAL_KEYS),
         "Settings-Headers.txt": headers,
         "Settings-Prompts.txt": prompts,
         "Settings-Choices.txt": choices,

@@ -100,3 +100,27 @@ MAIN_KEYS = [
     ("CopyPaste Editing", "0"),
     ("TopTool Selected", "1"),
 ]
+
+# "Settings - Floater.txt": the ticks of the LFKs floater's nine options, in the
+# order of its options list, then whether the list is shown. The program reads and
+# writes the values by position; "Hook the Typing Window" is always stored as 0.
+FLOATER_KEYS = [
+    ("Follow the Typing", "0"),
+    ("Always on Top", "1"),
+    ("Hide the Hotkeys Info", "0"),
+    ("Hide Languages", "0"),
+    ("Hide Font Encodings", "0"),
+    ("Hide Keyboards Info", "0"),
+    ("Hook the Typing Window", "0"),
+    ("AutoFocus Typing Window", "1"),
+    ("Start with Kovira++", "0"),
+    ("Options Shown", "1"),
+]
+
+# "Settings - General.txt": the starting LFK row, the main window's tab and its
+# theme, read and written by position.
+GENERAL_KEYS = [
+    ("Starting LFK Row", "1"),
+    ("Selected Tab", "0"),
+    ("Theme", "0"),
+]
