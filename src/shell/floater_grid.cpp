@@ -1,0 +1,327 @@
+// The floater's grid: its build from the LFK list, the row selection that makes
+// an LFK the current one and paints it in both LFK grids, and the clicks.
+#include <exception>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/msgbox.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "ui/form_setup.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::shell {
+
+namespace {
+
+constexpr ui::Colour kWhite = ui::Rgb(255, 255, 255);
+constexpr ui::Colour kBlack = ui::Rgb(0, 0, 0);
+constexpr ui::Colour kSelectedBack = ui::Rgb(239, 255, 239);
+constexpr ui::Colour kSelectedCell = ui::Rgb(0, 192, 0);
+constexpr ui::Colour kSwitchedOffBack = ui::Rgb(255, 239, 239);
+constexpr ui::Colour kSwitchedOffCell = ui::Rgb(255, 0, 0);
+
+constexpr int kHelpColumn = 11;
+
+class BusyFlag {
+ public:
+  explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyFlag() { flag_ = false; }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// A failing statement is passed over; the next one runs.
+template <typename Step>
+void Quietly(Step step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// Drawing is switched on again whatever way the build ends.
+class RedrawOff {
+ public:
+  explicit RedrawOff(ui::Grid& grid) : grid_(grid) { grid_.SetRedraw(false); }
+  ~RedrawOff() {
+    try {
+      grid_.SetRedraw(true);
+    } catch (...) {
+    }
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  ui::Grid& grid_;
+};
+
+bool CopiedColumn(int col) { return col != kHelpColumn && (col < 5 || col >= 9); }
+
+const char16_t* const kHeaders[BelovedQuonGrace::kColumns] = {
+    u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"", u"Selected",
+    u"Bottom?", u"Up", u"Down", u"HotKey", u"HotKey", u"HELP"};
+
+TypingHost& Host() { return Service<TypingHost>::Get(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- painting
+
+void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint) {
+  if (row < grid.FixedRows() || row >= grid.Rows()) return;
+  const int first = grid.FixedCols();
+  const int last = grid.Cols() - 2;
+  if (last < first) return;
+  const ui::CellRange cells{row, first, row, last};
+  const bool hasSelectedCell = kSelectedColumn < grid.Cols();
+  const ui::CellRange selected{row, kSelectedColumn, row, kSelectedColumn};
+  switch (paint) {
+    case LfkRowPaint::NotSelected:
+      grid.SetCellBackColor(cells, kWhite);
+      if (!hasSelectedCell) return;
+      grid.SetCellForeColor(selected, kBlack);
+      grid.SetCellChecked(selected, ui::CheckState::Unchecked);
+      return;
+    case LfkRowPaint::Selected:
+      grid.SetCellBackColor(cells, kSelectedBack);
+      if (!hasSelectedCell) return;
+      grid.SetCellChecked(selected, ui::CheckState::Checked);
+      grid.SetCellBackColor(selected, kSelectedCell);
+      return;
+    case LfkRowPaint::SwitchedOff:
+      grid.SetCellBackColor(cells, kSwitchedOffBack);
+      if (!hasSelectedCell) return;
+      grid.SetCellChecked(selected, ui::CheckState::Unchecked);
+      grid.SetCellBackColor(selected, kSwitchedOffCell);
+      return;
+  }
+}
+
+bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row) {
+  if (row < 0 || row >= grid.Rows() || grid.FixedCols() >= grid.Cols()) return false;
+  return grid.CellBackColor(row, grid.FixedCols()) == kSwitchedOffBack;
+}
+
+void ScrollLfkRowIntoView(ui::Grid& grid, int row) {
+  if (row == 1) {
+    grid.SetTopRow(1);
+  } else if (row > 1 && row < grid.Rows() && !grid.RowIsVisible(row)) {
+    grid.SetTopRow(row - 1);
+  }
+}
+
+namespace {
+// The selection painted in one grid: the same row again toggles between
+// switched off and selected; another row clears the row painted before.
+void PaintSelection(ui::Grid& grid, int row, int previousRow) {
+  if (row == previousRow) {
+    PaintLfkRow(grid, row, LfkRowPaintedSwitchedOff(grid, row) ? LfkRowPaint::Selected : LfkRowPaint::SwitchedOff);
+    return;
+  }
+  if (previousRow != 0) PaintLfkRow(grid, previousRow, LfkRowPaint::NotSelected);
+  PaintLfkRow(grid, row, LfkRowPaint::Selected);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the form
+
+// The floater as the rest of the program reaches it.
+class BelovedQuonGrace::AccessImpl final : public FloaterAccess {
+ public:
+  explicit AccessImpl(BelovedQuonGrace& f) : f_(f) {}
+  int CurrentLfkRow() const override { return f_.CurrentLfkRow; }
+  void CellClick(int row, int col) override { f_.flx1_CellClick(row, col, 1); }
+  void CellClickIndependent(int row, int col, bool selectOnly) override {
+    f_.flx1_CellClick_Independent(row, col, 1, selectOnly);
+  }
+  bool OptionTicked(int item) const override { return f_.OptionTicked(item); }
+  bool Busy() const override { return f_.FloaterClickBusy || f_.FloaterRehookBusy; }
+  ui::WindowHandle Window() const override { return f_.Handle(); }
+  bool Visible() const override { return f_.Visible(); }
+  void ShowFloater() override { f_.Show(); }
+  void ResetTheScreen() override { f_.ResetTheScreen(); }
+
+ private:
+  BelovedQuonGrace& f_;
+};
+
+BelovedQuonGrace::BelovedQuonGrace()
+    : ui::Form(u"BelovedQuonGrace", std::u16string(kCaption)), access_(std::make_unique<AccessImpl>(*this)) {
+  SetHidesOnClose(true);
+  flx1.SetScrollBars(2);
+  flx1.SetAllowUserResizing(true);
+  lbxOptions.SetCheckBoxes(true);
+  ConnectGridHandlers();
+  ConnectOptionHandlers();
+}
+
+BelovedQuonGrace::~BelovedQuonGrace() {
+  if (installed_ && &Service<FloaterAccess>::Get() == access_.get()) Service<FloaterAccess>::Install(nullptr);
+}
+
+FloaterAccess& BelovedQuonGrace::Access() { return *access_; }
+
+void BelovedQuonGrace::ConnectGridHandlers() {
+  flx1.onCellClick.Connect([this](int row, int col, int button) { flx1_CellClick(row, col, button); });
+  // Ticking the "Selected" box of a row acts as a click on that row.
+  flx1.onCellCheck.Connect([this](int row, int col) { flx1_CellClick(row, col, 1); });
+  flx1.onClick.Connect([this] { ShowGridClickHint(); });
+  flx1.onAfterUserResize.Connect([this](int, int) { Layout(); });
+}
+
+void BelovedQuonGrace::OnLoad() {
+  Quietly([&] { AppDataFolderCopy = AppDataFolder(); });
+  Quietly([&] { ui::SetupFormIconCaption(*this, true, false); });
+  SetUpGrid();
+  if (KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>()) {
+    list->AddLfkListChangedHandler([] {
+      if (auto* floater = ui::FormRuntime::Get().IfLoaded<BelovedQuonGrace>()) floater->SetUpGrid();
+    });
+  }
+  Quietly([&] { FillFloaterOptions(); });
+  Quietly([&] { FitColumnWidths(); });
+  Service<FloaterAccess>::Install(access_.get());
+  installed_ = true;
+}
+
+void BelovedQuonGrace::OnTerminate() {
+  if (installed_ && &Service<FloaterAccess>::Get() == access_.get()) Service<FloaterAccess>::Install(nullptr);
+  installed_ = false;
+}
+
+// ---------------------------------------------------------------- grid build
+
+void BelovedQuonGrace::SetUpGrid() {
+  KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+  if (!list) return;
+  const ui::Grid& lfks = list->flx1;
+  RedrawOff drawing(flx1);
+  try {
+    flx1.SetRows(lfks.Rows());
+    flx1.SetMergeCells(ui::MergeMode::Free);
+    flx1.SetFillStyle(ui::FillStyle::Repeat);
+    for (int c = 4; c <= 8; ++c) flx1.SetColHidden(c, true);
+    flx1.SetColHidden(kSelectedColumn, false);
+    flx1.SetColHidden(flx1.Cols() - 1, true);
+    for (int c = 0; c < flx1.Cols() && c < lfks.Cols(); ++c) flx1.SetColWidth(c, lfks.ColWidth(c));
+    for (int c = 0; c < flx1.Cols(); ++c) flx1.SetTextMatrix(0, c, kHeaders[c]);
+    flx1.SetMergeRow(0, true);
+    const int last = flx1.Rows() - 1;
+    flx1.SetCellAlignment({0, 9, last, 10}, ui::CellAlign::CenterCenter);
+    flx1.SetColAlignment(kSelectedColumn, ui::CellAlign::CenterCenter);
+    for (int r = 1; r <= last; ++r) {
+      if (flx1.CellChecked(r, kSelectedColumn) == ui::CheckState::None) {
+        flx1.SetCellChecked({r, kSelectedColumn, r, kSelectedColumn}, ui::CheckState::Unchecked);
+      }
+    }
+    flx1.SetColAllowResize(kSelectedColumn, false);
+    flx1.SetColAllowResize(0, false);
+    CopyLfkRows(lfks);
+    FitColumnWidths();
+  } catch (...) {
+    // The build ends here; the grid is drawn again.
+  }
+}
+
+void BelovedQuonGrace::CopyLfkRows(const ui::Grid& lfks) {
+  for (int r = 1; r < lfks.Rows() && r < flx1.Rows(); ++r) {
+    flx1.SetRowHidden(r, lfks.RowHidden(r));
+    for (int c = 0; c < lfks.Cols() && c < flx1.Cols(); ++c) {
+      if (CopiedColumn(c)) flx1.SetTextMatrix(r, c, lfks.TextMatrix(r, c));
+    }
+  }
+}
+
+void BelovedQuonGrace::FitColumnWidths() { flx1.AutoSize(0, flx1.Cols() - 1, false, 120 / 4, false); }
+
+std::u16string BelovedQuonGrace::LfkNameOfRow(int row) const {
+  if (row < 0 || row >= flx1.Rows() || flx1.Cols() < 4) return {};
+  return flx1.TextMatrix(row, 1) + u"-" + flx1.TextMatrix(row, 2) + u"-" + flx1.TextMatrix(row, 3);
+}
+
+// ---------------------------------------------------------------- selection
+
+ui::Grid* BelovedQuonGrace::MainLfkGrid() const {
+  auto* main = ui::FormRuntime::Get().IfLoaded<BelovedQuon>();
+  if (!main) return nullptr;
+  return dynamic_cast<ui::Grid*>(main->FindControl(u"flx1"));
+}
+
+void BelovedQuonGrace::SelectLfkRow(int row, int /*col*/) {
+  // Only a data row can be made current.
+  if (row < 1 || row >= flx1.Rows()) return;
+  Quietly([&] { Host().MakeLfkCurrent(LfkNameOfRow(row)); });
+  rowJustSelected_ = true;
+  CurrentLfkRow = row;
+  ui::Grid* main = MainLfkGrid();
+  if (main) Quietly([&] { PaintSelection(*main, row, PreviousLfkRow); });
+  Quietly([&] { PaintSelection(flx1, row, PreviousLfkRow); });
+  PreviousLfkRow = CurrentLfkRow;
+  if (main) Quietly([&] { ScrollLfkRowIntoView(*main, CurrentLfkRow); });
+  Quietly([&] { ScrollLfkRowIntoView(flx1, CurrentLfkRow); });
+}
+
+int BelovedQuonGrace::GetMeThatRtz(int selector) const { return selector == 1 && rowJustSelected_ ? 1 : 0; }
+
+void BelovedQuonGrace::SetMeThatRtz(int selector, int value) {
+  if (selector == 1) rowJustSelected_ = value != 0;
+}
+
+// ---------------------------------------------------------------- clicks
+
+void BelovedQuonGrace::flx1_CellClick(int row, int col, int /*button*/) {
+  BusyFlag busy(FloaterClickBusy);
+  if (row <= 0 || col <= 0) return;
+  TypingHost& host = Host();
+  if (StartupClicksSeen < 2) {
+    ++StartupClicksSeen;
+  } else if (Typing().HookingType == 1 && !host.SwitchingLfk() && !OptionTicked(kHookTheTypingWindow)) {
+    return;
+  }
+  SelectLfkRow(row, col);
+  if (host.FloaterSelectingRow()) return;
+  auto* main = ui::FormRuntime::Get().IfLoaded<BelovedQuon>();
+  if (main && main->GetMeThatRtz(1) != 0) return;
+  Quietly([&] {
+    if (!OptionTicked(kAutoFocusTypingWindow)) return;
+    const ui::WindowHandle front = ui::GetForegroundHwnd();
+    const bool floaterInFront = front != 0 && front == Handle();
+    const bool mainGridInFront = main && front != 0 && front == main->Handle() && MainLfkGrid() &&
+                                 main->ActiveControl() == MainLfkGrid();
+    if (floaterInFront || mainGridInFront) ui::BringWindowToForeground(host.HookedWindow());
+  });
+  Quietly([&] {
+    if (host.TypingOn()) host.ResetHotkeyDigits();
+  });
+  Quietly([&] { host.SwitchLfkFromFloater(CurrentLfkRow); });
+}
+
+void BelovedQuonGrace::flx1_CellClick_Independent(int row, int col, int /*button*/, bool selectOnly) {
+  BusyFlag busy(FloaterRehookBusy);
+  Quietly([&] { SelectLfkRow(row, col); });
+  if (selectOnly) return;
+  TypingHost& host = Host();
+  Quietly([&] {
+    if (host.TypingOn()) {
+      host.ResetHotkeyDigits();
+      host.StopGlobalTyping();
+    } else {
+      host.StartGlobalTyping();
+    }
+  });
+}
+
+void BelovedQuonGrace::ShowGridClickHint() {
+  if (GridClickHintShown != 0) return;
+  GridClickHintShown = 1;
+  if (Typing().HookingType == 1 && !OptionTicked(kHookTheTypingWindow)) {
+    Quietly([] { UniMsgBox(kGridClickHint, kMsgOk | kMsgIconInformation); });
+  }
+}
+
+}  // namespace kovira::shell

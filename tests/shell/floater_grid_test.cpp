@@ -1,0 +1,248 @@
+// The floater's grid built from the LFK list, and the row selection with its
+// colours, its busy flag and the road to the LFK switch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "shell/shell_services.h"
+#include "ui/form.h"
+
+namespace kovira::shell {
+namespace {
+
+constexpr ui::Colour kWhite = ui::Rgb(255, 255, 255);
+constexpr ui::Colour kGreenRow = ui::Rgb(239, 255, 239);
+constexpr ui::Colour kGreenCell = ui::Rgb(0, 192, 0);
+constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
+constexpr ui::Colour kRedCell = ui::Rgb(255, 0, 0);
+
+class FakeTyping final : public TypingHost {
+ public:
+  BelovedQuonGrace* floater = nullptr;
+  std::vector<std::u16string> names;
+  std::vector<int> switched;
+  bool typingOn = false;
+  bool switching = false;
+  bool selecting = false;
+  bool busyDuringSwitch = false;
+  int starts = 0, stops = 0;
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int) override {}
+  bool TypingOn() const override { return typingOn; }
+  void SetExtendedMappings(int, bool) override {}
+  void StartGlobalTyping() override { ++starts; }
+  void StopGlobalTyping() override { ++stops; }
+  bool SwitchingLfk() const override { return switching; }
+  void SwitchLfkFromFloater(int row) override {
+    switched.push_back(row);
+    busyDuringSwitch = floater && floater->FloaterClickBusy;
+  }
+  bool FloaterSelectingRow() const override { return selecting; }
+  void MakeLfkCurrent(std::u16string name) override { names.push_back(std::move(name)); }
+};
+
+// Row texts of the LFK list: every column filled, so that a copy shows.
+std::u16string Cell(int row, int col) {
+  switch (col) {
+    case 1: return row % 2 ? u"Tamil" : u"Hindi";
+    case 2: return u"Enc" + std::u16string(1, char16_t(u'0' + row));
+    case 3: return u"Layout";
+    default: return u"r" + std::u16string(1, char16_t(u'0' + row)) + u"c" + std::u16string(1, char16_t(u'a' + col));
+  }
+}
+
+class FloaterGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    SetProgramFolder(u"C:\\Prog");
+    Typing() = TypingState{};
+    Typing().HookingType = 2;
+    KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+    ui::Grid& g = lfks.flx1;
+    g.SetRows(6);
+    for (int r = 1; r < g.Rows(); ++r) {
+      g.SetRowHidden(r, r == 4);
+      for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, Cell(r, c));
+    }
+    floater = &ui::TheForm<BelovedQuonGrace>();
+    typing.floater = floater;
+    boxes.shown.clear();  // the floater's settings file is missing here
+  }
+  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+
+  void Click(int row, int col) { floater->flx1_CellClick(row, col, 1); }
+  ui::Colour Back(int row, int col) const { return floater->flx1.EffectiveBackColor(row, col); }
+  ui::CheckState Check(int row) const { return floater->flx1.CellChecked(row, kSelectedColumn); }
+
+  testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  FakeTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+  BelovedQuonGrace* floater = nullptr;
+};
+
+TEST_F(FloaterGridTest, BuildCopiesTheListColumnsAndHiddenRows) {
+  const ui::Grid& f = floater->flx1;
+  ASSERT_EQ(f.Rows(), 6);
+  for (int r = 1; r < 6; ++r) {
+    EXPECT_EQ(f.RowHidden(r), r == 4) << r;
+    for (int c = 0; c < BelovedQuonGrace::kColumns; ++c) {
+      const bool copied = c < 5 || c == 9 || c == 10;
+      EXPECT_EQ(f.TextMatrix(r, c), copied ? Cell(r, c) : u"") << r << "," << c;
+    }
+    EXPECT_EQ(f.CellChecked(r, kSelectedColumn), ui::CheckState::Unchecked);
+  }
+  // Column 4 is copied too, but hidden.
+  EXPECT_EQ(f.TextMatrix(0, 5), u"Selected");
+  EXPECT_EQ(f.TextMatrix(0, 9), u"HotKey");
+  EXPECT_EQ(f.TextMatrix(0, 10), u"HotKey");
+  EXPECT_TRUE(f.MergeRow(0));
+  EXPECT_EQ(f.MergedRange(0, 9, 0, 0), (ui::CellRange{0, 9, 0, 10}));
+  for (int c : {4, 6, 7, 8, 11}) EXPECT_TRUE(f.ColHidden(c)) << c;
+  for (int c : {0, 1, 2, 3, 5, 9, 10}) EXPECT_FALSE(f.ColHidden(c)) << c;
+  EXPECT_FALSE(f.ColAllowResize(5));
+  EXPECT_FALSE(f.ColAllowResize(0));
+}
+
+TEST_F(FloaterGridTest, BuildFollowsAChangeOfTheList) {
+  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+  lfks.flx1.SetTextMatrix(2, 1, u"Telugu");
+  lfks.flx1.SetRowHidden(4, false);
+  lfks.flx1.SetRowHidden(5, true);
+  lfks.NotifyLfkListChanged();
+  EXPECT_EQ(floater->flx1.TextMatrix(2, 1), u"Telugu");
+  EXPECT_FALSE(floater->flx1.RowHidden(4));
+  EXPECT_TRUE(floater->flx1.RowHidden(5));
+}
+
+TEST_F(FloaterGridTest, SelectionColoursOverThreeClicksOfOneRow) {
+  Click(2, 1);
+  EXPECT_EQ(Back(2, 1), kGreenRow);
+  EXPECT_EQ(Back(2, 10), kGreenRow);
+  EXPECT_EQ(Back(2, kSelectedColumn), kGreenCell);
+  EXPECT_EQ(Check(2), ui::CheckState::Checked);
+
+  Click(2, 3);
+  EXPECT_EQ(Back(2, 1), kPinkRow);
+  EXPECT_EQ(Back(2, kSelectedColumn), kRedCell);
+  EXPECT_EQ(Check(2), ui::CheckState::Unchecked);
+
+  Click(2, 2);
+  EXPECT_EQ(Back(2, 1), kGreenRow);
+  EXPECT_EQ(Back(2, kSelectedColumn), kGreenCell);
+  EXPECT_EQ(Check(2), ui::CheckState::Checked);
+
+  EXPECT_EQ(typing.switched, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(typing.names.back(), u"Hindi-Enc2-Layout");
+  EXPECT_EQ(floater->CurrentLfkRow, 2);
+  EXPECT_EQ(floater->PreviousLfkRow, 2);
+  EXPECT_TRUE(typing.busyDuringSwitch);
+  EXPECT_FALSE(floater->FloaterClickBusy);
+}
+
+TEST_F(FloaterGridTest, AnotherRowClearsTheOneBefore) {
+  Click(2, 1);
+  Click(2, 1);  // switched off
+  Click(3, 1);
+  EXPECT_EQ(Back(2, 1), kWhite);
+  EXPECT_EQ(Back(2, kSelectedColumn), kWhite);
+  EXPECT_EQ(floater->flx1.EffectiveForeColor(2, kSelectedColumn), ui::Rgb(0, 0, 0));
+  EXPECT_EQ(Check(2), ui::CheckState::Unchecked);
+  EXPECT_EQ(Back(3, 1), kGreenRow);
+  EXPECT_EQ(floater->PreviousLfkRow, 3);
+  EXPECT_EQ(typing.names, (std::vector<std::u16string>{u"Hindi-Enc2-Layout", u"Hindi-Enc2-Layout",
+                                                        u"Tamil-Enc3-Layout"}));
+  EXPECT_EQ(floater->GetMeThatRtz(1), 1);
+}
+
+TEST_F(FloaterGridTest, HeaderAndNumberColumnClicksChangeNothing) {
+  Click(0, 2);
+  Click(3, 0);
+  EXPECT_TRUE(typing.names.empty());
+  EXPECT_TRUE(typing.switched.empty());
+  EXPECT_EQ(floater->CurrentLfkRow, 0);
+  EXPECT_EQ(floater->GetMeThatRtz(1), 0);
+  EXPECT_FALSE(floater->FloaterClickBusy);
+  EXPECT_EQ(Back(3, 1), floater->flx1.EffectiveBackColor(1, 1));
+  // They are not counted among the two start-up clicks either.
+  EXPECT_EQ(floater->StartupClicksSeen, 0);
+}
+
+TEST_F(FloaterGridTest, ClickOfTheSwitchItselfOnlyPaints) {
+  typing.selecting = true;
+  Click(3, 5);
+  EXPECT_EQ(Back(3, 1), kGreenRow);
+  EXPECT_TRUE(typing.switched.empty());
+}
+
+TEST_F(FloaterGridTest, FocusedModeNeedsTheHookOptionAfterTwoClicks) {
+  Typing().HookingType = 1;
+  Click(1, 2);
+  Click(1, 2);
+  EXPECT_EQ(typing.switched.size(), 2u);
+  Click(3, 2);
+  EXPECT_EQ(typing.switched.size(), 2u);
+  EXPECT_EQ(floater->CurrentLfkRow, 1);
+  EXPECT_FALSE(floater->FloaterClickBusy);
+  // While a switch runs the click goes through.
+  typing.switching = true;
+  Click(3, 2);
+  EXPECT_EQ(floater->CurrentLfkRow, 3);
+}
+
+TEST_F(FloaterGridTest, RehookSwitchesTypingDirectly) {
+  floater->flx1_CellClick_Independent(2, 5, 1, false);
+  EXPECT_EQ(typing.starts, 1);
+  typing.typingOn = true;
+  floater->flx1_CellClick_Independent(2, 5, 1, false);
+  EXPECT_EQ(typing.stops, 1);
+  floater->flx1_CellClick_Independent(3, 5, 1, true);
+  EXPECT_EQ(typing.stops + typing.starts, 2);
+  EXPECT_EQ(floater->CurrentLfkRow, 3);
+  EXPECT_TRUE(typing.switched.empty());
+  EXPECT_FALSE(floater->FloaterRehookBusy);
+}
+
+TEST_F(FloaterGridTest, SelectingRowOneScrollsToTheTop) {
+  ui::Grid& f = floater->flx1;
+  f.SetTopRow(3);
+  Click(1, 1);
+  EXPECT_EQ(f.TopRow(), 1);
+}
+
+TEST_F(FloaterGridTest, GridClickHintOnlyInFocusedModeAndOnce) {
+  floater->flx1.onClick();
+  EXPECT_TRUE(boxes.shown.empty());
+
+  Typing().HookingType = 1;
+  floater->GridClickHintShown = 0;
+  floater->flx1.onClick();
+  floater->flx1.onClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, BelovedQuonGrace::kGridClickHint);
+}
+
+TEST_F(FloaterGridTest, FloaterIsReachableWhileLoaded) {
+  EXPECT_EQ(&Service<FloaterAccess>::Get(), &floater->Access());
+  Service<FloaterAccess>::Get().CellClick(2, 5);
+  EXPECT_EQ(Service<FloaterAccess>::Get().CurrentLfkRow(), 2);
+  ui::FormRuntime::Get().SetExiting(true);
+  floater->Unload();
+  ui::FormRuntime::Get().SetExiting(false);
+  EXPECT_EQ(Service<FloaterAccess>::Get().CurrentLfkRow(), 0);
+}
+
+}  // namespace
+}  // namespace kovira::shell
