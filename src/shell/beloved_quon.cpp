@@ -17,6 +17,7 @@
 #include "shell/about_box.h"
 #include "texttools/kvprt2.h"
 #include "shell/all_the_fonts.h"
+#include "shell/floater.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
 #include "shell/shell_error.h"
@@ -91,7 +92,7 @@ std::vector<HiddenFormSlot> StartupHiddenForms() {
       {u"kvppset", [] { ui::TheForm<settings::SettingsWindow>(); }},
       {u"kvAllXmls", [] { ui::TheForm<KvAllXmls>(); }},
       {u"BelovedQuonLove", [] { ui::TheForm<BelovedQuonLove>(); }},
-      {u"BelovedQuonGrace", {}},
+      {u"BelovedQuonGrace", [] { ui::TheForm<BelovedQuonGrace>(); }},
   };
 }
 
@@ -188,6 +189,8 @@ void BelovedQuon::BuildControls() {
   cmdTopTool.Move(4440, 465, 1215, 345);
   cmbThemes.SetContainer(&lfks);
   cmbThemes.Move(120, 960, 4200, 315);
+  flx1.SetContainer(&lfks);
+  flx1.Move(120, 1440, 10080, 4320);
 
   ui::Frame& hotkey = *picForTabs[1];
   for (int i = 1; i <= 4; ++i) {
@@ -243,17 +246,24 @@ void BelovedQuon::ConnectHandlers() {
   optHookingType1.onClick.Connect(guarded([this] { optHookingType_Click(1); }));
   optHookingType2.onClick.Connect(guarded([this] { optHookingType_Click(2); }));
   Mirlan1.onClick.Connect(guarded([this] { Mirlan1_Click(); }));
+  flx1.onCellClick.Connect([this](int row, int col, int button) {
+    try {
+      flx1_CellClick(row, col, button);
+    } catch (...) {
+    }
+  });
+  flx1.onMouseMove.Connect([this](int, int, int, int) {
+    try {
+      flx1_MouseMove();
+    } catch (...) {
+    }
+  });
   mniHelpAbout.onClick.Connect(guarded([] { ui::TheForm<FrmAbout>().Show(); }));
   cmbThemes.onClick.Connect(guarded([this] {
     if (cmbThemes.ListIndex() >= 0) Mirlan1.SetTheme(cmbThemes.List(cmbThemes.ListIndex()));
   }));
   StartStopGlobalTyping.onClick.Connect(guarded([this] {
-    if (optHookingType1.Value()) {
-      UniMsgBox(u"If you wish to utilise this facility, then you need to necessarily select the option "
-                u"'Enable typing in all applications'");
-      return;
-    }
-    Service<TypingHost>::Get().SwitchLfk(1);  // the floater's current row, once the floater exists
+    Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
   }));
 }
 
@@ -299,12 +309,17 @@ void BelovedQuon::LoadSteps() {
   Typing().WordProcessIds = {0, -1};
   CollectProcessIds(u"winword.exe");
   SetVersionMenuCaption();
-  // The tray icon, the start-up note and the main LFK grid join here with their parts.
+  // The tray icon and the start-up note join here with their parts.
+  SetUpGrid();
+  ConnectLfkListChanges();
   ShowTopToolLabel();
   SetUpTabs();
   Service<TypingHost>::Get().InstallHotkeyHook();
-  SelectStartingTyping();
-  FillThemes();
+  int row = 0, tab = 0, theme = 0;
+  LoadGeneralSettings(row, tab, theme);
+  SetTheStartingRowForLFKs(row, true);
+  FillThemes(theme, tab);
+  ApplyMainGridColumnSettings();
 }
 
 void BelovedQuon::SetUpDataFolders() {
@@ -348,23 +363,20 @@ void BelovedQuon::SetUpTabs() {
   Mirlan1.SetTabToolTip(Mirlan1.TabCount() - 1, inTamil);
 }
 
-// The starting LFK row and the floater come with the LFK list; until then typing
-// after start-up follows the one rule that needs no list: typing for all
-// applications with "Instant Typing" ticked starts typing with the first LFK.
-void BelovedQuon::SelectStartingTyping() {
-  SelectingStartRow = true;
-  if (Typing().HookingType == 2 && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
-    SelectingStartRow = false;
-    Service<TypingHost>::Get().SwitchLfk(1);
+// The stored theme is selected by its list index, which runs the combo's click
+// handler (the tab control takes that theme); then the stored tab is selected.
+// A stored number out of range keeps the first theme and tab.
+void BelovedQuon::FillThemes(int theme, int tab) {
+  try {
+    cmbThemes.Clear();
+    for (const auto& name : Mirlan1.Themes()) cmbThemes.AddItem(name);
+    if (cmbThemes.ListCount() > 0) cmbThemes.SetListIndex(theme >= 0 && theme < cmbThemes.ListCount() ? theme : 0);
+  } catch (...) {
   }
-  SelectingStartRow = false;
-}
-
-void BelovedQuon::FillThemes() {
-  cmbThemes.Clear();
-  for (const auto& theme : Mirlan1.Themes()) cmbThemes.AddItem(theme);
-  // The stored theme and tab come from the general settings with the LFK grid.
-  if (cmbThemes.ListCount() > 0) cmbThemes.SetListIndex(0);
+  try {
+    if (tab >= 0 && tab < Mirlan1.TabCount()) Mirlan1.SetSelectedIndex(tab);
+  } catch (...) {
+  }
 }
 
 // ---------------------------------------------------------------- settings file
@@ -720,8 +732,8 @@ void BelovedQuon::chbKplusHkeys_Click() {
 }
 
 void BelovedQuon::OnGlobalHotkey() {
-  // The floater's current row, once the floater exists; the first LFK until then.
-  Service<TypingHost>::Get().SwitchLfk(1);
+  // The LFK of the floater's current row: typing on with it, or off when it is on.
+  Service<TypingHost>::Get().SwitchLfk(Service<FloaterAccess>::Get().CurrentLfkRow());
 }
 
 // ---------------------------------------------------------------- unload
@@ -737,6 +749,7 @@ void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
   // the program for now.
   Exiting = true;
   ui::FormRuntime::Get().SetExiting(true);
+  SaveGeneralSettings();  // while the floater still knows the LFK chosen last
   if (hotkeyRegistered_ == 1 && Service<HotkeyRegistrar>::Get().Unregister(Handle())) hotkeyRegistered_ = 0;
   for (auto it = hiddenForms.rbegin(); it != hiddenForms.rend(); ++it) {
     if (ui::Form* form = ui::FormRuntime::Get().FindLoaded(it->name)) form->Unload();

@@ -11,6 +11,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/grid.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
 
@@ -72,6 +73,10 @@ class BelovedQuon : public ui::Form {
   std::function<void()> floaterResetTheScreen;       // the floater's ResetTheScreen
   std::function<int(int setting)> prefNumber;        // the numbered settings (GetPrefNumber)
   std::function<void()> onTerminated;                // the main window is gone
+  // The start-up tool of setting 3: "f" the fixed top tool, "s" the one selected in cmbTopTools.
+  std::function<void(std::u16string_view which)> openStartupTool;
+  // The hotkey-digit map rebuilt from the LFK list (option 1).
+  std::function<void(int option)> setHotkeyOption;
 
   // The global hotkey.
   void SetHotkey(std::u16string_view text);
@@ -91,6 +96,26 @@ class BelovedQuon : public ui::Form {
   std::u16string SettingsPath() const;
   void LoadMainSettings();
   void SaveMainSetting(std::u16string_view key);
+
+  // ---- the main LFK grid and the starting LFK ----
+  // Builds flx1 from the LFK manager's grid; rows follow the manager's row count.
+  void SetUpGrid();
+  // At start-up: selects the stored row in the floater (typing stays off, unless
+  // typing for all applications with "Instant Typing" ticked). After a change of
+  // the LFK list: row 1 becomes the current LFK.
+  void SetTheStartingRowForLFKs(int row, bool atStartUp);
+  // "Settings - General.txt": the starting LFK row, the tab and the theme, by
+  // position. A missing or non-number value leaves its output as it was.
+  void LoadGeneralSettings(int& row, int& tab, int& theme) const;
+  // Writes the LFK chosen last (the floater's current row), the tab and the theme.
+  void SaveGeneralSettings();
+  std::u16string GeneralSettingsPath() const;
+  void flx1_CellClick(int row, int col, int button);
+  void flx1_MouseMove();
+  // The address the HELP column opens.
+  static std::u16string LfkHelpPageUrl();
+  static constexpr int kHelpColumn = 11;
+  bool FirstActivationDone() const { return firstActivationDone_; }
 
   int GetMeThatRtz(int selector) const { return selector == 1 ? (SelectingStartRow ? 1 : 0) : 0; }
   void SetMeThatRtz(int selector, int value) {
@@ -115,6 +140,8 @@ class BelovedQuon : public ui::Form {
   ui::ComboBox cmbTopTools{*this, u"cmbTopTools"};
   ui::CommandButton cmdTopTool{*this, u"cmdTopTool", u"Open"};
   ui::ComboBox cmbThemes{*this, u"cmbThemes"};
+  // The LFK list, a copy of the LFK manager's grid in the floater's layout.
+  ui::Grid flx1{*this, u"flx1", 2, 12};
 
   // Hotkey page.
   ui::CheckBox chbHotkey1{*this, u"chbHotkey", u"Ctrl", 1};
@@ -149,6 +176,7 @@ class BelovedQuon : public ui::Form {
 
  protected:
   void OnLoad() override;
+  void OnActivate() override;
   void OnUnload(bool& cancel, ui::UnloadReason reason) override;
   void OnTerminate() override;
 
@@ -164,8 +192,11 @@ class BelovedQuon : public ui::Form {
   void SetVersionMenuCaption();
   void ShowTopToolLabel();
   void SetUpTabs();
-  void SelectStartingTyping();
-  void FillThemes();
+  void FillThemes(int theme, int tab);
+  void ApplyMainGridColumnSettings();
+  void ConnectLfkListChanges();
+  void FirstActivation();
+  void ShowFocusedModeGridMessage();
   void ApplyMainSetting(std::u16string_view key, std::u16string_view value);
   std::u16string MainSettingValue(std::u16string_view key) const;
   void FloaterResetTheScreen();
@@ -193,6 +224,10 @@ class BelovedQuon : public ui::Form {
   // The stored hotkey that another program held at start-up (kept in the settings).
   std::u16string hotkeyHeldAtStartup_;
   std::vector<std::u16string> loadedHiddenForms_;
+  int gridBuilds_ = 0;
+  int startingRow_ = 0;  // the row "Settings - General.txt" gave at start-up
+  bool firstActivationDone_ = false;
+  bool listChangesConnected_ = false;
 };
 
 }  // namespace kovira::shell

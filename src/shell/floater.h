@@ -116,6 +116,10 @@ class BelovedQuonGrace : public ui::Form {
   void mnuShowHide_Click();
   // While true a change of a tick does nothing at all.
   bool OptionCheckSuppressed = false;
+  // True while the stored ticks are applied: the handler then writes no file.
+  bool LoadingFloaterSettings = false;
+  static constexpr std::u16string_view kSettingsFileName = u"Settings - Floater.txt";
+  std::u16string FloaterSettingsPath() const;
   bool LayoutRunning = false;
   std::int32_t FirstLayoutDone = 0;
   // A copy of the typing data folder taken at load.
@@ -133,6 +137,11 @@ class BelovedQuonGrace : public ui::Form {
   void ConnectGridHandlers();
   // Options, layout and settings part: the list's and the menu's handlers.
   void ConnectOptionHandlers();
+  void HookOptionTicked();
+  void HookOptionUnticked();
+  // Sets item 6's tick and text without running the handler.
+  void SetHookOptionSilently(bool ticked, std::u16string_view text);
+  void ApplyLayout();
   void ShowGridClickHint();
   void CopyLfkRows(const ui::Grid& lfks);
   ui::Grid* MainLfkGrid() const;

@@ -77,6 +77,9 @@ class MainWindowTest : public ::testing::Test {
     SetProgramFolder(u"C:\\Kovira");
     typing.log = &log;
     Typing() = TypingState{};
+    // The general settings file is installed beside "Settings.txt".
+    files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings - General.txt",
+              EncodeTextBytes(u"General\r\n`````Row\r\n1\r\n`````Tab\r\n0\r\n`````Theme\r\n0", TextEncoding::kUtf16Le));
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
@@ -148,13 +151,6 @@ TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
   log.clear();
   main.optHookingType2.UserClick();
   EXPECT_EQ(log, std::vector<std::u16string>{u"floater reset"});
-}
-
-TEST_F(MainWindowTest, InstantGlobalTypingStartsTypingAfterTheLoad) {
-  WriteSettings(SettingsText({{u"Global Typing", u"1"}, {u"Instant Typing", u"1"}}));
-  LoadMainWindow();
-  EXPECT_EQ(Typing().HookingType, 2);
-  EXPECT_EQ(typing.switches, std::vector<int>{1});
 }
 
 TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {

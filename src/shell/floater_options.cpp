@@ -1,0 +1,377 @@
+// The floater's options list, its layout and its settings file.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shared/data_folders.h"
+#include "shared/file_system.h"
+#include "shared/marker_file.h"
+#include "shared/msgbox.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "shell/lfk_switching.h"
+#include "shell/main_settings.h"
+#include "shell/quietly.h"
+#include "ui/grid_utilities.h"
+#include "ui/services.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::shell {
+
+namespace {
+const char16_t* const kOptionTexts[] = {
+    u"Follow the Typing",      u"Always on Top",          u"Hide the Hotkeys Info",
+    u"Hide Languages",         u"Hide Font Encodings",    u"Hide Keyboards Info",
+    u"Hook the Typing Window", u"AutoFocus Typing Window", u"Start with Kovira++"};
+
+constexpr std::u16string_view kHookText = u"Hook the Typing Window";
+constexpr std::u16string_view kHookedText = u"Typing Window Hooked";
+constexpr std::u16string_view kHookNeedsFocusedMode =
+    u"This option is to be used only when you have chosen 'Enable typing in that application alone' in "
+    u"Kovira++'s opening screen.";
+constexpr std::u16string_view kNoWindowToHook = u"Unable to find any suitable window to hook";
+constexpr std::u16string_view kHookedNote =
+    u"Window having the following title has been hooked for your further focused typing: ";
+constexpr std::u16string_view kUnhookedNote =
+    u"The window in which you were doing focused typing earlier has been unhooked, via the window having the "
+    u"following title:";
+
+// The note is brought to the front and stays above every window until answered.
+constexpr std::uint32_t kMsgSystemModal = 0x1000;
+constexpr std::uint32_t kMsgSetForeground = 0x10000;
+
+constexpr int kSettingsValues = 10;
+constexpr int kListShownPosition = 9;  // the tenth value
+constexpr int kMargin = 120;
+constexpr int kMinListWidth = 2100;
+constexpr int kMaxDataRows = 7;
+constexpr int kListHeight = 2340;  // the nine items
+
+class Raised {
+ public:
+  explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Raised() { flag_ = was_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+TypingHost& Host() { return Service<TypingHost>::Get(); }
+
+BelovedQuon* MainWindow() { return ui::FormRuntime::Get().IfLoaded<BelovedQuon>(); }
+
+int PrefNumberOfProgram(int setting) {
+  BelovedQuon* main = MainWindow();
+  return main && main->prefNumber ? main->prefNumber(setting) : 0;
+}
+
+std::u16string WindowTitle(ui::WindowHandle window) {
+  return ui::Platform().windows->Text(window).value_or(std::u16string());
+}
+
+void ShowWindowNote(std::u16string_view heading, ui::WindowHandle window) {
+  UniMsgBox(std::u16string(heading) + u"\r\n--\r\n" + WindowTitle(window) + u"\r\n--",
+            kMsgOk | kMsgIconInformation | kMsgSystemModal | kMsgSetForeground);
+}
+
+bool Exiting() {
+  const BelovedQuon* main = MainWindow();
+  return (main && main->Exiting) || ui::FormRuntime::Get().Exiting();
+}
+
+}  // namespace
+
+void BelovedQuonGrace::ConnectOptionHandlers() {
+  lbxOptions.onItemCheck.Connect([this](int item) {
+    try {
+      lbxOptions_ItemCheck(item);
+    } catch (...) {
+    }
+  });
+  mnuShowHide.onClick.Connect([this] {
+    try {
+      mnuShowHide_Click();
+    } catch (...) {
+    }
+  });
+}
+
+bool BelovedQuonGrace::OptionTicked(int item) const {
+  return item >= 0 && item < lbxOptions.ListCount() && lbxOptions.Checked(item);
+}
+
+void BelovedQuonGrace::FillFloaterOptions() {
+  if (lbxOptions.ListCount() != 0) return;
+  flx1.Move(kMargin, kMargin, 3000, 2400);
+  lbxOptions.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth, kListHeight);
+  for (const char16_t* text : kOptionTexts) lbxOptions.AddItem(text);
+  LoadFloaterSettings();
+}
+
+// ---------------------------------------------------------------- option handler
+
+void BelovedQuonGrace::lbxOptions_ItemCheck(int item) {
+  if (OptionCheckSuppressed) return;
+  const bool ticked = OptionTicked(item);
+  switch (item) {
+    case kAlwaysOnTop:
+      Quietly([&] { ticked ? ui::SetWindowTopMost(Handle()) : ui::SetWindowNotTopMost(Handle()); });
+      break;
+    case kHideHotkeysInfo:
+      Quietly([&] {
+        flx1.SetColHidden(10, ticked);
+        flx1.SetColHidden(9, ticked);
+      });
+      Quietly([&] { Layout(); });
+      break;
+    case kHideLanguages:
+    case kHideFontEncodings:
+    case kHideKeyboardsInfo:
+      Quietly([&] { flx1.SetColHidden(item - 2, ticked); });
+      Quietly([&] { Layout(); });
+      break;
+    case kHookTheTypingWindow:
+      if (ticked) {
+        HookOptionTicked();
+      } else {
+        HookOptionUnticked();
+      }
+      return;  // the hook option saves (or not) by itself
+    default:
+      break;
+  }
+  SaveFloaterSettings();
+}
+
+void BelovedQuonGrace::SetHookOptionSilently(bool ticked, std::u16string_view text) {
+  Raised suppressed(OptionCheckSuppressed);
+  Quietly([&] { lbxOptions.SetList(kHookTheTypingWindow, std::u16string(text)); });
+  Quietly([&] { lbxOptions.SetChecked(kHookTheTypingWindow, ticked); });
+}
+
+void BelovedQuonGrace::HookOptionTicked() {
+  TypingHost& host = Host();
+  const bool typingOn = host.TypingOn();
+  const bool focused = Typing().HookingType == 1;
+  if (typingOn && focused) {
+    SaveFloaterSettings();
+    Quietly([&] { ui::BringWindowToForeground(host.HookedWindow()); });
+    return;
+  }
+  if (!focused) {
+    SetHookOptionSilently(false, kHookText);
+    Quietly([] { UniMsgBox(kHookNeedsFocusedMode, kMsgOk); });
+    if (!typingOn) SaveFloaterSettings();
+    return;
+  }
+  const ui::WindowHandle remembered = host.LastOtherAppWindow();
+  if (remembered == 0) {
+    SetHookOptionSilently(false, kHookText);
+    Quietly([] { UniMsgBox(kNoWindowToHook, kMsgOk); });
+    SaveFloaterSettings();
+    return;
+  }
+  Quietly([] {
+    BelovedQuon* main = MainWindow();
+    if (main && main->Visible() && main->Handle() != ui::GetForegroundHwnd()) {
+      main->SetState(ui::WindowState::Minimized);
+    }
+  });
+  Quietly([&] { host.SetHookedWindow(host.FocusWindowOfApplication(remembered)); });
+  Quietly([&] { SetHookOptionSilently(true, kHookedText); });
+  // The current LFK chosen for the hooked window: typing goes on.
+  Quietly([&] { flx1_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
+  Quietly([&] { host.SetLastOtherAppWindow(remembered); });
+  Quietly([&] {
+    if (IsOptionSet17(PrefNumberOfProgram)) ShowWindowNote(kHookedNote, remembered);
+  });
+  SaveFloaterSettings();
+}
+
+void BelovedQuonGrace::HookOptionUnticked() {
+  TypingHost& host = Host();
+  const ui::WindowHandle remembered = host.LastOtherAppWindow();
+  // Ticked for the moment, so that the click passes the focused-mode test: the
+  // current LFK chosen again switches typing off.
+  SetHookOptionSilently(true, kHookText);
+  Quietly([&] {
+    if (host.TypingOn()) flx1_CellClick(CurrentLfkRow, kSelectedColumn, 1);
+  });
+  SetHookOptionSilently(false, kHookText);
+  Quietly([&] {
+    if (IsOptionSet18(PrefNumberOfProgram)) ShowWindowNote(kUnhookedNote, remembered);
+  });
+  Quietly([&] { host.SetLastOtherAppWindow(remembered); });
+  SaveFloaterSettings();
+}
+
+// ---------------------------------------------------------------- reset
+
+// Typing off and the hook let go: used when the floater closes and when the
+// hooking type changes.
+void BelovedQuonGrace::ResetTheScreen() {
+  TypingHost& host = Host();
+  Quietly([&] {
+    if (host.TypingOn() || OptionTicked(kHookTheTypingWindow)) flx1_CellClick(CurrentLfkRow, 1, 1);
+  });
+  Quietly([&] {
+    if (!ui::IsFormLoaded(u"BelovedQuonGrace")) return;
+    SetHookOptionSilently(false, kHookText);
+    host.SetHookedWindow(0);
+  });
+  // While a window was hooked and the focus was elsewhere, the click above keeps
+  // (or puts) typing on for the hooked window; with the hook gone it must be off.
+  Quietly([&] {
+    if (!host.TypingOn()) return;
+    host.StopGlobalTyping();
+    if (CurrentLfkRow < 1) return;
+    PaintLfkRow(flx1, CurrentLfkRow, LfkRowPaint::SwitchedOff);
+    if (BelovedQuon* main = MainWindow()) PaintLfkRow(main->flx1, CurrentLfkRow, LfkRowPaint::SwitchedOff);
+  });
+}
+
+// ---------------------------------------------------------------- settings
+
+std::u16string BelovedQuonGrace::FloaterSettingsPath() const {
+  return (AppDataFolderCopy.empty() ? AppDataFolder() : AppDataFolderCopy) + std::u16string(kSettingsFileName);
+}
+
+// Each stored tick is set like the user's, so that its effect (topmost window,
+// hidden columns, layout) is applied; the hook option always starts unticked.
+void BelovedQuonGrace::LoadFloaterSettings() {
+  Raised loading(LoadingFloaterSettings);
+  std::vector<std::u16string> values;
+  Quietly([&] { values = ReadMarkedValues(FloaterSettingsPath()); });
+  for (int i = 0; i < lbxOptions.ListCount(); ++i) {
+    if (i == kHookTheTypingWindow) {
+      SetHookOptionSilently(false, kHookText);
+      continue;
+    }
+    if (i >= static_cast<int>(values.size())) continue;
+    const auto n = MainSettingNumber(values[i]);
+    if (!n) continue;  // not a number: the tick stays as it is
+    Quietly([&] { lbxOptions.SetChecked(i, *n != 0); });
+  }
+  bool shown = false;
+  if (static_cast<int>(values.size()) > kListShownPosition) {
+    const auto n = MainSettingNumber(values[kListShownPosition]);
+    shown = n ? *n != 0 : lbxOptions.Visible();
+  }
+  Quietly([&] { lbxOptions.SetVisible(shown); });
+}
+
+void BelovedQuonGrace::SaveFloaterSettings() {
+  if (LoadingFloaterSettings) return;
+  Quietly([&] {
+    const std::u16string path = FloaterSettingsPath();
+    // A missing file was reported when it was read; the program creates no settings files.
+    if (!Files().Exists(path)) return;
+    std::vector<std::u16string> values;
+    for (int i = 0; i < lbxOptions.ListCount() && i < kSettingsValues - 1; ++i) {
+      values.push_back(i != kHookTheTypingWindow && OptionTicked(i) ? u"1" : u"0");
+    }
+    while (static_cast<int>(values.size()) < kSettingsValues - 1) values.push_back(u"0");
+    values.push_back(lbxOptions.Visible() ? u"1" : u"0");
+    WriteMarkedValues(path, values);
+  });
+}
+
+void BelovedQuonGrace::mnuShowHide_Click() {
+  Quietly([&] { lbxOptions.SetVisible(!lbxOptions.Visible()); });
+  Quietly([&] { Layout(); });
+  Quietly([&] { Layout(); });
+  SaveFloaterSettings();
+}
+
+// ---------------------------------------------------------------- layout
+
+void BelovedQuonGrace::OnResize() {
+  try {
+    Layout();
+  } catch (...) {
+  }
+}
+
+void BelovedQuonGrace::Layout() {
+  if (LayoutRunning) return;
+  if (State() == ui::WindowState::Minimized) return;  // nothing to fit in a minimised window
+  const bool listShown = lbxOptions.Visible();
+  const int borderWidth = FrameWidth();
+  // The window first becomes wide enough for the list; then the pass runs on that width.
+  if (listShown) {
+    const int minWidth = borderWidth + lbxOptions.Left() + kMinListWidth + kMargin;
+    if (Width() < minWidth) {
+      Raised running(LayoutRunning);
+      SetWidth(minWidth);
+    }
+  }
+  ApplyLayout();
+  if (FirstLayoutDone == 0) {
+    FirstLayoutDone = 1;
+    Quietly([&] { FitColumnWidths(); });
+  }
+}
+
+void BelovedQuonGrace::ApplyLayout() {
+  Raised running(LayoutRunning);
+  const bool listShown = lbxOptions.Visible();
+  const int listHeight = listShown ? lbxOptions.Height() : 0;
+  const int borderWidth = FrameWidth();
+  const int borderHeight = FrameHeight();
+  const int lastRow = std::min(kMaxDataRows, flx1.Rows() - 1);
+  const int need = ui::GridRowsHeight(flx1, lastRow);
+  auto snapHeight = [&] {
+    if (listShown) {
+      SetHeight(lbxOptions.Top() + borderHeight + listHeight + kMargin);
+    } else {
+      SetHeight(flx1.Top() + flx1.Height() + borderHeight + kMargin);
+    }
+  };
+
+  if (flx1.Height() > need) {
+    flx1.SetHeight(need);
+    lbxOptions.SetTop(flx1.Top() + need + kMargin);
+    SetHeight(lbxOptions.Top() + listHeight + borderHeight + kMargin);
+  } else {
+    const int previous = flx1.Height();
+    const int wanted = ClientHeight() - kMargin - kMargin - (listShown ? listHeight + kMargin : 0);
+    // Rows 0 and 1 are the fewest the grid shows; rows 0 to lastRow the most.
+    const int fewest = ui::GridRowsHeight(flx1, std::min(1, flx1.Rows() - 1));
+    if (wanted > need || wanted < fewest) {
+      flx1.SetHeight(previous);
+    } else {
+      flx1.SetHeight(wanted);
+      lbxOptions.SetTop(flx1.Top() + flx1.Height() + kMargin);
+    }
+    snapHeight();
+  }
+
+  const int w = ui::GridColumnsWidth(flx1);
+  flx1.SetWidth(w);
+  SetWidth(borderWidth + flx1.Left() + w + kMargin);
+  if (listShown) {
+    lbxOptions.SetWidth(flx1.Width());
+    if (lbxOptions.Width() < kMinListWidth) {
+      lbxOptions.SetWidth(kMinListWidth);
+      SetWidth(borderWidth + lbxOptions.Left() + kMinListWidth + kMargin);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- close
+
+// Closing the window hides it (typing off, the hook let go), unless the program exits.
+void BelovedQuonGrace::OnUnload(bool& cancel, ui::UnloadReason) {
+  if (Exiting()) {
+    cancel = false;
+    return;
+  }
+  cancel = true;
+  Quietly([&] { ResetTheScreen(); });
+  Quietly([&] { Hide(); });
+}
+
+}  // namespace kovira::shell

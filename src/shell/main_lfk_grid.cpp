@@ -1,0 +1,279 @@
+// The main window's LFK grid, the starting LFK, the first activation and
+// "Settings - General.txt".
+#include <string>
+#include <vector>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/marker_file.h"
+#include "shared/msgbox.h"
+#include "shared/settings/prefs.h"
+#include "shared/shell.h"
+#include "shared/site.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "shell/main_settings.h"
+#include "shell/quietly.h"
+#include "shell/shell_services.h"
+#include "ui/text_compare.h"
+
+namespace kovira::shell {
+
+namespace {
+
+constexpr std::u16string_view kGeneralSettingsFileName = u"Settings - General.txt";
+
+// Rows 1 to 11 of the HELP column, rows 1 and 2 then overwritten by the note heading.
+constexpr std::u16string_view kHotkeyHelpText =
+    u"If your hotkey is \r\n''PrtScr' and '1', then,\r\npress ''PrtScr' first, \r\nthen press '1'.\r\n\r\n"
+    u"Do not press '1'\r\neven while holding ''PrtScr'.\r\n\r\nSame is the case with \r\nall the other hotkeys";
+constexpr std::u16string_view kMoreHelpText = u"For more help,\r\nplease click here.";
+constexpr std::u16string_view kImportantNote = u"Important Note";
+constexpr int kLastLongHelpRow = 11;
+constexpr int kFirstShortHelpRow = 12;
+
+constexpr ui::Colour kNoteBack = ui::Rgb(255, 239, 239);   // &HEFEFFF
+constexpr ui::Colour kNoteText = ui::Rgb(192, 0, 0);
+constexpr ui::Colour kMoreHelpBack = ui::Rgb(239, 255, 239);  // &HEFFFEF
+constexpr ui::Colour kMoreHelpFore = ui::Rgb(0, 132, 0);
+
+constexpr std::u16string_view kHeaders[] = {u"No.",  u"Language", u"Font Encoding", u"Keyboard Layout",
+                                            u"",     u"Top?",     u"Bottom?",       u"Up",
+                                            u"Down", u"HotKey",   u"HotKey",        u"HELP"};
+
+constexpr std::u16string_view kFocusedModeGridMessage =
+    u"Please use the 'LFKs Floater' for Grid-based typing, when 'Enable typing in that application alone' "
+    u"option has been chosen by you.\r\n\r\n"
+    u"To use the 'LFKs Floater', kindly click on the 'Show LFKs Floater' button, open (or revisit, if already "
+    u"opened) the application, say 'A', in which you want to type focusedly.\r\n\r\n"
+    u"Thereafter, check the 'Hook the Typing Window' option in the 'LFKs Floater'. You can then proceed to "
+    u"focusedly type in 'A', seamlessly.";
+
+BelovedQuonGrace* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<BelovedQuonGrace>(); }
+
+std::u16string HelpTextOfRow(int row) {
+  return std::u16string(row <= kLastLongHelpRow ? kHotkeyHelpText : kMoreHelpText);
+}
+
+}  // namespace
+
+std::u16string BelovedQuon::LfkHelpPageUrl() { return MakerPageUrl(u"help/lfk-list"); }
+
+// ---------------------------------------------------------------- the grid
+
+// The grid follows the LFK manager's row count at every build, so that rows added
+// to the list later have their place; the look (widths, hidden columns, merging)
+// is set at the first build only, so that the user's column widths stay.
+void BelovedQuon::SetUpGrid() {
+  const KvAllXmls* manager = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+  if (!manager) return;
+  const ui::Grid& g = manager->flx1;
+  try {
+    GridRedrawOff redraw(flx1);
+    const bool first = gridBuilds_ == 0;
+    const int cols = std::min(g.Cols(), flx1.Cols());
+    flx1.SetRows(g.Rows());
+    if (first) {
+      flx1.SetMergeCells(ui::MergeMode::Free);
+      for (int c = 4; c <= 8; ++c) flx1.SetColHidden(c, true);
+      for (int c = 0; c < cols; ++c) flx1.SetColWidth(c, g.ColWidth(c));
+      for (int c = 0; c < flx1.Cols(); ++c) flx1.SetTextMatrix(0, c, std::u16string(kHeaders[c]));
+      flx1.SetMergeRow(0, true);
+      for (int c = 9; c <= kHelpColumn; ++c) flx1.SetColAlignment(c, ui::CellAlign::CenterCenter);
+      for (int c = 0; c < flx1.Cols(); ++c) flx1.SetColAllowResize(c, c == 0 || c == kHelpColumn);
+    }
+    for (int r = 1; r < g.Rows(); ++r) {
+      flx1.SetRowHidden(r, g.RowHidden(r));
+      for (int c = 0; c < cols; ++c) {
+        if (c >= 5 && c <= 8) continue;
+        flx1.SetTextMatrix(r, c, c == kHelpColumn ? HelpTextOfRow(r) : g.TextMatrix(r, c));
+      }
+    }
+    const int last = flx1.Rows() - 1;
+    flx1.SetCellFontBold({0, kHelpColumn, 0, kHelpColumn}, true);
+    if (last >= 1) {
+      const ui::CellRange note{1, kHelpColumn, std::min(2, last), kHelpColumn};
+      for (int r = note.row1; r <= note.row2; ++r) flx1.SetTextMatrix(r, kHelpColumn, std::u16string(kImportantNote));
+      flx1.SetCellForeColor(note, kNoteText);
+      flx1.SetCellBackColor(note, kNoteBack);
+      flx1.SetCellFontBold(note, true);
+    }
+    if (last >= kFirstShortHelpRow) {
+      const ui::CellRange more{kFirstShortHelpRow, kHelpColumn, kFirstShortHelpRow, kHelpColumn};
+      flx1.SetCellForeColor(more, kMoreHelpFore);
+      flx1.SetCellBackColor(more, kMoreHelpBack);
+      flx1.SetCellFontBold(more, true);
+    }
+    if (first) flx1.SetMergeCol(kHelpColumn, true);
+    gridBuilds_ = 1;
+  } catch (...) {
+    // The build ends silently; drawing is back on.
+  }
+}
+
+// With setting 20 at 1 the main grid hides the columns the floater's options hide;
+// with setting 21 at 1 the HELP column is hidden.
+void BelovedQuon::ApplyMainGridColumnSettings() {
+  Quietly([&] {
+    if (PrefNumber(20) != 1) return;
+    const BelovedQuonGrace* floater = LoadedFloater();
+    if (!floater) return;
+    for (int c : {1, 2, 3, 10, 9}) flx1.SetColHidden(c, floater->flx1.ColHidden(c));
+  });
+  Quietly([&] {
+    if (PrefNumber(21) == 1) flx1.SetColHidden(kHelpColumn, true);
+  });
+}
+
+// After every change of the LFK list: this grid, the hotkey-digit map and the
+// starting row, in this order. The floater rebuilds its grid by its own handler,
+// added when it was loaded, before this one.
+void BelovedQuon::ConnectLfkListChanges() {
+  if (listChangesConnected_) return;
+  KvAllXmls* manager = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+  if (!manager) return;
+  listChangesConnected_ = true;
+  manager->AddLfkListChangedHandler([this] {
+    SetUpGrid();
+    Quietly([this] {
+      if (setHotkeyOption) setHotkeyOption(1);
+    });
+    SetTheStartingRowForLFKs(1, false);
+  });
+}
+
+void BelovedQuon::flx1_CellClick(int row, int col, int button) {
+  if (col == kHelpColumn) {
+    ShellOpen(LfkHelpPageUrl());
+    return;
+  }
+  BelovedQuonGrace* floater = LoadedFloater();
+  if (Typing().HookingType == 1 && !(floater && floater->OptionTicked(BelovedQuonGrace::kHookTheTypingWindow))) {
+    ShowFocusedModeGridMessage();
+    return;
+  }
+  if (floater) floater->flx1_CellClick(row, col, button);
+}
+
+void BelovedQuon::ShowFocusedModeGridMessage() {
+  UniMsgBox(kFocusedModeGridMessage, kMsgOk | kMsgIconInformation);
+}
+
+void BelovedQuon::flx1_MouseMove() {
+  if (flx1.MouseCol() == kHelpColumn) {
+    flx1.SetMousePointer(99);  // the hand: the cell opens a page
+    flx1.SetToolTipText(LfkHelpPageUrl());
+  } else {
+    flx1.SetMousePointer(0);
+    flx1.SetToolTipText({});
+  }
+}
+
+// ---------------------------------------------------------------- the starting LFK
+
+void BelovedQuon::SetTheStartingRowForLFKs(int row, bool atStartUp) {
+  BelovedQuonGrace* floater = LoadedFloater();
+  if (!floater) return;
+  TypingHost& typing = Service<TypingHost>::Get();
+  auto click = [&](int r) { Quietly([&] { floater->flx1_CellClick(r, 2, 1); }); };
+
+  if (atStartUp) {
+    startingRow_ = row;
+    SelectingStartRow = true;
+    if (Typing().HookingType == 2 && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
+      SelectingStartRow = false;
+      click(row);
+    } else {
+      click(row);
+      click(row);
+    }
+    SelectingStartRow = false;
+    return;
+  }
+
+  // After a change of the list row 1 becomes the current LFK: its name and its row
+  // both, so that the row saved at the exit and the hotkey digits agree with the name.
+  Quietly([&] { typing.MakeLfkCurrent(flx1.TextMatrix(1, 1) + u"-" + flx1.TextMatrix(1, 2) + u"-" +
+                                       flx1.TextMatrix(1, 3)); });
+  const bool typingOn = typing.TypingOn();
+  for (ui::Grid* grid : {&flx1, &floater->flx1}) {
+    Quietly([&] {
+      if (floater->PreviousLfkRow >= 1) PaintLfkRow(*grid, floater->PreviousLfkRow, LfkRowPaint::NotSelected);
+    });
+    Quietly([&] {
+      if (!typingOn) PaintLfkRow(*grid, 1, LfkRowPaint::SwitchedOff);
+    });
+  }
+  floater->PreviousLfkRow = 1;
+  floater->CurrentLfkRow = 1;
+  if (typing.TypingOn()) {
+    click(1);
+    if (typing.TypingOn()) click(1);
+  }
+}
+
+// ---------------------------------------------------------------- first activation
+
+void BelovedQuon::OnActivate() {
+  if (firstActivationDone_) return;
+  firstActivationDone_ = true;
+  FirstActivation();
+}
+
+void BelovedQuon::FirstActivation() {
+  Quietly([this] {
+    auto openTool = [this](std::u16string_view which) {
+      if (openStartupTool) openStartupTool(which);
+    };
+    switch (PrefNumber(3)) {
+      case 0: Hide(); break;
+      case 2: openTool(u"f"); break;
+      case 3: openTool(u"s"); break;
+      case 4: Hide(); openTool(u"f"); break;
+      case 5: Hide(); openTool(u"s"); break;
+      default: break;
+    }
+  });
+  Quietly([this] {
+    if (setHotkeyOption) setHotkeyOption(1);
+  });
+  Quietly([] {
+    BelovedQuonGrace* floater = LoadedFloater();
+    if (floater && floater->OptionTicked(BelovedQuonGrace::kStartWithKovira)) floater->Show();
+  });
+  Quietly([] { settings::ApplyLfkHotkeySettings(); });
+}
+
+// ---------------------------------------------------------------- "Settings - General.txt"
+
+std::u16string BelovedQuon::GeneralSettingsPath() const {
+  return (TyperFolder.empty() ? AppDataFolder() : TyperFolder) + std::u16string(kGeneralSettingsFileName);
+}
+
+void BelovedQuon::LoadGeneralSettings(int& row, int& tab, int& theme) const {
+  std::vector<std::u16string> values;
+  Quietly([&] { values = ReadMarkedValues(GeneralSettingsPath()); });
+  int* outputs[] = {&row, &tab, &theme};
+  for (std::size_t i = 0; i < 3 && i < values.size(); ++i) {
+    if (const auto n = MainSettingNumber(values[i])) *outputs[i] = *n;
+  }
+}
+
+// The starting row is the LFK the user chose last (the floater's current row),
+// whether it was chosen in the main grid, the floater, by hotkey or from a menu.
+// When none was chosen in this run, the row that was stored stays.
+void BelovedQuon::SaveGeneralSettings() {
+  Quietly([this] {
+    const std::u16string path = GeneralSettingsPath();
+    // A missing file was reported at the load; the program creates no settings files.
+    if (!Files().Exists(path)) return;
+    int row = startingRow_;
+    if (const BelovedQuonGrace* floater = LoadedFloater(); floater && floater->CurrentLfkRow >= 1) {
+      row = floater->CurrentLfkRow;
+    }
+    WriteMarkedValues(path, {ui::NumberText(row), ui::NumberText(Mirlan1.SelectedIndex()),
+                             ui::NumberText(cmbThemes.ListIndex())});
+  });
+}
+
+}  // namespace kovira::shell

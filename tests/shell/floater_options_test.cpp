@@ -1,0 +1,321 @@
+// The floater's options: what each tick does, the hook option's cases, the
+// settings file, the layout and the close.
+#include <gtest/gtest.h>
+
+#include "lfk_grids_fixture.h"
+#include "shared/marker_file.h"
+#include "ui/grid_utilities.h"
+
+namespace kovira::shell::testing {
+namespace {
+
+using Opt = BelovedQuonGrace::Option;
+
+std::vector<std::u16string> Values(std::initializer_list<const char16_t*> v) { return {v.begin(), v.end()}; }
+
+class FloaterOptionsTest : public LfkGridsTest {
+ protected:
+  std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
+  void Tick(int item, bool on) { Floater().lbxOptions.SetChecked(item, on); }
+};
+
+// ---------------------------------------------------------------- settings file
+
+TEST_F(FloaterOptionsTest, StoredTicksAreAppliedAndTheFileIsLeftAsItWas) {
+  const std::u16string text =
+      MarkedText(Values({u"1", u"0", u"1", u"0", u"1", u"0", u"1", u"1", u"0", u"0"}));
+  files.Put(kFloaterFile, Utf16File(text));
+  const auto before = files.Get(kFloaterFile);
+  LoadMain();
+  BelovedQuonGrace& f = Floater();
+  const bool expected[] = {true, false, true, false, true, false, false, true, false};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(f.OptionTicked(i), expected[i]) << i;
+  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  EXPECT_TRUE(f.flx1.ColHidden(9));
+  EXPECT_TRUE(f.flx1.ColHidden(10));
+  EXPECT_TRUE(f.flx1.ColHidden(2));
+  EXPECT_FALSE(f.flx1.ColHidden(1));
+  EXPECT_FALSE(f.lbxOptions.Visible());
+  EXPECT_EQ(files.Get(kFloaterFile), before);
+}
+
+TEST_F(FloaterOptionsTest, SaveRoundTripsAndNeverStoresTheHook) {
+  LoadMain();
+  BelovedQuonGrace& f = Floater();
+  Tick(Opt::kFollowTheTyping, true);
+  Tick(Opt::kStartWithKovira, true);
+  {
+    // Hooked: ticked with its other text, as the hook option leaves it.
+    f.OptionCheckSuppressed = true;
+    Tick(Opt::kHookTheTypingWindow, true);
+    f.OptionCheckSuppressed = false;
+  }
+  f.SaveFloaterSettings();
+  EXPECT_EQ(Stored(), Values({u"1", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"1"}));
+
+  // A new run reads back the same ticks, the hook unticked.
+  ui::FormRuntime::Get().Reset();
+  LoadMain();
+  EXPECT_TRUE(Floater().OptionTicked(Opt::kFollowTheTyping));
+  EXPECT_TRUE(Floater().OptionTicked(Opt::kStartWithKovira));
+  EXPECT_FALSE(Floater().OptionTicked(Opt::kHookTheTypingWindow));
+  EXPECT_TRUE(Floater().lbxOptions.Visible());
+}
+
+struct FileCase {
+  const char* name;
+  std::optional<std::u16string> text;
+  std::vector<bool> ticks;  // items 0..8
+  bool listShown;
+};
+
+class FloaterSettingsRead : public FloaterOptionsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FloaterSettingsRead, ShortOrBadFiles) {
+  const FileCase& c = GetParam();
+  if (c.text) {
+    files.Put(kFloaterFile, Utf16File(*c.text));
+  } else {
+    files.Remove(kFloaterFile);
+  }
+  LoadMain();
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(Floater().OptionTicked(i), c.ticks[i]) << i;
+  EXPECT_EQ(Floater().lbxOptions.Visible(), c.listShown);
+  if (!c.text) {
+    Tick(Opt::kFollowTheTyping, true);  // saving without the file creates none
+    EXPECT_FALSE(files.Get(kFloaterFile).has_value());
+  }
+}
+
+const std::vector<bool> kNone(9, false);
+INSTANTIATE_TEST_SUITE_P(
+    Files, FloaterSettingsRead,
+    ::testing::Values(
+        FileCase{"nine_values_hide_the_list",
+                 MarkedText(Values({u"0", u"1", u"0", u"0", u"0", u"0", u"0", u"1", u"0"})),
+                 {false, true, false, false, false, false, false, true, false}, false},
+        FileCase{"missing", std::nullopt, kNone, false},
+        FileCase{"three_values", MarkedText(Values({u"1", u"1", u"1"})),
+                 {true, true, true, false, false, false, false, false, false}, false},
+        FileCase{"not_a_number_leaves_unticked", MarkedText(Values({u"yes", u"0", u"0", u"0", u"0", u"0", u"0", u"0",
+                                                                    u"1", u"1"})),
+                 {false, false, false, false, false, false, false, false, true}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- ticks
+
+TEST_F(FloaterOptionsTest, HideOptionsHideTheirColumnsAndAreSaved) {
+  LoadMain();
+  BelovedQuonGrace& f = Floater();
+  Tick(Opt::kHideHotkeysInfo, true);
+  EXPECT_TRUE(f.flx1.ColHidden(9));
+  EXPECT_TRUE(f.flx1.ColHidden(10));
+  EXPECT_EQ(Stored()[2], u"1");
+  for (int item : {3, 4, 5}) {
+    Tick(item, true);
+    EXPECT_TRUE(f.flx1.ColHidden(item - 2)) << item;
+    EXPECT_EQ(Stored()[item], u"1") << item;
+    Tick(item, false);
+    EXPECT_FALSE(f.flx1.ColHidden(item - 2)) << item;
+    EXPECT_EQ(Stored()[item], u"0") << item;
+  }
+}
+
+TEST_F(FloaterOptionsTest, ShowHideTogglesTheListAndTheTenthValue) {
+  LoadMain();
+  BelovedQuonGrace& f = Floater();
+  ASSERT_TRUE(f.lbxOptions.Visible());
+  f.mnuShowHide.onClick();
+  EXPECT_FALSE(f.lbxOptions.Visible());
+  EXPECT_EQ(Stored()[9], u"0");
+  f.mnuShowHide.onClick();
+  EXPECT_TRUE(f.lbxOptions.Visible());
+  EXPECT_EQ(Stored()[9], u"1");
+}
+
+// ---------------------------------------------------------------- hook option
+
+constexpr std::u16string_view kFocusedOnly =
+    u"This option is to be used only when you have chosen 'Enable typing in that application alone' in "
+    u"Kovira++'s opening screen.";
+constexpr std::u16string_view kNoWindow = u"Unable to find any suitable window to hook";
+
+struct HookCase {
+  const char* name;
+  int hookingType;
+  bool typingOn;
+  ui::WindowHandle lastOther;
+  std::u16string_view message;  // empty: none
+  bool tickedAfter;
+  bool saved;
+};
+
+class HookOption : public FloaterOptionsTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(HookOption, TickingIt) {
+  const HookCase& c = GetParam();
+  WriteMainSettings(c.hookingType, false);
+  // Written "1" to see whether the tick writes the file (position 7 is then "0").
+  files.Put(kFloaterFile, Utf16File(MarkedText(Values({u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"0", u"0", u"1"}))));
+  LoadMain();
+  files.Put(kFloaterFile, Utf16File(MarkedText(Values({u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"0", u"0", u"1"}))));
+  typing.typingOn = c.typingOn;
+  typing.lastOther = c.lastOther;
+  typing.focusOf = 77;
+  prefs[17] = 1;
+  Tick(Opt::kHookTheTypingWindow, true);
+  EXPECT_EQ(Floater().OptionTicked(Opt::kHookTheTypingWindow), c.tickedAfter);
+  if (c.message.empty()) {
+    for (const auto& p : Prompts()) {
+      EXPECT_EQ(p.find(u"Unable"), std::u16string::npos);
+      EXPECT_EQ(p.find(u"only when"), std::u16string::npos);
+    }
+  } else {
+    EXPECT_EQ(Prompts(), std::vector<std::u16string>{std::u16string(c.message)});
+  }
+  EXPECT_EQ(Stored()[6], c.saved ? u"0" : u"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HookOption,
+    ::testing::Values(HookCase{"typing_on_focused", 1, true, 5, {}, true, true},
+                      HookCase{"typing_on_global", 2, true, 5, kFocusedOnly, false, false},
+                      HookCase{"typing_off_global", 2, false, 5, kFocusedOnly, false, true},
+                      HookCase{"typing_off_focused_no_window", 1, false, 0, kNoWindow, false, true},
+                      HookCase{"typing_off_focused_window", 1, false, 5, {}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
+  WriteMainSettings(1, false);
+  LoadMain();
+  typing.lastOther = 5;
+  typing.focusOf = 77;
+  prefs[17] = 1;
+  Tick(Opt::kHookTheTypingWindow, true);
+  BelovedQuonGrace& f = Floater();
+  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
+  EXPECT_EQ(typing.hooked, 77u);
+  EXPECT_EQ(typing.lastOther, 5u);
+  EXPECT_TRUE(typing.typingOn);
+  EXPECT_EQ(typing.switched, std::vector<int>{1});
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt,
+            u"Window having the following title has been hooked for your further focused typing: \r\n--\r\n\r\n--");
+  EXPECT_EQ(boxes.shown[0].style & 0x1000u, 0x1000u);
+  EXPECT_EQ(Stored()[6], u"0");
+}
+
+TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
+  WriteMainSettings(1, false);
+  LoadMain();
+  typing.lastOther = 5;
+  typing.focusOf = 77;
+  Tick(Opt::kHookTheTypingWindow, true);
+  ASSERT_TRUE(typing.typingOn);
+  prefs[18] = 1;
+  boxes.shown.clear();
+  Tick(Opt::kHookTheTypingWindow, false);
+  BelovedQuonGrace& f = Floater();
+  EXPECT_FALSE(typing.typingOn);
+  EXPECT_FALSE(f.OptionTicked(Opt::kHookTheTypingWindow));
+  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  EXPECT_EQ(typing.hooked, 77u);  // kept
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt.substr(0, 45), u"The window in which you were doing focused ty");
+}
+
+// ---------------------------------------------------------------- close and reset
+
+TEST_F(FloaterOptionsTest, ClosingHidesAndSwitchesTypingOff) {
+  LoadMain();
+  BelovedQuonGrace& f = Floater();
+  f.flx1_CellClick(2, 2, 1);
+  f.Show();
+  ASSERT_TRUE(typing.typingOn);
+  f.PeerCloseRequested();
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_FALSE(typing.typingOn);
+}
+
+// A hooked window with the focus elsewhere keeps typing on through the click; the
+// reset still leaves typing off and nothing hooked.
+TEST_F(FloaterOptionsTest, ResetWhileHookedLeavesTypingOffAndUnhooked) {
+  WriteMainSettings(1, false);
+  LoadMain();
+  typing.lastOther = 5;
+  typing.focusOf = 77;
+  Tick(Opt::kHookTheTypingWindow, true);
+  typing.hookedAndFocusElsewhere = true;
+  Floater().ResetTheScreen();
+  EXPECT_FALSE(typing.typingOn);
+  EXPECT_EQ(typing.hooked, 0u);
+  EXPECT_FALSE(Floater().OptionTicked(Opt::kHookTheTypingWindow));
+  EXPECT_EQ(Floater().lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+}
+
+TEST_F(FloaterOptionsTest, ExitUnloadsForGood) {
+  LoadMain();
+  ui::FormRuntime::Get().SetExiting(true);
+  EXPECT_TRUE(Floater().Unload());
+}
+
+// ---------------------------------------------------------------- layout
+
+class FloaterLayoutTest : public FloaterOptionsTest {
+ protected:
+  BelovedQuonGrace& Loaded(int rows) {
+    LoadMain(rows);
+    BelovedQuonGrace& f = Floater();
+    f.Layout();
+    return f;
+  }
+};
+
+TEST_F(FloaterLayoutTest, AtMostSevenDataRowsShow) {
+  BelovedQuonGrace& f = Loaded(20);
+  const int seven = ui::GridRowsHeight(f.flx1, 7);
+  EXPECT_EQ(f.flx1.Height(), seven);
+  EXPECT_EQ(f.lbxOptions.Top(), f.flx1.Top() + seven + 120);
+  const int height = f.Height();
+  EXPECT_EQ(height, f.lbxOptions.Top() + f.lbxOptions.Height() + f.FrameHeight() + 120);
+  f.SetHeight(height + 3000);  // enlarged: snaps back
+  EXPECT_EQ(f.Height(), height);
+  EXPECT_EQ(f.flx1.Height(), seven);
+}
+
+TEST_F(FloaterLayoutTest, FewRowsShrinkTheGridAndOneRowIsTheLeast) {
+  BelovedQuonGrace& f = Loaded(3);
+  EXPECT_EQ(f.flx1.Height(), ui::GridRowsHeight(f.flx1, 3));
+  const int full = f.Height();
+  const int oneRow = ui::GridRowsHeight(f.flx1, 1);
+  f.SetHeight(full - (f.flx1.Height() - oneRow));  // down to one data row
+  EXPECT_EQ(f.flx1.Height(), oneRow);
+  const int smallest = f.Height();
+  f.SetHeight(smallest - 600);  // smaller still: snaps back
+  EXPECT_EQ(f.flx1.Height(), oneRow);
+  EXPECT_EQ(f.Height(), smallest);
+}
+
+TEST_F(FloaterLayoutTest, WidthFollowsTheGridAndTheListIsAtLeast2100) {
+  BelovedQuonGrace& f = Loaded(5);
+  // Narrow columns: the list's least width decides.
+  for (int c = 0; c < f.flx1.Cols(); ++c) f.flx1.SetColWidth(c, 200);
+  f.Layout();
+  EXPECT_EQ(f.lbxOptions.Width(), 2100);
+  EXPECT_EQ(f.Width(), f.FrameWidth() + 120 + 2100 + 120);
+  // Without the list the window is as wide as the grid and its margins.
+  f.mnuShowHide.onClick();
+  const int w = ui::GridColumnsWidth(f.flx1);
+  EXPECT_EQ(f.flx1.Width(), w);
+  EXPECT_EQ(f.Width(), f.FrameWidth() + 120 + w + 120);
+  // Wide columns: the list takes the grid's width.
+  f.mnuShowHide.onClick();
+  for (int c = 0; c < f.flx1.Cols(); ++c) f.flx1.SetColWidth(c, 900);
+  f.Layout();
+  EXPECT_EQ(f.lbxOptions.Width(), f.flx1.Width());
+  EXPECT_GT(f.lbxOptions.Width(), 2100);
+}
+
+}  // namespace
+}  // namespace kovira::shell::testing

@@ -1,0 +1,169 @@
+#pragma once
+// The main window and the floater loaded over an LFK list in memory, with a
+// typing host that switches like the real one does for a single LFK list:
+// the same LFK chosen again while typing is on switches typing off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shared/testing/fake_services.h"
+#include "shared/text_file.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "shell/shell_services.h"
+#include "ui/form.h"
+#include "ui/text_compare.h"
+
+namespace kovira::shell::testing {
+
+inline const std::u16string kTyperFolder = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\";
+inline const std::u16string kGeneralFile = kTyperFolder + u"Settings - General.txt";
+inline const std::u16string kFloaterFile = kTyperFolder + u"Settings - Floater.txt";
+inline const std::u16string kMainFile = kTyperFolder + u"Settings.txt";
+
+class SwitchingTyping final : public TypingHost {
+ public:
+  std::u16string current, previous;
+  bool typingOn = false;
+  // Focused typing with a hooked window while the focus is in another application:
+  // choosing an LFK keeps typing on.
+  bool hookedAndFocusElsewhere = false;
+  std::vector<int> switched;
+  int stops = 0;
+  ui::WindowHandle hooked = 0, lastOther = 0, focusOf = 0;
+
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int row) override { SwitchLfkFromFloater(row); }
+  bool TypingOn() const override { return typingOn; }
+  void SetExtendedMappings(int, bool) override {}
+  void StopGlobalTyping() override {
+    ++stops;
+    typingOn = false;
+  }
+  void SwitchLfkFromFloater(int row) override {
+    switched.push_back(row);
+    if (hookedAndFocusElsewhere && hooked != 0) {
+      typingOn = true;
+    } else if (typingOn && current == previous) {
+      StopGlobalTyping();
+    } else {
+      typingOn = true;
+    }
+  }
+  std::u16string CurrentLfkName() const override { return current; }
+  void MakeLfkCurrent(std::u16string name) override {
+    previous = current;
+    current = std::move(name);
+  }
+  std::u16string PreviousLfkName() const override { return previous; }
+  ui::WindowHandle HookedWindow() const override { return hooked; }
+  void SetHookedWindow(ui::WindowHandle w) override { hooked = w; }
+  ui::WindowHandle LastOtherAppWindow() const override { return lastOther; }
+  void SetLastOtherAppWindow(ui::WindowHandle w) override { lastOther = w; }
+  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
+};
+
+// Language, encoding and layout of a row: "Lang<r>-Enc<r>-Kbd".
+inline std::u16string RowText(int row, int col) {
+  const std::u16string n = ui::NumberText(row);
+  switch (col) {
+    case 0: return n;
+    case 1: return u"Lang" + n;
+    case 2: return u"Enc" + n;
+    case 3: return u"Kbd";
+    case 10: return row <= 9 ? n : u"";
+    default: return {};
+  }
+}
+inline std::u16string RowName(int row) { return RowText(row, 1) + u"-" + RowText(row, 2) + u"-" + RowText(row, 3); }
+
+inline std::vector<std::uint8_t> Utf16File(const std::u16string& text) {
+  return EncodeTextBytes(text, TextEncoding::kUtf16Le);
+}
+
+// A marker-line file: a title line, then key lines with their values.
+inline std::u16string MarkedText(const std::vector<std::u16string>& values) {
+  std::u16string text = u"Title";
+  for (std::size_t i = 0; i < values.size(); ++i) text += u"\r\n`````Key " + ui::NumberText(i + 1) + u"\r\n" + values[i];
+  return text;
+}
+
+class LfkGridsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    SetProgramFolder(u"C:\\Kovira");
+    Typing() = TypingState{};
+    WriteMainSettings(2, false);
+    files.Put(kGeneralFile, Utf16File(MarkedText({u"1", u"0", u"0"})));
+    files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1"})));
+  }
+  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+
+  // hookingType 1 typing in one application, 2 in all.
+  void WriteMainSettings(int hookingType, bool instantTyping) {
+    files.Put(kMainFile, Utf16File(u"Settings\r\n`````Present Hotkey\r\nNone\r\n`````Global Typing\r\n" +
+                                   std::u16string(hookingType == 2 ? u"1" : u"0") + u"\r\n`````Instant Typing\r\n" +
+                                   std::u16string(instantTyping ? u"1" : u"0")));
+  }
+
+  // The LFK list with rows 1 to dataRows; the rows in hiddenRows hidden.
+  void SetList(int dataRows, const std::vector<int>& hiddenRows = {}) {
+    ui::Grid& g = ui::TheForm<KvAllXmls>().flx1;
+    g.SetRows(dataRows + 1);
+    for (int r = 1; r <= dataRows; ++r) {
+      bool hidden = false;
+      for (int h : hiddenRows) hidden = hidden || h == r;
+      g.SetRowHidden(r, hidden);
+      for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, RowText(r, c));
+    }
+  }
+
+  // Loads the main window the way the program does: the LFK list and the floater
+  // as its hidden forms, the other hidden forms left out.
+  BelovedQuon& LoadMain(int dataRows = 5) {
+    SetList(dataRows);
+    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+    for (HiddenFormSlot& slot : main.hiddenForms) {
+      if (slot.name == u"kvAllXmls") continue;
+      if (slot.name == u"BelovedQuonGrace") {
+        slot.load = [] { ui::TheForm<BelovedQuonGrace>(); };
+      } else {
+        slot.load = {};
+      }
+    }
+    main.prefNumber = [this](int setting) { return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0; };
+    main.Load();
+    boxes.shown.clear();  // the list files of the LFK manager are not there
+    return main;
+  }
+  BelovedQuonGrace& Floater() { return ui::TheForm<BelovedQuonGrace>(); }
+  std::u16string FileText(const std::u16string& path) {
+    const auto bytes = files.Get(path);
+    return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";
+  }
+  std::vector<std::u16string> Prompts() const {
+    std::vector<std::u16string> p;
+    for (const auto& s : boxes.shown) p.push_back(s.prompt);
+    return p;
+  }
+
+  std::vector<int> prefs = std::vector<int>(22, 0);
+  kovira::testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+  kovira::testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  kovira::testing::FakeShell shell;
+  ScopedService<ShellService> useShell{shell};
+  SwitchingTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+};
+
+}  // namespace kovira::shell::testing

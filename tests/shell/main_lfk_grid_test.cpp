@@ -1,0 +1,329 @@
+// The main window's LFK grid, the starting LFK at start-up and after a change of
+// the LFK list, the first activation and "Settings - General.txt".
+#include <gtest/gtest.h>
+
+#include "shell/floater.h"
+#include "lfk_grids_fixture.h"
+#include "shared/marker_file.h"
+
+namespace kovira::shell::testing {
+namespace {
+
+constexpr ui::Colour kWhite = ui::Rgb(255, 255, 255);
+constexpr ui::Colour kGreenRow = ui::Rgb(239, 255, 239);
+constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
+
+using MainLfkGridTest = LfkGridsTest;
+
+// ---------------------------------------------------------------- general settings
+
+struct GeneralCase {
+  const char* name;
+  std::optional<std::u16string> file;  // nothing: no file
+  int row, tab, theme;
+  std::size_t reports;
+};
+
+class GeneralSettingsRead : public LfkGridsTest, public ::testing::WithParamInterface<GeneralCase> {};
+
+TEST_P(GeneralSettingsRead, MissingOrBadValuesLeaveTheirOutputs) {
+  const GeneralCase& c = GetParam();
+  BelovedQuon& main = LoadMain();
+  if (c.file) {
+    files.Put(kGeneralFile, Utf16File(*c.file));
+  } else {
+    files.Remove(kGeneralFile);
+  }
+  int row = 0, tab = 0, theme = 0;
+  main.LoadGeneralSettings(row, tab, theme);
+  EXPECT_EQ(row, c.row);
+  EXPECT_EQ(tab, c.tab);
+  EXPECT_EQ(theme, c.theme);
+  EXPECT_EQ(boxes.shown.size(), c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GeneralSettingsRead,
+    ::testing::Values(GeneralCase{"whole", MarkedText({u"4", u"2", u"1"}), 4, 2, 1, 0},
+                      GeneralCase{"missing", std::nullopt, 0, 0, 0, 1},
+                      GeneralCase{"short", MarkedText({u"7"}), 7, 0, 0, 0},
+                      GeneralCase{"not_numbers", MarkedText({u"x3", u"", u"2"}), 0, 0, 2, 0},
+                      GeneralCase{"blanks_around", MarkedText({u" 5 ", u"1", u"0"}), 5, 1, 0, 0},
+                      GeneralCase{"last_key_without_value", u"T\r\n`````A\r\n3\r\n`````B", 3, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"0"})));
+  BelovedQuon& main = LoadMain();
+  EXPECT_EQ(main.Mirlan1.SelectedIndex(), 3);
+  EXPECT_TRUE(main.picForTabs[3]->Visible());
+  EXPECT_FALSE(main.picForTabs[0]->Visible());
+}
+
+// The row saved is the LFK chosen last, wherever it was chosen: here in the
+// floater, while the main grid's cell cursor sits elsewhere.
+TEST_F(MainLfkGridTest, SavedRowIsTheLfkChosenLastNotTheGridCursor) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"0", u"0"})));
+  BelovedQuon& main = LoadMain();
+  main.flx1.SetRow(3);
+  Floater().flx1_CellClick(4, 2, 1);
+  ASSERT_EQ(Floater().CurrentLfkRow, 4);
+  main.Mirlan1.SetSelectedIndex(2);
+  main.SaveGeneralSettings();
+  int row = 0, tab = 0, theme = -1;
+  main.LoadGeneralSettings(row, tab, theme);
+  EXPECT_EQ(row, 4);
+  EXPECT_EQ(tab, 2);
+  EXPECT_EQ(theme, main.cmbThemes.ListIndex());
+  EXPECT_EQ(FileText(kGeneralFile).substr(0, 16), u"Title\r\n`````Key ");  // keys and title kept
+}
+
+TEST_F(MainLfkGridTest, NothingChosenKeepsTheStoredRow) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"0", u"0", u"0"})));
+  BelovedQuon& main = LoadMain();
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"9", u"0", u"0"})));
+  main.SaveGeneralSettings();
+  int row = -1, tab = 0, theme = 0;
+  main.LoadGeneralSettings(row, tab, theme);
+  EXPECT_EQ(row, 0);  // the row read at start, as no LFK was chosen since
+}
+
+TEST_F(MainLfkGridTest, SavingWithoutTheFileCreatesNone) {
+  BelovedQuon& main = LoadMain();
+  files.Remove(kGeneralFile);
+  main.SaveGeneralSettings();
+  EXPECT_FALSE(files.Get(kGeneralFile).has_value());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainLfkGridTest, UnloadWritesTheGeneralSettings) {
+  BelovedQuon& main = LoadMain();
+  Floater().flx1_CellClick(3, 2, 1);
+  main.Unload();
+  int row = 0, tab = 0, theme = 0;
+  const std::vector<std::u16string> values = ReadMarkedValues(kGeneralFile);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0], u"3");
+}
+
+// ---------------------------------------------------------------- the grid
+
+TEST_F(MainLfkGridTest, GridCopiesTheListWithItsHelpColumn) {
+  BelovedQuon& main = LoadMain(14);
+  const ui::Grid& g = main.flx1;
+  ASSERT_EQ(g.Rows(), 15);
+  EXPECT_EQ(g.TextMatrix(0, 1), u"Language");
+  EXPECT_EQ(g.TextMatrix(0, 5), u"Top?");
+  EXPECT_EQ(g.TextMatrix(0, 11), u"HELP");
+  EXPECT_EQ(g.MergedRange(0, 9, 0, 0), (ui::CellRange{0, 9, 0, 10}));
+  for (int c = 4; c <= 8; ++c) EXPECT_TRUE(g.ColHidden(c)) << c;
+  for (int c : {0, 1, 2, 3, 9, 10, 11}) EXPECT_FALSE(g.ColHidden(c)) << c;
+  for (int r = 1; r <= 14; ++r) {
+    for (int c : {0, 1, 2, 3, 10}) EXPECT_EQ(g.TextMatrix(r, c), RowText(r, c)) << r << "," << c;
+  }
+  EXPECT_EQ(g.TextMatrix(1, 11), u"Important Note");
+  EXPECT_EQ(g.TextMatrix(2, 11), u"Important Note");
+  EXPECT_EQ(g.TextMatrix(3, 11).substr(0, 18), u"If your hotkey is ");
+  EXPECT_EQ(g.TextMatrix(12, 11), u"For more help,\r\nplease click here.");
+  EXPECT_EQ(g.EffectiveForeColor(1, 11), ui::Rgb(192, 0, 0));
+  EXPECT_EQ(g.EffectiveBackColor(2, 11), ui::Rgb(255, 239, 239));
+  EXPECT_EQ(g.EffectiveForeColor(12, 11), ui::Rgb(0, 132, 0));
+  EXPECT_EQ(g.EffectiveBackColor(12, 11), ui::Rgb(239, 255, 239));
+  EXPECT_TRUE(g.CellFont(0, 11).bold);
+  // Equal help texts show as one cell each.
+  EXPECT_EQ(g.MergedRange(1, 11, 1, 14), (ui::CellRange{1, 11, 2, 11}));
+  EXPECT_EQ(g.MergedRange(5, 11, 1, 14), (ui::CellRange{3, 11, 11, 11}));
+  EXPECT_EQ(g.MergedRange(13, 11, 1, 14), (ui::CellRange{12, 11, 14, 11}));
+}
+
+TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
+  BelovedQuon& main = LoadMain(5);
+  main.flx1.SetColWidth(1, 2345);  // the user's width stays
+  SetList(13, {12});
+  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  ASSERT_EQ(main.flx1.Rows(), 14);
+  EXPECT_EQ(main.flx1.TextMatrix(13, 1), u"Lang13");
+  EXPECT_EQ(main.flx1.TextMatrix(13, 11), u"For more help,\r\nplease click here.");
+  EXPECT_TRUE(main.flx1.RowHidden(12));
+  EXPECT_EQ(main.flx1.ColWidth(1), 2345);
+
+  SetList(3);
+  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  ASSERT_EQ(main.flx1.Rows(), 4);
+  EXPECT_EQ(main.flx1.TextMatrix(3, 2), u"Enc3");
+  EXPECT_FALSE(main.flx1.RowHidden(3));
+}
+
+// After a change of the list row 1 is the current LFK: its name and its row agree.
+TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
+  BelovedQuon& main = LoadMain(5);
+  std::vector<int> digitMaps;
+  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  ASSERT_EQ(Floater().CurrentLfkRow, 4);
+  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  EXPECT_EQ(typing.current, RowName(1));
+  EXPECT_EQ(Floater().CurrentLfkRow, 1);
+  EXPECT_EQ(Floater().PreviousLfkRow, 1);
+  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  for (ui::Grid* g : {&main.flx1, &Floater().flx1}) {
+    EXPECT_EQ(g->EffectiveBackColor(4, 1), kWhite);
+    EXPECT_EQ(g->EffectiveBackColor(1, 1), kPinkRow);  // selected, typing off
+  }
+  EXPECT_TRUE(typing.switched.empty());
+  // The row saved at the exit is that of the current LFK.
+  main.SaveGeneralSettings();
+  EXPECT_EQ(ReadMarkedValues(kGeneralFile)[0], u"1");
+}
+
+TEST_F(MainLfkGridTest, ListChangeWhileTypingIsOnChoosesRowOneAgain) {
+  WriteMainSettings(2, true);
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"3", u"0", u"0"})));
+  BelovedQuon& main = LoadMain(5);
+  ASSERT_TRUE(typing.typingOn);
+  typing.switched.clear();
+  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  // The name of row 1 is already current: the click is the same LFK chosen again.
+  EXPECT_EQ(typing.switched, std::vector<int>{1});
+  EXPECT_FALSE(typing.typingOn);
+  EXPECT_EQ(Floater().CurrentLfkRow, 1);
+  EXPECT_EQ(main.flx1.EffectiveBackColor(3, 1), kWhite);
+}
+
+// ---------------------------------------------------------------- starting row
+
+struct StartCase {
+  const char* name;
+  int hookingType;
+  bool instant;
+  bool typingOnAfter;
+  ui::Colour rowColour;
+};
+
+class StartingRow : public LfkGridsTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartingRow, StoredRowIsSelectedInBothGrids) {
+  const StartCase& c = GetParam();
+  WriteMainSettings(c.hookingType, c.instant);
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
+  BelovedQuon& main = LoadMain(6);
+  EXPECT_EQ(Floater().CurrentLfkRow, 4);
+  EXPECT_EQ(typing.current, RowName(4));
+  EXPECT_EQ(typing.typingOn, c.typingOnAfter);
+  EXPECT_EQ(typing.switched, c.typingOnAfter ? std::vector<int>{4} : std::vector<int>{});
+  EXPECT_FALSE(main.SelectingStartRow);
+  for (ui::Grid* g : {&main.flx1, &Floater().flx1}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartingRow,
+                         ::testing::Values(StartCase{"focused", 1, false, false, kPinkRow},
+                                           StartCase{"global", 2, false, false, kPinkRow},
+                                           StartCase{"global_instant", 2, true, true, kGreenRow}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainLfkGridTest, StoredRowZeroSelectsNothing) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"0", u"0", u"0"})));
+  LoadMain();
+  EXPECT_EQ(Floater().CurrentLfkRow, 0);
+  EXPECT_FALSE(typing.typingOn);
+}
+
+// ---------------------------------------------------------------- clicks
+
+TEST_F(MainLfkGridTest, HelpColumnOpensTheHelpPageInEveryMode) {
+  for (int mode : {1, 2}) {
+    BelovedQuon& main = LoadMain();
+    Typing().HookingType = mode;
+    const int before = Floater().CurrentLfkRow;
+    main.flx1.onCellClick(3, BelovedQuon::kHelpColumn, 1);
+    ASSERT_FALSE(shell.calls.empty());
+    EXPECT_EQ(shell.calls.back().target, BelovedQuon::LfkHelpPageUrl());
+    EXPECT_EQ(shell.calls.back().verb, u"Open");
+    EXPECT_EQ(Floater().CurrentLfkRow, before);
+    EXPECT_TRUE(boxes.shown.empty());
+    ui::FormRuntime::Get().Reset();
+  }
+}
+
+TEST_F(MainLfkGridTest, FocusedModeWithoutTheHookShowsTheMessageAndChangesNothing) {
+  WriteMainSettings(1, false);
+  BelovedQuon& main = LoadMain();
+  main.flx1.onCellClick(2, 1, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt,
+            u"Please use the 'LFKs Floater' for Grid-based typing, when 'Enable typing in that application alone' "
+            u"option has been chosen by you.\r\n\r\nTo use the 'LFKs Floater', kindly click on the 'Show LFKs "
+            u"Floater' button, open (or revisit, if already opened) the application, say 'A', in which you want "
+            u"to type focusedly.\r\n\r\nThereafter, check the 'Hook the Typing Window' option in the 'LFKs "
+            u"Floater'. You can then proceed to focusedly type in 'A', seamlessly.");
+  EXPECT_EQ(Floater().CurrentLfkRow, 1);
+  EXPECT_TRUE(typing.switched.empty());
+}
+
+TEST_F(MainLfkGridTest, GlobalModeClickChoosesTheRowThroughTheFloater) {
+  BelovedQuon& main = LoadMain();
+  main.flx1.onCellClick(3, 2, 1);
+  EXPECT_EQ(Floater().CurrentLfkRow, 3);
+  EXPECT_EQ(typing.switched, std::vector<int>{3});
+  EXPECT_TRUE(typing.typingOn);
+  EXPECT_EQ(main.flx1.EffectiveBackColor(3, 2), kGreenRow);
+}
+
+TEST_F(MainLfkGridTest, MouseOverTheHelpColumnShowsItsAddress) {
+  BelovedQuon& main = LoadMain();
+  main.flx1.UserMouseMove(3, 11, ui::MouseButton::None, 0, 0, 0);
+  EXPECT_EQ(main.flx1.ToolTipText(), BelovedQuon::LfkHelpPageUrl());
+  EXPECT_NE(main.flx1.MousePointer(), 0);
+  main.flx1.UserMouseMove(3, 2, ui::MouseButton::None, 0, 0, 0);
+  EXPECT_EQ(main.flx1.ToolTipText(), u"");
+  EXPECT_EQ(main.flx1.MousePointer(), 0);
+}
+
+// ---------------------------------------------------------------- first activation
+
+struct ActivationCase {
+  int setting3;
+  bool hidden;
+  const char16_t* tool;  // "" none
+};
+
+class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(FirstActivation, StartupScreenOrTool) {
+  const ActivationCase& c = GetParam();
+  prefs[3] = c.setting3;
+  BelovedQuon& main = LoadMain();
+  std::vector<std::u16string> tools;
+  std::vector<int> digitMaps;
+  main.openStartupTool = [&](std::u16string_view which) { tools.emplace_back(which); };
+  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  main.Show();
+  main.PeerActivated();
+  EXPECT_EQ(main.Visible(), !c.hidden);
+  EXPECT_EQ(tools, std::u16string(c.tool).empty() ? std::vector<std::u16string>{}
+                                                   : std::vector<std::u16string>{c.tool});
+  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  // Later activations do nothing here.
+  main.Show();
+  main.PeerDeactivated();
+  main.PeerActivated();
+  EXPECT_EQ(digitMaps, std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
+                         ::testing::Values(ActivationCase{0, true, u""}, ActivationCase{1, false, u""},
+                                           ActivationCase{2, false, u"f"}, ActivationCase{3, false, u"s"},
+                                           ActivationCase{4, true, u"f"}, ActivationCase{5, true, u"s"},
+                                           ActivationCase{9, false, u""}));
+
+TEST_F(MainLfkGridTest, FirstActivationShowsTheFloaterWhenItStartsWithTheProgram) {
+  files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"1"})));
+  BelovedQuon& main = LoadMain();
+  EXPECT_FALSE(Floater().Visible());
+  main.Show();
+  main.PeerActivated();
+  EXPECT_TRUE(Floater().Visible());
+}
+
+}  // namespace
+}  // namespace kovira::shell::testing
