@@ -109,6 +109,9 @@ void BelovedQuonGrace::FillFloaterOptions() {
   lbxOptions.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth, kListHeight);
   for (const char16_t* text : kOptionTexts) lbxOptions.AddItem(text);
   LoadFloaterSettings();
+  // The window is sized around its grid and list before it is first shown.
+  Quietly([&] { FitColumnWidths(); });
+  Quietly([&] { Layout(); });
 }
 
 // ---------------------------------------------------------------- option handler

@@ -1,5 +1,6 @@
 // The main window's LFK grid, the starting LFK, the first activation and
 // "Settings - General.txt".
+#include <algorithm>
 #include <string>
 #include <vector>
 
