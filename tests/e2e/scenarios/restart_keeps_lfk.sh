@@ -65,6 +65,8 @@ wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
 sleep 1
 screenshot "$floater_xid" "$KV_SCENARIO.floater"
+# The target kept the X focus while Kovira's windows came up: move it away and back.
+xdotool windowfocus --sync "$floater_xid" 2>/dev/null || true
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "namaste "
 expect_text "$TARGET_TITLE" "नमस्ते "
