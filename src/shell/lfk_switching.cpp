@@ -130,6 +130,8 @@ void LfkSwitching::SwitchLfk(int row, bool makeCurrent) {
       BusyFlag selecting(FloaterSelectingRow);
       ports_.ClickFloater(row, 5);
     }
+    // No row has been chosen yet (a header row, an empty list): nothing to type with.
+    if (CurrentLfkName.empty()) return;
     const bool sameLfk = CurrentLfkName == PreviousLfkName;
     if (!GlobalMode()) {
       if (ports_.HookedAndFocusElsewhere()) {

@@ -220,6 +220,13 @@ TEST_F(LfkSwitchingTest, BusyFlagClearedAndReportedWhenTheSwitchFails) {
   EXPECT_NE(boxes.shown[0].prompt.find(u"'BB - pks'"), std::u16string::npos);
 }
 
+TEST_F(LfkSwitchingTest, NoRowChosenYetLeavesTypingAsItIs) {
+  switching.SwitchLfk(0, true);
+  EXPECT_FALSE(ports.typingOn);
+  EXPECT_EQ(ports.log, std::vector<std::u16string>{u"Click 0,5"});
+  EXPECT_FALSE(switching.SwitchingLfk);
+}
+
 // ---------------------------------------------------------------- loading
 
 TEST_F(LfkSwitchingTest, XmlLfkLoadsOneTickAfterTheSwitch) {

@@ -12,12 +12,16 @@
 #include "engine/typing_tables.h"
 #include "engine/xml_lfk_file.h"
 #include "keymaps/kv_all_xmls.h"
+#include "shell/beloved_quon.h"
+#include "shell/floater.h"
+#include "shell/lfk_switching.h"
 #include "shared/settings/prefs.h"
 #include "shared/settings/settings_window.h"
 #include "texttools/kvprt2.h"
 #include "ui/form.h"
 #include "shared/error_report.h"
 #include "win32/engine/send_input_output.h"
+#include "win32/focus/focus.h"
 #include "win32/hooks/low_level_hooks.h"
 #include "win32/shared/services.h"
 
@@ -83,23 +87,35 @@ std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::Wind
 
 namespace {
 
-// What the dispatcher asks of the program. The floater and the caret reader
-// join here with their parts; until then their answers are the neutral ones.
+// The one-shot timer on the main window that loads an XML LFK one tick after a switch.
+constexpr UINT_PTR kXmlLoadTimerId = 0x4B33;
+
+// The program's LFK list, once its hidden holder is loaded.
+KvAllXmls* LoadedLfkList() { return ui::FormRuntime::Get().IfLoaded<KvAllXmls>(); }
+shell::BelovedQuonGrace* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<shell::BelovedQuonGrace>(); }
+shell::BelovedQuon* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<shell::BelovedQuon>(); }
+
+HWND AsHwndOrNull(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
+ui::WindowHandle AsHandle(HWND h) { return reinterpret_cast<ui::WindowHandle>(h); }
+
+// What the dispatcher asks of the program.
 class ProgramDispatcherHost final : public DispatcherHost {
  public:
   const LowLevelHooks* hooks = nullptr;
+  const shell::LfkSwitching* switching = nullptr;
   HWND main = nullptr;
-  bool data_file_lfk = false;
-  int current_row = 1;
 
   bool TypingOn() const override { return hooks && hooks->TypingOn(); }
-  bool IsDataFileLfk() const override { return data_file_lfk; }
+  bool IsDataFileLfk() const override { return switching && switching->IsDataFileLfk; }
   // Called inside the keyboard hook: the switch itself runs on the main window's turn.
   void SwitchLfk(int row) override {
     if (main) PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
   }
-  int CurrentLfkRow() const override { return current_row; }
-  bool FloaterRowHidden(int) const override { return false; }
+  int CurrentLfkRow() const override { return Service<shell::FloaterAccess>::Get().CurrentLfkRow(); }
+  bool FloaterRowHidden(int row) const override {
+    const shell::BelovedQuonGrace* floater = LoadedFloater();
+    return floater && row >= 0 && row < floater->flx1.Rows() && floater->flx1.RowHidden(row);
+  }
   int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
   bool SmartEditing() const override { return false; }
   bool WordTargetActive() const override { return false; }
@@ -109,16 +125,6 @@ class ProgramDispatcherHost final : public DispatcherHost {
   void PulseKey(int) override {}
   void ReportError(std::u16string_view tag) override { ShowErrorReport(tag); }
 };
-
-// The program's LFK list, once its hidden holder is loaded.
-KvAllXmls* LoadedLfkList() {
-  return ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
-}
-
-bool IsTamilDataFileName(std::u16string_view name) {
-  return name != kBuiltInLfkName && LfkLanguage(name) == u"Tamil" &&
-         KeymapFileExists(LfkDataFile(name));
-}
 
 LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   try {
@@ -142,10 +148,121 @@ struct ProgramTyping::Parts {
   KeyDispatcher dispatcher{state, engine, host};
   KeyHooks logic{state, dispatcher};
   LowLevelHooks hooks{logic};
+  std::unique_ptr<Ports> ports;
+  std::unique_ptr<shell::LfkSwitching> switching;
   bool initialised = false;
 };
 
-ProgramTyping::ProgramTyping() : parts_(std::make_unique<Parts>()) { parts_->host.hooks = &parts_->hooks; }
+// The hooks, the engine, the focus and the floater as the LFK switch drives them.
+class ProgramTyping::Ports final : public shell::SwitchingPorts {
+ public:
+  Ports(ProgramTyping& typing, Parts& parts) : typing_(typing), p_(parts) {}
+
+  int HookingType() const override { return shell::Typing().HookingType; }
+  bool Exiting() const override {
+    const shell::BelovedQuon* main = LoadedMainWindow();
+    return ui::FormRuntime::Get().Exiting() || (main && main->Exiting);
+  }
+  int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
+
+  bool TypingOn() const override { return p_.hooks.TypingOn(); }
+  void InstallTypingHooks() override {
+    p_.hooks.InstallKeyboardHook();
+    p_.hooks.InstallMouseHook();
+  }
+  void RemoveKeyboardHook() override { p_.hooks.RemoveKeyboardHook(); }
+  void RemoveMouseHook() override { p_.hooks.RemoveMouseHook(); }
+  void InstallHotkeyHook() override { p_.hooks.InstallHotkeyHook(); }
+  void RemoveHotkeyHook() override { p_.hooks.RemoveHotkeyHook(); }
+
+  // Typing is never tied to the floater or the note.
+  void RememberTargetWindow() override {
+    OwnTopWindows own;
+    own.floater = AsHwndOrNull(Service<shell::FloaterAccess>::Get().Window());
+    own.note = AsHwndOrNull(Service<shell::TrayNotes>::Get().NoteWindow());
+    win32::RememberTargetWindow(own);
+  }
+  void SaveForegroundAndFocus() override {
+    FocusState& focus = TheFocusState();
+    focus.SavedForegroundWindow = GetForegroundWindow();
+    focus.SavedFocusWindow = GetFocusWindowOf(focus.SavedForegroundWindow);
+  }
+  bool HookedAndFocusElsewhere() const override {
+    const FocusState& focus = TheFocusState();
+    if (!focus.HookedWindow) return false;
+    return GetWindowThreadProcessId(focus.SavedFocusWindow, nullptr) !=
+           GetWindowThreadProcessId(focus.HookedWindow, nullptr);
+  }
+  bool LfkManagerInFront() const override {
+    const KvAllXmls* list = LoadedLfkList();
+    return list && list->Handle() != 0 && AsHwndOrNull(list->Handle()) == GetForegroundWindow();
+  }
+
+  void SelectBuiltIn(std::u16string_view name) override {
+    p_.engine.SetCurrentLfkName(name);
+    p_.engine.SelectScript(0);
+    p_.engine.BreakContext();
+  }
+  void SelectDataFile(std::u16string_view name) override {
+    p_.engine.SetCurrentLfkName(name);
+    p_.engine.SelectDataFileScheme(0);
+    p_.engine.BreakContext();
+    // A file that is not in order is reported by the loader; typing stays on.
+    p_.datafile->LoadDataFile(p_.engine, LfkDataFile(name));
+  }
+  void SelectScript(std::u16string_view name, int script) override {
+    p_.engine.SetCurrentLfkName(name);
+    p_.engine.SelectScript(script);
+    p_.engine.BreakContext();
+  }
+  void LoadLfkXml(std::u16string_view name) override { LoadLfkXmlByName(p_.engine, name); }
+  void LoadLfkXmlOnNextTick() override {
+    if (typing_.main_) {
+      SetTimer(typing_.main_, kXmlLoadTimerId, 1, nullptr);
+    } else {
+      p_.switching->LoadPendingXml();
+    }
+  }
+  void ResetEngine() override { p_.engine.ResetEngine(); }
+  int ScriptIndex() const override { return p_.engine.GetScriptIndex(); }
+  int LfkLanguageIndex(int row) const override {
+    const KvAllXmls* list = LoadedLfkList();
+    return list ? list->GetLfkLanguageIndex(row) : 0;
+  }
+
+  bool FloaterRowJustSelected() const override {
+    const shell::BelovedQuonGrace* floater = LoadedFloater();
+    return floater && floater->GetMeThatRtz(1) != 0;
+  }
+  void SetFloaterRowJustSelected(bool value) override {
+    if (shell::BelovedQuonGrace* floater = LoadedFloater()) floater->SetMeThatRtz(1, value ? 1 : 0);
+  }
+  int FloaterCurrentRow() const override { return Service<shell::FloaterAccess>::Get().CurrentLfkRow(); }
+  // Without a floater the row's LFK is made current from the LFK list itself.
+  void ClickFloater(int row, int col) override {
+    if (shell::BelovedQuonGrace* floater = LoadedFloater()) {
+      floater->flx1_CellClick(row, col, 1);
+      return;
+    }
+    const KvAllXmls* list = LoadedLfkList();
+    if (list && row >= 1 && row < list->flx1.Rows()) p_.switching->MakeLfkCurrent(list->LfkNameOfRow(row));
+  }
+  void SetStartStopCaption(std::u16string_view caption) override {
+    if (shell::BelovedQuon* main = LoadedMainWindow()) main->StartStopGlobalTyping.SetCaption(std::u16string(caption));
+  }
+
+ private:
+  ProgramTyping& typing_;
+  Parts& p_;
+};
+
+ProgramTyping::ProgramTyping() : parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
+  p.ports = std::make_unique<Ports>(*this, p);
+  p.switching = std::make_unique<shell::LfkSwitching>(*p.ports);
+  p.host.hooks = &p.hooks;
+  p.host.switching = p.switching.get();
+}
 ProgramTyping::~ProgramTyping() = default;
 
 void ProgramTyping::HookMainWindow(ui::WindowHandle window) {
@@ -182,67 +299,49 @@ void ProgramTyping::InstallHotkeyHook() { parts_->hooks.InstallHotkeyHook(); }
 
 bool ProgramTyping::TypingOn() const { return parts_->hooks.TypingOn(); }
 
-// Choosing the LFK of a row of the LFK list: the current one again while typing
-// is on switches typing off; any other is loaded and typing goes on with it.
-// The floater's row selection takes this road over when it exists.
 void ProgramTyping::SwitchLfk(int row) {
-  Parts& p = *parts_;
-  if (!p.initialised) return;
-  KvAllXmls* list = LoadedLfkList();
-  std::u16string name = list ? list->LfkNameOfRow(row) : std::u16string();
-  if (name.empty()) name = std::u16string(kBuiltInLfkName);
-  if (p.hooks.TypingOn() && name == p.engine.CurrentLfkName()) {
-    StopTyping();
-    return;
-  }
-  if (!LoadLfkForTyping(name, list ? list->GetLfkLanguageIndex(row) : 0)) return;
-  p.host.current_row = row;
-  StartTyping();
+  if (parts_->initialised) parts_->switching->SwitchLfk(row, true);
 }
 
-// Loads the LFK into the engine; false (and the previous LFK kept) when its file fails.
-bool ProgramTyping::LoadLfkForTyping(const std::u16string& name, int script) {
-  Parts& p = *parts_;
-  const std::u16string previous = p.engine.CurrentLfkName();
-  const bool was_data_file = p.host.data_file_lfk;
-  if (name == kBuiltInLfkName) {
-    p.engine.SelectScript(0);
-    p.host.data_file_lfk = false;
-  } else if (IsTamilDataFileName(name)) {
-    p.engine.SelectDataFileScheme(0);
-    if (!p.datafile->LoadDataFile(p.engine, LfkDataFile(name))) {
-      p.engine.SetCurrentLfkName(previous);
-      return false;
-    }
-    p.host.data_file_lfk = true;
-  } else {
-    p.engine.SelectScript(script);
-    const XmlLoadStatus status = LoadLfkXmlByName(p.engine, name);
-    if (status == XmlLoadStatus::kMissing || status == XmlLoadStatus::kUnreadable) {
-      p.host.data_file_lfk = was_data_file;
-      return false;
-    }
-    p.host.data_file_lfk = false;
-  }
-  p.engine.SetCurrentLfkName(name);
-  p.engine.BreakContext();
-  return true;
+void ProgramTyping::SwitchLfkFromFloater(int row) {
+  if (parts_->initialised) parts_->switching->SwitchLfk(row, false);
 }
 
-void ProgramTyping::StartTyping() {
-  Parts& p = *parts_;
-  if (p.hooks.TypingOn()) return;
-  p.hooks.RemoveHotkeyHook();
-  p.hooks.InstallKeyboardHook();
-  p.hooks.InstallMouseHook();
+void ProgramTyping::StartGlobalTyping() {
+  if (parts_->initialised) parts_->switching->StartGlobalTyping();
 }
 
-void ProgramTyping::StopTyping() {
+void ProgramTyping::StopGlobalTyping() { parts_->switching->StopGlobalTyping(); }
+
+void ProgramTyping::ToggleGlobalTypingFromMenu() {
+  if (parts_->initialised) parts_->switching->ToggleGlobalTypingFromMenu();
+}
+
+std::u16string ProgramTyping::CurrentLfkName() const { return parts_->switching->CurrentLfkName; }
+std::u16string ProgramTyping::PreviousLfkName() const { return parts_->switching->PreviousLfkName; }
+void ProgramTyping::MakeLfkCurrent(std::u16string name) { parts_->switching->MakeLfkCurrent(std::move(name)); }
+int ProgramTyping::ScriptIndex() const { return parts_->engine.GetScriptIndex(); }
+bool ProgramTyping::SwitchingLfk() const { return parts_->switching->SwitchingLfk; }
+bool ProgramTyping::FloaterSelectingRow() const { return parts_->switching->FloaterSelectingRow; }
+void ProgramTyping::ResetHotkeyDigits() { parts_->dispatcher.ResetHotkeyDigits(); }
+
+ui::WindowHandle ProgramTyping::HookedWindow() const { return AsHandle(TheFocusState().HookedWindow); }
+void ProgramTyping::SetHookedWindow(ui::WindowHandle window) { TheFocusState().HookedWindow = AsHwndOrNull(window); }
+ui::WindowHandle ProgramTyping::LastOtherAppWindow() const { return AsHandle(TheFocusState().LastOtherAppWindow); }
+void ProgramTyping::SetLastOtherAppWindow(ui::WindowHandle window) {
+  TheFocusState().LastOtherAppWindow = AsHwndOrNull(window);
+}
+ui::WindowHandle ProgramTyping::FocusWindowOfApplication(ui::WindowHandle window) {
+  TheFocusState().LastOtherAppWindow = AsHwndOrNull(window);
+  return AsHandle(GetGuiThreadInfoVar());
+}
+
+void ProgramTyping::RemoveAllHooks() {
   Parts& p = *parts_;
+  if (main_) KillTimer(main_, kXmlLoadTimerId);
   p.hooks.RemoveKeyboardHook();
   p.hooks.RemoveMouseHook();
-  p.engine.ResetEngine();
-  p.hooks.InstallHotkeyHook();
+  p.hooks.RemoveHotkeyHook();
 }
 
 // The extended-modifier file joins the engine with its own part; the choice is
@@ -254,6 +353,11 @@ bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HOTKEY:
       if (wp != kGlobalHotkeyId) return false;
       if (onGlobalHotkey) onGlobalHotkey();
+      return true;
+    case WM_TIMER:
+      if (wp != kXmlLoadTimerId) return false;
+      KillTimer(main_, kXmlLoadTimerId);
+      parts_->switching->LoadPendingXml();
       return true;
     case kSwitchLfkMessage:
       SwitchLfk(static_cast<int>(lp));

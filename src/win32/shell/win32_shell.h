@@ -28,7 +28,8 @@ class Win32FontFamilies final : public shell::FontFamilySource {
   std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) override;
 };
 
-// The typing side of the program: engine, output, dispatcher and hooks.
+// The typing side of the program: engine, output, dispatcher and hooks, and the
+// LFK switch that drives them.
 class ProgramTyping final : public shell::TypingHost {
  public:
   ProgramTyping();
@@ -39,18 +40,35 @@ class ProgramTyping final : public shell::TypingHost {
   void HookMainWindow(ui::WindowHandle window) override;
   void InitTyping() override;
   void InstallHotkeyHook() override;
+  // A hotkey's choice: the row is made the floater's current one first.
   void SwitchLfk(int row) override;
   bool TypingOn() const override;
   void SetExtendedMappings(int which, bool on) override;
+
+  void StartGlobalTyping() override;
+  void StopGlobalTyping() override;
+  void ToggleGlobalTypingFromMenu() override;
+  std::u16string CurrentLfkName() const override;
+  int ScriptIndex() const override;
+  bool SwitchingLfk() const override;
+  void RemoveAllHooks() override;
+  void SwitchLfkFromFloater(int row) override;
+  bool FloaterSelectingRow() const override;
+  void MakeLfkCurrent(std::u16string name) override;
+  std::u16string PreviousLfkName() const override;
+  void ResetHotkeyDigits() override;
+  ui::WindowHandle HookedWindow() const override;
+  void SetHookedWindow(ui::WindowHandle window) override;
+  ui::WindowHandle LastOtherAppWindow() const override;
+  void SetLastOtherAppWindow(ui::WindowHandle window) override;
+  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) override;
 
   // The main window's messages that belong to the typing side; true when handled.
   bool HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp);
 
  private:
   struct Parts;
-  bool LoadLfkForTyping(const std::u16string& name, int script);
-  void StartTyping();
-  void StopTyping();
+  class Ports;
   void RebuildHotkeyDigitMap();
 
   std::unique_ptr<Parts> parts_;
