@@ -9,6 +9,7 @@
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/settings/prefs.h"
+#include "shared/settings/settings_window.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shell/beloved_quon.h"
@@ -226,6 +227,9 @@ void BelovedQuon::FirstActivation() {
     auto openTool = [this](std::u16string_view which) {
       if (openStartupTool) openStartupTool(which);
     };
+    // A settings file without this setting (an older or damaged one) has no choice
+    // for it: that is not the choice 0, which would hide the program's window.
+    if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() && settings::GetPrefFirstChar(3).empty()) return;
     switch (PrefNumber(3)) {
       case 0: Hide(); break;
       case 2: openTool(u"f"); break;

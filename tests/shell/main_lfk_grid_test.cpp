@@ -5,6 +5,7 @@
 #include "shell/floater.h"
 #include "lfk_grids_fixture.h"
 #include "shared/marker_file.h"
+#include "shared/settings/settings_window.h"
 
 namespace kovira::shell::testing {
 namespace {
@@ -315,6 +316,17 @@ INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
                                            ActivationCase{2, false, u"f"}, ActivationCase{3, false, u"s"},
                                            ActivationCase{4, true, u"f"}, ActivationCase{5, true, u"s"},
                                            ActivationCase{9, false, u""}));
+
+// With the Settings window loaded, a start-up screen setting that has no choice at
+// all (missing from the file) is not the choice 0: the window stays.
+TEST_F(MainLfkGridTest, StartupScreenWithoutAChoiceKeepsTheWindow) {
+  BelovedQuon& main = LoadMain();
+  ui::TheForm<settings::SettingsWindow>();  // its files are not there: no choices
+  prefs[3] = 0;
+  main.Show();
+  main.PeerActivated();
+  EXPECT_TRUE(main.Visible());
+}
 
 TEST_F(MainLfkGridTest, FirstActivationShowsTheFloaterWhenItStartsWithTheProgram) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"1"})));

@@ -17,9 +17,21 @@ typer="$KV_INSTALL/Kuvo/Verur Erirer Ivori"
 general="$typer/Settings - General.txt"
 floater="$typer/Settings - Floater.txt"
 
-# The installed settings, with "Instant Typing" ticked (typing for all applications is installed).
-perl -0pi -e 's/(`````Instant Typing\r\n)0/${1}1/' "$KV_SETTINGS"
-grep -q $'`````Global Typing\r' "$KV_SETTINGS" || fail "installed settings lack Global Typing"
+# as_utf8 FILE: a settings file's text in UTF-8 (it is UTF-8 or UTF-16 LE, with its mark).
+as_utf8() {
+  if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
+    tail -c +3 "$1" | iconv -f UTF-16LE -t UTF-8
+  else
+    sed '1s/^\xef\xbb\xbf//' "$1"
+  fi
+}
+
+# The installed settings, typing for all applications with "Instant Typing" ticked,
+# written back as the program writes them.
+as_utf8 "$KV_SETTINGS" | perl -0pe 's/(`````Global Typing\r\n)\d/${1}1/; s/(`````Instant Typing\r\n)\d/${1}1/' \
+  | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new"
+mv "$KV_SETTINGS.new" "$KV_SETTINGS"
+settings_text | grep -A1 -x '`````Instant Typing' | grep -qx 1 || fail "Instant Typing not set: $(settings_text)"
 
 # Floater: Always on Top, Hide Languages, AutoFocus, Start with Kovira++; the list hidden.
 {
@@ -34,13 +46,7 @@ cp "$floater" "$KV_ARTIFACTS/$KV_SCENARIO.floater-before.txt"
 
 # general_values: the three values of "Settings - General.txt", blank-separated.
 general_values() {
-  local text
-  if [ "$(head -c 2 "$general" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
-    text=$(tail -c +3 "$general" | iconv -f UTF-16LE -t UTF-8)
-  else
-    text=$(sed '1s/^\xef\xbb\xbf//' "$general")
-  fi
-  printf '%s\n' "$text" | tr -d '\r' | awk 'prev ~ /^`````/ { printf "%s ", $0 } { prev = $0 }'
+  as_utf8 "$general" | tr -d '\r' | awk 'prev ~ /^`````/ { printf "%s ", $0 } { prev = $0 }'
 }
 
 step "first run: typing starts with row 1 (Tamil); PrtScr 2 chooses Hindi"
