@@ -168,8 +168,16 @@ FloaterAccess& BelovedQuonGrace::Access() { return *access_; }
 
 void BelovedQuonGrace::ConnectGridHandlers() {
   flx1.onCellClick.Connect([this](int row, int col, int button) { flx1_CellClick(row, col, button); });
-  // Ticking the "Selected" box of a row acts as a click on that row.
-  flx1.onCellCheck.Connect([this](int row, int col) { flx1_CellClick(row, col, 1); });
+  // Ticking the "Selected" box of a row acts as one click on that row: the grid
+  // raises its cell click first and then flips the box, so the flip is taken
+  // back and the box keeps what the selection painted.
+  flx1.onCellCheck.Connect([this](int row, int col) {
+    Quietly([&] {
+      const ui::CheckState flipped = flx1.CellChecked(row, col);
+      flx1.SetCellChecked({row, col, row, col}, flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked
+                                                                                  : ui::CheckState::Checked);
+    });
+  });
   flx1.onClick.Connect([this] { ShowGridClickHint(); });
   flx1.onAfterUserResize.Connect([this](int, int) { Layout(); });
 }

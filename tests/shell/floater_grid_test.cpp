@@ -152,6 +152,22 @@ TEST_F(FloaterGridTest, SelectionColoursOverThreeClicksOfOneRow) {
   EXPECT_FALSE(floater->FloaterClickBusy);
 }
 
+TEST_F(FloaterGridTest, TickingTheSelectedBoxIsOneClick) {
+  ui::Grid& f = floater->flx1;
+  auto userClick = [&](int row, int col) {
+    f.UserMouseDown(row, col, ui::MouseButton::Left, 0, 0, 0);
+    f.UserMouseUp(row, col, ui::MouseButton::Left, 0, 0, 0);
+  };
+  userClick(3, kSelectedColumn);
+  EXPECT_EQ(typing.switched, (std::vector<int>{3}));
+  EXPECT_EQ(Check(3), ui::CheckState::Checked);
+  EXPECT_EQ(Back(3, kSelectedColumn), kGreenCell);
+  userClick(3, kSelectedColumn);
+  EXPECT_EQ(typing.switched, (std::vector<int>{3, 3}));
+  EXPECT_EQ(Check(3), ui::CheckState::Unchecked);
+  EXPECT_EQ(Back(3, kSelectedColumn), kRedCell);
+}
+
 TEST_F(FloaterGridTest, AnotherRowClearsTheOneBefore) {
   Click(2, 1);
   Click(2, 1);  // switched off
