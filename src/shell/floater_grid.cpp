@@ -1,12 +1,13 @@
 // The floater's grid: its build from the LFK list, the row selection that makes
 // an LFK the current one and paints it in both LFK grids, and the clicks.
-#include <exception>
 
 #include "keymaps/kv_all_xmls.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
 #include "shell/beloved_quon.h"
+#include "shell/busy_flag.h"
 #include "shell/floater.h"
+#include "shell/quietly.h"
 #include "ui/form_setup.h"
 #include "ui/window_utilities.h"
 
@@ -22,43 +23,6 @@ constexpr ui::Colour kSwitchedOffBack = ui::Rgb(255, 239, 239);
 constexpr ui::Colour kSwitchedOffCell = ui::Rgb(255, 0, 0);
 
 constexpr int kHelpColumn = 11;
-
-class BusyFlag {
- public:
-  explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~BusyFlag() { flag_ = false; }
-  BusyFlag(const BusyFlag&) = delete;
-  BusyFlag& operator=(const BusyFlag&) = delete;
-
- private:
-  bool& flag_;
-};
-
-// A failing statement is passed over; the next one runs.
-template <typename Step>
-void Quietly(Step step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
-// Drawing is switched on again whatever way the build ends.
-class RedrawOff {
- public:
-  explicit RedrawOff(ui::Grid& grid) : grid_(grid) { grid_.SetRedraw(false); }
-  ~RedrawOff() {
-    try {
-      grid_.SetRedraw(true);
-    } catch (...) {
-    }
-  }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
-
- private:
-  ui::Grid& grid_;
-};
 
 bool CopiedColumn(int col) { return col != kHelpColumn && (col < 5 || col >= 9); }
 
@@ -208,7 +172,7 @@ void BelovedQuonGrace::SetUpGrid() {
   KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
   if (!list) return;
   const ui::Grid& lfks = list->flx1;
-  RedrawOff drawing(flx1);
+  GridRedrawOff drawing(flx1);
   try {
     flx1.SetRows(lfks.Rows());
     flx1.SetMergeCells(ui::MergeMode::Free);

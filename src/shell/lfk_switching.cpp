@@ -5,6 +5,8 @@
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
 #include "shared/utf.h"
+#include "shell/busy_flag.h"
+#include "shell/quietly.h"
 
 namespace kovira::shell {
 
@@ -31,18 +33,6 @@ bool PhoneticSuffixLateEnough(std::u16string_view name) {
   return at != std::u16string::npos && at + 1 >= 8;
 }
 
-// Sets a busy flag for the life of the scope, whatever way the scope is left.
-class BusyFlag {
- public:
-  explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~BusyFlag() { flag_ = false; }
-  BusyFlag(const BusyFlag&) = delete;
-  BusyFlag& operator=(const BusyFlag&) = delete;
-
- private:
-  bool& flag_;
-};
-
 ErrorInfo InfoOf(const std::exception& e) {
   ErrorInfo info;
   info.number = 5;
@@ -59,15 +49,6 @@ void Reported(std::u16string_view tag, Step step) {
     ShowErrorReport(tag, InfoOf(e));
   } catch (...) {
     ShowErrorReport(tag);
-  }
-}
-
-// Runs step; a failure is passed over.
-template <typename Step>
-void Quietly(Step step) {
-  try {
-    step();
-  } catch (...) {
   }
 }
 
