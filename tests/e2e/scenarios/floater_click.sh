@@ -12,14 +12,7 @@ FLOATER_TITLE="Lfks Floater"
 install_copy
 # The installed settings: typing for all applications, no instant typing.
 # The floater shows at start ("Start with Kovira++"), its options list hidden.
-{
-  printf '\xef\xbb\xbfSettings of the LFKs floater'
-  i=0
-  for v in 0 0 0 0 0 0 0 0 1 0; do
-    i=$((i + 1))
-    printf '\r\n`````Option %s\r\n%s' "$i" "$v"
-  done
-} >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Floater.txt"
+write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
 # colour_centre PNG HEX: "x y", the centre of the pixels of that colour; nothing when none.
 colour_centre() {

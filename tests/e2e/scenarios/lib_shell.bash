@@ -48,3 +48,16 @@ wait_message_box() {
 }
 
 remove_install() { [ -n "${KV_INSTALL:-}" ] && rm -rf "$KV_INSTALL"; }
+
+# write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values
+# (the ticks of the nine options, then whether the options list shows).
+write_floater_settings() {
+  local i=0 v
+  {
+    printf '\xef\xbb\xbfSettings of the LFKs floater'
+    for v in "$@"; do
+      i=$((i + 1))
+      printf '\r\n`````Option %s\r\n%s' "$i" "$v"
+    done
+  } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Floater.txt"
+}
