@@ -33,6 +33,7 @@ constexpr std::u16string_view kMoreHelpText = u"For more help,\r\nplease click h
 constexpr std::u16string_view kImportantNote = u"Important Note";
 constexpr int kLastLongHelpRow = 11;
 constexpr int kFirstShortHelpRow = 12;
+constexpr int kHelpColumnWidth = 2400;
 
 constexpr ui::Colour kNoteBack = ui::Rgb(255, 239, 239);   // &HEFEFFF
 constexpr ui::Colour kNoteText = ui::Rgb(192, 0, 0);
@@ -79,6 +80,9 @@ void BelovedQuon::SetUpGrid() {
       flx1.SetMergeCells(ui::MergeMode::Free);
       for (int c = 4; c <= 8; ++c) flx1.SetColHidden(c, true);
       for (int c = 0; c < cols; ++c) flx1.SetColWidth(c, g.ColWidth(c));
+      // The help texts are several lines each: they wrap in a column wide enough to read.
+      flx1.SetWordWrap(true);
+      flx1.SetColWidth(kHelpColumn, std::max(flx1.ColWidth(kHelpColumn), kHelpColumnWidth));
       for (int c = 0; c < flx1.Cols(); ++c) flx1.SetTextMatrix(0, c, std::u16string(kHeaders[c]));
       flx1.SetMergeRow(0, true);
       for (int c = 9; c <= kHelpColumn; ++c) flx1.SetColAlignment(c, ui::CellAlign::CenterCenter);
