@@ -14,32 +14,6 @@ install_copy
 # The floater shows at start ("Start with Kovira++"), its options list hidden.
 write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
-# colour_centre PNG HEX: "x y", the centre of the pixels of that colour; nothing when none.
-colour_centre() {
-  convert "$1" txt:- 2>/dev/null |
-    awk -F'[,: ]+' -v c="#$2" 'index($0, c) { x += $1; y += $2; n++ } END { if (n) printf "%d %d\n", x / n, y / n }'
-}
-
-# shot NAME: a screenshot of the floater; the window may still be settling at first.
-shot() {
-  local tries
-  for tries in 1 2 3 4 5 6 7 8 9 10; do
-    import -window "$floater_xid" "$KV_ARTIFACTS/$1.png" 2>/dev/null && [ -s "$KV_ARTIFACTS/$1.png" ] && return 0
-    sleep 0.5
-  done
-  fail "screenshot $1 failed"
-}
-
-# back_to_target: a click in the target's empty lower right part gives it the
-# focus again (the caret goes to the end of its text).
-back_to_target() {
-  local w h
-  eval "$(xdotool getwindowgeometry --shell "$TARGET_XID" | grep -E '^(WIDTH|HEIGHT)=')"
-  xdotool mousemove --window "$TARGET_XID" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
-  probe wait-foreground "$TARGET_TITLE" 3000 || focus_window "$TARGET_XID" "$TARGET_TITLE"
-  sleep 0.3
-}
-
 # click_floater X Y: a left click in the floater's window.
 click_floater() {
   xdotool mousemove --window "$floater_xid" "$1" "$2" click 1
@@ -50,7 +24,7 @@ start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
 sleep 1
-shot "$KV_SCENARIO.start"
+window_shot "$floater_xid" "$KV_SCENARIO.start"
 read -r cell_x cell_y < <(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.start.png" FF0000) ||
   fail "the starting row is not painted switched off"
 step "row 1 is at $cell_x,$cell_y in the floater"
@@ -63,23 +37,23 @@ probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
 
 step "a click on the row switches typing on with its LFK"
 click_floater "$cell_x" "$cell_y"
-shot "$KV_SCENARIO.on"
+window_shot "$floater_xid" "$KV_SCENARIO.on"
 [ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.on.png" 00C000)" ] || fail "the row is not painted selected"
-back_to_target
+click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "a click on the same row switches typing off"
 click_floater "$((cell_x - 150))" "$cell_y"
-shot "$KV_SCENARIO.off"
+window_shot "$floater_xid" "$KV_SCENARIO.off"
 [ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.off.png" FF0000)" ] || fail "the row is not painted switched off"
-back_to_target
+click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "ok "
 expect_text "$TARGET_TITLE" "வணக்கம் ok "
 
 step "a third click switches typing on again"
 click_floater "$cell_x" "$cell_y"
-back_to_target
+click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "vaNakkam"
 expect_text "$TARGET_TITLE" "வணக்கம் ok வணக்கம்"
 close_kovira

@@ -61,3 +61,32 @@ write_floater_settings() {
     done
   } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Floater.txt"
 }
+
+# colour_centre PNG HEX: "x y", the centre of the pixels of that colour; nothing when none.
+colour_centre() {
+  convert "$1" txt:- 2>/dev/null |
+    awk -F'[,: ]+' -v c="#$2" 'index($0, c) { x += $1; y += $2; n++ } END { if (n) printf "%d %d\n", x / n, y / n }'
+}
+
+# window_shot XID NAME: a PNG of the window into the artefacts folder; a window
+# that has only just come up may need a moment.
+window_shot() {
+  local tries
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    import -window "$1" "$KV_ARTIFACTS/$2.png" 2>/dev/null && [ -s "$KV_ARTIFACTS/$2.png" ] && return 0
+    sleep 0.5
+  done
+  fail "screenshot $2 failed"
+}
+
+# click_to_front XID TITLE: a click in the window's lower right corner brings it
+# to the front (for the test target: the caret goes to the end of its text).
+click_to_front() {
+  local tries WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  for tries in 1 2 3 4 5; do
+    xdotool mousemove --window "$1" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
+    probe wait-foreground "$2" 2000 && { sleep 0.3; return 0; }
+  done
+  fail "window '$2' did not come to the front (Wine sees: '$(probe foreground || true)')"
+}

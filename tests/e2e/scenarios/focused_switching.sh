@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Typing in one application: a click in the floater's grid does nothing while no
+# window is hooked (after the two clicks of the start-up row); PrtScr 1 ties
+# typing to the application in front and switches it on, PrtScr 1 again off.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+FLOATER_TITLE="Lfks Floater"
+
+install_copy
+# The installed settings with typing in one application chosen.
+settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
+settings_text | grep -A1 -x '`````Global Typing' | tail -1 | grep -qx 0 || fail "could not choose typing in one application"
+write_floater_settings 0 0 0 0 0 0 0 0 1 0
+
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+floater_xid=$(wait_window "$FLOATER_TITLE")
+sleep 1
+window_shot "$floater_xid" "$KV_SCENARIO.start"
+read -r cell_x cell_y < <(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.start.png" FF0000) ||
+  fail "the starting row is not painted switched off"
+start_target
+
+step "no window hooked: a click in the floater changes nothing"
+xdotool mousemove --window "$floater_xid" "$cell_x" "$cell_y" click 1
+sleep 0.5
+# The grid's first click shows its hint for focused typing.
+wait_message_box 10 | grep -q "Hook the Typing Window" || fail "no hint for focused typing"
+probe close "Kovira++" || true
+probe wait-gone "Kovira++" 5000 || true
+window_shot "$floater_xid" "$KV_SCENARIO.after-click"
+[ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.after-click.png" FF0000)" ] || fail "the click changed the row"
+click_to_front "$TARGET_XID" "$TARGET_TITLE"
+type_text "a"
+expect_text "$TARGET_TITLE" "a"
+
+step "PrtScr 1 switches typing on for the application in front"
+press_keys Print 1
+sleep 0.5
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "aவணக்கம் "
+
+step "PrtScr 1 again in the same application switches typing off"
+press_keys Print 1
+sleep 0.5
+type_text "ok"
+expect_text "$TARGET_TITLE" "aவணக்கம் ok"
+close_kovira
+echo "PASS [$KV_SCENARIO]"
