@@ -15,6 +15,7 @@ constexpr ui::Colour kGreenRow = ui::Rgb(239, 255, 239);
 constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
 
 using MainLfkGridTest = LfkGridsTest;
+constexpr int kHelp = BelovedQuon::kHelpColumn;
 
 // ---------------------------------------------------------------- general settings
 
@@ -135,6 +136,21 @@ TEST_F(MainLfkGridTest, GridCopiesTheListWithItsHelpColumn) {
   EXPECT_EQ(g.MergedRange(1, 11, 1, 14), (ui::CellRange{1, 11, 2, 11}));
   EXPECT_EQ(g.MergedRange(5, 11, 1, 14), (ui::CellRange{3, 11, 11, 11}));
   EXPECT_EQ(g.MergedRange(13, 11, 1, 14), (ui::CellRange{12, 11, 14, 11}));
+}
+
+TEST_F(MainLfkGridTest, ColumnsFollowTheFloaterAndTheHelpSettings) {
+  files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
+  prefs[20] = 1;
+  prefs[21] = 1;
+  BelovedQuon& main = LoadMain();
+  for (int c : {1, 9, 10, kHelp}) EXPECT_TRUE(main.flx1.ColHidden(c)) << c;
+  for (int c : {0, 2, 3}) EXPECT_FALSE(main.flx1.ColHidden(c)) << c;
+}
+
+TEST_F(MainLfkGridTest, WithoutTheSettingsTheColumnsStayShown) {
+  files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
+  BelovedQuon& main = LoadMain();
+  for (int c : {0, 1, 2, 3, 9, 10, kHelp}) EXPECT_FALSE(main.flx1.ColHidden(c)) << c;
 }
 
 TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
