@@ -238,6 +238,23 @@ TEST_F(FloaterGridTest, SelectingRowOneScrollsToTheTop) {
   EXPECT_EQ(f.TopRow(), 1);
 }
 
+TEST_F(FloaterGridTest, RowOutOfViewBecomesTheSecondVisibleRow) {
+  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+  lfks.flx1.SetRows(21);
+  for (int r = 1; r < 21; ++r) {
+    lfks.flx1.SetRowHidden(r, false);
+    for (int c = 0; c < 4; ++c) lfks.flx1.SetTextMatrix(r, c, Cell(r % 10, c));
+  }
+  lfks.NotifyLfkListChanged();
+  ui::Grid& f = floater->flx1;
+  f.SetHeight(f.DefaultRowHeight() * 5);
+  Click(15, 1);
+  EXPECT_EQ(f.TopRow(), 14);
+  // A row in view stays where it is.
+  Click(15, 1);
+  EXPECT_EQ(f.TopRow(), 14);
+}
+
 TEST_F(FloaterGridTest, GridClickHintOnlyInFocusedModeAndOnce) {
   floater->flx1.onClick();
   EXPECT_TRUE(boxes.shown.empty());
