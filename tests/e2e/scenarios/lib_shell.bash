@@ -20,8 +20,15 @@ write_settings() {
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS"
 }
 
-# settings_text: the settings file as UTF-8 without CR.
-settings_text() { tail -c +3 "$KV_SETTINGS" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'; }
+# settings_text: the settings file as UTF-8 without CR (the installed file is
+# UTF-8, the program writes UTF-16 LE; both carry their mark).
+settings_text() {
+  if [ "$(head -c 2 "$KV_SETTINGS" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
+    tail -c +3 "$KV_SETTINGS" | iconv -f UTF-16LE -t UTF-8 | tr -d '\r'
+  else
+    sed '1s/^\xef\xbb\xbf//' "$KV_SETTINGS" | tr -d '\r'
+  fi
+}
 
 # start_kovira: starts the copy; KOVIRA_PID is the launcher's pid.
 start_kovira() {
