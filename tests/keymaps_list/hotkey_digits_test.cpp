@@ -6,6 +6,7 @@
 
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/engine_state.h"
+#include "engine/testing/neutral_dispatcher_host.h"
 #include "keymaps/kv_all_xmls.h"
 #include "shared/data_folders.h"
 #include "shared/service.h"
@@ -21,23 +22,6 @@ class NoOutput : public OutputSink {
   void OutputText(int, std::u16string_view) override {}
 };
 
-class QuietHost : public DispatcherHost {
- public:
-  bool TypingOn() const override { return false; }
-  bool IsDataFileLfk() const override { return false; }
-  void SwitchLfk(int) override {}
-  int CurrentLfkRow() const override { return 1; }
-  bool FloaterRowHidden(int) const override { return false; }
-  int PrefNumber(int) const override { return 0; }
-  bool SmartEditing() const override { return false; }
-  bool WordTargetActive() const override { return false; }
-  CaretContext Caret() const override { return {}; }
-  std::u16string GetRT(std::u16string_view) const override { return {}; }
-  std::u16string ReverseTransliterateContext() override { return {}; }
-  void PulseKey(int) override {}
-  void ReportError(std::u16string_view) override {}
-};
-
 TEST(HotkeyDigits, InstalledListGivesDigitsOneToNineToTheFirstRows) {
   ui::FormRuntime::Get().Reset();
   testing::FakeMessageBox boxes;
@@ -49,7 +33,7 @@ TEST(HotkeyDigits, InstalledListGivesDigitsOneToNineToTheFirstRows) {
   NoOutput sink;
   Engine engine{&sink};
   KeyHookState state;
-  QuietHost host;
+  testing::NeutralDispatcherHost host{false};
   KeyDispatcher dispatcher{state, engine, host};
   dispatcher.SetHotkeyDigitColumn(KvAllXmls::kHotkeyDigitColumn);
   dispatcher.SetHotkeyOption(1, LfkGridView(lfks));

@@ -20,6 +20,7 @@
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
+#include "engine/testing/neutral_dispatcher_host.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xml_matcher.h"
@@ -68,26 +69,6 @@ std::vector<LfkUnderTest> LfksToTest() {
   lfks.insert(lfks.end(), xmls.begin(), xmls.end());
   return lfks;
 }
-
-// The program around the dispatcher: typing on, no word processor, no caret context.
-class QuietHost final : public DispatcherHost {
- public:
-  bool TypingOn() const override { return true; }
-  bool IsDataFileLfk() const override { return false; }
-  void SwitchLfk(int) override {}
-  int CurrentLfkRow() const override { return 1; }
-  bool FloaterRowHidden(int) const override { return false; }
-  int PrefNumber(int) const override { return 0; }
-  bool SmartEditing() const override { return false; }
-  bool WordTargetActive() const override { return false; }
-  CaretContext Caret() const override { return {}; }
-  std::u16string GetRT(std::u16string_view) const override { return {}; }
-  std::u16string ReverseTransliterateContext() override { return {}; }
-  void PulseKey(int) override {}
-  void ReportError(std::u16string_view tag) override { errors.emplace_back(tag); }
-
-  std::vector<std::u16string> errors;
-};
 
 // One generated event: a key press and release, a click or a context break.
 struct Event {
@@ -251,7 +232,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   ScreenSimulator screen_;
   Engine engine_{&screen_};
   KeyHookState state_;
-  QuietHost host_;
+  testing::NeutralDispatcherHost host_{true};
   KeyDispatcher dispatcher_{state_, engine_, host_};
   KeyHooks hooks_{state_, dispatcher_};
   std::size_t sequence_start_ = 0;
@@ -274,7 +255,7 @@ TEST(KeypadDigitInXmlWord, StaysOnTheScreen) {
   ScreenSimulator screen;
   Engine engine(&screen);
   KeyHookState state;
-  QuietHost host;
+  testing::NeutralDispatcherHost host{true};
   KeyDispatcher dispatcher(state, engine, host);
   engine.InitEngine();
   engine.SetCurrentLfkName(u"Hindi-Unicode-PhoneticTransliteration");

@@ -10,6 +10,7 @@
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
+#include "engine/testing/neutral_dispatcher_host.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/typing_tables.h"
 #include "engine/xml_lfk_file.h"
@@ -23,26 +24,6 @@
 namespace {
 
 constexpr UINT kShowReports = WM_APP + 1;
-
-// Typing is on while the hook is installed; nothing else of the program is there.
-class HostServices : public kovira::DispatcherHost {
- public:
-  const kovira::win32::LowLevelHooks* hooks = nullptr;  // set once the hooks exist
-
-  bool TypingOn() const override { return hooks && hooks->TypingOn(); }
-  bool IsDataFileLfk() const override { return false; }
-  void SwitchLfk(int) override {}
-  int CurrentLfkRow() const override { return 1; }
-  bool FloaterRowHidden(int) const override { return false; }
-  int PrefNumber(int) const override { return 0; }
-  bool SmartEditing() const override { return false; }
-  bool WordTargetActive() const override { return false; }
-  kovira::CaretContext Caret() const override { return {}; }
-  std::u16string GetRT(std::u16string_view) const override { return {}; }
-  std::u16string ReverseTransliterateContext() override { return {}; }
-  void PulseKey(int) override {}
-  void ReportError(std::u16string_view tag) override { kovira::ShowErrorReport(tag); }
-};
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   try {
@@ -94,12 +75,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   engine.SetCurrentLfkName(lfk);
   if (lfk != kBuiltInLfkName) LoadLfkXml(engine, XmlLfkPath(KeymapFolder(), lfk));
 
+  // Typing is on while the hook is installed; nothing else of the program is there.
+  const win32::LowLevelHooks* installed = nullptr;
   KeyHookState state;
-  HostServices host;
+  testing::NeutralDispatcherHost host([&installed] { return installed && installed->TypingOn(); },
+                                      [](std::u16string_view tag) { ShowErrorReport(tag); });
   KeyDispatcher dispatcher(state, engine, host);
   KeyHooks logic(state, dispatcher);
   win32::LowLevelHooks hooks(logic);
-  host.hooks = &hooks;
+  installed = &hooks;
   hooks.InstallKeyboardHook();
   hooks.InstallMouseHook();
   SetWindowTextW(hwnd, hooks.TypingOn() ? L"Kovira Typing Host - typing" : L"Kovira Typing Host - no hook");
