@@ -18,6 +18,8 @@ import unicodedata
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 import inscript_tables  # noqa: E402
 import phonetic_tables  # noqa: E402
 import tamil_tables  # noqa: E402
@@ -330,30 +332,8 @@ def all_keymaps():
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    out_dir = args[0] if args else DEFAULT_OUT
-    stale = []
-    for km in all_keymaps():
-        data = km.render().encode("utf-8")
-        path = os.path.join(out_dir, f"KoviraDazi-{km.name}.xml")
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-        else:
-            os.makedirs(out_dir, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    if stale:
-        print("Keymaps that differ from their tables (run tools/keymaps/gen_keymaps.py):")
-        for p in stale:
-            print("  " + p)
-        return 1
-    return 0
+    outputs = ((f"KoviraDazi-{km.name}.xml", km.render().encode("utf-8")) for km in all_keymaps())
+    return generated_files.write_or_check(argv, DEFAULT_OUT, outputs, "tools/keymaps/gen_keymaps.py")
 
 
 if __name__ == "__main__":

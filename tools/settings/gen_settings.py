@@ -25,6 +25,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated_files  # noqa: E402
 import settings_table  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -79,28 +81,8 @@ def encode(lines):
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    out = args[0] if args else DEFAULT_OUT
-    stale = []
-    for name, lines in files().items():
-        path = os.path.join(out, name)
-        data = encode(lines)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-        else:
-            os.makedirs(out, exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    for path in stale:
-        print("differs from the table: " + path, file=sys.stderr)
-    return 1 if stale else 0
-
+    outputs = ((name, encode(lines)) for name, lines in files().items())
+    return generated_files.write_or_check(argv, DEFAULT_OUT, outputs, "tools/settings/gen_settings.py")
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv[1:]))
