@@ -4,7 +4,6 @@
 // own file services. The input holds the three files separated by the bytes
 // 00 FF 00; an input without them is each of the three files.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,23 +19,6 @@ namespace kovira {
 namespace {
 
 constexpr std::u16string_view kFolder = u"C:\\Kuvo\\kuvoyel\\";
-constexpr std::array<std::uint8_t, 3> kSeparator = {0x00, 0xFF, 0x00};
-
-std::vector<std::vector<std::uint8_t>> SplitFiles(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::vector<std::uint8_t>> parts;
-  const std::uint8_t* begin = data;
-  const std::uint8_t* end = data + size;
-  while (parts.size() < 2) {
-    const std::uint8_t* at = std::search(begin, end, kSeparator.begin(), kSeparator.end());
-    if (at == end) break;
-    parts.emplace_back(begin, at);
-    begin = at + kSeparator.size();
-  }
-  parts.emplace_back(begin, end);
-  while (parts.size() < 3) parts.push_back(parts.front());
-  return parts;
-}
-
 void CheckTextHelpers(std::u16string_view text) {
   const std::vector<std::u16string> lines = options::SplitAtCrLf(text);
   KV_FUZZ_CHECK(text.empty() == lines.empty());
@@ -59,7 +41,8 @@ void CheckTextHelpers(std::u16string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kovira;
-  const auto parts = SplitFiles(data, size);
+  auto parts = fuzz::SplitFiles(data, size, 3);
+  while (parts.size() < 3) parts.push_back(parts.front());
   testing::MemoryFileSystem files;
   ScopedService<FileSystem> use(files);
   const std::u16string_view names[] = {kOptionsIniFile, kPreferenceKeysFile, kPreferencesIniFile};

@@ -22,6 +22,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   for dir in "$KOVIRA_ROOT"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
 
+# A small quarantine and no fill of new blocks: the targets that load forms
+# allocate much, and a short run does four times the executions so. Use-after-
+# free within the quarantine's reach and every other check stay.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}"
+
 status=0
 for target in "${targets[@]}"; do
   program="$bin/fuzz_$target"
