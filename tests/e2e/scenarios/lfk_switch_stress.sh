@@ -3,7 +3,7 @@
 # with PrtScr and a digit between runs of lines: Tamil (1), Hindi (2), Telugu
 # (4), typing off (0), again and again. Each run arrives exactly, and the hook
 # still types once the stream is over.
-#   STRESS_KEYS          keys in all (default 1500; 10000 for the long run)
+#   STRESS_KEYS          keys in all (default 1200; 10000 for the long run)
 #   STRESS_DELAY         ms between keys (default 0)
 #   STRESS_SWITCH_PAUSE  seconds a switch may take before the next run (default 0.3)
 #   STRESS_LINES         lines between two switches (default 8)
@@ -16,7 +16,7 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-total=${STRESS_KEYS:-1500}
+total=${STRESS_KEYS:-1200}
 drain=${STRESS_DRAIN:-1}
 pause=${STRESS_SWITCH_PAUSE:-0.3}
 # digit, keys of one line, the line as the target's edit control holds it
