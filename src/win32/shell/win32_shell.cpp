@@ -10,6 +10,8 @@
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/typing_tables.h"
+#include "engine/xmods/xmods_file.h"
+#include "engine/xmods/xmods_scheme.h"
 #include "engine/xml_lfk_file.h"
 #include "keymaps/kv_all_xmls.h"
 #include "shell/beloved_quon.h"
@@ -138,11 +140,33 @@ LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 
 }  // namespace
 
+// The copy-paste form of the extended scheme: the main window's box, and the
+// focus in a word-processor document (asked per key; no blocking calls).
+class ProgramCopyPaste final : public CopyPasteTarget {
+ public:
+  bool CopyPasteEditingOn() override {
+    const shell::BelovedQuon* main = LoadedMainWindow();
+    return main && main->chbCopyPaste.Value() == ui::CheckBox::kChecked;
+  }
+  bool DetectWordTarget() override { return win32::DetectWordTarget(shell::Typing().WordProcessIds); }
+};
+
+// The two mapping boxes of the main window as they stand now.
+XmodsLoadOptions MappingBoxes() {
+  XmodsLoadOptions options;
+  if (const shell::BelovedQuon* main = LoadedMainWindow()) {
+    options.extended_mappings = main->chbwExtMaps1.Value() == ui::CheckBox::kChecked;
+    options.alternate_mappings = main->chbwExtMaps2.Value() == ui::CheckBox::kChecked;
+  }
+  return options;
+}
+
 struct ProgramTyping::Parts {
   SendInputOutput sink;
   Engine engine{&sink};
   TamilPhoneticScheme builtin;
   TamilDataFileScheme* datafile = nullptr;
+  ProgramCopyPaste copy_paste;
   KeyHookState state;
   ProgramDispatcherHost host;
   KeyDispatcher dispatcher{state, engine, host};
@@ -278,7 +302,9 @@ void ProgramTyping::InitTyping() {
   p.sink.SetAsciiInputs(InitAsciiInputs(AnsiCodeOfChar));
   p.engine.SetBuiltInScheme(&p.builtin);
   p.datafile = &RegisterDataFileScheme(p.engine);
+  RegisterXmodsScheme(p.engine, p.builtin, &p.copy_paste);
   p.engine.InitEngine();
+  LoadXmodsFile(MappingBoxes());
   p.engine.SelectScript(0);
   p.engine.SetCurrentLfkName(kBuiltInLfkName);
   // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
@@ -344,9 +370,15 @@ void ProgramTyping::RemoveAllHooks() {
   p.hooks.RemoveHotkeyHook();
 }
 
-// The extended-modifier file joins the engine with its own part; the choice is
-// stored by the main window meanwhile.
-void ProgramTyping::SetExtendedMappings(int, bool) {}
+// A ticked box (re)loads the extended-modifier file as both boxes stand; an
+// unticked one switches its part off without reading the file.
+void ProgramTyping::SetExtendedMappings(int which, bool on) {
+  if (on) {
+    LoadXmodsFile(MappingBoxes());
+    return;
+  }
+  ProgramXmods().ResetXmods(which == 1 ? kResetAlternatives : kResetKeyMappings);
+}
 
 bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
