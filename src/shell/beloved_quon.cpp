@@ -22,6 +22,7 @@
 #include "shell/main_settings.h"
 #include "shell/shell_error.h"
 #include "shell/shell_services.h"
+#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/screen_metrics.h"
 #include "ui/text_compare.h"
@@ -120,12 +121,9 @@ void BelovedQuon::FloaterResetTheScreen() {
 // ---------------------------------------------------------------- construction
 
 namespace {
-constexpr std::array<std::u16string_view, 15> kToolCaptions = {
-    u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
-    u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
-    u"Fonts and Styles Info", u"Unicode Fonts Viewer", u"All Unicode Characters Viewer", u"-", u"URL Normalizer"};
-constexpr std::array<std::u16string_view, 7> kTabCaptions = {u"LFKs", u"Hotkey", u"Typing Options", u"Tools",
-                                                            u"Editor", u"Help", u"Tamil"};
+constexpr std::array<std::u16string_view, 13> kTabCaptions = {
+    u"LFKs",  u"Hotkey",   u"Typing Options", u"Mappings", u"Editor", u"Tools", u"Videos",
+    u"Products", u"UTR", u"Story", u"Motto", u"Help", u"Tamil"};
 }  // namespace
 
 // The caption, by which a second start finds this window, is put on when the load is
@@ -164,8 +162,8 @@ ui::MenuItem& BelovedQuon::ToolsItem(int index) {
 
 void BelovedQuon::BuildControls() {
   Move(0, 0, 10800, 7800);
-  for (std::size_t i = 0; i < kToolCaptions.size(); ++i) {
-    mniTools.push_back(std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kToolCaptions[i]),
+  for (std::size_t i = 0; i < kTools.size(); ++i) {
+    mniTools.push_back(std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kTools[i].caption),
                                                       &mnuTools, static_cast<int>(i) + 1));
   }
   // The tab row alone; the pages sit below it, so that nothing overlaps.
@@ -222,6 +220,7 @@ void BelovedQuon::BuildControls() {
   lblwNuvopelar1.Move(240, 6540, 5000, 330);
   lblwNuvopelar2.Move(5400, 6540, 5000, 330);
   for (ui::Label* l : {&lblwNuvopelar1, &lblwNuvopelar2}) l->SetFont({u"Latha", 11, true});
+  BuildToolsAndTabs();
 }
 
 void BelovedQuon::ConnectHandlers() {
@@ -262,15 +261,14 @@ void BelovedQuon::ConnectHandlers() {
   cmbThemes.onClick.Connect(guarded([this] {
     if (cmbThemes.ListIndex() >= 0) Mirlan1.SetTheme(cmbThemes.List(cmbThemes.ListIndex()));
   }));
-  StartStopGlobalTyping.onClick.Connect(guarded([this] {
-    Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
-  }));
+  ConnectToolsAndTabs();
 }
 
 void BelovedQuon::Mirlan1_Click() {
   for (std::size_t i = 0; i < picForTabs.size(); ++i) {
     picForTabs[i]->SetVisible(static_cast<int>(i) == Mirlan1.SelectedIndex());
   }
+  TabChosen();
 }
 
 // ---------------------------------------------------------------- load
@@ -303,8 +301,10 @@ void BelovedQuon::LoadSteps() {
   Service<TypingHost>::Get().HookMainWindow(Handle());
   LoadHiddenForms();
   Service<TypingHost>::Get().InitTyping();
+  Timer1.SetInterval(100);
   ui::FormLoadHook(*this);
-  // The two hint texts beside the mapping options join here with the help texts.
+  SetAltMapsHint();
+  SetSmartEditingHint();
   SetMottoLabels();
   Typing().WordProcessIds = {0, -1};
   CollectProcessIds(u"winword.exe");
@@ -325,15 +325,6 @@ void BelovedQuon::LoadSteps() {
 void BelovedQuon::SetUpDataFolders() {
   // The folders derive from the program's folder (BrandFolder "Kuvo" beside it).
   TyperFolder = AppDataFolder();
-}
-
-void BelovedQuon::FillTopToolsCombo() {
-  try {
-    cmbTopTools.Clear();
-    for (const auto& item : mniTools) cmbTopTools.AddItem(item->Caption());
-    ui::WidenComboDropDown(cmbTopTools);
-  } catch (...) {
-  }
 }
 
 void BelovedQuon::SetMottoLabels() {
@@ -749,6 +740,7 @@ void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
   // the program for now.
   Exiting = true;
   ui::FormRuntime::Get().SetExiting(true);
+  Timer1.SetEnabled(false);
   SaveGeneralSettings();  // while the floater still knows the LFK chosen last
   if (hotkeyRegistered_ == 1 && Service<HotkeyRegistrar>::Get().Unregister(Handle())) hotkeyRegistered_ = 0;
   for (auto it = hiddenForms.rbegin(); it != hiddenForms.rend(); ++it) {

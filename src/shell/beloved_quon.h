@@ -14,6 +14,8 @@
 #include "ui/grid.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
+#include "ui/timer.h"
+#include "shell/main_timers.h"
 
 namespace kovira::shell {
 
@@ -24,6 +26,8 @@ struct TypingState {
   // Ids of the running "winword.exe" processes, from index 1 (index 0 unused);
   // exactly {unused, -1} when none runs.
   std::vector<std::int32_t> WordProcessIds{0, -1};
+  // 1 while focused typing is paused because another application is in front.
+  int HookedTypingPaused = 0;
 };
 TypingState& Typing();
 
@@ -128,6 +132,10 @@ class BelovedQuon : public ui::Form {
   std::vector<std::unique_ptr<ui::MenuItem>> mniTools;  // index 1..15 at [0..14]
   ui::MenuItem mnuHelp{*this, u"mnuHelp", u"&Help"};
   ui::MenuItem mniHelpHome{*this, u"mniHelp", u"Kovira++ Home Page", &mnuHelp, 1};
+  ui::MenuItem mniHelpLicense{*this, u"mniHelp", u"License", &mnuHelp, 2};
+  ui::MenuItem mniHelpSeparator{*this, u"mniHelp", u"-", &mnuHelp, 3};
+  ui::MenuItem mniHelpTechnical{*this, u"mniHelp", u"Technical", &mnuHelp, 4};
+  ui::MenuItem mniTech1{*this, u"mniTech", u"Win1252 Table", &mniHelpTechnical, 1};
   ui::MenuItem mniHelpAbout{*this, u"mniHelp", u"&About Kovira", &mnuHelp, 5};
   ui::MenuItem StartStopGlobalTyping{*this, u"StartStopGlobalTyping", u"'Start' Global Typing"};
   ui::MenuItem mnuVerDate{*this, u"mnuVerDate", u"[Nov 2023]"};
@@ -174,6 +182,35 @@ class BelovedQuon : public ui::Form {
   ui::OptionButton& HookingTypeOption(int index);  // 1..2
   ui::MenuItem& ToolsItem(int index);  // 1..15
 
+  // ---- timers, tools, tabs, hints, links and menus (main_timers.cpp, main_tools.cpp, main_tabs.cpp) ----
+  ui::Timer Timer1{*this, u"Timer1", 0, true};       // interval set once typing is initialised
+  ui::Timer Timer2{*this, u"Timer2", 10000, true};
+  MainTimer1 timer1;
+  ui::CommandButton cmdLfkSettings{*this, u"cmdLfkSettings", u"Reorder the above LKFs"};
+  ui::LinkLabel labwLfksShifter{*this, u"labwLfksShifter", u"Show LFKs Floater"};
+  ui::MenuItem mnuSettings{*this, u"mnuSettings", u"&Settings"};
+  ui::MenuItem mnuMaps{*this, u"mnuMaps", u"&Mappings"};
+  ui::MenuItem mniMaps1{*this, u"mniMaps", u"ALL the LFKs' Key Mappings", &mnuMaps, 1};
+  ui::MenuItem mniMaps2{*this, u"mniMaps", u"List of ALL the XML files", &mnuMaps, 2};
+  std::vector<std::unique_ptr<ui::LinkLabel>> labwForTabs;      // index 1..22 at [0..21]
+  std::vector<std::unique_ptr<ui::RichTextBox>> rtbEditorHelpEtc;  // index 1..3 at [0..2]
+  ui::RichTextBox rtbAltMaps{*this, u"rtbAltMaps"};
+  ui::RichTextBox rtbSmart{*this, u"rtbSmart"};
+
+  // Opens the tool of a Tools-menu index (also from the tray menu).
+  void mniTools_Click(int index);
+  // "f": the fixed top tool of setting 1; "s": the tool selected in the combo.
+  void OpenStartupTool(std::u16string_view kind);
+  void SetAltMapsHint();
+  void SetSmartEditingHint();
+  void Timer1_Timer();
+  void Timer2_Timer();
+  ui::LinkLabel& TabLink(int index);            // 1..22
+  ui::RichTextBox& HelpBox(int index);          // 1..3
+  std::u16string CurrentTabCaption() const;
+  // Chooses the tab of that caption (the user's click); false when none has it.
+  bool SelectTab(std::u16string_view caption);
+
  protected:
   void OnLoad() override;
   void OnActivate() override;
@@ -188,7 +225,7 @@ class BelovedQuon : public ui::Form {
   void FillTopToolsCombo();
   void RegisterHotkeyAtStartup();
   void LoadHiddenForms();
-  void SetMottoLabels();
+  void SetMottoLabels();  // the Tamil mottos
   void SetVersionMenuCaption();
   void ShowTopToolLabel();
   void SetUpTabs();
@@ -209,6 +246,18 @@ class BelovedQuon : public ui::Form {
   void cmdSetHotkey_Click();
   void optHookingType_Click(int index);
   void Mirlan1_Click();
+  // timers, tools, tabs
+  void BuildToolsAndTabs();
+  void ConnectToolsAndTabs();
+  void CloseOtherFormsForTool();
+  void cmbTopTools_Click();
+  void cmdTopTool_Click();
+  void ShowTopToolTip(int index);
+  void TabChosen();
+  void labwForTabs_Click(int index);
+  void HelpMenuClick(int index);
+  void StartStopGlobalTyping_Click();
+  int editorLoads_ = 0;
 
   std::u16string presentHotkey_;
   std::int32_t hotkeyRegistered_ = 0;

@@ -1,0 +1,346 @@
+// The main window's informational surface: the tab pages with their help texts,
+// the hint texts beside the mapping options, the links to the maker's pages, the
+// Mappings, Help and Technical menus, and the launchers of the Settings window,
+// the LFK manager and the floater.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/fonts.h"
+#include "shared/msgbox.h"
+#include "shared/rich_text.h"
+#include "shared/settings/settings_window.h"
+#include "shared/shell.h"
+#include "shared/site.h"
+#include "shared/text_file.h"
+#include "shared/utf.h"
+#include "shell/beloved_quon.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_services.h"
+#include "shell/tool_registry.h"
+
+namespace kovira::shell {
+
+// ---------------------------------------------------------------- the link table
+
+namespace {
+
+// The link labels of the tab pages: caption, the tab they sit on, and the pages
+// they open (in this order).
+struct TabLinkInfo {
+  std::u16string_view caption;
+  std::u16string_view tab;
+  std::vector<std::u16string_view> pages;
+};
+
+const std::array<TabLinkInfo, 22>& TabLinkTable() {
+  static const std::array<TabLinkInfo, 22> table = {{
+      {u"Users of Kovira", u"UTR", {u"users"}},
+      {u"Testimonials for Kovira", u"UTR", {u"users#comments"}},
+      {u"Reviews on Kovira", u"UTR", {u"users#reviews"}},
+      {u"All the key mappings of all the LFKs", u"Mappings", {u"lfks/key-mappings"}},
+      {u"Tamil-Unicode-PhoneticTransliteration LFK", u"Mappings", {u"lfks/tamil-phonetic"}},
+      {u"Tamil-Unicode-UserDefinedPhonetics1 LFK", u"Mappings", {u"lfks/Tamil-Unicode-UserDefinedPhonetics1.xml"}},
+      {u"Every LFK's key mappings on one page", u"Mappings", {u"lfks/key-mappings"}},
+      {u"How the built-in Tamil phonetic scheme maps the keys", u"Mappings", {u"lfks/tamil-phonetic"}},
+      {u"The keymap file of the alternate Tamil LFK", u"Mappings", {u"lfks/Tamil-Unicode-UserDefinedPhonetics1.xml"}},
+      {u"100 + Video Demos", u"Videos", {u"videos"}},
+      {u"Alternate Page 1", u"Videos", {u"catalogue#videos"}},
+      {u"Alternate Pages - 3 more", u"Videos", {u"videos/demos-2", u"videos/demos-3", u"videos/demos-1"}},
+      {u"Free programs by the same maker", u"Products", {u"free-programs"}},
+      {u"Two office add-ins: for the word processor and the spreadsheet", u"Products",
+       {u"addins/word-processor", u"addins/spreadsheet"}},
+      {u"A sibling program: typing on the web", u"Products", {u"sibling"}},
+      {u"Since 2000", u"Story", {u"story#since2k"}},
+      {u"About me", u"Story", {u"author"}},
+      {u"About me", u"Story", {u"author-ta"}},
+      {u"Spread the News", u"Motto", {u"spread-the-news"}},
+      {u"MOTTO", u"Motto", {u"motto"}},
+      {u"Contribute NON-monetarily NON-materially", u"Motto", {u"contribute"}},
+      {u"Thanks to everyone who helps Kovira++ grow", u"Tamil", {u"kovira-pp#thanks"}},
+  }};
+  return table;
+}
+
+// The caption of label 18 after the load: "About me" in Tamil.
+const std::u16string kAboutMeTamil = {0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD, u' ',
+                                      0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF};
+
+void OpenMakerPage(std::u16string_view path) { OpenWebAddress(MakerPageUrl(path)); }
+
+// A rich text box model seen through the rich-text helpers' interface.
+class RichTextAdapter final : public kovira::RichTextBox {
+ public:
+  explicit RichTextAdapter(ui::RichTextBox& box) : box_(box) {}
+  std::u16string Text() const override { return box_.Text(); }
+  void SetText(std::u16string_view text) override { box_.SetText(std::u16string(text)); }
+  std::int32_t Find(std::u16string_view what) override { return box_.Find(what); }
+  void Select(std::int32_t start, std::int32_t length) override {
+    box_.SetSelStart(start);
+    box_.SetSelLength(length);
+  }
+  void FormatSelection(const RichTextFormat& format) override {
+    ui::CharFormat f;
+    switch (format.kind) {
+      case RichTextFormat::Kind::kBold: f.bold = true; break;
+      case RichTextFormat::Kind::kItalic: f.italic = true; break;
+      case RichTextFormat::Kind::kUnderline: f.underline = true; break;
+      case RichTextFormat::Kind::kFontName: f.fontName = format.font_name; break;
+      case RichTextFormat::Kind::kFontSize: f.fontSize = format.font_size; break;
+      case RichTextFormat::Kind::kCentre: box_.SetSelAlignment(ui::TextAlign::Center); return;
+      case RichTextFormat::Kind::kColor:
+        f.color = ui::Rgb(static_cast<int>(format.color & 0xFF), static_cast<int>((format.color >> 8) & 0xFF),
+                          static_cast<int>((format.color >> 16) & 0xFF));
+        break;
+    }
+    box_.ApplySelFormat(f);
+  }
+  std::u16string SelectionFontName() const override { return box_.SelFontName(); }
+
+ private:
+  ui::RichTextBox& box_;
+};
+
+// The hint's text, then its Tamil pieces restyled when the system's Tamil font
+// would show them poorly.
+void SetHint(ui::RichTextBox& box, const std::u16string& text, const std::vector<std::u16string>& tamilPieces) {
+  try {
+    RichTextAdapter rich(box);
+    const std::u16string defaultFont = GetDefaultTamilFontName(rich);
+    box.SetText(text);
+    if (defaultFont == u"Nirmala UI") return;
+    const bool nirmala = IsValidFontName(u"Nirmala UI");
+    if (!nirmala) {
+      if (defaultFont == u"Vijaya" || defaultFont == u"Arial Unicode MS") {
+        for (const auto& piece : tamilPieces) FormatRichText(rich, piece, u"fs", u"11");
+      }
+      return;
+    }
+    FormatRichText(rich, {}, u"all");
+    RichTextFormat arial;
+    arial.kind = RichTextFormat::Kind::kFontName;
+    arial.font_name = u"Arial";
+    rich.FormatSelection(arial);
+    FormatRichText(rich, {}, u"none");
+    for (const auto& piece : tamilPieces) {
+      FormatRichText(rich, piece, u"fn", u"Nirmala UI");
+      FormatRichText(rich, piece, u"fs", u"9");
+    }
+  } catch (...) {
+  }
+}
+
+// The RTF of a help file under the typing data folder; nothing when it cannot be read
+// (the reader reports it).
+std::optional<std::string> ReadHelpRtf(std::u16string_view relativePath) {
+  const TextFileContent file = ReadTextFile(AppDataFolder() + std::u16string(relativePath));
+  if (!file.ok()) return std::nullopt;
+  return Utf16ToUtf8(file.text);
+}
+
+}  // namespace
+
+std::vector<std::u16string> TabLinkPages(int index) {
+  std::vector<std::u16string> pages;
+  if (index < 1 || index > static_cast<int>(TabLinkTable().size())) return pages;
+  for (const auto path : TabLinkTable()[index - 1].pages) pages.push_back(MakerPageUrl(path));
+  return pages;
+}
+
+std::u16string AltMapsHintText() {
+  return std::u16string(u" i.e. ") + u"ee=" + u"\u0B8F" + u", " + u"oo=" + u"\u0B93" + u", " + u"wa=" + u"\u0BA8";
+}
+
+std::u16string SmartEditingHintText() {
+  return std::u16string(u" i.e. ") + u"\u0B95" + u"+o = " + u"\u0B95\u0BCA" + u", " + u"\u0B9F" + u"+u = " +
+         u"\u0B9F\u0BC1" + u", etc., etc., etc.";
+}
+
+// ---------------------------------------------------------------- building
+
+ui::LinkLabel& BelovedQuon::TabLink(int index) {
+  ui::CheckRange("labwForTabs", "index", index, 1, static_cast<int>(labwForTabs.size()));
+  return *labwForTabs[index - 1];
+}
+
+ui::RichTextBox& BelovedQuon::HelpBox(int index) {
+  ui::CheckRange("rtbEditorHelpEtc", "index", index, 1, static_cast<int>(rtbEditorHelpEtc.size()));
+  return *rtbEditorHelpEtc[index - 1];
+}
+
+std::u16string BelovedQuon::CurrentTabCaption() const {
+  const int i = Mirlan1.SelectedIndex();
+  return i >= 0 && i < Mirlan1.TabCount() ? Mirlan1.Tab(i).caption : std::u16string();
+}
+
+bool BelovedQuon::SelectTab(std::u16string_view caption) {
+  for (int i = 0; i < Mirlan1.TabCount(); ++i) {
+    if (Mirlan1.Tab(i).caption == caption) {
+      Mirlan1.UserSelect(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void BelovedQuon::BuildToolsAndTabs() {
+  auto page = [this](std::u16string_view caption) -> ui::Frame* {
+    for (int i = 0; i < Mirlan1.TabCount(); ++i) {
+      if (Mirlan1.Tab(i).caption == caption) return picForTabs[static_cast<std::size_t>(i)].get();
+    }
+    return picForTabs.back().get();  // the Tamil tab, captioned in Tamil at load
+  };
+
+  ui::Frame& lfks = *picForTabs[0];
+  cmdLfkSettings.SetContainer(&lfks);
+  cmdLfkSettings.Move(120, 1440, 2700, 375);
+  labwLfksShifter.SetContainer(&lfks);
+  labwLfksShifter.Move(3000, 1500, 2400, 300);
+
+  ui::Frame& options = *page(u"Typing Options");
+  rtbAltMaps.SetContainer(&options);
+  rtbAltMaps.Move(120, 3600, 9600, 360);
+  rtbSmart.SetContainer(&options);
+  rtbSmart.Move(120, 4050, 9600, 360);
+  for (ui::RichTextBox* hint : {&rtbAltMaps, &rtbSmart}) hint->SetLocked(true);
+
+  const std::array<std::u16string_view, 3> helpTabs = {u"Editor", u"Tools", u"Help"};
+  for (std::size_t i = 0; i < helpTabs.size(); ++i) {
+    auto box = std::make_unique<ui::RichTextBox>(*this, u"rtbEditorHelpEtc", static_cast<int>(i) + 1);
+    box->SetContainer(page(helpTabs[i]));
+    box->Move(0, 0, 10320, 5880);
+    box->SetLocked(i != 0);  // the editor is the user's; the help texts are read only
+    rtbEditorHelpEtc.push_back(std::move(box));
+  }
+
+  std::vector<int> perPage(picForTabs.size(), 0);
+  for (std::size_t i = 0; i < TabLinkTable().size(); ++i) {
+    const TabLinkInfo& info = TabLinkTable()[i];
+    auto label = std::make_unique<ui::LinkLabel>(*this, u"labwForTabs", std::u16string(info.caption),
+                                                 static_cast<int>(i) + 1);
+    ui::Frame* frame = page(info.tab);
+    label->SetContainer(frame);
+    int& row = perPage[static_cast<std::size_t>(std::find_if(picForTabs.begin(), picForTabs.end(),
+                                                             [frame](const auto& p) { return p.get() == frame; }) -
+                                                picForTabs.begin())];
+    label->Move(240, 240 + row * 420, 9600, 300);
+    ++row;
+    labwForTabs.push_back(std::move(label));
+  }
+  TabLink(18).SetCaption(kAboutMeTamil);
+  TabLink(22).SetWordWrap(true);
+  TabLink(22).Move(240, 240, 9600, 3000);
+}
+
+void BelovedQuon::ConnectToolsAndTabs() {
+  auto guarded = [](std::function<void()> body) {
+    return [body] {
+      try {
+        body();
+      } catch (...) {
+      }
+    };
+  };
+  for (int i = 1; i <= static_cast<int>(mniTools.size()); ++i) {
+    ToolsItem(i).onClick.Connect(guarded([this, i] { mniTools_Click(i); }));
+  }
+  cmbTopTools.onClick.Connect(guarded([this] { cmbTopTools_Click(); }));
+  cmdTopTool.onClick.Connect(guarded([this] { cmdTopTool_Click(); }));
+  cmdLfkSettings.onClick.Connect(guarded([] { ui::TheForm<KvAllXmls>().Show(); }));
+  labwLfksShifter.onClick.Connect(guarded([] { Service<FloaterAccess>::Get().ShowFloater(); }));
+  mnuSettings.onClick.Connect(guarded([] { ui::TheForm<settings::SettingsWindow>().Show(); }));
+
+  Timer1.onTimer.Connect([this] { Timer1_Timer(); });
+  Timer2.onTimer.Connect([this] { Timer2_Timer(); });
+
+  for (int i = 1; i <= static_cast<int>(labwForTabs.size()); ++i) {
+    TabLink(i).onClick.Connect(guarded([this, i] { labwForTabs_Click(i); }));
+  }
+  for (ui::Label* motto : {&lblwNuvopelar1, &lblwNuvopelar2}) {
+    motto->onClick.Connect(guarded([] { OpenMakerPage(u"motto"); }));
+  }
+  for (int i = 1; i <= static_cast<int>(rtbEditorHelpEtc.size()); ++i) {
+    ui::RichTextBox& box = HelpBox(i);
+    box.onLink.Connect([&box](int message, int start, int end) {
+      try {
+        constexpr int kLeftButtonUp = 514;
+        if (message == kLeftButtonUp) OpenRichTextLink(box.Text(), start, end);
+      } catch (...) {
+      }
+    });
+  }
+
+  mniMaps1.onClick.Connect(guarded([] { OpenMakerPage(u"lfks/key-mappings"); }));
+  mniMaps2.onClick.Connect(guarded([] { OpenMakerPage(u"lfks/key-mappings"); }));
+  mniHelpHome.onClick.Connect(guarded([this] { HelpMenuClick(1); }));
+  mniHelpLicense.onClick.Connect(guarded([this] { HelpMenuClick(2); }));
+  mniTech1.onClick.Connect(guarded([] {
+    UniMsgBox(u"The Windows-1252 table is not part of this build of Kovira++ yet.");
+  }));
+  StartStopGlobalTyping.onClick.Connect(guarded([this] { StartStopGlobalTyping_Click(); }));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void BelovedQuon::HelpMenuClick(int index) {
+  if (index == 1) OpenMakerPage(u"kovira-pp");
+  if (index == 2) ShellOpenAnsi(GetDataFolder(u"License") + u"License.txt");
+}
+
+void BelovedQuon::StartStopGlobalTyping_Click() {
+  if (optHookingType1.Value()) {
+    UniMsgBox(u"If you wish to utilise this facility, then you need to necessarily select the option "
+              u"'Enable typing in all applications'");
+    return;
+  }
+  Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
+}
+
+void BelovedQuon::labwForTabs_Click(int index) {
+  for (const auto& page : TabLinkPages(index)) OpenWebAddress(page);
+}
+
+// Every statement of a tab change runs on its own: a missing help file leaves its
+// box as it was.
+void BelovedQuon::TabChosen() {
+  const std::u16string caption = CurrentTabCaption();
+  if (caption == kEditorTabCaption) {
+    ui::RichTextBox& editor = HelpBox(1);
+    if (editorLoads_ == 0) {
+      editorLoads_ = 1;
+      if (auto rtf = ReadHelpRtf(kEditorHelpFile)) editor.SetRtf(std::move(*rtf));
+      editor.SetSelStart(static_cast<int>(editor.Text().size()));
+    }
+    editor.SetFocus();
+  } else if (caption == u"Tools") {
+    ui::RichTextBox& box = HelpBox(2);
+    if (auto rtf = ReadHelpRtf(kToolsHelpFile)) box.SetRtf(std::move(*rtf));
+    box.SetMargins(150, box.RightMargin());
+    box.SetFocus();
+  } else if (caption == u"Help") {
+    ui::RichTextBox& box = HelpBox(3);
+    if (auto rtf = ReadHelpRtf(kHotkeysHelpFile)) box.SetRtf(std::move(*rtf));
+    box.SetMargins(150, box.RightMargin());
+    // Past "towards it." and the line break that follows.
+    const int at = box.Find(u"towards it");
+    if (at >= 0) box.SetSelStart(std::min(at + 13, static_cast<int>(box.Text().size())));
+    box.SetFocus();
+  } else if (caption == std::u16string_view(kTamilTabCaption)) {
+    const TextFileContent file = ReadTextFile(AppDataFolder() + std::u16string(kTamilTabTextFile));
+    if (file.ok()) TabLink(22).SetCaption(file.text);
+  }
+}
+
+void BelovedQuon::SetAltMapsHint() {
+  SetHint(rtbAltMaps, AltMapsHintText(), {u"\u0B8F", u"\u0B93", u"\u0BA8"});
+}
+
+void BelovedQuon::SetSmartEditingHint() {
+  SetHint(rtbSmart, SmartEditingHintText(), {u"\u0B95", u"\u0B95\u0BCA", u"\u0B9F", u"\u0B9F\u0BC1"});
+}
+
+}  // namespace kovira::shell

@@ -1,0 +1,331 @@
+#include "shell/main_timers.h"
+
+#include <exception>
+
+#include "kovira/version.h"
+#include "shared/error_report.h"
+#include "shared/text_util.h"
+#include "shared/utf.h"
+#include "shell/beloved_quon.h"
+#include "shell/shell_services.h"
+#include "ui/text_compare.h"
+
+namespace kovira::shell {
+
+WordCaretFeed& TheWordCaretFeed() {
+  static WordCaretFeed feed;
+  return feed;
+}
+
+namespace {
+
+// Without a desktop (native programs): nothing is in front and no caret is known.
+class NoDesktop final : public TimerDesktop {
+ public:
+  ui::WindowHandle ForegroundWindow() override { return 0; }
+  ScreenPoint CaretScreenPos() override { return {}; }
+  ui::WindowHandle FocusWindowOf(ui::WindowHandle) override { return 0; }
+  ui::WindowHandle CaretWindowOf(ui::WindowHandle) override { return hooked_; }
+  bool IsVisibleWindow(ui::WindowHandle) override { return false; }
+  bool IsMinimized(ui::WindowHandle) override { return false; }
+  std::u16string ClassNameOf(ui::WindowHandle) override { return {}; }
+  std::uint32_t ThreadOf(ui::WindowHandle) override { return 0; }
+  bool DetectWordTarget(std::span<const std::int32_t>) override { return false; }
+  void RestoreTargetFocus() override {}
+  void PlaceWindowAt(ui::WindowHandle, int, int, bool) override {}
+  void SetWindowBand(ui::WindowHandle, bool) override {}
+  ui::WindowHandle HookedWindow() override { return hooked_; }
+  void SetHookedWindow(ui::WindowHandle w) override { hooked_ = w; }
+  ui::WindowHandle LastOtherAppWindow() override { return lastOther_; }
+  void SetLastOtherAppWindow(ui::WindowHandle w) override { lastOther_ = w; }
+  void SaveForeground(ui::WindowHandle, ui::WindowHandle) override {}
+
+ private:
+  ui::WindowHandle hooked_ = 0;
+  ui::WindowHandle lastOther_ = 0;
+};
+
+class NoWord final : public WordCaretSource {
+ public:
+  WordCaretReading Read() override { return {}; }
+};
+
+void WriteMarker() {
+  WordCaretFeed& feed = TheWordCaretFeed();
+  feed.TextBeforeCaret = std::u16string(1, WordCaretFeed::kNoContext);
+  feed.CharCodeBeforeCaret = WordCaretFeed::kNoContext;
+}
+
+}  // namespace
+
+TimerDesktop& MainTimer1::Desktop() const { return desktop_ ? *desktop_ : Service<TimerDesktop>::Get(); }
+WordCaretSource& MainTimer1::Word() const { return word_ ? *word_ : Service<WordCaretSource>::Get(); }
+
+bool MainTimer1::AnyBusy() const {
+  if (Service<TypingHost>::Get().SwitchingLfk()) return true;
+  if (handlingKey && handlingKey()) return true;
+  return Service<FloaterAccess>::Get().Busy();
+}
+
+void MainTimer1::Tick(const MainWindowView& main) {
+  // An error report shown by a tick runs a message loop, in which the timer fires
+  // again: such a nested tick does nothing.
+  if (ticking_) return;
+  ticking_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{ticking_};
+  phase_ = 0;
+  try {
+    if (AnyBusy()) return;
+    const bool typingOn = Service<TypingHost>::Get().TypingOn();
+    FloaterFollowsCaret(typingOn);
+    UpdateWordCaret(typingOn);
+    if (Typing().HookingType == 2) {
+      GlobalMode(main);
+    } else {
+      if (typingOn) {
+        FocusedModeTypingOn(main);
+      } else if (Desktop().HookedWindow() != 0) {
+        FocusedModeTypingOff(main);
+      }
+      if (Desktop().LastOtherAppWindow() != Desktop().ForegroundWindow()) TrackForegroundWindow();
+    }
+    lastReported_.clear();
+  } catch (...) {
+    Report(main);
+  }
+}
+
+// A failure that lasts is reported once, not at every tick; the report is shown
+// again only after a tick ran through or the failure changed.
+void MainTimer1::Report(const MainWindowView& main) {
+  if (!main.loaded || phase_ == kWordRead) return;
+  const std::intptr_t handle = keyboardHookHandle ? keyboardHookHandle() : 0;
+  std::u16string tag = u"DT-tmr1 " + AsciiToUtf16(std::to_string(handle)) + u" " +
+                       AsciiToUtf16(std::to_string(phase_));
+  if (tag == lastReported_) return;
+  lastReported_ = tag;
+  ErrorInfo info;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    info.description = Utf8ToUtf16(e.what());
+  } catch (...) {
+  }
+  ShowErrorReport(tag, info);
+}
+
+bool MainTimer1::HookOptionTicked() const {
+  return Service<FloaterAccess>::Get().OptionTicked(kOptionHookTheTypingWindow);
+}
+
+void MainTimer1::FloaterFollowsCaret(bool typingOn) {
+  FloaterAccess& floater = Service<FloaterAccess>::Get();
+  const ui::WindowHandle window = floater.Window();
+  if (window == 0 || !floater.Visible() || !typingOn) return;
+  const ScreenPoint caret = Desktop().CaretScreenPos();
+  if (caret.x == 0) return;
+  if (Desktop().IsMinimized(window)) return;
+  const bool topmost = floater.OptionTicked(kOptionAlwaysOnTop);
+  if (floater.OptionTicked(kOptionFollowTheTyping)) {
+    Desktop().PlaceWindowAt(window, caret.x, caret.y + 50, topmost);
+  } else {
+    Desktop().SetWindowBand(window, topmost);
+  }
+}
+
+void MainTimer1::UpdateWordCaret(bool typingOn) {
+  WordCaretFeed& feed = TheWordCaretFeed();
+  const bool fastEditing = Typing().FastEditingOn == 1;
+  auto detect = [&] {
+    const bool found = Desktop().DetectWordTarget(Typing().WordProcessIds);
+    feed.WordTargetActive = found;
+    return found;
+  };
+  if (fastEditing && !typingOn) {
+    phase_ = kFastTypingOff;
+    WriteMarker();
+  } else if (fastEditing) {
+    if (detect()) {
+      phase_ = kWordRead;
+      ReadFromWord();
+    } else {
+      phase_ = kFastNoWordWindow;
+      WriteMarker();
+    }
+  } else {
+    if (typingOn) {
+      phase_ = detect() ? kSlowWordWindow : kSlowNoWordWindow;
+    } else {
+      phase_ = kSlowTypingOff;
+    }
+    WriteMarker();
+  }
+}
+
+void MainTimer1::ReadFromWord() {
+  WordCaretFeed& feed = TheWordCaretFeed();
+  WordCaretReading reading;
+  try {
+    reading = Word().Read();
+  } catch (...) {
+    reading = {};
+  }
+  switch (reading.kind) {
+    case WordCaretReading::Kind::kNone:
+      WriteMarker();
+      break;
+    case WordCaretReading::Kind::kDocumentStart:
+      feed.CharCodeBeforeCaret = 0;
+      feed.TextBeforeCaret.clear();
+      feed.WordBeforeCaret.clear();
+      if (resetEngine) resetEngine();
+      break;
+    case WordCaretReading::Kind::kText:
+      feed.TextBeforeCaret = reading.previousCharacter;
+      feed.CharCodeBeforeCaret = reading.previousCharacter.empty() ? 0 : reading.previousCharacter[0];
+      feed.WordBeforeCaret = reading.widenedRange;
+      break;
+  }
+}
+
+void MainTimer1::GlobalMode(const MainWindowView& main) {
+  TimerDesktop& desk = Desktop();
+  const ui::WindowHandle foreground = desk.ForegroundWindow();
+  if (foreground == Service<FloaterAccess>::Get().Window()) return;
+  if (foreground == main.window) {
+    // Typing into the main window's own editor.
+    if (main.currentTabCaption == kEditorTabCaption) desk.SetHookedWindow(desk.CaretWindowOf(foreground));
+    return;
+  }
+  if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
+  desk.SetHookedWindow(desk.CaretWindowOf(foreground));
+}
+
+// Typing is switched off and on again through the floater, as a click on the row
+// of the LFK in use does.
+void MainTimer1::SwitchTypingThroughFloater() {
+  FloaterAccess& floater = Service<FloaterAccess>::Get();
+  floater.CellClickIndependent(floater.CurrentLfkRow(), 1, false);
+}
+
+void MainTimer1::FocusedModeTypingOn(const MainWindowView& main) {
+  phase_ = kFocusedTypingOn;
+  TimerDesktop& desk = Desktop();
+  const ui::WindowHandle hooked = desk.HookedWindow();
+  if (!desk.IsVisibleWindow(hooked)) {
+    // The hooked window was closed or hidden: typing ends.
+    Typing().HookedTypingPaused = 1;
+    SwitchTypingThroughFloater();
+    desk.SetHookedWindow(0);
+    return;
+  }
+  const ui::WindowHandle foreground = desk.ForegroundWindow();
+  const ui::WindowHandle focus = desk.FocusWindowOf(foreground);
+  if (focus == 0 || foreground == Service<FloaterAccess>::Get().Window()) return;
+  if (foreground == main.window && main.currentTabCaption == kLfksTabCaption) return;
+  if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
+  if (!desk.IsVisibleWindow(foreground)) return;
+  if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
+  if (desk.ThreadOf(focus) == desk.ThreadOf(hooked)) return;
+  // Another application is in front: typing pauses, tied to the same window.
+  desk.SaveForeground(foreground, focus);
+  phase_ = kPaused;
+  SwitchTypingThroughFloater();
+  Typing().HookedTypingPaused = 1;
+  desk.SetHookedWindow(hooked);
+  if (!HookOptionTicked()) desk.RestoreTargetFocus();
+}
+
+void MainTimer1::FocusedModeTypingOff(const MainWindowView&) {
+  phase_ = kFocusedTypingOff;
+  TimerDesktop& desk = Desktop();
+  const ui::WindowHandle hooked = desk.HookedWindow();
+  if (!desk.IsVisibleWindow(hooked)) {
+    desk.SetHookedWindow(0);
+    return;
+  }
+  const ui::WindowHandle foreground = desk.ForegroundWindow();
+  const ui::WindowHandle focus = desk.FocusWindowOf(foreground);
+  desk.SaveForeground(foreground, focus);
+  if (foreground == Service<FloaterAccess>::Get().Window()) return;
+  if (desk.ThreadOf(focus) != desk.ThreadOf(hooked) || foreground == Service<TrayNotes>::Get().NoteWindow()) {
+    phase_ = kOtherAppInFront;
+    return;
+  }
+  // The hooked application is in front again; typing the user switched off stays off.
+  if (Typing().HookedTypingPaused != 1) return;
+  Typing().HookedTypingPaused = 0;
+  phase_ = kResumed;
+  SwitchTypingThroughFloater();
+  if (!HookOptionTicked()) desk.RestoreTargetFocus();
+}
+
+void MainTimer1::TrackForegroundWindow() {
+  try {
+    TimerDesktop& desk = Desktop();
+    const ui::WindowHandle foreground = desk.ForegroundWindow();
+    if (foreground == Service<FloaterAccess>::Get().Window()) return;
+    if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
+    if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
+    if (desk.FocusWindowOf(foreground) == 0) return;
+    desk.SetLastOtherAppWindow(foreground);
+  } catch (...) {
+  }
+}
+
+std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText,
+                                      bool& mottoShown) {
+  const std::u16string trimmed = TrimSpaces(current);
+  mottoShown = !trimmed.empty() && trimmed.front() == u'V';
+  return mottoShown ? std::u16string(kMottoCaption) : std::u16string(versionText);
+}
+
+}  // namespace kovira::shell
+
+namespace kovira {
+shell::TimerDesktop& ServiceDefault<shell::TimerDesktop>::Get() {
+  static shell::NoDesktop none;
+  return none;
+}
+shell::WordCaretSource& ServiceDefault<shell::WordCaretSource>::Get() {
+  static shell::NoWord none;
+  return none;
+}
+}  // namespace kovira
+
+// ---------------------------------------------------------------- the main window's timers
+
+namespace kovira::shell {
+
+void BelovedQuon::Timer1_Timer() {
+  MainWindowView view;
+  view.loaded = Loaded();
+  view.window = Handle();
+  view.currentTabCaption = CurrentTabCaption();
+  timer1.Tick(view);
+}
+
+// The version item alternates with the motto, the motto labels between Tamil and
+// English; the list of the word processor's processes is refreshed.
+void BelovedQuon::Timer2_Timer() {
+  try {
+    const std::u16string version = u"    V " + ui::NumberText(version::kMajor) + u"." +
+                                   ui::NumberText(version::kMinor) + u"." + ui::NumberText(version::kRevision) +
+                                   u"  " + Tag();
+    bool mottoNext = false;
+    mnuVerDate.SetCaption(NextVersionItemCaption(mnuVerDate.Caption(), version, mottoNext));
+    if (mottoNext) {
+      SetMottoLabels();
+    } else {
+      lblwNuvopelar1.SetCaption(u"Long live Tamil!");
+      lblwNuvopelar2.SetCaption(u"Love is God");
+    }
+  } catch (...) {
+  }
+  RefreshWordProcessIds();
+}
+
+}  // namespace kovira::shell

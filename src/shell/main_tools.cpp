@@ -1,0 +1,101 @@
+// The main window's Tools menu, its top-tool button and combo, and the tool that
+// opens at start-up.
+#include "shell/beloved_quon.h"
+#include "shell/main_settings.h"
+#include "shell/tool_registry.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::shell {
+
+void BelovedQuon::FillTopToolsCombo() {
+  try {
+    cmbTopTools.Clear();
+    for (const auto& item : mniTools) cmbTopTools.AddItem(item->Caption());
+    ui::WidenComboDropDown(cmbTopTools);
+    ui::ComboBoxSetCurSel(cmbTopTools, 0);
+    cmdTopTool.SetToolTipText(ToolsItem(1).Caption());
+  } catch (...) {
+  }
+}
+
+// The top tool's tip (and label) name the fixed tool of setting 1 when there is
+// one, else the tool of index.
+void BelovedQuon::ShowTopToolTip(int index) {
+  const int fixed = PrefNumber(1);
+  const int shown = fixed == 0 ? index : fixed;
+  if (!IsToolIndex(shown)) return;
+  cmdTopTool.SetToolTipText(ToolsItem(shown).Caption());
+}
+
+// Every step runs even when an earlier one fails: a tool window that does not open
+// still leaves the captions, the selection and the saved choice right.
+void BelovedQuon::mniTools_Click(int index) {
+  if (!IsToolIndex(index)) return;
+  try {
+    CloseOtherFormsForTool();
+  } catch (...) {
+  }
+  try {
+    Tools().Open(index);
+  } catch (...) {
+  }
+  try {
+    ShowTopToolTip(index);
+  } catch (...) {
+  }
+  try {
+    ui::ComboBoxSetCurSel(cmbTopTools, index - 1);
+  } catch (...) {
+  }
+  SaveMainSetting(kKeyTopToolSelected);
+}
+
+void BelovedQuon::OpenStartupTool(std::u16string_view kind) {
+  if (kind == u"f") {
+    const int fixed = PrefNumber(1);
+    if (fixed > 0) mniTools_Click(fixed);
+  } else if (kind == u"s") {
+    mniTools_Click(cmbTopTools.ListIndex() + 1);
+  }
+}
+
+// Setting 4: 1 closes every other visible window before a tool opens; 2 hides
+// the main window first and then does the same. Windows that hold the program's
+// data only hide.
+void BelovedQuon::CloseOtherFormsForTool() {
+  const int mode = PrefNumber(4);
+  if (mode != 1 && mode != 2) return;
+  if (mode == 2) Hide();
+  const std::vector<ui::Form*> loaded = ui::FormRuntime::Get().LoadedForms();
+  for (ui::Form* form : loaded) {
+    try {
+      if (form->Visible() && form->Name() != Name()) form->Unload();
+    } catch (...) {
+    }
+  }
+}
+
+void BelovedQuon::cmbTopTools_Click() {
+  int selected = cmbTopTools.ListIndex();
+  if (selected < 0) return;
+  // A separator stands for the tool below it.
+  if (cmbTopTools.List(selected).size() < 6 && selected + 1 < cmbTopTools.ListCount()) {
+    ++selected;
+    ui::ComboBoxSetCurSel(cmbTopTools, selected);
+  }
+  CloseOtherFormsForTool();
+  mniTools_Click(selected + 1);
+  ShowTopToolTip(selected + 1);
+  const int fixed = PrefNumber(1);
+  const int shown = fixed == 0 ? selected + 1 : fixed;
+  if (IsToolIndex(shown)) labwTopTool.SetCaption(ToolsItem(shown).Caption());
+  SaveMainSetting(kKeyTopToolSelected);
+}
+
+void BelovedQuon::cmdTopTool_Click() {
+  CloseOtherFormsForTool();
+  const int fixed = PrefNumber(1);
+  mniTools_Click(fixed != 0 ? fixed : cmbTopTools.ListIndex() + 1);
+}
+
+}  // namespace kovira::shell

@@ -1,0 +1,446 @@
+// The main window's timers against a fake desktop: focused typing pauses while
+// another application is in front and resumes when the hooked one returns, global
+// typing follows the application in front, the floater follows the caret, the
+// word-processor caret context, and a failure that lasts is reported once.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shared/testing/fake_msgbox.h"
+#include "shell/beloved_quon.h"
+#include "shell/main_timers.h"
+#include "shell/shell_services.h"
+
+namespace kovira::shell {
+namespace {
+
+constexpr ui::WindowHandle kMain = 100, kFloater = 200, kNote = 300, kTaskbar = 400;
+constexpr ui::WindowHandle kEditor = 500, kEditorEdit = 501;  // the hooked application
+constexpr ui::WindowHandle kOther = 600, kOtherEdit = 601;    // another application
+constexpr ui::WindowHandle kMainFocus = 101;
+
+class FakeDesktop final : public TimerDesktop {
+ public:
+  ui::WindowHandle foreground = 0;
+  ScreenPoint caret;
+  std::map<ui::WindowHandle, ui::WindowHandle> focusOf;
+  std::map<ui::WindowHandle, std::uint32_t> threadOf;
+  std::map<ui::WindowHandle, std::u16string> classOf;
+  std::vector<ui::WindowHandle> hidden;
+  bool minimized = false;
+  bool wordWindow = false;
+  int restores = 0;
+  std::vector<std::u16string> placements;
+  ui::WindowHandle hooked = 0, lastOther = 0, savedForeground = 0, savedFocus = 0;
+  bool failForeground = false;
+
+  ui::WindowHandle ForegroundWindow() override {
+    if (failForeground) throw std::runtime_error("no foreground");
+    return foreground;
+  }
+  ScreenPoint CaretScreenPos() override { return caret; }
+  ui::WindowHandle FocusWindowOf(ui::WindowHandle w) override {
+    auto it = focusOf.find(w);
+    return it == focusOf.end() ? 0 : it->second;
+  }
+  ui::WindowHandle CaretWindowOf(ui::WindowHandle w) override {
+    const ui::WindowHandle f = FocusWindowOf(w);
+    return f ? f : hooked;
+  }
+  bool IsVisibleWindow(ui::WindowHandle w) override {
+    return w != 0 && std::find(hidden.begin(), hidden.end(), w) == hidden.end();
+  }
+  bool IsMinimized(ui::WindowHandle) override { return minimized; }
+  std::u16string ClassNameOf(ui::WindowHandle w) override { return classOf.count(w) ? classOf[w] : u"Other"; }
+  std::uint32_t ThreadOf(ui::WindowHandle w) override { return threadOf.count(w) ? threadOf[w] : 0; }
+  bool DetectWordTarget(std::span<const std::int32_t>) override { return wordWindow; }
+  void RestoreTargetFocus() override { ++restores; }
+  void PlaceWindowAt(ui::WindowHandle, int x, int y, bool topmost) override {
+    placements.push_back(u"at " + Num(x) + u"," + Num(y) + (topmost ? u" top" : u""));
+  }
+  void SetWindowBand(ui::WindowHandle, bool topmost) override {
+    placements.push_back(topmost ? u"band top" : u"band normal");
+  }
+  ui::WindowHandle HookedWindow() override { return hooked; }
+  void SetHookedWindow(ui::WindowHandle w) override { hooked = w; }
+  ui::WindowHandle LastOtherAppWindow() override { return lastOther; }
+  void SetLastOtherAppWindow(ui::WindowHandle w) override { lastOther = w; }
+  void SaveForeground(ui::WindowHandle f, ui::WindowHandle focus) override {
+    savedForeground = f;
+    savedFocus = focus;
+  }
+
+  static std::u16string Num(int n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  }
+};
+
+class FakeTyping final : public TypingHost {
+ public:
+  bool on = false;
+  bool switching = false;
+  int toggles = 0;
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int) override { on = !on; }
+  bool TypingOn() const override { return on; }
+  void SetExtendedMappings(int, bool) override {}
+  bool SwitchingLfk() const override { return switching; }
+  void ToggleGlobalTypingFromMenu() override { ++toggles; }
+};
+
+// The floater's click on the current row switches typing off when it is on, on when off.
+class FakeFloater final : public FloaterAccess {
+ public:
+  FakeTyping* typing = nullptr;
+  bool visible = true;
+  bool busy = false;
+  std::map<int, bool> ticked;
+  std::vector<int> clicks;
+  int CurrentLfkRow() const override { return 3; }
+  void CellClick(int, int) override {}
+  void CellClickIndependent(int row, int, bool selectOnly) override {
+    clicks.push_back(row);
+    if (!selectOnly) typing->on = !typing->on;
+  }
+  bool OptionTicked(int item) const override {
+    auto it = ticked.find(item);
+    return it != ticked.end() && it->second;
+  }
+  bool Busy() const override { return busy; }
+  ui::WindowHandle Window() const override { return kFloater; }
+  bool Visible() const override { return visible; }
+  void ShowFloater() override {}
+  void ResetTheScreen() override {}
+};
+
+class FakeNotes final : public TrayNotes {
+ public:
+  void AddIndicatorIcon(const IndicatorPicture&) override {}
+  void RemoveIndicatorIcon() override {}
+  void UpdateIndicatorTip() override {}
+  void ShowTypingOnNote(int) override {}
+  void ShowNote(int) override {}
+  void StopNotifierSound() override {}
+  ui::WindowHandle NoteWindow() const override { return kNote; }
+};
+
+class FakeWord final : public WordCaretSource {
+ public:
+  WordCaretReading reading;
+  WordCaretReading Read() override { return reading; }
+};
+
+class Timer1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Typing() = TypingState{};
+    TheWordCaretFeed() = WordCaretFeed{};
+    floater.typing = &typing;
+    desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1}, {kNote, 1},    {kEditor, 2},
+                     {kEditorEdit, 2}, {kOther, 3},     {kOtherEdit, 3}, {kTaskbar, 4}};
+    desk.focusOf = {{kMain, kMainFocus}, {kEditor, kEditorEdit}, {kOther, kOtherEdit}, {kFloater, kFloater},
+                    {kNote, kNote},      {kTaskbar, kTaskbar}};
+    desk.classOf[kTaskbar] = u"Shell_TrayWnd";
+    timer = MainTimer1(desk, word);
+  }
+
+  void Tick(std::u16string tab = u"Hotkey") {
+    MainWindowView view;
+    view.window = kMain;
+    view.currentTabCaption = std::move(tab);
+    timer.Tick(view);
+  }
+
+  // Focused typing started in the editor application.
+  void StartFocusedTyping() {
+    Typing().HookingType = 1;
+    desk.hooked = kEditorEdit;
+    desk.foreground = kEditor;
+    typing.on = true;
+  }
+
+  FakeDesktop desk;
+  FakeTyping typing;
+  FakeFloater floater;
+  FakeNotes notes;
+  FakeWord word;
+  testing::FakeMessageBox boxes;
+  ScopedService<TypingHost> useTyping{typing};
+  ScopedService<FloaterAccess> useFloater{floater};
+  ScopedService<TrayNotes> useNotes{notes};
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  MainTimer1 timer;
+};
+
+// ---------------------------------------------------------------- focused typing
+
+struct FrontCase {
+  const char* what;
+  ui::WindowHandle front;
+  std::u16string tab;
+  bool paused;
+};
+
+TEST_F(Timer1Test, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
+  const FrontCase cases[] = {
+      {"the hooked application itself", kEditor, u"Hotkey", false},
+      {"another application", kOther, u"Hotkey", true},
+      {"the floater", kFloater, u"Hotkey", false},
+      {"the note", kNote, u"Hotkey", false},
+      {"the taskbar", kTaskbar, u"Hotkey", false},
+      {"the main window on its LFKs tab", kMain, u"LFKs", false},
+      {"the main window on its Editor tab", kMain, u"Editor", true},
+  };
+  for (const FrontCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    floater.clicks.clear();
+    StartFocusedTyping();
+    desk.foreground = c.front;
+    Tick(c.tab);
+    EXPECT_EQ(typing.on, !c.paused);
+    EXPECT_EQ(Typing().HookedTypingPaused, c.paused ? 1 : 0);
+    EXPECT_EQ(desk.hooked, kEditorEdit) << "a pause keeps typing tied to the same window";
+    EXPECT_EQ(timer.LastPhase(), c.paused ? MainTimer1::kPaused : MainTimer1::kFocusedTypingOn);
+    if (c.paused) {
+      EXPECT_EQ(desk.savedForeground, c.front);
+      EXPECT_EQ(floater.clicks, std::vector<int>{3}) << "the switch goes through the floater's current row";
+    }
+  }
+}
+
+// The whole round: type in the editor, another application comes in front, come back.
+TEST_F(Timer1Test, PausedTypingResumesWhenTheHookedApplicationReturns) {
+  struct Step {
+    ui::WindowHandle front;
+    bool typingOn;
+    int paused;
+    int phase;
+  };
+  const Step steps[] = {
+      {kEditor, true, 0, MainTimer1::kFocusedTypingOn},
+      {kOther, false, 1, MainTimer1::kPaused},
+      {kOther, false, 1, MainTimer1::kOtherAppInFront},
+      {kNote, false, 1, MainTimer1::kOtherAppInFront},
+      {kFloater, false, 1, MainTimer1::kFocusedTypingOff},
+      {kEditor, true, 0, MainTimer1::kResumed},
+      {kEditor, true, 0, MainTimer1::kFocusedTypingOn},
+  };
+  StartFocusedTyping();
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(i++);
+    desk.foreground = s.front;
+    Tick();
+    EXPECT_EQ(typing.on, s.typingOn);
+    EXPECT_EQ(Typing().HookedTypingPaused, s.paused);
+    EXPECT_EQ(timer.LastPhase(), s.phase);
+    EXPECT_EQ(desk.hooked, kEditorEdit);
+  }
+  EXPECT_EQ(desk.restores, 2) << "pause and resume each give the focus back";
+}
+
+TEST_F(Timer1Test, HookOptionKeepsTheFocusWhereTheUserPutIt) {
+  floater.ticked[kOptionHookTheTypingWindow] = true;
+  StartFocusedTyping();
+  desk.foreground = kOther;
+  Tick();
+  desk.foreground = kEditor;
+  Tick();
+  EXPECT_TRUE(typing.on);
+  EXPECT_EQ(desk.restores, 0);
+}
+
+TEST_F(Timer1Test, TypingTheUserSwitchedOffIsNotSwitchedOnByReturning) {
+  Typing().HookingType = 1;
+  desk.hooked = kEditorEdit;
+  typing.on = false;  // switched off by the user: nothing was paused
+  desk.foreground = kEditor;
+  Tick();
+  EXPECT_FALSE(typing.on);
+  EXPECT_TRUE(floater.clicks.empty());
+}
+
+TEST_F(Timer1Test, ClosingTheHookedWindowEndsTyping) {
+  StartFocusedTyping();
+  desk.hidden.push_back(kEditorEdit);
+  Tick();
+  EXPECT_FALSE(typing.on);
+  EXPECT_EQ(desk.hooked, 0u);
+  EXPECT_EQ(Typing().HookedTypingPaused, 1);
+  // Later ticks have no window to come back to.
+  desk.hidden.clear();
+  desk.foreground = kEditor;
+  Tick();
+  EXPECT_FALSE(typing.on);
+}
+
+TEST_F(Timer1Test, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
+  Typing().HookingType = 1;
+  desk.hooked = kEditorEdit;
+  Typing().HookedTypingPaused = 1;
+  desk.hidden.push_back(kEditorEdit);
+  Tick();
+  EXPECT_EQ(desk.hooked, 0u);
+  EXPECT_EQ(Typing().HookedTypingPaused, 1);
+}
+
+TEST_F(Timer1Test, BusyFlagsLeaveTheTickAlone) {
+  StartFocusedTyping();
+  desk.foreground = kOther;
+  typing.switching = true;
+  Tick();
+  floater.busy = true;
+  typing.switching = false;
+  Tick();
+  floater.busy = false;
+  timer.handlingKey = [] { return true; };
+  Tick();
+  EXPECT_TRUE(typing.on);
+  EXPECT_EQ(timer.LastPhase(), 0);
+}
+
+TEST_F(Timer1Test, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTaskbar) {
+  Typing().HookingType = 1;
+  const std::pair<ui::WindowHandle, ui::WindowHandle> cases[] = {
+      {kOther, kOther}, {kFloater, kOther}, {kNote, kOther}, {kTaskbar, kOther}, {kMain, kMain}};
+  for (const auto& [front, remembered] : cases) {
+    desk.foreground = front;
+    Tick();
+    EXPECT_EQ(desk.lastOther, remembered) << front;
+  }
+}
+
+// ---------------------------------------------------------------- global typing
+
+TEST_F(Timer1Test, GlobalTypingFollowsTheApplicationInFront) {
+  Typing().HookingType = 2;
+  typing.on = true;
+  struct Case {
+    ui::WindowHandle front;
+    std::u16string tab;
+    ui::WindowHandle hooked;
+  };
+  const Case cases[] = {
+      {kOther, u"LFKs", kOtherEdit},  {kFloater, u"LFKs", kOtherEdit}, {kNote, u"LFKs", kOtherEdit},
+      {kMain, u"LFKs", kOtherEdit},   {kMain, u"Editor", kMainFocus},  {kEditor, u"LFKs", kEditorEdit},
+  };
+  for (const Case& c : cases) {
+    desk.foreground = c.front;
+    Tick(c.tab);
+    EXPECT_EQ(desk.hooked, c.hooked) << c.front;
+    EXPECT_TRUE(typing.on) << "global typing never pauses";
+  }
+}
+
+// ---------------------------------------------------------------- the floater follows the caret
+
+TEST_F(Timer1Test, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
+  Typing().HookingType = 2;
+  typing.on = true;
+  desk.foreground = kOther;
+  desk.caret = {300, 200};
+  floater.ticked[kOptionFollowTheTyping] = true;
+  floater.ticked[kOptionAlwaysOnTop] = true;
+  Tick();
+  floater.ticked[kOptionFollowTheTyping] = false;
+  Tick();
+  floater.ticked[kOptionAlwaysOnTop] = false;
+  Tick();
+  desk.caret = {0, 200};  // no caret known
+  Tick();
+  desk.caret = {300, 200};
+  desk.minimized = true;
+  Tick();
+  desk.minimized = false;
+  typing.on = false;
+  Tick();
+  EXPECT_EQ(desk.placements, (std::vector<std::u16string>{u"at 300,250 top", u"band top", u"band normal"}));
+}
+
+// ---------------------------------------------------------------- word-processor caret
+
+TEST_F(Timer1Test, WordCaretContextAndItsPhases) {
+  struct Case {
+    int fast;
+    bool on;
+    bool wordWindow;
+    WordCaretReading::Kind read;
+    int phase;
+    std::u16string text;
+    int code;
+  };
+  const std::u16string marker(1, u'\u0B81');
+  const Case cases[] = {
+      {1, false, true, WordCaretReading::Kind::kText, MainTimer1::kFastTypingOff, marker, 2945},
+      {1, true, true, WordCaretReading::Kind::kText, MainTimer1::kWordRead, u"\u0B95", 0x0B95},
+      {1, true, true, WordCaretReading::Kind::kDocumentStart, MainTimer1::kWordRead, u"", 0},
+      {1, true, true, WordCaretReading::Kind::kNone, MainTimer1::kWordRead, marker, 2945},
+      {1, true, false, WordCaretReading::Kind::kText, MainTimer1::kFastNoWordWindow, marker, 2945},
+      {0, true, true, WordCaretReading::Kind::kText, MainTimer1::kSlowWordWindow, marker, 2945},
+      {0, true, false, WordCaretReading::Kind::kText, MainTimer1::kSlowNoWordWindow, marker, 2945},
+      {0, false, false, WordCaretReading::Kind::kText, MainTimer1::kSlowTypingOff, marker, 2945},
+  };
+  int resets = 0;
+  timer.resetEngine = [&] { ++resets; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    Typing().HookingType = 2;
+    Typing().FastEditingOn = c.fast;
+    typing.on = c.on;
+    desk.wordWindow = c.wordWindow;
+    word.reading = {c.read, u"\u0B95", u"\u0BB5\u0BA3\u0B95"};
+    TheWordCaretFeed().WordBeforeCaret = u"kept";
+    Tick();
+    EXPECT_EQ(timer.LastPhase(), c.phase);
+    EXPECT_EQ(TheWordCaretFeed().TextBeforeCaret, c.text);
+    EXPECT_EQ(TheWordCaretFeed().CharCodeBeforeCaret, c.code);
+    const bool read = c.phase == MainTimer1::kWordRead && c.read != WordCaretReading::Kind::kNone;
+    const std::u16string word_before = !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
+    EXPECT_EQ(TheWordCaretFeed().WordBeforeCaret, word_before) << "the marker leaves the word as it was";
+  }
+  EXPECT_EQ(resets, 1) << "only the caret at the start of a document ends the engine's word";
+}
+
+// ---------------------------------------------------------------- errors
+
+TEST_F(Timer1Test, ALastingFailureIsReportedOnce) {
+  Typing().HookingType = 1;
+  typing.on = true;
+  desk.hooked = kEditorEdit;
+  timer.keyboardHookHandle = [] { return std::intptr_t{4711}; };
+  desk.failForeground = true;
+  for (int i = 0; i < 30; ++i) Tick();  // three seconds of ticks
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(timer.LastReportedTag(), u"DT-tmr1 4711 7");
+  // Once a tick runs through, a new failure is reported again.
+  desk.failForeground = false;
+  Tick();
+  EXPECT_TRUE(timer.LastReportedTag().empty());
+  desk.failForeground = true;
+  Tick();
+  EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// ---------------------------------------------------------------- Timer2
+
+TEST(VersionItemCaption, AlternatesBetweenVersionAndMotto) {
+  const std::u16string version = u"    V 1.2.3  Nov 2023";
+  bool motto = false;
+  std::u16string caption = version;
+  std::vector<std::u16string> seen;
+  for (int i = 0; i < 4; ++i) {
+    caption = NextVersionItemCaption(caption, version, motto);
+    seen.push_back(caption);
+  }
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"      Pond is Light", version, u"      Pond is Light", version}));
+}
+
+}  // namespace
+}  // namespace kovira::shell

@@ -1,0 +1,321 @@
+// The main window's Tools menu and top tool, its tab pages with their installed
+// help texts, its links (only web addresses are opened) and its menus.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shared/data_folders.h"
+#include "shared/rich_text.h"
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shared/testing/fake_services.h"
+#include "shared/text_file.h"
+#include "shared/utf.h"
+#include "shell/beloved_quon.h"
+#include "shell/main_tabs.h"
+#include "shell/shell_services.h"
+#include "shell/tool_registry.h"
+#include "ui/controls.h"
+
+namespace kovira::shell {
+namespace {
+
+const std::u16string kDataRoot = u"C:\\Kovira\\Kuvo\\";
+const std::u16string kSettings = kDataRoot + u"Verur Erirer Ivori\\Settings.txt";
+
+std::vector<std::uint8_t> InstalledFile(const std::string& relative) {
+  std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FakeTyping final : public TypingHost {
+ public:
+  int toggles = 0;
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int) override {}
+  bool TypingOn() const override { return false; }
+  void SetExtendedMappings(int, bool) override {}
+  void ToggleGlobalTypingFromMenu() override { ++toggles; }
+};
+
+// A tool window of a later part of the program, for the closing rules.
+class OtherWindow : public ui::Form {
+ public:
+  OtherWindow() : Form(u"kvOther", u"Other") {}
+};
+
+class ToolsTabsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    SetProgramFolder(u"C:\\Kovira");
+    Typing() = TypingState{};
+    for (const char* f : {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
+                          "Verur Erirer Ivori/tips/Hotkeys.rtf", "Verur Erirer Ivori/infs/tab-InTamil.txt",
+                          "License/License.txt"}) {
+      std::u16string path = kDataRoot;
+      for (const char* c = f; *c; ++c) path += *c == '/' ? u'\\' : static_cast<char16_t>(*c);
+      files.Put(path, InstalledFile(f));
+    }
+    files.Put(kSettings, EncodeTextBytes(u"Settings\r\n`````TopTool Selected\r\n1\r\n`````TopTool Fixed\r\n0\r\n",
+                                         TextEncoding::kUtf16Le));
+  }
+  void TearDown() override {
+    ui::FormRuntime::Get().Reset();
+    for (int i = 1; i <= kToolCount; ++i) Tools().Unregister(i);
+  }
+
+  BelovedQuon& Main() {
+    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+    main.prefNumber = [this](int setting) { return prefs[setting]; };
+    if (main.cmbTopTools.ListCount() == 0) {
+      for (const auto& t : kTools) main.cmbTopTools.AddItem(std::u16string(t.caption));
+    }
+    return main;
+  }
+
+  std::vector<std::u16string> Opened() const {
+    std::vector<std::u16string> targets;
+    for (const auto& c : shell.calls) targets.push_back(c.target);
+    return targets;
+  }
+
+  std::map<int, int> prefs;
+  testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  testing::FakeShell shell;
+  ScopedService<ShellService> useShell{shell};
+  FakeTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+};
+
+// ---------------------------------------------------------------- the registry
+
+TEST(ToolRegistry, EveryMenuIndexHasOneWindowOrIsASeparator) {
+  ToolRegistry registry;
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> use(boxes);
+  int opened = 0;
+  registry.Register(9, [&] { ++opened; });
+  registry.Register(3, [&] { ++opened; });  // a separator takes no window
+  for (int i = 0; i <= kToolCount + 1; ++i) registry.Open(i);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(registry.Available(3));
+  // Twelve tools without a window said so, each by its own name; separators and
+  // indexes outside the menu said nothing.
+  ASSERT_EQ(boxes.shown.size(), 11u);
+  EXPECT_EQ(boxes.shown[0].prompt, u"The tool 'Tamil Fonts Converter' is not part of this build of Kovira++ yet.");
+  EXPECT_EQ(boxes.shown[2].prompt, u"The tool 'Diz Izozoravuruzid' is not part of this build of Kovira++ yet.");
+}
+
+TEST(ToolRegistry, SeparatorsAreTheDashEntries) {
+  for (int i = 1; i <= kToolCount; ++i) {
+    EXPECT_EQ(IsToolSeparator(i), kTools[i - 1].caption == u"-") << i;
+  }
+  EXPECT_FALSE(IsToolSeparator(0));
+  EXPECT_FALSE(IsToolSeparator(16));
+}
+
+// ---------------------------------------------------------------- the Tools menu
+
+TEST_F(ToolsTabsTest, ChoosingAToolMovesTheComboAndTheTopToolTip) {
+  BelovedQuon& main = Main();
+  int opened = 0;
+  Tools().Register(9, [&] { ++opened; });
+  main.ToolsItem(9).Click();
+  EXPECT_EQ(opened, 1);
+  EXPECT_NE(DecodeTextBytes(*files.Get(kSettings)).text.find(u"TopTool Selected\r\n9\r\n"), std::u16string::npos);
+  EXPECT_EQ(main.cmbTopTools.ListIndex(), 8);
+  EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Fonts Viewer");
+  main.ToolsItem(1).Click();
+  EXPECT_EQ(main.cmbTopTools.ListIndex(), 0);
+  EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Tamil Fonts Converter");
+  ASSERT_EQ(boxes.shown.size(), 1u) << Utf16ToUtf8(boxes.shown.back().prompt);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"Tamil Fonts Converter"), std::u16string::npos);
+}
+
+TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
+  BelovedQuon& main = Main();
+  prefs[1] = 9;
+  int viewer = 0;
+  Tools().Register(9, [&] { ++viewer; });
+  main.mniTools_Click(1);
+  EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Fonts Viewer");
+  EXPECT_EQ(main.cmbTopTools.ListIndex(), 0) << "the combo still follows the tool last opened";
+  main.cmdTopTool.Click();
+  EXPECT_EQ(viewer, 1);
+}
+
+TEST_F(ToolsTabsTest, ASeparatorInTheComboOpensTheNextTool) {
+  BelovedQuon& main = Main();
+  int pads = 0;
+  Tools().Register(4, [&] { ++pads; });
+  main.cmbTopTools.UserSelect(2);  // "-"
+  EXPECT_EQ(pads, 1);
+  EXPECT_EQ(main.cmbTopTools.ListIndex(), 3);
+  EXPECT_EQ(main.labwTopTool.Caption(), u"Diz Izozoravuruzid ");
+}
+
+TEST_F(ToolsTabsTest, StartupToolFollowsItsKind) {
+  BelovedQuon& main = Main();
+  std::vector<int> opened;
+  for (int i : {5, 9, 15}) Tools().Register(i, [&opened, i] { opened.push_back(i); });
+  main.OpenStartupTool(u"f");  // setting 1 is 0: nothing
+  prefs[1] = 9;
+  main.OpenStartupTool(u"f");
+  main.cmbTopTools.SelectSilently(14);
+  main.OpenStartupTool(u"s");
+  main.OpenStartupTool(u"x");
+  EXPECT_EQ(opened, (std::vector<int>{9, 15}));
+}
+
+TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
+  struct Case {
+    int setting;
+    bool otherStays;
+    bool mainStays;
+  };
+  for (const Case c : {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}}) {
+    SCOPED_TRACE(c.setting);
+    BelovedQuon& main = Main();
+    main.Show();
+    OtherWindow& other = ui::FormRuntime::Get().Instance<OtherWindow>();
+    other.Show();
+    prefs[4] = c.setting;
+    Tools().Register(15, [] {});
+    main.mniTools_Click(15);
+    EXPECT_EQ(other.Loaded(), c.otherStays);
+    EXPECT_EQ(main.Visible(), c.mainStays);
+    EXPECT_TRUE(main.Loaded());
+    ui::FormRuntime::Get().Reset();
+  }
+}
+
+// ---------------------------------------------------------------- tabs and their help texts
+
+TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
+  BelovedQuon& main = Main();
+  ASSERT_TRUE(main.SelectTab(u"Tools"));
+  EXPECT_NE(main.HelpBox(2).Text().find(u"not included yet"), std::u16string::npos);
+  EXPECT_EQ(main.HelpBox(2).LeftMargin(), 150);
+
+  ASSERT_TRUE(main.SelectTab(u"Help"));
+  const std::u16string& help = main.HelpBox(3).Text();
+  const int caret = main.HelpBox(3).SelStart();
+  ASSERT_GT(caret, 13);
+  EXPECT_EQ(help.substr(static_cast<std::size_t>(caret) - 13, 13), u"towards it.\r\n")
+      << "the caret starts on the line after the introduction";
+
+  ASSERT_TRUE(main.SelectTab(u"Editor"));
+  EXPECT_NE(main.HelpBox(1).Text().find(u"Unicode editor"), std::u16string::npos);
+  EXPECT_EQ(main.HelpBox(1).SelStart(), static_cast<int>(main.HelpBox(1).Text().size()));
+}
+
+TEST_F(ToolsTabsTest, TheEditorKeepsTheUsersTextOnTheSecondVisit) {
+  BelovedQuon& main = Main();
+  main.SelectTab(u"Editor");
+  main.HelpBox(1).UserEdited(u"my own notes");
+  main.SelectTab(u"LFKs");
+  main.SelectTab(u"Editor");
+  EXPECT_EQ(main.HelpBox(1).Text(), u"my own notes");
+}
+
+TEST_F(ToolsTabsTest, TheTamilTabShowsItsText) {
+  BelovedQuon& main = Main();
+  main.Mirlan1.SetTabCaption(main.Mirlan1.TabCount() - 1, std::u16string(kTamilTabCaption));
+  main.SelectTab(kTamilTabCaption);
+  EXPECT_EQ(main.TabLink(22).Caption().substr(0, 9), u"Kovira++ ");
+  EXPECT_NE(main.TabLink(22).Caption().find(u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF"), std::u16string::npos);
+}
+
+TEST_F(ToolsTabsTest, AMissingHelpFileLeavesTheBoxAsItWas) {
+  files.files.clear();
+  BelovedQuon& main = Main();
+  main.HelpBox(2).SetText(u"before");
+  main.SelectTab(u"Tools");
+  EXPECT_EQ(main.HelpBox(2).Text(), u"before");
+}
+
+// ---------------------------------------------------------------- links and menus
+
+TEST_F(ToolsTabsTest, LinkLabelsOpenTheirPagesInOrder) {
+  BelovedQuon& main = Main();
+  main.TabLink(12).UserClick();
+  const auto pages = TabLinkPages(12);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(Opened(), pages);
+  EXPECT_NE(pages[0].find(u"demos-2"), std::u16string::npos) << "second, third, then first";
+  for (int i = 1; i <= 22; ++i) {
+    for (const auto& page : TabLinkPages(i)) EXPECT_TRUE(IsWebAddress(page)) << i;
+  }
+  EXPECT_TRUE(TabLinkPages(0).empty());
+  EXPECT_TRUE(TabLinkPages(23).empty());
+}
+
+TEST(RichTextLinks, OnlyWebAddressesAreOpened) {
+  testing::FakeShell shell;
+  ScopedService<ShellService> use(shell);
+  struct Case {
+    std::u16string text;
+    int start, end;
+    std::u16string opened;  // empty: nothing opened
+  };
+  const std::u16string page = u"see https://www.kovira.example/help now";
+  const Case cases[] = {
+      {page, 4, 35, u"https://www.kovira.example/help"},
+      // The box reported the link 8 characters after its scheme: the full address is taken.
+      {page, 12, 43, u"https://www.kovira.example/help"},
+      {u"open file:///C:/Windows/system32/calc.exe", 5, 42, u""},
+      {u"run javascript:alert(1) here", 4, 23, u""},
+      {u"short", 3, 40, u""},
+  };
+  for (const Case& c : cases) {
+    shell.calls.clear();
+    OpenRichTextLink(c.text, c.start, c.end);
+    if (c.opened.empty()) {
+      EXPECT_TRUE(shell.calls.empty()) << Utf16ToUtf8(c.text);
+    } else {
+      ASSERT_EQ(shell.calls.size(), 1u) << Utf16ToUtf8(c.text);
+      EXPECT_EQ(shell.calls[0].target.substr(0, c.opened.size()), c.opened);
+    }
+  }
+}
+
+TEST_F(ToolsTabsTest, HelpMenusOpenTheHomePageAndTheLicence) {
+  BelovedQuon& main = Main();
+  main.mniHelpHome.Click();
+  main.mniHelpLicense.Click();
+  const auto opened = Opened();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(IsWebAddress(opened[0]));
+  EXPECT_EQ(opened[1], u"C:\\Kovira\\Kuvo\\License\\License.txt");
+  main.mniTech1.Click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"not part of this build"), std::u16string::npos);
+}
+
+TEST_F(ToolsTabsTest, StartStopGlobalTypingNeedsTypingInAllApplications) {
+  BelovedQuon& main = Main();
+  main.optHookingType1.SetValue(true);
+  main.StartStopGlobalTyping.Click();
+  EXPECT_EQ(typing.toggles, 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  main.optHookingType2.SetValue(true);
+  main.StartStopGlobalTyping.Click();
+  EXPECT_EQ(typing.toggles, 1);
+}
+
+TEST(HintTexts, AreBuiltFromTheirPieces) {
+  EXPECT_EQ(AltMapsHintText(), u" i.e. ee=\u0B8F, oo=\u0B93, wa=\u0BA8");
+  EXPECT_EQ(SmartEditingHintText(), u" i.e. \u0B95+o = \u0B95\u0BCA, \u0B9F+u = \u0B9F\u0BC1, etc., etc., etc.");
+}
+
+}  // namespace
+}  // namespace kovira::shell
