@@ -89,6 +89,31 @@ BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+// The texts of the visible edit and rich edit children (the page a tab shows).
+BOOL CALLBACK CollectVisibleEdits(HWND hwnd, LPARAM lp) {
+  auto* texts = reinterpret_cast<std::vector<std::wstring>*>(lp);
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if ((cls == L"edit" || cls.rfind(L"richedit", 0) == 0) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  return TRUE;
+}
+
+struct ClassSearch {
+  std::wstring cls;  // lower case
+  HWND found;
+};
+
+BOOL CALLBACK FindClassChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ClassSearch*>(lp);
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if (cls == s->cls) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 int Fail(const wchar_t* what, const wchar_t* title) {
   std::fwprintf(stderr, L"kvprobe: %ls: %ls\n", what, title);
   return 1;
@@ -191,6 +216,42 @@ int wmain(int argc, wchar_t** argv) {
     EnumChildWindows(w, CollectStatics, reinterpret_cast<LPARAM>(&texts));
     for (const auto& t : texts) WriteUtf8(t + L"\n");
     return 0;
+  }
+  if (cmd == L"visible-edits" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::vector<std::wstring> texts;
+    EnumChildWindows(w, CollectVisibleEdits, reinterpret_cast<LPARAM>(&texts));
+    for (const auto& t : texts) WriteUtf8(t + L"\n");
+    return 0;
+  }
+  // child-rect TITLE CLASS: "left top right bottom" of the first child of that class, on the screen.
+  if (cmd == L"child-rect" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ClassSearch s{argv[3], nullptr};
+    for (auto& c : s.cls) c = static_cast<wchar_t>(towlower(c));
+    EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no child of class", argv[3]);
+    RECT r{};
+    GetWindowRect(s.found, &r);
+    WriteUtf8(std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right) + L" " +
+              std::to_wstring(r.bottom) + L"\n");
+    return 0;
+  }
+  // tab-select TITLE INDEX: chooses a tab of the window's tab control as a user's
+  // keyboard does (the control tells its parent), then prints the selected index.
+  if (cmd == L"tab-select" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ClassSearch s{L"systabcontrol32", nullptr};
+    EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no tab control", argv[2]);
+    const WPARAM index = wcstoul(argv[3], nullptr, 10);
+    SendMessageW(s.found, 0x1330 /* TCM_SETCURFOCUS */, index, 0);
+    const LRESULT selected = SendMessageW(s.found, 0x130B /* TCM_GETCURSEL */, 0, 0);
+    WriteUtf8(std::to_wstring(selected) + L"\n");
+    return selected == static_cast<LRESULT>(index) ? 0 : 1;
   }
   if (cmd == L"press" && argc >= 4) {
     HWND w = FindTopLevel(argv[2]);

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The main window's menus and tabs: each Tools item gives its window or says plainly
+# that the tool is not part of this build; the Settings menu, the LFK manager's button
+# and the Help items act; every tab page shows its text (screenshots).
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+# dismiss_message TEXT: waits for the program's message box, checks its text, presses OK.
+dismiss_message() {
+  local text
+  text=$(wait_message_box 10)
+  echo "$text" | grep -qF -- "$1" || fail "message box says '$text', expected '$1'"
+  press_button "Kovira++" "OK"
+  probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
+}
+
+# message_within SECONDS: true once the program's message box exists.
+message_within() {
+  local deadline=$((SECONDS + $1))
+  until probe exists "Kovira++" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# main_menu KEYS...: opens a menu of the main window and picks an item by keys.
+main_menu() {
+  focus_window "$xid" "$MAIN_TITLE"
+  press_keys "$1"
+  sleep 0.3
+  shift
+  [ $# -gt 0 ] && press_keys "$@"
+  return 0
+}
+
+# wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
+# carry the version suffix); sets FOUND_XID and FOUND_TITLE.
+wait_titled() {
+  local pattern deadline=$((SECONDS + 10))
+  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"
+  FOUND_XID=""
+  while [ $SECONDS -lt $deadline ]; do
+    FOUND_XID=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
+    [ -n "$FOUND_XID" ] && break
+    sleep 0.2
+  done
+  [ -n "$FOUND_XID" ] || fail "no window titled '$1...' within 10 s"
+  FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
+}
+
+# wait_hidden XID: waits until the window is no longer shown (holders of the
+# program's data only hide when closed).
+wait_hidden() {
+  local deadline=$((SECONDS + 10))
+  while xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; do
+    [ $SECONDS -ge $deadline ] && fail "window $1 is still shown"
+    sleep 0.2
+  done
+}
+
+install_copy
+# Typing in one application; no hotkey to collide with the desktop's.
+write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+  "TopTool Selected" 1
+start_kovira
+xid=$(wait_window "$MAIN_TITLE")
+focus_window "$xid" "$MAIN_TITLE"
+
+step "Tools: every tool item says it is not in this build (separators skipped)"
+downs=0
+for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
+               "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
+               "Fonts Viewer" "Ravid Oredi Deruvi" "Fonts and Styles Info" "Unicode Fonts Viewer" \
+               "All Unicode Characters Viewer" "-" "URL Normalizer"; do
+  if [ "$caption" != "-" ]; then
+    step "  $caption"
+    keys=(alt+t)
+    for ((i = 0; i < downs; i++)); do keys+=(Down); done
+    keys+=(Return)
+    main_menu "${keys[@]}"
+    if ! message_within 5; then
+      # A menu key lost to the desktop: close what is open and choose again.
+      screenshot "$xid" "menus-retry-$downs"
+      press_keys Escape Escape
+      main_menu "${keys[@]}"
+    fi
+    dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+    downs=$((downs + 1))
+  fi
+done
+# The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
+probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
+dismiss_message "The tool 'URL Normalizer' is not part of this build of Kovira++ yet."
+grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
+
+step "Settings menu: the Settings window"
+main_menu alt+s
+wait_titled "Settings"
+screenshot "$FOUND_XID" menus-settings-window
+probe close "$FOUND_TITLE" || fail "could not close the Settings window"
+wait_hidden "$FOUND_XID"
+
+step "'Reorder the above LKFs': the LFK manager"
+LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
+probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
+wait_titled "$LFK_TITLE"
+screenshot "$FOUND_XID" menus-lfk-manager
+probe close "$FOUND_TITLE" || fail "could not close the LFK manager"
+wait_hidden "$FOUND_XID"
+probe exists "$MAIN_TITLE" || fail "the main window went away"
+
+step "Help, Technical, Win1252 Table: not in this build"
+main_menu alt+h Down Down Right Return
+dismiss_message "The Windows-1252 table is not part of this build of Kovira++ yet."
+
+step "Help, About Kovira"
+main_menu alt+h Down Down Down Return
+about=$(wait_window "About Kovira" 10)
+probe close "About Kovira" || fail "could not close the about box"
+
+step "'Start' Global Typing while typing in one application: the message"
+main_menu alt+h Right Return
+dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
+
+step "tabs: each page shows its text"
+probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "no tab control"
+screenshot "$xid" tab-00
+expect_page() {
+  local name="$1" want="$2" deadline=$((SECONDS + 10))
+  until probe visible-edits "$MAIN_TITLE" | grep -qF -- "$want"; do
+    [ $SECONDS -ge $deadline ] && fail "tab $name shows no '$want': $(probe visible-edits "$MAIN_TITLE" | head -c 300)"
+    sleep 0.2
+  done
+}
+tab=0
+for name in Hotkey "Typing Options" Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
+  tab=$((tab + 1))
+  probe tab-select "$MAIN_TITLE" "$tab" >/dev/null || fail "could not choose the tab $name"
+  sleep 0.3
+  case "$name" in
+    Editor) expect_page Editor "small Unicode editor" ;;
+    Tools) expect_page Tools "not included yet" ;;
+    Help) expect_page Help "towards it." ;;
+    "Typing Options") expect_page "Typing Options" "ee=" ;;
+  esac
+  screenshot "$xid" "tab-$(printf %02d $tab)-${name// /-}"
+done
+dialog_text "$MAIN_TITLE" | grep -q "Kovira++ " || fail "the Tamil tab's text is not shown"
+
+close_kovira
+echo "PASS [$KV_SCENARIO]"
