@@ -507,6 +507,7 @@ void BelovedQuon::chbwExtMaps_Click(int index) {
 void BelovedQuon::optHookingType_Click(int index) {
   FloaterResetTheScreen();
   Typing().HookingType = index;
+  Service<TimerDesktop>::Get().SetHookedWindow(0);  // typing is tied to no window until it starts again
   if (index == 1) {
     ui::SetCheckSilently(chbInstantTyping, ui::CheckBox::kUnchecked);
     SaveMainSetting(kKeyInstantTyping);

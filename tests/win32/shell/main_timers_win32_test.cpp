@@ -1,0 +1,84 @@
+// The desktop as the main window's timer sees it, against real windows (under Wine).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "win32/focus/focus.h"
+#include "win32/shell/main_timers_win32.h"
+
+namespace kovira::win32 {
+namespace {
+
+class PopupWindow {
+ public:
+  PopupWindow(int x, int y, int w, int h, DWORD style = WS_POPUP | WS_VISIBLE)
+      : hwnd_(CreateWindowExW(0, L"STATIC", L"timer test", style, x, y, w, h, nullptr, nullptr, nullptr, nullptr)) {}
+  ~PopupWindow() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+  ui::WindowHandle Handle() const { return reinterpret_cast<ui::WindowHandle>(hwnd_); }
+  RECT Rect() const {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    return r;
+  }
+  bool Topmost() const { return (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+ private:
+  HWND hwnd_;
+};
+
+TEST(Win32TimerDesktop, FloaterIsPlacedUnderTheCaretWithItsSizeKept) {
+  PopupWindow floater(10, 10, 120, 80);
+  Win32TimerDesktop desk;
+  desk.PlaceWindowAt(floater.Handle(), 300, 250, true);
+  const RECT r = floater.Rect();
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.top, 250);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_EQ(r.bottom - r.top, 80);
+  EXPECT_TRUE(floater.Topmost());
+  // Only the band changes: the window stays where it is.
+  desk.SetWindowBand(floater.Handle(), false);
+  EXPECT_FALSE(floater.Topmost());
+  EXPECT_EQ(floater.Rect().left, 300);
+  desk.SetWindowBand(floater.Handle(), true);
+  EXPECT_TRUE(floater.Topmost());
+}
+
+TEST(Win32TimerDesktop, AnswersAboutWindows) {
+  PopupWindow shown(0, 0, 50, 50);
+  PopupWindow hidden(0, 0, 50, 50, WS_POPUP);
+  Win32TimerDesktop desk;
+  EXPECT_TRUE(desk.IsVisibleWindow(shown.Handle()));
+  EXPECT_FALSE(desk.IsVisibleWindow(hidden.Handle()));
+  EXPECT_FALSE(desk.IsVisibleWindow(0));
+  EXPECT_FALSE(desk.IsMinimized(shown.Handle()));
+  EXPECT_EQ(desk.ClassNameOf(shown.Handle()), u"Static");
+  EXPECT_EQ(desk.ThreadOf(shown.Handle()), GetCurrentThreadId());
+  EXPECT_EQ(desk.ThreadOf(0), 0u);
+}
+
+TEST(Win32TimerDesktop, FocusedTypingWindowsAreTheTypingSidesOwn) {
+  PopupWindow editor(0, 0, 50, 50), other(0, 0, 50, 50);
+  Win32TimerDesktop desk;
+  desk.SetHookedWindow(editor.Handle());
+  EXPECT_EQ(TheFocusState().HookedWindow, editor.hwnd());
+  desk.SetLastOtherAppWindow(other.Handle());
+  EXPECT_EQ(TheFocusState().LastOtherAppWindow, other.hwnd());
+  desk.SaveForeground(other.Handle(), editor.Handle());
+  EXPECT_EQ(TheFocusState().SavedForegroundWindow, other.hwnd());
+  EXPECT_EQ(TheFocusState().SavedFocusWindow, editor.hwnd());
+  TheFocusState().HookedWindow = nullptr;
+  EXPECT_EQ(desk.HookedWindow(), 0u);
+}
+
+TEST(Win32WordCaret, WithoutTheWordProcessorsAutomationThereIsNoContext) {
+  Win32WordCaret word;
+  EXPECT_EQ(word.Read().kind, shell::WordCaretReading::Kind::kNone);
+  Win32TimerDesktop desk;
+  const std::int32_t none[] = {0, -1};
+  EXPECT_FALSE(desk.DetectWordTarget(none));
+}
+
+}  // namespace
+}  // namespace kovira::win32
