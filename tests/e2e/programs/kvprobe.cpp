@@ -114,6 +114,17 @@ BOOL CALLBACK FindClassChild(HWND hwnd, LPARAM lp) {
   return TRUE;
 }
 
+BOOL CALLBACK FindCheckList(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ClassSearch*>(lp);
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if (cls == s->cls && (GetWindowLongPtrW(hwnd, GWL_STYLE) & LBS_OWNERDRAWFIXED)) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 int Fail(const wchar_t* what, const wchar_t* title) {
   std::fwprintf(stderr, L"kvprobe: %ls: %ls\n", what, title);
   return 1;
@@ -252,6 +263,22 @@ int wmain(int argc, wchar_t** argv) {
     const LRESULT selected = SendMessageW(s.found, 0x130B /* TCM_GETCURSEL */, 0, 0);
     WriteUtf8(std::to_wstring(selected) + L"\n");
     return selected == static_cast<LRESULT>(index) ? 0 : 1;
+  }
+  // check-item-point TITLE INDEX: the screen point of that item of the window's
+  // check list (an owner-drawn list box), at its check box.
+  if (cmd == L"check-item-point" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ClassSearch s{L"listbox", nullptr};
+    EnumChildWindows(w, FindCheckList, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no check list", argv[2]);
+    const LRESULT index = static_cast<LRESULT>(wcstoul(argv[3], nullptr, 10));
+    const LRESULT height = SendMessageW(s.found, LB_GETITEMHEIGHT, 0, 0);
+    const LRESULT top = SendMessageW(s.found, LB_GETTOPINDEX, 0, 0);
+    POINT p{8, static_cast<LONG>((index - top) * height + height / 2)};
+    ClientToScreen(s.found, &p);
+    WriteUtf8(std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L"\n");
+    return 0;
   }
   if (cmd == L"press" && argc >= 4) {
     HWND w = FindTopLevel(argv[2]);
