@@ -254,6 +254,8 @@ void BelovedQuon::ConnectToolsAndTabs() {
   labwLfksShifter.onClick.Connect(guarded([] { Service<FloaterAccess>::Get().ShowFloater(); }));
   mnuSettings.onClick.Connect(guarded([] { ui::TheForm<settings::SettingsWindow>().Show(); }));
 
+  openStartupTool = [this](std::u16string_view which) { OpenStartupTool(which); };
+
   Timer1.onTimer.Connect([this] { Timer1_Timer(); });
   Timer2.onTimer.Connect([this] { Timer2_Timer(); });
 
@@ -291,14 +293,8 @@ void BelovedQuon::HelpMenuClick(int index) {
   if (index == 2) ShellOpenAnsi(GetDataFolder(u"License") + u"License.txt");
 }
 
-void BelovedQuon::StartStopGlobalTyping_Click() {
-  if (optHookingType1.Value()) {
-    UniMsgBox(u"If you wish to utilise this facility, then you need to necessarily select the option "
-              u"'Enable typing in all applications'");
-    return;
-  }
-  Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
-}
+// The typing host refuses the toggle with its message while typing is tied to one application.
+void BelovedQuon::StartStopGlobalTyping_Click() { Service<TypingHost>::Get().ToggleGlobalTypingFromMenu(); }
 
 void BelovedQuon::labwForTabs_Click(int index) {
   for (const auto& page : TabLinkPages(index)) OpenWebAddress(page);

@@ -301,13 +301,8 @@ TEST_F(ToolsTabsTest, HelpMenusOpenTheHomePageAndTheLicence) {
   EXPECT_NE(boxes.shown[0].prompt.find(u"not part of this build"), std::u16string::npos);
 }
 
-TEST_F(ToolsTabsTest, StartStopGlobalTypingNeedsTypingInAllApplications) {
+TEST_F(ToolsTabsTest, StartStopGlobalTypingIsTheTypingHostsToggle) {
   BelovedQuon& main = Main();
-  main.optHookingType1.SetValue(true);
-  main.StartStopGlobalTyping.Click();
-  EXPECT_EQ(typing.toggles, 0);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  main.optHookingType2.SetValue(true);
   main.StartStopGlobalTyping.Click();
   EXPECT_EQ(typing.toggles, 1);
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Typing in one application: the floater's "Hook the Typing Window" ties typing to
+# the test target, where it converts;
+# with another application in front it pauses (keys pass unchanged); back in the
+# target it resumes by itself.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+FLOATER_TITLE="Lfks Floater"
+OTHER_TITLE="OtherApplication"
+
+# to_front XID TITLE: that application comes to the front. (The two test windows
+# overlap, so a click could land on the other one.)
+to_front() {
+  focus_window "$1" "$2"
+  sleep 0.6  # a few ticks of the main window's timer
+  probe wait-foreground "$2" 1000 || fail "'$2' did not stay in front (Wine sees: '$(probe foreground || true)')"
+}
+
+install_copy
+# Typing in one application; no hotkey; the floater shows at start with its options.
+write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+  "TopTool Selected" 1
+write_floater_settings 0 0 0 0 0 0 0 0 1 1
+
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+floater_xid=$(wait_window "$FLOATER_TITLE")
+sleep 1
+window_shot "$floater_xid" "$KV_SCENARIO.start"
+
+start_program kvtarget.exe "$OTHER_TITLE"
+other_xid=$(wait_window "$OTHER_TITLE")
+start_target
+sleep 0.5
+
+step "'Hook the Typing Window' ties typing to the target, where it converts"
+read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
+xdotool mousemove "$hook_x" "$hook_y" click 1
+probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
+window_shot "$floater_xid" "$KV_SCENARIO.hooked"
+to_front "$TARGET_XID" "$TARGET_TITLE"
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "வணக்கம் "
+
+step "another application in front: typing pauses, its keys pass unchanged"
+to_front "$other_xid" "$OTHER_TITLE"
+type_text "vaNakkam"
+expect_text "$OTHER_TITLE" "vaNakkam"
+window_shot "$floater_xid" "$KV_SCENARIO.paused"
+
+step "back in the target: typing resumes by itself"
+to_front "$TARGET_XID" "$TARGET_TITLE"
+type_text "vaNakkam"
+expect_text "$TARGET_TITLE" "வணக்கம் வணக்கம்"
+
+step "and pauses again"
+to_front "$other_xid" "$OTHER_TITLE"
+type_text " ok"
+expect_text "$OTHER_TITLE" "vaNakkam ok"
+close_kovira
+echo "PASS [$KV_SCENARIO]"
