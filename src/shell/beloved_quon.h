@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/typing_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -19,17 +20,6 @@
 
 namespace kovira::shell {
 
-// Program-wide typing state that the main window's options set.
-struct TypingState {
-  int HookingType = 1;    // 1 typing in one application, 2 in all applications
-  int FastEditingOn = 0;  // 1 while "Super-Fast, Easy editing in MS-Word" is ticked
-  // Ids of the running "winword.exe" processes, from index 1 (index 0 unused);
-  // exactly {unused, -1} when none runs.
-  std::vector<std::int32_t> WordProcessIds{0, -1};
-  // 1 while focused typing is paused because another application is in front.
-  int HookedTypingPaused = 0;
-};
-TypingState& Typing();
 
 // Appends the ids of the processes named exeName (letter case ignored) from index 1
 // on; keeps the list as it is when none matches or the snapshot fails. Errors: "Gen-FPIs".

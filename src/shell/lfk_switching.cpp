@@ -7,6 +7,7 @@
 #include "shared/utf.h"
 #include "shell/busy_flag.h"
 #include "shell/quietly.h"
+#include "shell/typing_state.h"
 
 namespace kovira::shell {
 
@@ -118,7 +119,7 @@ void LfkSwitching::SwitchLfk(int row, bool makeCurrent) {
       if (ports_.HookedAndFocusElsewhere()) {
         // Typing goes on, or stays on, with this LFK for the hooked application.
         ReinstallKeyboardHook();
-        if (HookedTypingPaused == 1) HookedTypingPaused = 0;
+        if (Typing().HookedTypingPaused == 1) Typing().HookedTypingPaused = 0;
         LoadLfkForTyping(row);
       } else if (ports_.TypingOn()) {
         if (sameLfk) {

@@ -105,8 +105,6 @@ class LfkSwitching {
   bool SwitchingLfk = false;
   // True only while the switch clicks the floater's grid itself.
   bool FloaterSelectingRow = false;
-  // 1 while the main window's timer holds focused typing paused.
-  int HookedTypingPaused = 0;
 
   // The floater's selection: the previous name takes the current one first.
   void MakeLfkCurrent(std::u16string name);

@@ -10,6 +10,7 @@
 
 #include "shared/testing/fake_msgbox.h"
 #include "shell/lfk_switching.h"
+#include "shell/typing_state.h"
 
 namespace kovira::shell {
 namespace {
@@ -110,7 +111,11 @@ class FakePorts final : public SwitchingPorts {
 
 class LfkSwitchingTest : public ::testing::Test {
  protected:
-  void SetUp() override { ports.switching = &switching; }
+  void SetUp() override {
+    ports.switching = &switching;
+    Typing().HookedTypingPaused = 0;
+  }
+  void TearDown() override { Typing().HookedTypingPaused = 0; }
   // The floater has row as the current one, typing as given.
   void Current(int row, bool on) {
     switching.CurrentLfkName = ports.rows[row];
@@ -182,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LfkSwitchingTest, SameLfkWithFocusElsewhereClearsThePause) {
   ports.hookingType = 1;
   ports.hookedElsewhere = true;
-  switching.HookedTypingPaused = 1;
+  Typing().HookedTypingPaused = 1;
   Current(1, true);
   switching.SwitchLfk(1, true);
-  EXPECT_EQ(switching.HookedTypingPaused, 0);
+  EXPECT_EQ(Typing().HookedTypingPaused, 0);
   EXPECT_TRUE(ports.typingOn);
 }
 

@@ -66,6 +66,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();
   typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
+  main.timer1.handlingKey = [&typing] { return typing.HandlingKey(); };
+  main.timer1.resetEngine = [&typing] { typing.ResetEngine(); };
+  main.timer1.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   main.Show();  // runs the load handler first

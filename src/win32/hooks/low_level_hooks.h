@@ -5,6 +5,7 @@
 // error there is queued for the main window, never shown inside the hook.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/dispatch/key_hooks.h"
@@ -55,6 +56,8 @@ class LowLevelHooks {
 
   // KeyboardHookHandle is non-zero exactly while typing is on.
   bool TypingOn() const { return static_cast<bool>(keyboard_); }
+  // The typing hook's handle as a number (0 while typing is off), for error reports.
+  std::intptr_t KeyboardHookValue() const { return reinterpret_cast<std::intptr_t>(keyboard_.get()); }
   bool HotkeyWatchOn() const { return static_cast<bool>(hotkey_); }
 
  private:

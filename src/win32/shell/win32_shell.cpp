@@ -17,6 +17,7 @@
 #include "shell/beloved_quon.h"
 #include "shell/floater.h"
 #include "shell/lfk_switching.h"
+#include "shell/word_caret_feed.h"
 #include "shared/settings/prefs.h"
 #include "shared/settings/settings_window.h"
 #include "texttools/kvprt2.h"
@@ -120,8 +121,12 @@ class ProgramDispatcherHost final : public DispatcherHost {
   }
   int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
   bool SmartEditing() const override { return false; }
-  bool WordTargetActive() const override { return false; }
-  CaretContext Caret() const override { return {}; }
+  // What the main window's timer last read before the word processor's caret.
+  bool WordTargetActive() const override { return shell::TheWordCaretFeed().WordTargetActive; }
+  CaretContext Caret() const override {
+    const shell::WordCaretFeed& feed = shell::TheWordCaretFeed();
+    return {feed.TextBeforeCaret, feed.WordBeforeCaret, static_cast<int>(feed.CharCodeBeforeCaret)};
+  }
   std::u16string GetRT(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
   std::u16string ReverseTransliterateContext() override { return {}; }
   void PulseKey(int) override {}
@@ -401,6 +406,10 @@ bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return false;
   }
 }
+
+bool ProgramTyping::HandlingKey() const { return parts_->dispatcher.HandlingKey(); }
+void ProgramTyping::ResetEngine() { parts_->engine.ResetEngine(); }
+std::intptr_t ProgramTyping::KeyboardHookValue() const { return parts_->hooks.KeyboardHookValue(); }
 
 ProgramTyping& InstallShellServices() {
   static Win32HotkeyRegistrar registrar;

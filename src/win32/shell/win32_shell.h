@@ -66,6 +66,11 @@ class ProgramTyping final : public shell::TypingHost {
   // The main window's messages that belong to the typing side; true when handled.
   bool HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp);
 
+  // What the main window's timer asks of the typing side.
+  bool HandlingKey() const;
+  void ResetEngine();
+  std::intptr_t KeyboardHookValue() const;
+
  private:
   struct Parts;
   class Ports;
