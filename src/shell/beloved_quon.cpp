@@ -291,7 +291,7 @@ void BelovedQuon::OnLoad() {
 void BelovedQuon::LoadSteps() {
   ui::SetupFormIconCaption(*this, false, false);
   ui::InitTwipsPerPixel();
-  // The note window (NoteWindowHandle) joins here once the notes are part of the program.
+  Service<TrayNotes>::Get().LoadNoteWindow();
   SetUpDataFolders();
   FillTopToolsCombo();
   FillHotkeyCombo();
@@ -309,7 +309,8 @@ void BelovedQuon::LoadSteps() {
   Typing().WordProcessIds = {0, -1};
   CollectProcessIds(u"winword.exe");
   SetVersionMenuCaption();
-  // The tray icon and the start-up note join here with their parts.
+  Service<TrayNotes>::Get().AddMainTrayIcon();
+  Service<TrayNotes>::Get().ShowNote(1);
   SetUpGrid();
   ConnectLfkListChanges();
   ShowTopToolLabel();
@@ -728,27 +729,7 @@ void BelovedQuon::OnGlobalHotkey() {
   Service<TypingHost>::Get().SwitchLfk(Service<FloaterAccess>::Get().CurrentLfkRow());
 }
 
-// ---------------------------------------------------------------- unload
-
-void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
-  // A message box shown during the load lets a close request through; the load
-  // finishes first.
-  if (loadRunning_) {
-    cancel = true;
-    return;
-  }
-  // The close dialog and the tray come with the shutdown; closing the window ends
-  // the program for now.
-  Exiting = true;
-  ui::FormRuntime::Get().SetExiting(true);
-  Timer1.SetEnabled(false);
-  SaveGeneralSettings();  // while the floater still knows the LFK chosen last
-  if (hotkeyRegistered_ == 1 && Service<HotkeyRegistrar>::Get().Unregister(Handle())) hotkeyRegistered_ = 0;
-  for (auto it = hiddenForms.rbegin(); it != hiddenForms.rend(); ++it) {
-    if (ui::Form* form = ui::FormRuntime::Get().FindLoaded(it->name)) form->Unload();
-  }
-  if (ui::Form* about = ui::FormRuntime::Get().FindLoaded(u"frmAbout")) about->Unload();
-}
+// ---------------------------------------------------------------- end
 
 void BelovedQuon::OnTerminate() {
   if (onTerminated) onTerminated();

@@ -72,6 +72,13 @@ class BelovedQuon : public ui::Form {
   // The hotkey-digit map rebuilt from the LFK list (option 1).
   std::function<void(int option)> setHotkeyOption;
 
+  // ---- the close button, the tray and the exit ----
+  // The program's exit: every step runs even when one before it fails (each failure
+  // is reported), so that no hook, hotkey or icon outlives the program.
+  void RealExit();
+  // Hides the window to the notification area, with the tray note when setting 7 asks.
+  void HideToTray();
+
   // The global hotkey.
   void SetHotkey(std::u16string_view text);
   std::u16string GetHotkeyStr() const;

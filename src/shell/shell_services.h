@@ -108,6 +108,10 @@ class TrayNotes {
   virtual void StopNotifierSound() = 0;
   // The note's window (typing is never tied to it); none until it exists.
   virtual ui::WindowHandle NoteWindow() const = 0;
+  // The main window's load and exit: the note window, the main icon.
+  virtual void LoadNoteWindow() {}
+  virtual void AddMainTrayIcon() {}
+  virtual void RemoveMainTrayIcon() {}
 };
 
 struct ProcessEntry {

@@ -10,6 +10,7 @@
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
 #include "win32/shell/win32_shell.h"
+#include "win32/tray/tray_platform.h"
 #include "win32/ui/win32_ui.h"
 
 namespace {
@@ -61,7 +62,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallWin32Ui();
   kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
-  kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
+  kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();

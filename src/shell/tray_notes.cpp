@@ -1,0 +1,419 @@
+#include "shell/tray_notes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "keymaps/kv_all_xmls.h"
+#include "shared/data_folders.h"
+#include "shared/file_system.h"
+#include "shared/msgbox.h"
+#include "shared/settings/prefs.h"
+#include "shared/settings/settings_window.h"
+#include "shared/text_file.h"
+#include "shell/about_box.h"
+#include "shell/beloved_quon.h"
+#include "shell/close_dialog.h"
+#include "ui/screen_metrics.h"
+#include "ui/services.h"
+
+namespace kovira::shell {
+
+namespace {
+
+constexpr char16_t kTypingOnlyGlobalMessage[] =
+    u"If you wish to utilise this facility, then you need to necessarily select the option "
+    u"'Enable typing in all applications'";
+constexpr int kToolItemCount = 15;
+// A timer of 0 ms fires as soon as the message loop runs, as the system's shortest one does.
+constexpr int kShortestTimerMs = 10;
+
+class NoTrayPlatform final : public TrayPlatform {
+ public:
+  void AddIcon(Icon, ui::WindowHandle, const IndicatorPicture&, std::u16string_view) override {}
+  void SetIconTip(Icon, std::u16string_view) override {}
+  void RemoveIcon(Icon) override {}
+  void ShowWithoutActivating(ui::WindowHandle, int, int, int, int) override {}
+  void HideWindow(ui::WindowHandle) override {}
+  bool PlaySoundFile(std::u16string_view) override { return false; }
+  void StopSound() override {}
+};
+
+TrayPlatform& Platform() { return Service<TrayPlatform>::Get(); }
+
+BelovedQuon& MainWindow() { return ui::FormRuntime::Get().Instance<BelovedQuon>(); }
+
+bool CloseDialogVisible() {
+  FrmGenInfo* dialog = ui::FormRuntime::Get().IfLoaded<FrmGenInfo>();
+  return dialog && dialog->Visible();
+}
+
+// Runs a handler of the tray; its errors are ignored, as the rest of the tray's are.
+template <typename Fn>
+void Quietly(Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
+// ---- the note as rich text ----
+
+void AppendRtfChar(std::string& rtf, char16_t c) {
+  if (c == u'\\' || c == u'{' || c == u'}') {
+    rtf += '\\';
+    rtf += static_cast<char>(c);
+  } else if (c >= 0x20 && c < 0x80) {
+    rtf += static_cast<char>(c);
+  } else {
+    rtf += "\\u" + std::to_string(static_cast<int>(static_cast<std::int16_t>(c))) + "?";
+  }
+}
+
+struct NoteCharFormat {
+  int halfPoints = 24;
+  bool bold = false;
+  bool highlight = false;
+  bool operator==(const NoteCharFormat&) const = default;
+};
+
+}  // namespace
+
+// The note's layout: an empty first line in 6 points as a narrow gap, then the text
+// centred in 12 points, its first line bold; the highlight on a white background.
+std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>& highlight) {
+  const std::u16string text = u"\r\n" + std::u16string(body);
+  const std::size_t secondCr = text.find(u'\r', 1);
+  const std::size_t boldEnd = secondCr == std::u16string::npos ? text.size() : secondCr;
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
+      "\\pard\\qc\\f0";
+  NoteCharFormat current{0, false, false};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    NoteCharFormat f;
+    f.halfPoints = i == 0 ? 12 : 24;
+    f.bold = i < boldEnd;
+    if (highlight && highlight->start >= 0) {
+      const std::size_t from = static_cast<std::size_t>(highlight->start) + 2;
+      const bool inside = i >= from && i < from + static_cast<std::size_t>(highlight->length);
+      f.highlight = inside;
+      if (inside && highlight->bold) f.bold = true;
+    }
+    if (!(f == current)) {
+      rtf += "\\fs" + std::to_string(f.halfPoints) + (f.bold ? "\\b" : "\\b0") + (f.highlight ? "\\highlight1" : "\\highlight0") + " ";
+      current = f;
+    }
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      rtf += "\\par\r\n";
+      ++i;
+      continue;
+    }
+    AppendRtfChar(rtf, text[i]);
+  }
+  rtf += "}";
+  return rtf;
+}
+
+// ---------------------------------------------------------------- frmTm
+
+std::vector<std::unique_ptr<ui::MenuItem>> FrmTm::MakeToolItems() {
+  static constexpr std::u16string_view kToolCaptions[kToolItemCount] = {
+      u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
+      u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
+      u"Fonts and Styles Info", u"Unicode Fonts Viewer", u"All Unicode Characters Viewer", u"-", u"URL Normalizer"};
+  std::vector<std::unique_ptr<ui::MenuItem>> tools;
+  for (int i = 0; i < kToolItemCount; ++i) {
+    auto item = std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kToolCaptions[i]), &mnuTools, i + 1);
+    // The main window's own Tools items decide what opens.
+    item->onClick.Connect([i] {
+      Quietly([i] {
+        BelovedQuon& main = MainWindow();
+        if (i + 1 <= static_cast<int>(main.mniTools.size())) main.ToolsItem(i + 1).Click();
+      });
+    });
+    tools.push_back(std::move(item));
+  }
+  return tools;
+}
+
+FrmTm::FrmTm() : Form(u"frmTm", u"Kovira++ System Tray") {
+  SetBorderStyle(ui::FormBorder::ToolWindow);
+  mniTrayHide.onClick.Connect([] { Quietly(TrayHideShow); });
+  mniAbout.onClick.Connect([] { Quietly([] { ui::TheForm<FrmAbout>().Show(); }); });
+  mniSettings.onClick.Connect([] { Quietly([] { ui::TheForm<settings::SettingsWindow>().Show(); }); });
+  mniStartStopGlobalTyping.onClick.Connect([] { Quietly(TrayToggleTyping); });
+  mniExit.onClick.Connect([this] { Quietly([this] { Exit_Click(); }); });
+  tmrNote.onTimer.Connect([] {
+    Quietly([] {
+      if (auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get())) tray->NoteTimerFired();
+    });
+  });
+}
+
+void FrmTm::IconMessage(int message) {
+  try {
+    if (CloseDialogVisible()) return;
+    const int setting9 = 9;
+    char16_t first = 0;
+    int setting5 = 0, setting1 = 0;
+    if (auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get())) {
+      if (tray->prefFirstChar) first = tray->prefFirstChar(setting9);
+      if (tray->prefNumber) {
+        setting5 = tray->prefNumber(5);
+        setting1 = tray->prefNumber(1);
+      }
+    }
+    const TrayClickDecision d = DecideTrayClick(message, first, setting5, setting1, MainWindow().cmbTopTools.ListIndex());
+    switch (d.action) {
+      case TrayAction::ToggleTyping: TrayToggleTyping(); break;
+      case TrayAction::HideShow: TrayHideShow(); break;
+      case TrayAction::OpenTool:
+        if (d.tool >= 1 && d.tool <= static_cast<int>(MainWindow().mniTools.size())) MainWindow().ToolsItem(d.tool).Click();
+        break;
+      case TrayAction::PopupMenu: {
+        // The exit unloads this window: it runs once the menu is closed.
+        inPopup_ = true;
+        struct Done {
+          bool& flag;
+          ~Done() { flag = false; }
+        } done{inPopup_};
+        PopupMenu(mnuTools);
+        inPopup_ = false;
+        if (exitChosen_) RunChosenExit();
+        break;
+      }
+      case TrayAction::None: break;
+    }
+  } catch (...) {
+  }
+}
+
+void FrmTm::Exit_Click() {
+  if (CloseDialogVisible()) return;
+  auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get());
+  const int confirm = tray && tray->prefNumber ? tray->prefNumber(8) : 0;
+  if (confirm == 1 && UniMsgBox(u"Are you sure you want to exit?", kMsgYesNoCancel) != kIdYes) return;
+  exitChosen_ = true;
+  if (!inPopup_) RunChosenExit();
+}
+
+void FrmTm::RunChosenExit() {
+  exitChosen_ = false;
+  BelovedQuon& main = MainWindow();
+  main.ExitRequested = true;
+  Quietly([this] { Unload(); });
+  main.Unload();
+}
+
+// The main icon belongs to this window: it goes with it.
+void FrmTm::OnUnload(bool&, ui::UnloadReason) {
+  Quietly([] { Service<TrayNotes>::Get().RemoveMainTrayIcon(); });
+  tmrNote.SetEnabled(false);
+}
+
+FrmIndics::FrmIndics() : Form(u"frmIndics", u"frmIndics") { SetBorderStyle(ui::FormBorder::ToolWindow); }
+
+void FrmIndics::OnUnload(bool&, ui::UnloadReason) {
+  Quietly([] { Service<TrayNotes>::Get().RemoveIndicatorIcon(); });
+}
+
+// ---------------------------------------------------------------- the note window
+
+BelovedQuonSays::BelovedQuonSays() : Form(u"BelovedQuonSays", u"Kovira++ Notification") {
+  SetBorderStyle(ui::FormBorder::ToolWindow);
+  rtbNote.Move(15, 15, 5415, 2550);
+  rtbNote.SetFont({u"Arial", 12});
+  rtbNote.SetLocked(true);
+  cmdOptions.Move(15, 2505, 5415, 375);
+  cmdOptions.SetToolTipText(u"Click here to choose your preferred notifications-related settings");
+  rtb2.Move(0, 0, 30, 30);
+  rtb2.SetVisible(false);
+  Move(0, 0, 5445 + 120, 2880 + 400);
+  cmdOptions.onClick.Connect([this] { Quietly([this] { cmdOptions_Click(); }); });
+}
+
+void BelovedQuonSays::OnLoad() {
+  rtbNote.SetBackColor(ui::Rgb(229, 240, 250));
+  rtbNote.SetMargins(90, 90);
+}
+
+// The note stays loaded for the whole run (its window is the one typing is never
+// tied to); closing it hides it.
+void BelovedQuonSays::OnUnload(bool& cancel, ui::UnloadReason) {
+  if (ui::FormRuntime::Get().Exiting()) return;
+  cancel = true;
+  HideNote();
+}
+
+void BelovedQuonSays::SetNoteText(const std::u16string& text, const std::optional<NoteHighlight>& highlight) {
+  rtbNote.SetRtf(NoteRtf(text, highlight));
+}
+
+void BelovedQuonSays::ShowInCorner() {
+  const int x = ui::WorkAreaWidthPixels() - Width() / ui::TwipsPerPixelXValue();
+  const int y = ui::WorkAreaHeightPixels() - Height() / ui::TwipsPerPixelYValue();
+  Platform().ShowWithoutActivating(Handle(), x, y, Width() / ui::TwipsPerPixelXValue(),
+                                   Height() / ui::TwipsPerPixelYValue());
+  shown_ = true;
+}
+
+void BelovedQuonSays::HideNote() {
+  if (shown_) Platform().HideWindow(Handle());
+  shown_ = false;
+}
+
+void BelovedQuonSays::cmdOptions_Click() {
+  auto& settings = ui::TheForm<settings::SettingsWindow>();
+  settings.Show();
+  settings.flx1.SetRow(13);
+  settings.flx1.SetCol(1);
+  settings.flx1.SetRowSel(13);
+  settings.flx1.SetColSel(settings.flx1.Cols() - 1);
+  settings.Show();
+}
+
+// ---------------------------------------------------------------- the icons and notes
+
+ProgramTrayNotes::ProgramTrayNotes() {
+  prefNumber = [](int setting) { return static_cast<int>(settings::GetPrefNumber(setting)); };
+  prefFirstChar = [](int setting) {
+    const std::u16string first = settings::GetPrefFirstChar(setting);
+    return first.empty() ? char16_t{0} : first[0];
+  };
+  hotkeyDigitOfRow = [](int row) -> std::u16string {
+    KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+    if (!list || row < 0 || row >= list->flx1.Rows() || list->flx1.Cols() <= 10) return {};
+    return list->flx1.TextMatrix(row, 10);
+  };
+}
+
+void ProgramTrayNotes::LoadNoteWindow() { ui::TheForm<BelovedQuonSays>(); }
+
+ui::WindowHandle ProgramTrayNotes::NoteWindow() const {
+  BelovedQuonSays* note = ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>();
+  return note ? note->Handle() : 0;
+}
+
+void ProgramTrayNotes::AddMainTrayIcon() {
+  FrmTm& tm = ui::TheForm<FrmTm>();
+  Platform().onMainIconMessage = [](int message) {
+    if (FrmTm* owner = ui::FormRuntime::Get().IfLoaded<FrmTm>()) owner->IconMessage(message);
+  };
+  Platform().AddIcon(TrayPlatform::Icon::Main, tm.Handle(), kMainIconPicture, MainIconTip());
+  mainIcon_ = true;
+}
+
+void ProgramTrayNotes::RemoveMainTrayIcon() {
+  if (!mainIcon_) return;
+  mainIcon_ = false;
+  Platform().RemoveIcon(TrayPlatform::Icon::Main);
+}
+
+void ProgramTrayNotes::AddIndicatorIcon(const IndicatorPicture& picture) {
+  Quietly([&] {
+    FrmIndics& owner = ui::TheForm<FrmIndics>();
+    Platform().AddIcon(TrayPlatform::Icon::Indicator, owner.Handle(), picture, kIndicatorFirstTip);
+    indicator_ = true;
+  });
+}
+
+void ProgramTrayNotes::RemoveIndicatorIcon() {
+  if (!indicator_) return;
+  indicator_ = false;
+  Quietly([] { Platform().RemoveIcon(TrayPlatform::Icon::Indicator); });
+}
+
+std::u16string ProgramTrayNotes::CurrentDigit() const {
+  return hotkeyDigitOfRow ? hotkeyDigitOfRow(Service<FloaterAccess>::Get().CurrentLfkRow()) : std::u16string();
+}
+
+std::u16string ProgramTrayNotes::BuildIndicatorTip() const {
+  const ui::WindowService& windows = *ui::Platform().windows;
+  const std::u16string title = windows.Text(windows.Foreground()).value_or(u"");
+  return shell::BuildIndicatorTip(Typing().HookingType, title, CurrentDigit(), Service<TypingHost>::Get().CurrentLfkName());
+}
+
+void ProgramTrayNotes::UpdateIndicatorTip() {
+  if (!indicator_) return;
+  Quietly([this] { Platform().SetIconTip(TrayPlatform::Icon::Indicator, BuildIndicatorTip()); });
+}
+
+void ProgramTrayNotes::ShowNote(int kind) {
+  if (MainWindow().Exiting || ui::FormRuntime::Get().Exiting()) return;
+  Quietly([&] { ShowContent(NoteForKind(kind, Service<TypingHost>::Get().CurrentLfkName())); });
+}
+
+void ProgramTrayNotes::ShowTypingOnNote(int) {
+  Quietly([&] { ShowContent(TypingOnNote(Service<TypingHost>::Get().CurrentLfkName(), CurrentDigit())); });
+}
+
+void ProgramTrayNotes::ShowContent(const NoteContent& note) {
+  BelovedQuonSays& says = ui::TheForm<BelovedQuonSays>();
+  says.SetNoteText(note.text, note.highlight);
+  StartNoteTimer(Pref(15) * 1000);
+  says.ShowInCorner();
+  PlayNotifierSound();
+}
+
+void ProgramTrayNotes::StartNoteTimer(int milliseconds) {
+  ui::Timer& timer = ui::TheForm<FrmTm>().tmrNote;
+  // A new note restarts the count.
+  timer.SetEnabled(false);
+  timer.SetInterval(std::max(milliseconds, kShortestTimerMs));
+  timer.SetEnabled(true);
+}
+
+void ProgramTrayNotes::NoteTimerFired() {
+  if (FrmTm* tm = ui::FormRuntime::Get().IfLoaded<FrmTm>()) tm->tmrNote.SetEnabled(false);
+  if (BelovedQuonSays* says = ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>()) says->HideNote();
+}
+
+std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
+  const auto readList = []() -> std::optional<std::u16string> {
+    const TextFileContent list =
+        ReadTextFile(AppDataFolder() + kNotifierSoundsFolder + u"\\" + kNotifierSoundList);
+    if (!list.ok()) return std::nullopt;
+    return list.text;
+  };
+  const auto isFile = [](std::u16string_view path) {
+    return !path.empty() && path.back() != u'\\' && Files().Exists(path);
+  };
+  return NotifierSoundToPlay(Pref(16), AppDataFolder(), readList, isFile);
+}
+
+void ProgramTrayNotes::PlayNotifierSound() {
+  Quietly([this] {
+    if (const auto path = NotifierSoundPath()) Platform().PlaySoundFile(*path);
+  });
+}
+
+void ProgramTrayNotes::StopNotifierSound() { Platform().StopSound(); }
+
+// ---------------------------------------------------------------- commands
+
+void TrayToggleTyping() {
+  if (MainWindow().optHookingType1.Value()) {
+    UniMsgBox(kTypingOnlyGlobalMessage);
+    return;
+  }
+  Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
+}
+
+void TrayHideShow() {
+  BelovedQuon& main = MainWindow();
+  if (main.Visible()) {
+    main.Hide();
+    return;
+  }
+  main.Show();
+  main.BringToFront();
+  if (main.State() != ui::WindowState::Maximized) main.SetState(ui::WindowState::Normal);
+}
+
+}  // namespace kovira::shell
+
+namespace kovira {
+shell::TrayPlatform& ServiceDefault<shell::TrayPlatform>::Get() {
+  static shell::NoTrayPlatform none;
+  return none;
+}
+}  // namespace kovira

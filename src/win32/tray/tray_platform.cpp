@@ -1,0 +1,169 @@
+#include "win32/tray/tray_platform.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <map>
+
+#include "resource_ids.h"
+#include "shell/tray_texts.h"
+#include "win32/shared/services.h"
+
+namespace kovira::win32 {
+
+namespace {
+
+constexpr UINT_PTR kOwnerSubclassId = 0x7A11;
+
+HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
+
+int ResourceOfPicture(const shell::IndicatorPicture& picture) {
+  static const std::map<std::u16string, int> kResources = {
+      {u"Image1", IDI_KOVIRA},           {u"imgTamGlobal", IDI_TRAY_TAM_GLOBAL}, {u"imgTamSingle", IDI_TRAY_TAM_SINGLE},
+      {u"imgOL", IDI_TRAY_OL_GLOBAL},    {u"imgOLSingle", IDI_TRAY_OL_SINGLE},   {u"imgIndics", IDI_TRAY_INDIC_GLOBAL},
+      {u"imgSingles", IDI_TRAY_INDIC_SINGLE}};
+  const auto it = kResources.find(picture.image);
+  return it == kResources.end() ? IDI_KOVIRA : it->second;
+}
+
+// The small icons, loaded once and kept for the program's life.
+HICON IconOfPicture(const shell::IndicatorPicture& picture) {
+  static std::map<int, HICON> loaded;
+  const int id = ResourceOfPicture(picture);
+  auto it = loaded.find(id);
+  if (it != loaded.end()) return it->second;
+  HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
+  loaded[id] = icon;
+  return icon;
+}
+
+LRESULT CALLBACK OwnerSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  try {
+    if (reinterpret_cast<Win32TrayPlatform*>(data)->HandleOwnerMessage(hwnd, msg, wp, lp)) return 0;
+  } catch (...) {
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, OwnerSubclassProc, kOwnerSubclassId);
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+void Notify(DWORD what, NOTIFYICONDATAW& record) { Shell_NotifyIconW(what, &record); }
+
+}  // namespace
+
+NOTIFYICONDATAW MakeIconRecord(HWND owner, HICON icon, std::u16string_view tip) {
+  NOTIFYICONDATAW record{};
+  record.cbSize = kIconRecordSize;
+  record.hWnd = owner;
+  record.uID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon));
+  record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  record.uCallbackMessage = kIconCallbackMessage;
+  record.hIcon = icon;
+  shell::CopyStringToFixedField(tip, reinterpret_cast<char16_t*>(record.szTip), std::size(record.szTip));
+  record.uVersion = NOTIFYICON_VERSION;
+  return record;
+}
+
+Win32TrayPlatform::Win32TrayPlatform() : taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+
+Win32TrayPlatform::~Win32TrayPlatform() {
+  for (Slot& slot : slots_) Delete(slot);
+}
+
+void Win32TrayPlatform::Watch(HWND owner) {
+  DWORD_PTR existing = 0;
+  if (!GetWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId, &existing)) {
+    SetWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+void Win32TrayPlatform::Delete(Slot& slot) {
+  if (!slot.added) return;
+  slot.added = false;
+  Notify(NIM_DELETE, slot.record);
+}
+
+void Win32TrayPlatform::AddIcon(Icon icon, ui::WindowHandle owner, const shell::IndicatorPicture& picture,
+                                std::u16string_view tip) {
+  Slot& slot = SlotOf(icon);
+  Delete(slot);
+  HWND window = AsHwnd(owner);
+  if (!window) return;
+  Watch(window);
+  slot.record = MakeIconRecord(window, IconOfPicture(picture), tip);
+  Notify(NIM_ADD, slot.record);
+  Notify(NIM_SETVERSION, slot.record);
+  slot.added = true;
+}
+
+void Win32TrayPlatform::SetIconTip(Icon icon, std::u16string_view tip) {
+  Slot& slot = SlotOf(icon);
+  if (!slot.added) return;
+  shell::CopyStringToFixedField(tip, reinterpret_cast<char16_t*>(slot.record.szTip), std::size(slot.record.szTip));
+  slot.record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  Notify(NIM_MODIFY, slot.record);
+}
+
+void Win32TrayPlatform::RemoveIcon(Icon icon) { Delete(SlotOf(icon)); }
+
+bool Win32TrayPlatform::HandleOwnerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+    // The shell restarted with an empty notification area: the icons come back.
+    for (Slot& slot : slots_) {
+      if (slot.added && slot.record.hWnd == hwnd) {
+        Notify(NIM_ADD, slot.record);
+        Notify(NIM_SETVERSION, slot.record);
+      }
+    }
+    return false;
+  }
+  if (msg == WM_NCDESTROY) {
+    // An icon never outlives the window its messages go to.
+    for (Slot& slot : slots_) {
+      if (slot.added && slot.record.hWnd == hwnd) Delete(slot);
+    }
+    return false;
+  }
+  if (msg != kIconCallbackMessage) return false;
+  Slot& main = SlotOf(Icon::Main);
+  const bool fromMain = main.added && main.record.hWnd == hwnd;
+  const bool fromIndicator = SlotOf(Icon::Indicator).added && SlotOf(Icon::Indicator).record.hWnd == hwnd;
+  if (!fromMain && !fromIndicator) return false;
+  if (fromMain && onMainIconMessage) {
+    // The first layout gives the icon's id in wParam and the message in lParam; the
+    // later one the message in the low word of lParam.
+    const int message = wp == main.record.uID ? static_cast<int>(lp) : static_cast<int>(LOWORD(lp));
+    onMainIconMessage(message);
+  }
+  return true;
+}
+
+void Win32TrayPlatform::ShowWithoutActivating(ui::WindowHandle window, int x, int y, int width, int height) {
+  HWND hwnd = AsHwnd(window);
+  if (!hwnd) return;
+  const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  const LONG_PTR wanted = ex | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+  if (wanted != ex) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, wanted);
+  SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void Win32TrayPlatform::HideWindow(ui::WindowHandle window) {
+  if (HWND hwnd = AsHwnd(window)) ShowWindow(hwnd, SW_HIDE);
+}
+
+bool Win32TrayPlatform::PlaySoundFile(std::u16string_view path) {
+  const std::wstring wide = Wide(path);
+  return PlaySoundW(wide.c_str(), nullptr, SND_FILENAME | SND_ASYNC) != FALSE;
+}
+
+void Win32TrayPlatform::StopSound() { PlaySoundW(nullptr, nullptr, 0); }
+
+void InstallTrayServices() {
+  static Win32TrayPlatform platform;
+  static shell::ProgramTrayNotes notes;
+  Service<shell::TrayPlatform>::Install(&platform);
+  Service<shell::TrayNotes>::Install(&notes);
+}
+
+}  // namespace kovira::win32

@@ -1,0 +1,199 @@
+// The close button's three roads and the exit's order, with a failing step.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "shared/data_folders.h"
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shared/text_file.h"
+#include "shell/beloved_quon.h"
+#include "shell/close_dialog.h"
+#include "shell/tray_notes.h"
+#include "tray_fakes.h"
+
+namespace kovira::shell {
+namespace {
+
+class LoggingRegistrar final : public HotkeyRegistrar {
+ public:
+  std::vector<std::u16string>* log = nullptr;
+  bool held = false;
+  bool Register(ui::WindowHandle, int, int) override { return held = true; }
+  bool Unregister(ui::WindowHandle) override {
+    log->push_back(u"UnregisterHotKey");
+    held = false;
+    return true;
+  }
+};
+
+class LoggingTrayNotes final : public TrayNotes {
+ public:
+  std::vector<std::u16string>* log = nullptr;
+  void AddIndicatorIcon(const IndicatorPicture&) override {}
+  void RemoveIndicatorIcon() override {}
+  void UpdateIndicatorTip() override {}
+  void ShowTypingOnNote(int) override {}
+  void ShowNote(int kind) override { log->push_back(u"ShowNote " + std::u16string(1, char16_t(u'0' + kind))); }
+  void StopNotifierSound() override { log->push_back(u"StopNotifierSound"); }
+  ui::WindowHandle NoteWindow() const override { return 0; }
+  void RemoveMainTrayIcon() override { log->push_back(u"RemoveMainTrayIcon"); }
+};
+
+// A hidden form that logs its unload.
+class HolderForm : public ui::Form {
+ public:
+  HolderForm() : Form(u"kvHolder", u"") { SetHidesOnClose(true); }
+  std::vector<std::u16string>* log = nullptr;
+
+ protected:
+  void OnUnload(bool&, ui::UnloadReason) override { log->push_back(u"unload kvHolder"); }
+};
+
+class ShutdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    SetProgramFolder(u"C:\\Kovira");
+    Typing() = TypingState{};
+    typing.log = &log;
+    registrar.log = &log;
+    tray.log = &log;
+    files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt",
+              EncodeTextBytes(u"Settings\r\n`````Present Hotkey\r\nCtrl+Alt+K\r\n", TextEncoding::kUtf16Le));
+  }
+  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+
+  BelovedQuon& LoadMain() {
+    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+    main.hiddenForms.clear();
+    main.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+    main.onTerminated = [this] { log.push_back(u"terminated"); };
+    main.Show();
+    ui::TheForm<HolderForm>().log = &log;
+    log.clear();
+    return main;
+  }
+  // The close dialog, answered by pressing one of its buttons (or none: its close box).
+  void AnswerCloseDialogWith(int button) {
+    ui::FormRuntime::Get().modalDriver = [button](ui::Form& f) {
+      if (auto* dialog = dynamic_cast<FrmGenInfo*>(&f); dialog && button >= 0) dialog->Action(button).Click();
+    };
+  }
+
+  std::map<int, int> prefs;
+  std::vector<std::u16string> log;
+  kovira::testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+  kovira::testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  testing::RecordingTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+  LoggingRegistrar registrar;
+  ScopedService<HotkeyRegistrar> useRegistrar{registrar};
+  LoggingTrayNotes tray;
+  ScopedService<TrayNotes> useTray{tray};
+};
+
+const std::vector<std::u16string> kExitSteps = {
+    u"RemoveMainTrayIcon", u"StopGlobalTyping",    u"UnregisterHotKey", u"RemoveAllHooks",
+    u"StopNotifierSound",  u"unload kvHolder",  u"terminated"};
+
+TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
+  BelovedQuon& main = LoadMain();
+  ASSERT_TRUE(registrar.held);
+  main.Unload(ui::UnloadReason::User);
+  EXPECT_EQ(log, kExitSteps);
+  EXPECT_TRUE(main.Exiting);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_FALSE(registrar.held);
+}
+
+// A failing step is reported and the steps after it still run: no hook, hotkey or
+// icon may outlive the program.
+TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
+  BelovedQuon& main = LoadMain();
+  typing.failStop = true;
+  main.Unload(ui::UnloadReason::User);
+  EXPECT_EQ(log, kExitSteps);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"'dt-unld'"), std::u16string::npos);
+  EXPECT_FALSE(main.Loaded());
+}
+
+TEST_F(ShutdownTest, CloseHidesToTrayWithOrWithoutTheNote) {
+  prefs[6] = 1;
+  prefs[7] = 1;
+  BelovedQuon& main = LoadMain();
+  EXPECT_FALSE(main.Unload(ui::UnloadReason::User));
+  EXPECT_TRUE(main.Loaded());
+  EXPECT_FALSE(main.Visible());
+  EXPECT_EQ(log, std::vector<std::u16string>{u"ShowNote 2"});
+  prefs[7] = 0;
+  main.Show();
+  main.Unload(ui::UnloadReason::User);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_FALSE(main.Exiting);
+}
+
+struct DialogCase {
+  int button;  // -1: closed with the dialog's close box
+  bool stays;
+  bool visible;
+};
+class CloseDialogTest : public ShutdownTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(CloseDialogTest, AnswerDecides) {
+  const DialogCase c = GetParam();
+  prefs[6] = 2;
+  prefs[7] = 1;
+  BelovedQuon& main = LoadMain();
+  AnswerCloseDialogWith(c.button);
+  main.Unload(ui::UnloadReason::User);
+  EXPECT_EQ(main.Loaded(), c.stays);
+  if (c.stays) {
+    EXPECT_EQ(main.Visible(), c.visible);
+    EXPECT_FALSE(main.Exiting);
+  } else {
+    EXPECT_EQ(log, kExitSteps);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseDialogTest,
+                         ::testing::Values(DialogCase{0, false, false}, DialogCase{1, true, false},
+                                           DialogCase{2, true, true}, DialogCase{-1, false, false}));
+
+TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
+  prefs[6] = 2;
+  BelovedQuon& main = LoadMain();
+  bool asked = false;
+  ui::FormRuntime::Get().modalDriver = [&asked](ui::Form&) { asked = true; };
+  main.ExitRequested = true;
+  main.Unload(ui::UnloadReason::Code);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(log, kExitSteps);
+}
+
+// The tray menu's Exit, with setting 8 asking first.
+TEST_F(ShutdownTest, TrayExitAsksWhenSettingEightSaysSo) {
+  prefs[6] = 2;
+  BelovedQuon& main = LoadMain();
+  ProgramTrayNotes notes;
+  notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+  ScopedService<TrayNotes> useNotes(notes);
+  prefs[8] = 1;
+  boxes.answers = {kIdNo, kIdCancel, kIdYes};
+  FrmTm& tm = ui::TheForm<FrmTm>();
+  tm.mniExit.Click();
+  tm.mniExit.Click();
+  EXPECT_TRUE(main.Loaded());
+  tm.mniExit.Click();
+  EXPECT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[0].prompt, u"Are you sure you want to exit?");
+  EXPECT_TRUE(main.ExitRequested);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_FALSE(tm.Loaded());
+}
+
+}  // namespace
+}  // namespace kovira::shell

@@ -1,0 +1,73 @@
+#pragma once
+// Recording stand-ins for the tray's system side and the typing host.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shell/shell_services.h"
+#include "shell/tray_notes.h"
+
+namespace kovira::shell::testing {
+
+class FakeTrayPlatform final : public TrayPlatform {
+ public:
+  std::vector<std::u16string> calls;
+  std::map<Icon, std::u16string> tips;
+  std::map<Icon, std::u16string> pictures;
+  std::vector<std::u16string> played;
+  struct Placed {
+    ui::WindowHandle window;
+    int x, y, width, height;
+  };
+  std::vector<Placed> shown;
+
+  void AddIcon(Icon slot, ui::WindowHandle, const IndicatorPicture& picture, std::u16string_view tip) override {
+    calls.push_back(slot == Icon::Main ? u"add main" : u"add indicator");
+    tips[slot] = std::u16string(tip);
+    pictures[slot] = picture.image;
+  }
+  void SetIconTip(Icon slot, std::u16string_view tip) override {
+    calls.push_back(u"tip");
+    tips[slot] = std::u16string(tip);
+  }
+  void RemoveIcon(Icon slot) override {
+    calls.push_back(slot == Icon::Main ? u"remove main" : u"remove indicator");
+    tips.erase(slot);
+  }
+  void ShowWithoutActivating(ui::WindowHandle window, int x, int y, int width, int height) override {
+    calls.push_back(u"show note");
+    shown.push_back({window, x, y, width, height});
+  }
+  void HideWindow(ui::WindowHandle) override { calls.push_back(u"hide note"); }
+  bool PlaySoundFile(std::u16string_view path) override {
+    played.emplace_back(path);
+    return true;
+  }
+  void StopSound() override { calls.push_back(u"stop sound"); }
+};
+
+class RecordingTyping final : public TypingHost {
+ public:
+  std::vector<std::u16string>* log = nullptr;
+  std::u16string lfk = u"Tamil-Unicode-PhoneticTransliteration";
+  bool failStop = false;
+  void Log(const char16_t* what) {
+    if (log) log->push_back(what);
+  }
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int) override {}
+  bool TypingOn() const override { return false; }
+  void SetExtendedMappings(int, bool) override {}
+  void StopGlobalTyping() override {
+    Log(u"StopGlobalTyping");
+    if (failStop) throw std::runtime_error("the typing hook would not go");
+  }
+  void ToggleGlobalTypingFromMenu() override { Log(u"ToggleGlobalTypingFromMenu"); }
+  std::u16string CurrentLfkName() const override { return lfk; }
+  void RemoveAllHooks() override { Log(u"RemoveAllHooks"); }
+};
+
+}  // namespace kovira::shell::testing

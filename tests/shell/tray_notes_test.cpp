@@ -1,0 +1,200 @@
+// The icons, the tray menu and the notes against a recording system side.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "shared/testing/fake_files.h"
+#include "shared/testing/fake_msgbox.h"
+#include "shell/beloved_quon.h"
+#include "shell/close_dialog.h"
+#include "shell/tray_notes.h"
+#include "tray_fakes.h"
+
+namespace kovira::shell {
+namespace {
+
+class TrayNotesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::FormRuntime::Get().Reset();
+    Typing() = TypingState{};
+    typing.log = &log;
+    notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+    notes.prefFirstChar = [this](int s) { return static_cast<char16_t>(u'0' + (prefs.count(s) ? prefs[s] : 0)); };
+    notes.hotkeyDigitOfRow = [](int) { return std::u16string(u"5"); };
+  }
+  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+
+  BelovedQuonSays* Note() { return ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>(); }
+  FrmTm& Tm() { return ui::TheForm<FrmTm>(); }
+
+  std::map<int, int> prefs{{15, 3}, {16, 0}};
+  std::vector<std::u16string> log;
+  testing::FakeTrayPlatform platform;
+  ScopedService<TrayPlatform> usePlatform{platform};
+  testing::RecordingTyping typing;
+  ScopedService<TypingHost> useTyping{typing};
+  ProgramTrayNotes notes;
+  ScopedService<TrayNotes> useNotes{notes};
+  kovira::testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  kovira::testing::MemoryFileSystem files;
+  ScopedService<FileSystem> useFiles{files};
+};
+
+// The note window is made once: a closed or timed-out note is hidden, and the next
+// note shows the same window again (typing is never tied to the note's window).
+TEST_F(TrayNotesTest, OneNoteWindowIsKeptAndHidden) {
+  notes.LoadNoteWindow();
+  BelovedQuonSays* first = Note();
+  ASSERT_NE(first, nullptr);
+  notes.ShowNote(1);
+  EXPECT_TRUE(first->Shown());
+  Tm().tmrNote.Tick();
+  EXPECT_TRUE(first->Loaded());
+  EXPECT_FALSE(first->Shown());
+  notes.ShowNote(3);
+  first->Unload(ui::UnloadReason::User);  // the user closes it
+  EXPECT_TRUE(first->Loaded());
+  EXPECT_FALSE(first->Shown());
+  notes.ShowTypingOnNote(1);
+  EXPECT_EQ(Note(), first);
+  const std::vector<std::u16string> expected = {u"show note", u"hide note", u"show note", u"hide note", u"show note"};
+  EXPECT_EQ(platform.calls, expected);
+}
+
+TEST_F(TrayNotesTest, NoteShowsInTheCornerWithoutTakingTheFocus) {
+  notes.ShowNote(2);
+  ASSERT_EQ(platform.shown.size(), 1u);
+  const auto& placed = platform.shown[0];
+  BelovedQuonSays& note = *Note();
+  // The stand-in screen: a work area of 1280 x 984 pixels, 15 twips a pixel.
+  EXPECT_EQ(placed.width, note.Width() / 15);
+  EXPECT_EQ(placed.height, note.Height() / 15);
+  EXPECT_EQ(placed.x, 1280 - note.Width() / 15);
+  EXPECT_EQ(placed.y, 984 - note.Height() / 15);
+  EXPECT_FALSE(note.Visible()) << "shown through the form's own Show, it would take the focus";
+}
+
+TEST_F(TrayNotesTest, NoteCountRestartsWithEveryNote) {
+  prefs[15] = 4;
+  notes.ShowNote(1);
+  ui::Timer& timer = Tm().tmrNote;
+  EXPECT_TRUE(timer.Running());
+  EXPECT_EQ(timer.Interval(), 4000);
+  notes.ShowTypingOnNote(1);
+  EXPECT_TRUE(timer.Running());
+  timer.Tick();
+  EXPECT_FALSE(timer.Running()) << "one close per count";
+  EXPECT_FALSE(Note()->Shown());
+  // "Closes at once" still closes.
+  prefs[15] = 0;
+  notes.ShowNote(1);
+  EXPECT_TRUE(timer.Running());
+  EXPECT_GT(timer.Interval(), 0);
+}
+
+TEST_F(TrayNotesTest, NoNoteWhileExiting) {
+  ui::FormRuntime::Get().Instance<BelovedQuon>().Exiting = true;
+  notes.ShowNote(1);
+  notes.ShowNote(3);
+  EXPECT_TRUE(platform.shown.empty());
+}
+
+TEST_F(TrayNotesTest, NoteTextHasItsLeadingGapAndHighlight) {
+  typing.lfk = u"Tamil-Unicode-TamilNet99";
+  notes.ShowNote(3);
+  const ui::RichTextBox& rtb = Note()->rtbNote;
+  EXPECT_EQ(rtb.Text(), u"\r\n" + NoteForKind(3, typing.lfk).text);
+  EXPECT_NE(rtb.Rtf().find("\\highlight1"), std::string::npos);
+  // The smiley survives as its surrogate pair.
+  EXPECT_NE(rtb.Rtf().find("\\u-10179?\\u-8638?"), std::string::npos);
+}
+
+TEST_F(TrayNotesTest, SoundOfTheSettingPlaysWithEachNote) {
+  prefs[16] = 1;
+  files.Put(kWindowsNotifySound, {1, 2, 3});
+  notes.ShowNote(1);
+  notes.ShowTypingOnNote(1);
+  EXPECT_EQ(platform.played, (std::vector<std::u16string>{kWindowsNotifySound, kWindowsNotifySound}));
+  prefs[16] = 0;
+  notes.ShowNote(1);
+  EXPECT_EQ(platform.played.size(), 2u);
+}
+
+TEST_F(TrayNotesTest, IndicatorIconTipAndRemoval) {
+  Typing().HookingType = 2;
+  notes.AddIndicatorIcon({u"imgTamGlobal", -1});
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Indicator], u"Indian Language Indicator");
+  EXPECT_EQ(platform.pictures[TrayPlatform::Icon::Indicator], u"imgTamGlobal");
+  notes.UpdateIndicatorTip();
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Indicator],
+            u"All windows hooked, Globally\r\n\r\nHotkey: 5\r\n\r\nLFK: Tamil-Unicode-PhoneticTransliteration");
+  notes.RemoveIndicatorIcon();
+  notes.RemoveIndicatorIcon();  // a second removal asks nothing of the system
+  const std::vector<std::u16string> expected = {u"add indicator", u"tip", u"remove indicator"};
+  EXPECT_EQ(platform.calls, expected);
+}
+
+TEST_F(TrayNotesTest, TrayMenuCaptionsInOrder) {
+  std::vector<std::u16string> captions;
+  for (ui::MenuItem* item : Tm().mnuTools.Children()) captions.push_back(item->Caption());
+  const std::vector<std::u16string> expected = {
+      u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
+      u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
+      u"Fonts and Styles Info", u"Unicode Fonts Viewer", u"All Unicode Characters Viewer", u"-", u"URL Normalizer",
+      u"Technical", u"-", u"Close this menu", u"Hide / Show", u"-", u"About", u"Settings", u"-",
+      u"Start/Stop Global Typing", u"-", u"Exit"};
+  EXPECT_EQ(captions, expected);
+  EXPECT_EQ(Tm().Caption(), u"Kovira++ System Tray");
+}
+
+TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
+  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  main.optHookingType2.SetValue(true);
+  main.Show();
+  boxes.shown.clear();  // what the load reported of the missing settings
+  prefs[9] = 0;
+  Tm().IconMessage(kTrayLeftButtonUp);
+  EXPECT_FALSE(main.Visible());
+  Tm().IconMessage(kTrayMiddleButtonDown);
+  EXPECT_EQ(log, std::vector<std::u16string>{u"ToggleGlobalTypingFromMenu"});
+  prefs[9] = 1;
+  Tm().IconMessage(kTrayMiddleButtonDown);
+  EXPECT_TRUE(main.Visible());
+  Tm().IconMessage(kTrayLeftButtonUp);
+  EXPECT_EQ(log.size(), 2u);
+  // Typing in one application alone: the message, no toggle.
+  main.optHookingType1.SetValue(true);
+  Tm().IconMessage(kTrayLeftButtonUp);
+  EXPECT_EQ(log.size(), 2u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, u"If you wish to utilise this facility, then you need to necessarily select the "
+                                   u"option 'Enable typing in all applications'");
+}
+
+TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {
+  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  std::vector<int> opened;
+  for (int i = 1; i <= 15; ++i) main.ToolsItem(i).onClick.Connect([&opened, i] { opened.push_back(i); });
+  prefs[5] = 1;
+  prefs[1] = 6;
+  Tm().IconMessage(kTrayLeftDoubleClick);
+  prefs[1] = 0;
+  Tm().IconMessage(kTrayLeftDoubleClick);
+  Tm().mniTools[8]->Click();  // "Fonts Viewer" of the tray menu
+  EXPECT_EQ(opened, (std::vector<int>{6, 9}));
+}
+
+TEST_F(TrayNotesTest, ClicksDoNothingWhileTheCloseDialogIsOpen) {
+  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  main.Show();
+  ui::TheForm<FrmGenInfo>().Show();
+  Tm().IconMessage(kTrayLeftButtonUp);
+  EXPECT_TRUE(main.Visible());
+  Tm().mniExit.Click();
+  EXPECT_FALSE(main.ExitRequested);
+}
+
+}  // namespace
+}  // namespace kovira::shell
