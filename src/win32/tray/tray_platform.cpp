@@ -69,13 +69,12 @@ Win32TrayPlatform::Win32TrayPlatform() : taskbarCreated_(RegisterWindowMessageW(
 
 Win32TrayPlatform::~Win32TrayPlatform() {
   for (Slot& slot : slots_) Delete(slot);
+  for (HWND owner : watched_) RemoveWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId);
 }
 
 void Win32TrayPlatform::Watch(HWND owner) {
-  DWORD_PTR existing = 0;
-  if (!GetWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId, &existing)) {
-    SetWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId, reinterpret_cast<DWORD_PTR>(this));
-  }
+  if (!watched_.insert(owner).second) return;
+  SetWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void Win32TrayPlatform::Delete(Slot& slot) {
@@ -123,6 +122,7 @@ bool Win32TrayPlatform::HandleOwnerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARA
     for (Slot& slot : slots_) {
       if (slot.added && slot.record.hWnd == hwnd) Delete(slot);
     }
+    watched_.erase(hwnd);
     return false;
   }
   if (msg != kIconCallbackMessage) return false;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <set>
 #include <string_view>
 
 #include "shell/tray_notes.h"
@@ -49,6 +50,7 @@ class Win32TrayPlatform final : public shell::TrayPlatform {
   void Delete(Slot& slot);
 
   Slot slots_[2];
+  std::set<HWND> watched_;  // the owners whose messages come here first
   UINT taskbarCreated_ = 0;
 };
 

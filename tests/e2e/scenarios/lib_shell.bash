@@ -20,6 +20,16 @@ write_settings() {
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS"
 }
 
+# set_setting KEY VALUE: changes one value of the installed settings file in place.
+set_setting() {
+  local key="$1" value="$2" tmp
+  grep -q "^\`\`\`\`\`$key"$'\r'"\$" "$KV_SETTINGS" || fail "no key '$key' in the settings file"
+  tmp="$(mktemp)"
+  awk -v k="\`\`\`\`\`$key" -v v="$value" 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+    { if (take) { print v; take = 0; next } print; if ($0 == k) take = 1 }' "$KV_SETTINGS" >"$tmp"
+  mv "$tmp" "$KV_SETTINGS"
+}
+
 # settings_text: the settings file as UTF-8 without CR (the installed file is
 # UTF-8, the program writes UTF-16 LE; both carry their mark).
 settings_text() {
@@ -37,11 +47,55 @@ start_kovira() {
   KOVIRA_PID=$!
 }
 
-# close_kovira: closes the main window and waits for the program to end.
+# close_kovira: closes the main window and waits for the program to end. When the
+# close button asks first (the installed settings do), the answer is "Exit".
 close_kovira() {
   probe close "$MAIN_TITLE" || fail "could not close the main window"
+  local deadline=$((SECONDS + 5))
+  while kill -0 "$KOVIRA_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    if probe exists "$CLOSE_DIALOG_TITLE" >/dev/null 2>&1; then
+      press_button "$CLOSE_DIALOG_TITLE" "Exit"
+      break
+    fi
+    sleep 0.2
+  done
   wait_exit "$KOVIRA_PID" 20
   wait_gone "$MAIN_TITLE"
+}
+CLOSE_DIALOG_TITLE="Exit"
+NOTE_TITLE="Kovira++ Notification"
+
+# is_shown TITLE: true while a window with exactly TITLE is mapped on the screen.
+is_shown() {
+  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  [ -n "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)" ]
+}
+
+# wait_shown TITLE [SECONDS] / wait_hidden TITLE [SECONDS]
+wait_shown() {
+  local deadline=$((SECONDS + ${2:-20}))
+  until is_shown "$1"; do
+    [ $SECONDS -ge $deadline ] && fail "window '$1' was not shown within ${2:-20} s"
+    sleep 0.2
+  done
+}
+wait_hidden() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while is_shown "$1"; do
+    [ $SECONDS -ge $deadline ] && fail "window '$1' still shown after ${2:-20} s"
+    sleep 0.2
+  done
+}
+
+# click_tray_icon BUTTON [N]: clicks the N-th icon (from 1) of Wine's own tray window,
+# where the icons stand when no desktop tray runs.
+click_tray_icon() {
+  local button="$1" n="${2:-1}" id geometry x y w h size
+  id=$(wait_window "Wine System Tray" 20)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  x=$X; y=$Y; h=$HEIGHT
+  size=$h  # the icons are square, one beside the other
+  xdotool mousemove --sync $((x + (n - 1) * size + size / 2)) $((y + h / 2)) click "$button"
 }
 
 # wait_message_box: waits for a message box of the program and prints its texts.
@@ -96,4 +150,24 @@ click_to_front() {
     probe wait-foreground "$2" 2000 && { sleep 0.3; return 0; }
   done
   fail "window '$2' did not come to the front (Wine sees: '$(probe foreground || true)')"
+}
+
+# tray_menu_exit: opens the tray menu with a right click on the main icon and clicks
+# its last item, "Exit".
+tray_menu_exit() {
+  local before after menu="" tries X Y WIDTH HEIGHT WINDOW SCREEN
+  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+  click_tray_icon 3
+  for tries in $(seq 50); do
+    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+    for menu in $(comm -13 <(echo "$before") <(echo "$after")); do
+      [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
+      menu=""
+    done
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] || fail "the tray menu did not open"
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT - 8)) click 1
 }

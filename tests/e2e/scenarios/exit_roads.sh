@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The close button by setting 6: 0 exits, 1 hides to the tray, 2 asks with the
+# close dialog (Cancel keeps the window, "Minimize to Tray" hides it, Exit exits).
+# Every exit leaves no Kovira++ process behind.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+# start_with_close_button N
+start_with_close_button() {
+  remove_install || true
+  install_copy
+  set_setting "CloseButton Click" "$1"
+  set_setting "Confirm Exit" 0
+  set_setting "Notifier Sound" 0
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  wait_shown "$MAIN_TITLE"
+}
+
+# expect_general_settings: the exit wrote the general settings (once the program keeps them).
+expect_general_settings() {
+  local general="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - General.txt"
+  if [ -f "$KV_BIN/Kuvo/Verur Erirer Ivori/Settings - General.txt" ]; then
+    [ "$general" -nt "$KV_BIN/Kovira.exe" ] || fail "the exit did not write 'Settings - General.txt'"
+  fi
+}
+
+step "setting 6 = 0: the close button exits"
+start_with_close_button 0
+probe close "$MAIN_TITLE"
+wait_exit "$KOVIRA_PID" 20
+expect_general_settings
+
+step "setting 6 = 1: the close button hides; the tray menu's Exit exits"
+start_with_close_button 1
+probe close "$MAIN_TITLE"
+wait_hidden "$MAIN_TITLE" 10
+sleep 1
+kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
+tray_menu_exit
+wait_exit "$KOVIRA_PID" 20
+expect_general_settings
+
+step "setting 6 = 2: Cancel keeps the window"
+start_with_close_button 2
+probe close "$MAIN_TITLE"
+wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+dialog_text "$CLOSE_DIALOG_TITLE" | grep -q "needs to be running in the background" || fail "not the close dialog"
+press_button "$CLOSE_DIALOG_TITLE" "Cancel"
+wait_gone "$CLOSE_DIALOG_TITLE" 10
+is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
+
+step "setting 6 = 2: Minimize to Tray hides it"
+probe close "$MAIN_TITLE"
+wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+press_button "$CLOSE_DIALOG_TITLE" "Minimize to Tray"
+wait_hidden "$MAIN_TITLE" 10
+kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
+
+step "setting 6 = 2: Exit exits"
+probe close "$MAIN_TITLE"
+wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+press_button "$CLOSE_DIALOG_TITLE" "Exit"
+wait_exit "$KOVIRA_PID" 20
+expect_general_settings
+echo "PASS [$KV_SCENARIO]"

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The start-up note shows and closes itself; a note shown while the user types in
+# another program leaves the focus there, and the keys typed meanwhile arrive.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+set_setting "CloseButton Click" 1
+set_setting "TrayNote OnHide" 1
+set_setting "Note Seconds" 3
+set_setting "Notifier Sound" 2
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+
+step "the start-up note shows and closes itself after 3 s"
+wait_shown "$NOTE_TITLE" 15
+screenshot "$(wait_window "$NOTE_TITLE")" startup_note
+wait_hidden "$NOTE_TITLE" 10
+
+start_target
+
+step "the close button hides the main window to the tray with a note"
+probe close "$MAIN_TITLE" || fail "could not close the main window"
+wait_shown "$NOTE_TITLE" 10
+wait_hidden "$MAIN_TITLE" 10
+kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
+
+step "the note leaves the focus in the target; keys typed now arrive"
+probe wait-foreground "$TARGET_TITLE" 2000 || fail "the note took the focus: '$(probe foreground || true)'"
+type_text "note"
+is_shown "$NOTE_TITLE" || step "(the note closed before the typing ended)"
+expect_text "$TARGET_TITLE" "note"
+wait_hidden "$NOTE_TITLE" 10
+probe wait-foreground "$TARGET_TITLE" 2000 || fail "the focus left the target"
+
+step "closing the hidden window once more asks nothing and hides again"
+probe close "$MAIN_TITLE"
+sleep 1
+kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended"
+
+step "the tray menu's Exit asks first (setting 8) and ends the program"
+tray_menu_exit
+wait_message_box 10 | grep -q "Are you sure you want to exit?" || fail "no question before the exit"
+press_button "Kovira++" "Yes"
+wait_exit "$KOVIRA_PID" 20
+echo "PASS [$KV_SCENARIO]"

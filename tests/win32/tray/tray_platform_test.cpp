@@ -1,0 +1,97 @@
+// The icon record's layout, the main icon's mouse messages, and a note window that
+// shows without taking the foreground.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win32/tray/tray_platform.h"
+
+namespace kovira::win32 {
+namespace {
+
+// A plain top-level window for the test's scope.
+class TestWindow {
+ public:
+  explicit TestWindow(const wchar_t* title, DWORD exStyle = 0) {
+    static const bool registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = L"KoviraTrayTestWindow";
+      return RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    hwnd = CreateWindowExW(exStyle, L"KoviraTrayTestWindow", title, WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~TestWindow() {
+    if (hwnd) DestroyWindow(hwnd);
+  }
+  ui::WindowHandle Handle() const { return reinterpret_cast<ui::WindowHandle>(hwnd); }
+  HWND hwnd = nullptr;
+};
+
+TEST(IconRecord, FixedLayoutAndTipCut) {
+  TestWindow owner(L"owner");
+  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  const NOTIFYICONDATAW r = MakeIconRecord(owner.hwnd, icon, std::u16string(300, u'x'));
+  EXPECT_EQ(r.cbSize, offsetof(NOTIFYICONDATAW, guidItem));
+  EXPECT_EQ(r.hWnd, owner.hwnd);
+  EXPECT_EQ(r.uID, static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon)));
+  EXPECT_EQ(r.hIcon, icon);
+  EXPECT_EQ(r.uFlags, 7u);
+  EXPECT_EQ(r.uCallbackMessage, 512u);
+  EXPECT_EQ(r.uVersion, 3u);
+  EXPECT_EQ(std::wstring(r.szTip), std::wstring(127, L'x'));
+}
+
+TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
+  TestWindow mainOwner(L"frmTm"), indicatorOwner(L"frmIndics");
+  Win32TrayPlatform platform;
+  std::vector<int> messages;
+  platform.onMainIconMessage = [&messages](int m) { messages.push_back(m); };
+  platform.AddIcon(shell::TrayPlatform::Icon::Main, mainOwner.Handle(), shell::kMainIconPicture, u"tip");
+  platform.AddIcon(shell::TrayPlatform::Icon::Indicator, indicatorOwner.Handle(), {u"imgTamGlobal", -1}, u"tip");
+  // This test program has no icon of its own: the main icon is the system's.
+  const WPARAM mainId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(LoadIconW(nullptr, IDI_APPLICATION)));
+  // The first layout: the icon's id in wParam, the message in lParam.
+  SendMessageW(mainOwner.hwnd, WM_MOUSEMOVE, mainId, WM_MBUTTONDOWN);
+  // The later layout: the message in the low word of lParam.
+  SendMessageW(mainOwner.hwnd, WM_MOUSEMOVE, 0x00100010, MAKELPARAM(WM_LBUTTONUP, 7));
+  SendMessageW(indicatorOwner.hwnd, WM_MOUSEMOVE, 0, WM_RBUTTONUP);
+  EXPECT_EQ(messages, (std::vector<int>{WM_MBUTTONDOWN, WM_LBUTTONUP}));
+  platform.RemoveIcon(shell::TrayPlatform::Icon::Main);
+  SendMessageW(mainOwner.hwnd, WM_MOUSEMOVE, 0, WM_LBUTTONUP);
+  EXPECT_EQ(messages.size(), 2u) << "a removed icon sends nothing on";
+}
+
+TEST(NoteWindow, ShowsTopmostWithoutTakingTheForeground) {
+  TestWindow typing(L"the program the user types in");
+  ShowWindow(typing.hwnd, SW_SHOW);
+  SetForegroundWindow(typing.hwnd);
+  if (GetForegroundWindow() != typing.hwnd) GTEST_SKIP() << "no foreground window on this display";
+  TestWindow note(L"note");
+  Win32TrayPlatform platform;
+  platform.ShowWithoutActivating(note.Handle(), 50, 60, 300, 150);
+  EXPECT_TRUE(IsWindowVisible(note.hwnd));
+  EXPECT_EQ(GetForegroundWindow(), typing.hwnd);
+  const LONG_PTR ex = GetWindowLongPtrW(note.hwnd, GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
+  EXPECT_TRUE(ex & WS_EX_TOPMOST);
+  platform.HideWindow(note.Handle());
+  EXPECT_FALSE(IsWindowVisible(note.hwnd));
+  EXPECT_EQ(GetForegroundWindow(), typing.hwnd);
+}
+
+// The sound plays asynchronously: a note never waits for it, even for a file that is not there.
+TEST(Sounds, PlayingNeverWaits) {
+  Win32TrayPlatform platform;
+  const DWORD start = GetTickCount();
+  platform.PlaySoundFile(u"C:\\no such folder\\none.wav");
+  platform.StopSound();
+  EXPECT_LT(GetTickCount() - start, 1000u);
+}
+
+}  // namespace
+}  // namespace kovira::win32
