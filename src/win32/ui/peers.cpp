@@ -182,7 +182,16 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     CHARRANGE range{Rich().SelStart(), Rich().SelStart() + Rich().SelLength()};
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
   }
+  // A rich edit paints its own background: it takes no colour from its parent.
+  void ApplyBackColour() {
+    if (Rich().BackColor()) {
+      SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 0, ToColorRef(*Rich().BackColor()));
+    } else {
+      SendMessageW(hwnd_, EM_SETBKGNDCOLOR, 1, 0);
+    }
+  }
   void ApplyOther() override {
+    ApplyBackColour();
     SendMessageW(hwnd_, EM_SETREADONLY, Rich().Locked(), 0);
     SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                  MAKELPARAM(ToPixelsX(Rich().LeftMargin()), ToPixelsX(Rich().RightMargin())));
@@ -610,6 +619,7 @@ void Win32ControlPeer::ModelChanged(ui::Change what) {
     case C::Colours:
       if (brush_) DeleteObject(brush_);
       brush_ = nullptr;
+      if (auto* rich = dynamic_cast<RichTextPeerImpl*>(this)) rich->ApplyBackColour();
       InvalidateRect(hwnd_, nullptr, TRUE);
       break;
     default:
