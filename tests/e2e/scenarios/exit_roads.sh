@@ -64,4 +64,18 @@ wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
 press_button "$CLOSE_DIALOG_TITLE" "Exit"
 wait_exit "$KOVIRA_PID" 20
 expect_general_settings
+
+step "setting 6 = 2: 'Always Exit the Application' then Cancel; the next close exits without asking"
+start_with_close_button 2
+probe close "$MAIN_TITLE"
+wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+press_button "$CLOSE_DIALOG_TITLE" " Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) button."
+sleep 1
+is_shown "$CLOSE_DIALOG_TITLE" || fail "ticking the option closed the dialog"
+press_button "$CLOSE_DIALOG_TITLE" "Cancel"
+wait_gone "$CLOSE_DIALOG_TITLE" 10
+is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
+settings_text | grep -A1 '^`````CloseButton Click$' | tail -1 | grep -qx 0 || fail "the choice was not stored"
+probe close "$MAIN_TITLE"
+wait_exit "$KOVIRA_PID" 20
 echo "PASS [$KV_SCENARIO]"
