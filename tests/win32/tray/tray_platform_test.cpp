@@ -66,6 +66,21 @@ TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
   EXPECT_EQ(messages.size(), 2u) << "a removed icon sends nothing on";
 }
 
+// When the shell restarts, its notification area is empty: the icons are added again.
+TEST(IconMessages, ShellRestartAddsTheIconsAgain) {
+  TestWindow owner(L"frmTm");
+  Win32TrayPlatform platform;
+  platform.AddIcon(shell::TrayPlatform::Icon::Main, owner.Handle(), shell::kMainIconPicture, u"tip");
+  NOTIFYICONDATAW same = MakeIconRecord(owner.hwnd, LoadIconW(nullptr, IDI_APPLICATION), u"tip");
+  if (!Shell_NotifyIconW(NIM_MODIFY, &same)) GTEST_SKIP() << "no notification area on this display";
+  Shell_NotifyIconW(NIM_DELETE, &same);  // what a restarted shell has forgotten
+  ASSERT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &same));
+  SendMessageW(owner.hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &same));
+  platform.RemoveIcon(shell::TrayPlatform::Icon::Main);
+  EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &same));
+}
+
 TEST(NoteWindow, ShowsTopmostWithoutTakingTheForeground) {
   TestWindow typing(L"the program the user types in");
   ShowWindow(typing.hwnd, SW_SHOW);
