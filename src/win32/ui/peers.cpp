@@ -770,6 +770,9 @@ void Win32FormPeer::PopupMenu(ui::MenuItem& menu) {
   GetCursorPos(&p);
   SetForegroundWindow(hwnd_);
   const UINT id = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd_, nullptr);
+  // A menu of a window that was not in front (the tray's) closes properly only after
+  // its window has had a message.
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
   DestroyMenu(popup);
   auto it = menuIds_.find(id);
   if (it != menuIds_.end()) it->second->UserClick();

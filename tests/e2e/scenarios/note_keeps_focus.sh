@@ -42,6 +42,9 @@ kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended"
 step "the tray menu's Exit asks first (setting 8) and ends the program"
 tray_menu_exit
 wait_message_box 10 | grep -q "Are you sure you want to exit?" || fail "no question before the exit"
-press_button "Kovira++" "Yes"
+for tries in 1 2 3 4 5; do  # the box may still be building its buttons
+  probe press "Kovira++" "Yes" && break
+  sleep 0.3
+done
 wait_exit "$KOVIRA_PID" 20
 echo "PASS [$KV_SCENARIO]"
