@@ -61,6 +61,8 @@ class ShutdownTest : public ::testing::Test {
     tray.log = &log;
     files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt",
               EncodeTextBytes(u"Settings\r\n`````Present Hotkey\r\nCtrl+Alt+K\r\n", TextEncoding::kUtf16Le));
+    files.Put(kGeneral, EncodeTextBytes(u"General\r\n`````Row\r\n1\r\n`````Tab\r\n0\r\n`````Theme\r\n0\r\n",
+                                        TextEncoding::kUtf16Le));
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
@@ -72,6 +74,8 @@ class ShutdownTest : public ::testing::Test {
     main.Show();
     ui::TheForm<HolderForm>().log = &log;
     log.clear();
+    boxes.shown.clear();
+    generalBefore = files.Get(kGeneral);
     return main;
   }
   // The close dialog, answered by pressing one of its buttons (or none: its close box).
@@ -81,8 +85,10 @@ class ShutdownTest : public ::testing::Test {
     };
   }
 
-  std::map<int, int> prefs;
+  static constexpr char16_t kGeneral[] = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings - General.txt";
+  std::map<int, int> prefs{{3, 1}};  // the start-up screen: the main window
   std::vector<std::u16string> log;
+  std::optional<std::vector<std::uint8_t>> generalBefore;
   kovira::testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
   kovira::testing::FakeMessageBox boxes;
@@ -104,6 +110,7 @@ TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
   ASSERT_TRUE(registrar.held);
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
+  EXPECT_NE(files.Get(kGeneral), generalBefore) << "the general settings were not written";
   EXPECT_TRUE(main.Exiting);
   EXPECT_FALSE(main.Loaded());
   EXPECT_FALSE(registrar.held);
@@ -116,6 +123,7 @@ TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
   typing.failStop = true;
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
+  EXPECT_NE(files.Get(kGeneral), generalBefore) << "the steps after the failing one did not run";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"'dt-unld'"), std::u16string::npos);
   EXPECT_FALSE(main.Loaded());
