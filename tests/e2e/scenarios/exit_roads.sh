@@ -10,6 +10,7 @@ trap 'kv_cleanup; remove_install' EXIT
 start_with_close_button() {
   remove_install || true
   install_copy
+  touch -d 2000-01-01 "$(general_settings)"
   set_setting "CloseButton Click" "$1"
   set_setting "Confirm Exit" 0
   set_setting "Notifier Sound" 0
@@ -18,12 +19,11 @@ start_with_close_button() {
   wait_shown "$MAIN_TITLE"
 }
 
-# expect_general_settings: the exit wrote the general settings (once the program keeps them).
+general_settings() { echo "$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - General.txt"; }
+
+# expect_general_settings: the exit wrote the general settings (dated back at the install).
 expect_general_settings() {
-  local general="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - General.txt"
-  if [ -f "$KV_BIN/Kuvo/Verur Erirer Ivori/Settings - General.txt" ]; then
-    [ "$general" -nt "$KV_BIN/Kovira.exe" ] || fail "the exit did not write 'Settings - General.txt'"
-  fi
+  [ "$(general_settings)" -nt "$KV_INSTALL/Kovira.exe" ] || fail "the exit did not write 'Settings - General.txt'"
 }
 
 step "setting 6 = 0: the close button exits"
