@@ -62,6 +62,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallWin32Ui();
   kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
+  kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
 
   auto& runtime = kovira::ui::FormRuntime::Get();
