@@ -64,14 +64,25 @@ wait_gone() {
 }
 
 # focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
+# When the X focus moves straight from one Wine program to another, Wine in the program
+# losing it may set the desktop as foreground after the other one has taken the
+# foreground: Wine then sees no window in front, and focusing the same window again
+# sends no X event. So a retry first parks the X focus on the root window.
 focus_window() {
   local id="$1" title="$2" tries
   for tries in 1 2 3 4 5; do
+    if [ "$tries" -gt 1 ]; then
+      step "'$title' not in front (Wine sees: '$(probe foreground || true)'): focus again through the root window"
+      xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+      sleep 0.3
+    fi
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     if probe wait-foreground "$title" 2000; then return 0; fi
   done
   fail "window '$title' did not come to the foreground (Wine sees: '$(probe foreground || true)')"
 }
+
+x_root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
 
 # type_text TEXT: real X key events.
 type_text() { xdotool type --delay "${KV_TYPE_DELAY:-40}" -- "$1"; }
