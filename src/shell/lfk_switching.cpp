@@ -157,16 +157,12 @@ void LfkSwitching::LoadLfkForTyping(int row) {
     case LfkKind::Xml:
       IsDataFileLfk = false;
       Quietly([&] { ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(row)); });
-      Quietly([&] { ports_.LoadLfkXmlOnNextTick(); });
+      // At once: the keys that follow the switch must meet the new keymap, not an
+      // empty one while a timer waits behind a queue of key events.
+      Quietly([&] { ports_.LoadLfkXml(CurrentLfkName); });
       break;
   }
   Quietly([&] { ShowTypingOnState(); });
-}
-
-void LfkSwitching::LoadPendingXml() {
-  Quietly([&] {
-    if (LfkKindOf(CurrentLfkName) == LfkKind::Xml) ports_.LoadLfkXml(CurrentLfkName);
-  });
 }
 
 void LfkSwitching::StartGlobalTyping() {

@@ -74,8 +74,6 @@ class SwitchingPorts {
   virtual void SelectDataFile(std::u16string_view name) = 0;  // scheme 0, then its file
   virtual void SelectScript(std::u16string_view name, int script) = 0;
   virtual void LoadLfkXml(std::u16string_view name) = 0;
-  // Arms the one-shot timer whose tick calls LfkSwitching::LoadPendingXml.
-  virtual void LoadLfkXmlOnNextTick() = 0;
   virtual void ResetEngine() = 0;
   virtual int ScriptIndex() const = 0;
   // The script index of the language of that row of the LFK list.
@@ -116,8 +114,6 @@ class LfkSwitching {
   void ReinstallKeyboardHook();
   void ShowTypingOnState();
   void ToggleGlobalTypingFromMenu();
-  // The one-shot timer's tick: the current XML LFK is loaded.
-  void LoadPendingXml();
   // Selector 0: FloaterSelectingRow; any other: 0.
   int GetFloaterOptionVar(int selector) const { return selector == 0 && FloaterSelectingRow ? 1 : 0; }
 

@@ -88,7 +88,6 @@ class FakePorts final : public SwitchingPorts {
     log.push_back(u"Script " + std::u16string(name));
   }
   void LoadLfkXml(std::u16string_view name) override { log.push_back(u"Xml " + std::u16string(name)); }
-  void LoadLfkXmlOnNextTick() override { log.push_back(u"XmlOnNextTick"); }
   void ResetEngine() override { log.push_back(u"ResetEngine"); }
   int ScriptIndex() const override { return script; }
   int LfkLanguageIndex(int row) const override { return row == 2 ? 1 : 0; }
@@ -234,13 +233,12 @@ TEST_F(LfkSwitchingTest, NoRowChosenYetLeavesTypingAsItIs) {
 
 // ---------------------------------------------------------------- loading
 
-TEST_F(LfkSwitchingTest, XmlLfkLoadsOneTickAfterTheSwitch) {
+// The keys typed right after a switch must meet the new keymap: its script is
+// chosen and its file loaded before the switch returns.
+TEST_F(LfkSwitchingTest, XmlLfkIsLoadedBeforeTheSwitchReturns) {
   Current(1, false);
   switching.SwitchLfk(2, true);
-  EXPECT_TRUE(Logged(u"XmlOnNextTick"));
-  EXPECT_FALSE(Logged(u"Xml " + kXml));
   EXPECT_EQ(ports.script, 1);
-  switching.LoadPendingXml();
   EXPECT_TRUE(Logged(u"Xml " + kXml));
 }
 
@@ -248,7 +246,6 @@ TEST_F(LfkSwitchingTest, StartGlobalTypingLoadsXmlAtOnce) {
   Current(2, false);
   switching.StartGlobalTyping();
   EXPECT_TRUE(Logged(u"Xml " + kXml));
-  EXPECT_FALSE(Logged(u"XmlOnNextTick"));
   EXPECT_TRUE(ports.typingOn);
 }
 

@@ -90,9 +90,6 @@ std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::Wind
 
 namespace {
 
-// The one-shot timer on the main window that loads an XML LFK one tick after a switch.
-constexpr UINT_PTR kXmlLoadTimerId = 0x4B33;
-
 // The program's LFK list, once its hidden holder is loaded.
 KvAllXmls* LoadedLfkList() { return ui::FormRuntime::Get().IfLoaded<KvAllXmls>(); }
 shell::BelovedQuonGrace* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<shell::BelovedQuonGrace>(); }
@@ -185,7 +182,7 @@ struct ProgramTyping::Parts {
 // The hooks, the engine, the focus and the floater as the LFK switch drives them.
 class ProgramTyping::Ports final : public shell::SwitchingPorts {
  public:
-  Ports(ProgramTyping& typing, Parts& parts) : typing_(typing), p_(parts) {}
+  explicit Ports(Parts& parts) : p_(parts) {}
 
   int HookingType() const override { return shell::Typing().HookingType; }
   bool Exiting() const override {
@@ -245,13 +242,6 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
     p_.engine.BreakContext();
   }
   void LoadLfkXml(std::u16string_view name) override { LoadLfkXmlByName(p_.engine, name); }
-  void LoadLfkXmlOnNextTick() override {
-    if (typing_.main_) {
-      SetTimer(typing_.main_, kXmlLoadTimerId, 1, nullptr);
-    } else {
-      p_.switching->LoadPendingXml();
-    }
-  }
   void ResetEngine() override { p_.engine.ResetEngine(); }
   int ScriptIndex() const override { return p_.engine.GetScriptIndex(); }
   int LfkLanguageIndex(int row) const override {
@@ -281,13 +271,12 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
   }
 
  private:
-  ProgramTyping& typing_;
   Parts& p_;
 };
 
 ProgramTyping::ProgramTyping() : parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
-  p.ports = std::make_unique<Ports>(*this, p);
+  p.ports = std::make_unique<Ports>(p);
   p.switching = std::make_unique<shell::LfkSwitching>(*p.ports);
   p.host.hooks = &p.hooks;
   p.host.switching = p.switching.get();
@@ -369,7 +358,6 @@ ui::WindowHandle ProgramTyping::FocusWindowOfApplication(ui::WindowHandle window
 
 void ProgramTyping::RemoveAllHooks() {
   Parts& p = *parts_;
-  if (main_) KillTimer(main_, kXmlLoadTimerId);
   p.hooks.RemoveKeyboardHook();
   p.hooks.RemoveMouseHook();
   p.hooks.RemoveHotkeyHook();
@@ -390,11 +378,6 @@ bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HOTKEY:
       if (wp != kGlobalHotkeyId) return false;
       if (onGlobalHotkey) onGlobalHotkey();
-      return true;
-    case WM_TIMER:
-      if (wp != kXmlLoadTimerId) return false;
-      KillTimer(main_, kXmlLoadTimerId);
-      parts_->switching->LoadPendingXml();
       return true;
     case kSwitchLfkMessage:
       SwitchLfk(static_cast<int>(lp));
