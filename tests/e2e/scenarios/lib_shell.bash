@@ -2,11 +2,12 @@
 # Each scenario runs its own copy of Kovira.exe and its data tree, so that it can
 # change the settings without touching the build's installed tree.
 
-# install_copy: a fresh install folder in KV_INSTALL.
+# install_copy: a fresh install folder in KV_INSTALL. The data tree comes from the
+# sources, so that nothing a test left in the build's tree can leak into a scenario.
 install_copy() {
   KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
   cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
-  cp -r "$KV_BIN/Kuvo" "$KV_INSTALL/" || fail "no data tree beside Kovira.exe"
+  cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
 }
 

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
-# set_stored KEY VALUE: the value line after KEY in the installed settings file (UTF-8).
-set_stored() { sed -i "/^\`\`\`\`\`$1\r\$/{n;s/^.*\r\$/$2\r/}" "$KV_SETTINGS"; }
-set_stored "Extended Mappings" 1
+set_setting "Extended Mappings" 1
 
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
