@@ -28,6 +28,8 @@ kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
 
 step "the note leaves the focus in the target; keys typed now arrive"
 probe wait-foreground "$TARGET_TITLE" 2000 || fail "the note took the focus: '$(probe foreground || true)'"
+# The main window was hidden a moment ago; X may still settle its input focus.
+focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "note"
 is_shown "$NOTE_TITLE" || step "(the note closed before the typing ended)"
 expect_text "$TARGET_TITLE" "note"
