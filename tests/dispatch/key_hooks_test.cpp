@@ -161,5 +161,151 @@ TEST_F(KeyHooksTest, HotkeyWatchKeyUpsKeepPendingOnlyForHotkeyAndDigitKeys) {
   EXPECT_FALSE(state.HotkeyPending);
 }
 
+// Keys typed between a hotkey digit and the LFK switch it asked for wait, and
+// then go through the hook in place after the switch, in their order.
+class HeldKeysTest : public KeyHooksTest {
+ protected:
+  std::vector<KeyboardEvent> passed_on;
+  std::vector<int> PassedVks() const {
+    std::vector<int> vks;
+    for (const KeyboardEvent& e : passed_on) vks.push_back(e.vk);
+    return vks;
+  }
+  void Release(HookInPlace hook) {
+    hooks.ReleaseHeldKeys(hook, 5000, [this](const KeyboardEvent& e) { passed_on.push_back(e); });
+  }
+};
+
+TEST_F(HeldKeysTest, KeysWaitForTheSwitchThenMeetTheTypingHookInOrder) {
+  hooks.HoldKeysForSwitch(1000);
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('N'), kNone, 1010));
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Up('N'), kNone, 1020));
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kShift, 1030));
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('C'), kCtrl, 1040));
+  EXPECT_TRUE(handler.calls.empty());  // nothing typed while the switch is pending
+  EXPECT_EQ(hooks.HeldKeyCount(), 4u);
+
+  Release(HookInPlace::kTyping);
+  EXPECT_FALSE(hooks.HoldingKeys());
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{0, 'N'}, {1, 'A'}}));  // with the Shift they were typed with
+  // The release of N and Ctrl+C are not the typing hook's: they reach the application.
+  EXPECT_EQ(PassedVks(), (std::vector<int>{'N', 'C'}));
+  EXPECT_EQ(passed_on[0].message, KeyMessage::kKeyUp);
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('A'), kNone, 1100));  // no longer held
+}
+
+TEST_F(HeldKeysTest, AfterASwitchToTypingOffEveryHeldKeyIsSentOn) {
+  hooks.HoldKeysForSwitch(5);
+  KeyboardEvent extended{0, KeyMessage::kKeyDown, 0x2E, 0x01, 0x53};  // Delete, an extended key
+  for (const KeyboardEvent& e : {Down('T'), Up('T'), extended}) EXPECT_TRUE(hooks.OnTypingHookEvent(e, kNone, 6));
+  Release(HookInPlace::kHotkeyWatch);
+  EXPECT_TRUE(handler.calls.empty());
+  ASSERT_EQ(PassedVks(), (std::vector<int>{'T', 'T', 0x2E}));
+  EXPECT_EQ(passed_on[2].scan, 0x53u);
+  EXPECT_EQ(passed_on[2].flags, 0x01u);
+}
+
+TEST_F(HeldKeysTest, HotkeyWatchHoldsTooAndNoHookSendsAllOn) {
+  hooks.HoldKeysForSwitch(0);
+  EXPECT_TRUE(hooks.OnHotkeyWatchEvent(Down('K'), kNone, 1));
+  Release(HookInPlace::kNone);
+  EXPECT_EQ(PassedVks(), (std::vector<int>{'K'}));
+}
+
+// A second PrtScr + digit among the held keys asks for the next switch: the keys
+// after it wait again instead of meeting the LFK in between.
+TEST_F(HeldKeysTest, ASecondSwitchAmongTheHeldKeysHoldsTheRest) {
+  class SwitchingHandler : public KeyHandler {
+   public:
+    KeyHooks* hooks = nullptr;
+    std::vector<int> typed;
+    void HandleKey(int, int key) override {
+      typed.push_back(key);
+      if (key == '2') hooks->HoldKeysForSwitch(9000);
+    }
+    void ResetEngine() override {}
+  } switching;
+  KeyHooks logic{state, switching};
+  switching.hooks = &logic;
+  logic.HoldKeysForSwitch(100);
+  for (int vk : {'A', '2', 'B', 'C'}) EXPECT_TRUE(logic.OnTypingHookEvent(Down(vk), kNone, 110));
+  logic.ReleaseHeldKeys(HookInPlace::kTyping, 200, [](const KeyboardEvent&) { FAIL() << "nothing to send on"; });
+  EXPECT_EQ(switching.typed, (std::vector<int>{'A', '2'}));
+  EXPECT_TRUE(logic.HoldingKeys());
+  EXPECT_EQ(logic.HeldKeyCount(), 2u);
+  logic.ReleaseHeldKeys(HookInPlace::kTyping, 9500, nullptr);
+  EXPECT_EQ(switching.typed, (std::vector<int>{'A', '2', 'B', 'C'}));
+}
+
+// Sending the output can let the hooks run again before it returns (Wine waits
+// for its own hook): a key that comes in then waits behind the held ones.
+TEST_F(HeldKeysTest, KeysArrivingWhileTheHeldOnesGoWaitBehindThem) {
+  class NestingHandler : public KeyHandler {
+   public:
+    KeyHooks* hooks = nullptr;
+    std::vector<int> typed;
+    void HandleKey(int, int key) override {
+      typed.push_back(key);
+      if (key == 'A') EXPECT_TRUE(hooks->OnTypingHookEvent(Down('C'), kNone, 130));
+    }
+    void ResetEngine() override {}
+  } nesting;
+  KeyHooks logic{state, nesting};
+  nesting.hooks = &logic;
+  logic.HoldKeysForSwitch(100);
+  for (int vk : {'A', 'B'}) EXPECT_TRUE(logic.OnTypingHookEvent(Down(vk), kNone, 110));
+  logic.ReleaseHeldKeys(HookInPlace::kTyping, 120, nullptr);
+  EXPECT_EQ(nesting.typed, (std::vector<int>{'A', 'B', 'C'}));
+  EXPECT_FALSE(logic.HoldingKeys());
+  EXPECT_EQ(logic.HeldKeyCount(), 0u);
+}
+
+// A held Shift press never reaches the system's key state: the letters held
+// after it are still typed with Shift, and those after its release without.
+TEST_F(HeldKeysTest, HeldLettersKeepTheShiftTheyWereTypedWith) {
+  hooks.HoldKeysForSwitch(0);
+  const KeyboardEvent keys[] = {Down(160), Down('N'), Up('N'), Up(160), Down('A'), Down(162), Down('C')};
+  for (const KeyboardEvent& e : keys) EXPECT_TRUE(hooks.OnTypingHookEvent(e, kNone, 1));
+  Release(HookInPlace::kTyping);
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{1, 'N'}, {0, 'A'}}));  // Ctrl+C is not typed
+  EXPECT_EQ(PassedVks(), (std::vector<int>{160, 'N', 160, 162, 'C'}));
+  // Once let go, the system's key state counts again.
+  handler.calls.clear();
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('B'), kShift, 2));
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{1, 'B'}}));
+}
+
+TEST_F(HeldKeysTest, TheKeyboardIsNeverKeptLongerThanTheLimits) {
+  // Waiting for the switch to begin: long, as a stream of keys can delay it.
+  hooks.HoldKeysForSwitch(1000);
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kNone, 1000 + KeyHooks::kMaxWaitForSwitchMs));
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('A'), kNone, 1001 + KeyHooks::kMaxWaitForSwitchMs));
+  EXPECT_FALSE(hooks.HoldingKeys());
+  EXPECT_EQ(hooks.HeldKeyCount(), 1u);  // still waits for the switch
+  Release(HookInPlace::kTyping);
+
+  // Once the switch runs, a short while: an error box it shows gets the keys.
+  hooks.HoldKeysForSwitch(50000);
+  hooks.SwitchStarting(60000);
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kNone, 60000 + KeyHooks::kMaxHoldMs));
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('B'), kNone, 60001 + KeyHooks::kMaxHoldMs));
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{0, 'A'}, {0, 'B'}}));  // B typed at once, not held
+  EXPECT_FALSE(hooks.HoldingKeys());
+  Release(HookInPlace::kTyping);
+
+  hooks.HoldKeysForSwitch(0);
+  for (std::size_t i = 0; i < KeyHooks::kMaxHeldKeys; ++i) ASSERT_TRUE(hooks.OnTypingHookEvent(Down('B'), kNone, 1));
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('B'), kNone, 1));
+  EXPECT_FALSE(hooks.HoldingKeys());
+}
+
+TEST_F(HeldKeysTest, OwnInjectedKeysAndOtherHookCodesAreNeverHeld) {
+  hooks.HoldKeysForSwitch(0);
+  EXPECT_FALSE(hooks.OnTypingHookEvent(KeyboardEvent{0, KeyMessage::kKeyDown, 'A', 0x10}, kNone, 1));
+  EXPECT_FALSE(hooks.OnTypingHookEvent(KeyboardEvent{3, KeyMessage::kKeyDown, 'A', 0}, kNone, 1));
+  EXPECT_EQ(hooks.HeldKeyCount(), 0u);
+  EXPECT_TRUE(hooks.HoldingKeys());
+}
+
 }  // namespace
 }  // namespace kovira

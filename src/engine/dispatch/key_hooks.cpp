@@ -8,12 +8,19 @@ using namespace keys;
 
 namespace {
 bool IsKeyDown(KeyMessage m) { return m == KeyMessage::kKeyDown || m == KeyMessage::kSysKeyDown; }
+bool IsShiftKey(int vk) { return vk == 16 || vk == 160 || vk == 161; }
+bool IsCtrlAltOrWinKey(int vk) { return vk == 17 || vk == 18 || (vk >= 162 && vk <= 165) || vk == 91 || vk == 92; }
 bool IsBackspaceRelease(const KeyboardEvent& e) {
   return e.message == KeyMessage::kKeyUp && e.vk == kBackspace && e.flags == kKeyUpFlag;
 }
 }  // namespace
 
 bool KeyHooks::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (HoldForSwitch(e, held, now_ms)) return true;
+  return TypingHookEvent(e, held, now_ms);
+}
+
+bool KeyHooks::TypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
   if (e.hook_code != 0 || (e.flags & kInjectedFlag)) return false;
   if (state_.MouseClicked == 0) {
     if (IsKeyDown(e.message)) return KeyDownNormal(e.vk, held);
@@ -121,7 +128,12 @@ bool KeyHooks::KeyUpDeferred(const KeyboardEvent& e) {
   return false;
 }
 
-bool KeyHooks::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held) {
+bool KeyHooks::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (HoldForSwitch(e, held, now_ms)) return true;
+  return HotkeyWatchEvent(e, held);
+}
+
+bool KeyHooks::HotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held) {
   if (e.hook_code == 0 && !(e.flags & kInjectedFlag) && IsKeyDown(e.message) && !held.ctrl_alt_win &&
       !IsLetter(e.vk) && e.vk != kSpace) {
     if (IsTopRowDigit(e.vk)) {
@@ -141,6 +153,66 @@ bool KeyHooks::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held) {
       e.hook_code == 0 && (state_.IsHotkeyKey(e.vk) || IsTopRowDigit(e.vk) || IsKeypadDigit(e.vk));
   if (!keeps_pending) state_.HotkeyPending = false;
   return false;
+}
+
+void KeyHooks::HoldKeysForSwitch(std::uint32_t now_ms) {
+  holding_ = true;
+  switch_asked_ = true;
+  switch_started_ = false;
+  hold_start_ = now_ms;
+}
+
+bool KeyHooks::HoldForSwitch(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (!holding_ || e.hook_code != 0 || (e.flags & kInjectedFlag)) return false;
+  const auto waited = static_cast<std::int32_t>(now_ms - hold_start_);
+  if (waited > (switch_started_ ? kMaxHoldMs : kMaxWaitForSwitchMs) || held_keys_.size() >= kMaxHeldKeys) {
+    holding_ = false;
+    return false;
+  }
+  if (held_shift_) held.shift = *held_shift_;
+  if (held_ctrl_alt_win_) held.ctrl_alt_win = *held_ctrl_alt_win_;
+  held_keys_.push_back(HeldKey{e, held, now_ms});
+  TrackHeldModifier(e);
+  return true;
+}
+
+void KeyHooks::TrackHeldModifier(const KeyboardEvent& e) {
+  const bool down = IsKeyDown(e.message);
+  if (!down && e.message != KeyMessage::kKeyUp && e.message != KeyMessage::kSysKeyUp) return;
+  if (IsShiftKey(e.vk)) held_shift_ = down;
+  if (IsCtrlAltOrWinKey(e.vk)) held_ctrl_alt_win_ = down;
+}
+
+void KeyHooks::ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
+                               const std::function<void(const KeyboardEvent&)>& pass_on) {
+  // Still holding while the held keys go: a key that arrives meanwhile must not
+  // overtake them.
+  holding_ = true;
+  switch_asked_ = false;
+  switch_started_ = true;
+  hold_start_ = now_ms;
+  while (!held_keys_.empty()) {
+    std::vector<HeldKey> keys;
+    keys.swap(held_keys_);
+    held_keys_.reserve(kMaxHeldKeys);
+    for (auto k = keys.begin(); k != keys.end(); ++k) {
+      if (switch_asked_) {
+        // The next switch is on its way: the rest wait for it, before the keys
+        // that came in meanwhile.
+        held_keys_.insert(held_keys_.begin(), k, keys.end());
+        return;
+      }
+      bool swallowed = false;
+      if (hook == HookInPlace::kTyping) swallowed = TypingHookEvent(k->event, k->held, k->tick);
+      if (hook == HookInPlace::kHotkeyWatch) swallowed = HotkeyWatchEvent(k->event, k->held);
+      if (!swallowed && pass_on) pass_on(k->event);
+    }
+  }
+  if (!switch_asked_) {
+    holding_ = false;
+    held_shift_.reset();
+    held_ctrl_alt_win_.reset();
+  }
 }
 
 }  // namespace kovira

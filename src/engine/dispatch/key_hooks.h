@@ -4,7 +4,11 @@
 // swallowed. The Win32 hook procedures only translate their arguments and call
 // these; everything here is plain logic and never throws.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace kovira {
 
@@ -15,6 +19,7 @@ struct KeyboardEvent {
   KeyMessage message = KeyMessage::kKeyDown;
   int vk = 0;
   std::uint32_t flags = 0;
+  std::uint32_t scan = 0;  // the hardware scan code, to send a held key on as it came
 };
 
 // Modifier state when the event arrives (the asynchronous key state).
@@ -39,6 +44,16 @@ struct KeyHookState {
   bool IsHotkeyKey(int vk) const { return vk == HotkeyKeys[0] || vk == HotkeyKeys[1] || vk == HotkeyKeys[2]; }
 };
 
+// A key that waited for an LFK switch, as the hook saw it.
+struct HeldKey {
+  KeyboardEvent event;
+  HeldModifiers held;
+  std::uint32_t tick = 0;
+};
+
+// The hook that takes the held keys when they are let go.
+enum class HookInPlace { kTyping, kHotkeyWatch, kNone };
+
 // The dispatcher as the hooks call it.
 class KeyHandler {
  public:
@@ -52,12 +67,40 @@ class KeyHooks {
   // Two presses closer than this after a click end the deferred mode.
   static constexpr std::uint32_t kDeferredRepeatMs = 56;
 
-  KeyHooks(KeyHookState& state, KeyHandler& handler) : state_(state), handler_(handler) {}
+  // Keys held for one LFK switch at most. The switch may wait behind a stream
+  // of key events for a while; once it runs, a switch that does not end (an
+  // error box it opened, say) keeps the keyboard no longer than kMaxHoldMs.
+  static constexpr std::size_t kMaxHeldKeys = 2048;
+  static constexpr std::int32_t kMaxWaitForSwitchMs = 20000;
+  static constexpr std::int32_t kMaxHoldMs = 3000;
+
+  KeyHooks(KeyHookState& state, KeyHandler& handler) : state_(state), handler_(handler) {
+    held_keys_.reserve(kMaxHeldKeys);
+  }
 
   // The typing hook (typing on). Returns true when the event is swallowed.
   bool OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   // The hotkey watch (typing off). Returns true when the event is swallowed.
-  bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held);
+  bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms = 0);
+
+  // A hotkey digit asked for an LFK switch, which runs later on the main
+  // window's turn. The hooks' own calls are served before that turn, so the
+  // keys typed meanwhile are held and meet the new LFK, in their order.
+  void HoldKeysForSwitch(std::uint32_t now_ms);
+  // The switch asked for has begun to run.
+  void SwitchStarting(std::uint32_t now_ms) {
+    switch_started_ = true;
+    hold_start_ = now_ms;
+  }
+  bool HoldingKeys() const { return holding_; }
+  std::size_t HeldKeyCount() const { return held_keys_.size(); }
+  // After the switch: each held key goes through the hook in place now, as if
+  // it had just arrived; pass_on gets every key that hook does not swallow, to
+  // be sent on to the application. Keys that come in meanwhile (sending can let
+  // the hooks run) wait behind them; a key that asks for another switch holds
+  // the rest again.
+  void ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
+                       const std::function<void(const KeyboardEvent&)>& pass_on);
   // The mouse hook: a left-button press or release enters the deferred mode.
   void OnLeftButton(int hook_code) {
     if (hook_code == 0) state_.MouseClicked = 1;
@@ -70,9 +113,22 @@ class KeyHooks {
   bool KeyDownDeferred(int vk, HeldModifiers held, std::uint32_t now_ms);
   bool KeyUpDeferred(const KeyboardEvent& e);
   bool RecordDeferredPress(int vk, bool shift, std::uint32_t now_ms);
+  bool HoldForSwitch(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  void TrackHeldModifier(const KeyboardEvent& e);
+  bool TypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  bool HotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held);
 
   KeyHookState& state_;
   KeyHandler& handler_;
+  bool holding_ = false;
+  bool switch_asked_ = false;  // asked since the held keys were last let go
+  bool switch_started_ = false;
+  // A held Shift, Ctrl, Alt or Win press or release never reaches the system's
+  // key state, so the keys held after it carry the state it leaves.
+  std::optional<bool> held_shift_;
+  std::optional<bool> held_ctrl_alt_win_;
+  std::uint32_t hold_start_ = 0;
+  std::vector<HeldKey> held_keys_;
 };
 
 }  // namespace kovira

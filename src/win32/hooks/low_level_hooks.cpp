@@ -45,7 +45,18 @@ namespace {
 KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
-                       static_cast<std::uint32_t>(k->flags)};
+                       static_cast<std::uint32_t>(k->flags), static_cast<std::uint32_t>(k->scanCode)};
+}
+
+// A held key the hook let through, sent on to the application as it came.
+void SendOn(const KeyboardEvent& e) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(e.vk);
+  input.ki.wScan = static_cast<WORD>(e.scan);
+  if (e.message == KeyMessage::kKeyUp || e.message == KeyMessage::kSysKeyUp) input.ki.dwFlags |= KEYEVENTF_KEYUP;
+  if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  SendInput(1, &input, sizeof(INPUT));
 }
 }  // namespace
 
@@ -67,7 +78,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
   if (g_hooks && code == HC_ACTION) {
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers())) return 1;
+      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) return 1;
     } catch (...) {
       ErrorReportHookScope in_hook;
       ReportFromHook(u"dt - kbhpfhks");
@@ -124,5 +135,14 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
+
+void LowLevelHooks::ReleaseHeldKeys() noexcept {
+  const HookInPlace hook = keyboard_ ? HookInPlace::kTyping : hotkey_ ? HookInPlace::kHotkeyWatch : HookInPlace::kNone;
+  try {
+    logic_.ReleaseHeldKeys(hook, GetTickCount(), SendOn);
+  } catch (...) {
+    ReportFromHook(u"dt - rhk");
+  }
+}
 
 }  // namespace kovira::win32

@@ -102,14 +102,17 @@ ui::WindowHandle AsHandle(HWND h) { return reinterpret_cast<ui::WindowHandle>(h)
 class ProgramDispatcherHost final : public DispatcherHost {
  public:
   const LowLevelHooks* hooks = nullptr;
+  KeyHooks* key_hooks = nullptr;
   const shell::LfkSwitching* switching = nullptr;
   HWND main = nullptr;
 
   bool TypingOn() const override { return hooks && hooks->TypingOn(); }
   bool IsDataFileLfk() const override { return switching && switching->IsDataFileLfk; }
-  // Called inside the keyboard hook: the switch itself runs on the main window's turn.
+  // Called inside the keyboard hook: the switch itself runs on the main window's
+  // turn, and the keys typed until then wait for it.
   void SwitchLfk(int row) override {
-    if (main) PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
+    if (main && PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row)) && key_hooks)
+      key_hooks->HoldKeysForSwitch(GetTickCount());
   }
   int CurrentLfkRow() const override { return Service<shell::FloaterAccess>::Get().CurrentLfkRow(); }
   bool FloaterRowHidden(int row) const override {
@@ -279,6 +282,7 @@ ProgramTyping::ProgramTyping() : parts_(std::make_unique<Parts>()) {
   p.ports = std::make_unique<Ports>(p);
   p.switching = std::make_unique<shell::LfkSwitching>(*p.ports);
   p.host.hooks = &p.hooks;
+  p.host.key_hooks = &p.logic;
   p.host.switching = p.switching.get();
 }
 ProgramTyping::~ProgramTyping() = default;
@@ -379,9 +383,15 @@ bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp != kGlobalHotkeyId) return false;
       if (onGlobalHotkey) onGlobalHotkey();
       return true;
-    case kSwitchLfkMessage:
+    case kSwitchLfkMessage: {
+      struct LetHeldKeysGo {
+        LowLevelHooks& hooks;
+        ~LetHeldKeysGo() { hooks.ReleaseHeldKeys(); }
+      } let_go{parts_->hooks};
+      parts_->hooks.SwitchStarting();
       SwitchLfk(static_cast<int>(lp));
       return true;
+    }
     case kShowReportsMessage:
       ShowQueuedErrorReports();
       return true;

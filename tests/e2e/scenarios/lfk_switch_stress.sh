@@ -5,7 +5,8 @@
 # still types once the stream is over.
 #   STRESS_KEYS          keys in all (default 1200; 10000 for the long run)
 #   STRESS_DELAY         ms between keys (default 0)
-#   STRESS_SWITCH_PAUSE  seconds a switch may take before the next run (default 0.3)
+#   STRESS_SWITCH_PAUSE  seconds between a switch and the next run (default 0: the keys
+#                        that follow a switch at once must meet the new LFK)
 #   STRESS_LINES         lines between two switches (default 8)
 #   STRESS_DRAIN=0       switch without waiting for the previous run to arrive;
 #                        the whole text is compared at the end
@@ -18,7 +19,7 @@ trap 'kv_cleanup; remove_install' EXIT
 
 total=${STRESS_KEYS:-1200}
 drain=${STRESS_DRAIN:-1}
-pause=${STRESS_SWITCH_PAUSE:-0.3}
+pause=${STRESS_SWITCH_PAUSE:-0}
 # digit, keys of one line, the line as the target's edit control holds it
 digits=(1 2 4 0)
 lines=($'vaNakkam thamizh\n' $'namaste bhaarat\n' $'telugu bhaasha\n' $'typing off\n')
