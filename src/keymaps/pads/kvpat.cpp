@@ -7,6 +7,7 @@
 #include "engine/output.h"
 #include "keymaps/pads/pad_text.h"
 #include "shared/data_folders.h"
+#include "shell/busy_flag.h"
 #include "shell/quietly.h"
 #include "shared/shell.h"
 #include "shared/site.h"
@@ -111,12 +112,8 @@ std::u16string Kvpat::AutoIT2(std::u16string text) {
 // start would share the pieces and the engine with the first one; it is ignored.
 void Kvpat::TransliterateAll() {
   if (teng.Text().empty() || running_) return;
-  running_ = true;
   abort_ = false;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{running_};
+  shell::BusyFlag running(running_);
   if (twin_) {
     const int modifier = PadEngineInUse().ModifierCharCode();
     PadModifierCode = modifier;

@@ -9,6 +9,7 @@
 #include "keymaps/pads/kvpat.h"
 #include "keymaps/pads/pad_services.h"
 #include "shared/data_folders.h"
+#include "shell/busy_flag.h"
 #include "shell/quietly.h"
 #include "shared/file_system.h"
 #include "shared/rich_text.h"
@@ -77,11 +78,7 @@ void Kvpdst::rtbeng_Change() {
     changedMeanwhile_ = true;
     return;
   }
-  converting_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{converting_};
+  shell::BusyFlag converting(converting_);
   do {
     changedMeanwhile_ = false;
     try {
