@@ -187,7 +187,9 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
 
   void Create() override {
     EnsureRichEdit();
-    MakeWindow(MSFTEDIT_CLASS, WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL, WS_EX_CLIENTEDGE);
+    // Multi-line as the model always is: Enter breaks the line rather than pressing a default button.
+    MakeWindow(MSFTEDIT_CLASS, WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL,
+               WS_EX_CLIENTEDGE);
     SendMessageW(hwnd_, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_LINK | ENM_SELCHANGE);
     SetWindowSubclass(hwnd_, RichEditKeySubclass, 1, reinterpret_cast<DWORD_PTR>(this));

@@ -34,11 +34,11 @@ PAD_TITLE=$(xdotool getwindowname "$pad_xid")
 focus_window "$pad_xid" "$PAD_TITLE"
 xdotool mousemove --window "$pad_xid" 300 120 click 1
 
-# expect_pad TEXT: polls until the pad's text, line breaks as LF, equals TEXT.
+# expect_pad TEXT: polls until the pad's text, line breaks (CR LF or CR) as LF, equals TEXT.
 expect_pad() {
   local got="" deadline=$((SECONDS + 10))
   while :; do
-    got="$(read_text "$PAD_TITLE" | tr -d '\r' || true; echo x)"
+    got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
     got="${got%x}"
     [ "$got" = "$1" ] && return 0
     [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
@@ -52,6 +52,7 @@ expect_pad "வணக்கம் naan"
 press_keys comma
 expect_pad "வணக்கம் நான்,"
 press_keys Return
+expect_pad $'வணக்கம் நான்,\n'
 type_text "thamizh "
 expect_pad $'வணக்கம் நான்,\nதமிழ் '
 screenshot "$pad_xid" word-pad
