@@ -24,6 +24,15 @@ message_within() {
   done
 }
 
+# tool_within TITLE SECONDS: true once a shown window's title begins with TITLE.
+tool_within() {
+  local deadline=$((SECONDS + $2))
+  until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
+
 # main_menu KEYS...: opens a menu of the main window and picks an item by keys.
 main_menu() {
   focus_window "$xid" "$MAIN_TITLE"
@@ -92,6 +101,11 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
       main_menu "${keys[@]}"
     fi
     if [ -n "$tool_title" ]; then
+      if ! tool_within "$tool_title" 5; then
+        screenshot "$xid" "menus-retry-$downs"
+        press_keys Escape Escape
+        main_menu "${keys[@]}"
+      fi
       wait_titled "$tool_title"
       probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
       wait_gone "$FOUND_TITLE"
