@@ -140,6 +140,7 @@ void TextControl::ClampSelection() {
 
 void TextControl::SetText(std::u16string text) {
   if (text == text_) return;
+  TextReplacedByCode();
   text_ = std::move(text);
   selStart_ = 0;
   selLength_ = 0;
@@ -164,6 +165,7 @@ void TextControl::SetSelLength(int length) {
 }
 
 void TextControl::SetSelText(std::u16string_view text) {
+  TextReplacedByCode();
   text_.replace(selStart_, selLength_, text);
   selStart_ += static_cast<int>(text.size());
   selLength_ = 0;
@@ -205,10 +207,10 @@ RichTextBox::RichTextBox(Form& form, std::u16string name, int index)
 
 void RichTextBox::SetRtf(std::string rtf) {
   runs_.clear();
-  rtf_ = std::move(rtf);
   // The window loads the RTF itself; the plain text follows for the model's readers.
-  std::u16string plain = PlainTextOfRtf(rtf_);
+  std::u16string plain = PlainTextOfRtf(rtf);
   SetText(std::move(plain));
+  rtf_ = std::move(rtf);
   Notify(Change::Text);
 }
 

@@ -172,6 +172,10 @@ class TextControl : public Control {
   Event<> onChange;
   Event<char16_t&> onKeyPress;
 
+ protected:
+  // Code replaced some or all of the text (SetText, SetSelText).
+  virtual void TextReplacedByCode() {}
+
  private:
   void ClampSelection();
   std::u16string text_;
@@ -240,6 +244,11 @@ class RichTextBox : public TextControl {
   int RightMargin() const { return rightMargin_; }
   void SetMargins(int left, int right);
 
+ protected:
+  // Text set by code replaces the loaded rich text: the window must not show it again.
+  void TextReplacedByCode() override { rtf_.clear(); }
+
+ public:
   // A link clicked (the mouse message, the link's start and end).
   void UserLink(int message, int start, int end) { onLink(message, start, end); }
 

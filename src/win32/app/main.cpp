@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "keymaps/pads/pads_install.h"
 #include "shell/beloved_quon.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
@@ -73,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.timer1.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
+  kovira::pads::InstallPads(main, [] { kovira::win32::PumpMessages(); });  // the transliteration pads
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();
 }

@@ -154,6 +154,28 @@ DWORD CALLBACK StreamRtfIn(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* don
   return 0;
 }
 
+// A rich edit keeps a line break as one character; its text read with CR LF
+// has two. Position p of the window is text index TextIndexOfRichPosition(p).
+LONG RichPositionOfTextIndex(std::u16string_view text, int index) {
+  LONG position = 0;
+  for (int i = 0; i < index; ++i, ++position) {
+    if (static_cast<std::size_t>(i) + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
+  }
+  return position;
+}
+
+int TextIndexOfRichPosition(std::u16string_view text, LONG position) {
+  if (position < 0) return static_cast<int>(text.size());  // -1: the end
+  std::size_t index = 0;
+  for (; position > 0 && index < text.size(); --position) {
+    index += (index + 1 < text.size() && text[index] == u'\r' && text[index + 1] == u'\n') ? 2 : 1;
+  }
+  // Beyond the text the model knows yet (its change comes after the selection's), one each.
+  return static_cast<int>(index + static_cast<std::size_t>(position));
+}
+
+LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data);
+
 class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
  public:
   RichTextPeerImpl(Win32FormPeer& form, ui::Control& model) : Win32ControlPeer(form, model) {}
@@ -165,9 +187,31 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
 
   void Create() override {
     EnsureRichEdit();
-    MakeWindow(MSFTEDIT_CLASS, WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL, WS_EX_CLIENTEDGE);
+    // Multi-line as the model always is: Enter breaks the line rather than pressing a default button.
+    MakeWindow(MSFTEDIT_CLASS, WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL,
+               WS_EX_CLIENTEDGE);
     SendMessageW(hwnd_, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_LINK | ENM_SELCHANGE);
+    SetWindowSubclass(hwnd_, RichEditKeySubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  // A typed character goes to the model's key press first, with the model's
+  // text and selection as the window has them now.
+  WPARAM KeyPress(WPARAM key) {
+    if (!Rich().onKeyPress || key > 0xFFFF) return key;
+    Rich().UserEdited(CurrentText());
+    CHARRANGE range{};
+    SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SelectionFromWindow(range);
+    char16_t ch = static_cast<char16_t>(key);
+    Rich().UserKeyPress(ch);
+    return ch;
+  }
+  // The window counts a line break as one position, while the model's text
+  // carries CR LF: positions are translated both ways.
+  void SelectionFromWindow(const CHARRANGE& range) {
+    const std::u16string& text = Rich().Text();
+    const int start = TextIndexOfRichPosition(text, range.cpMin);
+    Rich().UserSelected(start, TextIndexOfRichPosition(text, range.cpMax) - start);
   }
   void ApplyText() override {
     if (!Rich().Rtf().empty()) {
@@ -179,7 +223,9 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     }
   }
   void ApplySelection() override {
-    CHARRANGE range{Rich().SelStart(), Rich().SelStart() + Rich().SelLength()};
+    const std::u16string& text = Rich().Text();
+    CHARRANGE range{RichPositionOfTextIndex(text, Rich().SelStart()),
+                    RichPositionOfTextIndex(text, Rich().SelStart() + Rich().SelLength())};
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
   }
   // A rich edit paints its own background: it takes no colour from its parent.
@@ -262,12 +308,23 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
       auto* link = reinterpret_cast<ENLINK*>(header);
       if (link->msg == WM_LBUTTONUP) Rich().UserLink(static_cast<int>(link->msg), link->chrg.cpMin, link->chrg.cpMax);
     } else if (header->code == EN_SELCHANGE && !pushing_) {
-      auto* sel = reinterpret_cast<SELCHANGE*>(header);
-      Rich().UserSelected(sel->chrg.cpMin, sel->chrg.cpMax - sel->chrg.cpMin);
+      SelectionFromWindow(reinterpret_cast<SELCHANGE*>(header)->chrg);
     }
     return 0;
   }
 };
+
+LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  if (msg == WM_CHAR) {
+    auto* peer = reinterpret_cast<RichTextPeerImpl*>(data);
+    wp = static_cast<WPARAM>(Guarded("rich text key", static_cast<LRESULT>(wp),
+                                     [&] { return static_cast<LRESULT>(peer->KeyPress(wp)); }));
+    if (wp == 0) return 0;
+  } else if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, RichEditKeySubclass, 1);
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 class ListPeer : public Win32ControlPeer {
  public:

@@ -24,6 +24,15 @@ message_within() {
   done
 }
 
+# tool_within TITLE SECONDS: true once a shown window's title begins with TITLE.
+tool_within() {
+  local deadline=$((SECONDS + $2))
+  until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
+
 # main_menu KEYS...: opens a menu of the main window and picks an item by keys.
 main_menu() {
   focus_window "$xid" "$MAIN_TITLE"
@@ -67,7 +76,7 @@ start_kovira
 xid=$(wait_window "$MAIN_TITLE")
 focus_window "$xid" "$MAIN_TITLE"
 
-step "Tools: every tool item says it is not in this build (separators skipped)"
+step "Tools: every tool item opens its window or says it is not in this build (separators skipped)"
 downs=0
 for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
                "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
@@ -78,14 +87,31 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     keys=(alt+t)
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
+    case "$caption" in
+      "Diz Izozoravuruzid") tool_title="Neo Transliteration" ;;
+      "Veri Redovozevidizo") tool_title="Auto Transliteration - Tanglish to Tamil" ;;
+      "Devi Vevodu Rovezedozudiri") tool_title="Dual Screen Transliteration" ;;
+      *) tool_title="" ;;
+    esac
     main_menu "${keys[@]}"
-    if ! message_within 5; then
+    if [ -z "$tool_title" ] && ! message_within 5; then
       # A menu key lost to the desktop: close what is open and choose again.
       screenshot "$xid" "menus-retry-$downs"
       press_keys Escape Escape
       main_menu "${keys[@]}"
     fi
-    dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+    if [ -n "$tool_title" ]; then
+      if ! tool_within "$tool_title" 5; then
+        screenshot "$xid" "menus-retry-$downs"
+        press_keys Escape Escape
+        main_menu "${keys[@]}"
+      fi
+      wait_titled "$tool_title"
+      probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
+      wait_gone "$FOUND_TITLE"
+    else
+      dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+    fi
     downs=$((downs + 1))
   fi
 done

@@ -2,6 +2,7 @@
 // and the user's actions on the window reach the model and its events.
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,31 @@ TEST_F(Peers, TypedTextReachesTheModelAndCodeTextReachesTheWindow) {
 TEST_F(Peers, RichTextShowsItsRtf) {
   EXPECT_NE(form.rtbNotes.Text().find(u"in colour"), std::u16string::npos);
   EXPECT_GT(GetWindowTextLengthW(Hwnd(form.rtbNotes)), 10);
+}
+
+// The window counts a line break as one position, the model's text as two.
+TEST_F(Peers, RichTextCountsLineBreaksAlikeAndHandsTypedCharactersToKeyPress) {
+  HWND box = Hwnd(form.rtbNotes);
+  form.rtbNotes.SetText(u"ab\r\ncd");
+  form.rtbNotes.SetSelStart(4);  // before the c
+  CHARRANGE range{};
+  SendMessageW(box, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  EXPECT_EQ(range.cpMin, 3);
+  std::u16string seen;
+  int seenAt = -1;
+  form.rtbNotes.onKeyPress.Connect([&](char16_t& key) {
+    seen += key;
+    seenAt = form.rtbNotes.SelStart();
+    if (key == u'z') key = 0;
+  });
+  SendMessageW(box, WM_CHAR, L'x', 0);
+  EXPECT_EQ(seen, u"x");
+  EXPECT_EQ(seenAt, 4);
+  EXPECT_EQ(form.rtbNotes.Text(), u"ab\r\nxcd");
+  EXPECT_EQ(form.rtbNotes.SelStart(), 5);
+  SendMessageW(box, WM_CHAR, L'z', 0);  // swallowed by the handler
+  EXPECT_EQ(form.rtbNotes.Text(), u"ab\r\nxcd");
+  form.rtbNotes.onKeyPress.Disconnect();
 }
 
 TEST_F(Peers, ComboTabsAndProgressFollowTheModel) {

@@ -1,0 +1,32 @@
+#pragma once
+// The engine the transliteration pads convert with: an engine of its own,
+// built from the same built-in Tamil scheme and the program's extended
+// modifiers as the typing engine, without an output. The pads never touch the
+// typing engine, so converting in a pad neither changes the LFK typing goes on
+// with nor silences keys typed into other programs meanwhile.
+#include "engine/engine_state.h"
+#include "engine/tamil/tamil_scheme.h"
+#include "engine/xmods/xmods_file.h"
+#include "engine/xmods/xmods_scheme.h"
+
+namespace kovira::pads {
+
+class PadEngine {
+ public:
+  // The extended modifiers are shared: the main window's mapping boxes apply here too.
+  explicit PadEngine(XmodsTables& xmods);
+  PadEngine(const PadEngine&) = delete;
+  PadEngine& operator=(const PadEngine&) = delete;
+
+  Engine& Get() { return engine_; }
+
+ private:
+  TamilPhoneticScheme builtin_;
+  TamilXmodsScheme xmods_scheme_;
+  Engine engine_;
+};
+
+// The program's pad engine, over the program's extended modifiers.
+Engine& ProgramPadEngine();
+
+}  // namespace kovira::pads

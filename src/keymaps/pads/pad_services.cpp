@@ -1,0 +1,21 @@
+#include "keymaps/pads/pad_services.h"
+
+#include "keymaps/pads/pad_engine.h"
+
+namespace kovira::pads {
+
+PadServices& ThePadServices() {
+  static PadServices services;
+  return services;
+}
+
+Engine& PadEngineInUse() {
+  Engine* engine = ThePadServices().engine;
+  return engine ? *engine : ProgramPadEngine();
+}
+
+void PumpPadMessages() {
+  if (ThePadServices().pumpMessages) ThePadServices().pumpMessages();
+}
+
+}  // namespace kovira::pads

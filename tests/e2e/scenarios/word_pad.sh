@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The word-at-a-time pad: opened from the Tools menu, Latin words typed into it
+# turn into Tamil one word at a time, as the key that ends each word is typed.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+# Typing off, no hotkey: the keys reach the pad as typed.
+write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+  "TopTool Selected" 1
+start_kovira
+xid=$(wait_window "$MAIN_TITLE")
+focus_window "$xid" "$MAIN_TITLE"
+
+step "Tools, Diz Izozoravuruzid: the pad opens"
+pad_xid=""
+for attempt in 1 2; do
+  focus_window "$xid" "$MAIN_TITLE"
+  press_keys alt+t
+  sleep 0.3
+  press_keys Down Down Return
+  deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    pad_xid=$(xdotool search --onlyvisible --name '^Neo Transliteration' 2>/dev/null | head -1) || true
+    [ -n "$pad_xid" ] && break
+    sleep 0.2
+  done
+  [ -n "$pad_xid" ] && break
+  press_keys Escape Escape
+done
+[ -n "$pad_xid" ] || fail "the pad did not open from the Tools menu"
+PAD_TITLE=$(xdotool getwindowname "$pad_xid")
+focus_window "$pad_xid" "$PAD_TITLE"
+xdotool mousemove --window "$pad_xid" 300 120 click 1
+
+# expect_pad TEXT: polls until the pad's text, line breaks (CR LF or CR) as LF, equals TEXT.
+expect_pad() {
+  local got="" deadline=$((SECONDS + 10))
+  while :; do
+    got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
+    got="${got%x}"
+    [ "$got" = "$1" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
+    sleep 0.2
+  done
+}
+
+step "type Latin words: each turns into Tamil when the next key ends it"
+type_text "vaNakkam naan"
+expect_pad "வணக்கம் naan"
+press_keys comma
+expect_pad "வணக்கம் நான்,"
+press_keys Return
+expect_pad $'வணக்கம் நான்,\n'
+type_text "thamizh "
+expect_pad $'வணக்கம் நான்,\nதமிழ் '
+screenshot "$pad_xid" word-pad
+
+step "the pad closes; the program goes on"
+probe close "$PAD_TITLE" || fail "could not close the pad"
+wait_gone "$PAD_TITLE"
+probe exists "$MAIN_TITLE" || fail "the main window went away"
+close_kovira
