@@ -67,9 +67,9 @@ start_kovira
 xid=$(wait_window "$MAIN_TITLE")
 focus_window "$xid" "$MAIN_TITLE"
 
-step "Tools: every tool item says it is not in this build (separators skipped)"
-downs=0
-for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
+step "Tools: every other tool item says it is not in this build (separators skipped)"
+downs=1  # the Tamil Fonts Converter (item 1) has its own scenario
+for caption in "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
                "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
                "Fonts Viewer" "Ravid Oredi Deruvi" "Fonts and Styles Info" "Unicode Fonts Viewer" \
                "All Unicode Characters Viewer" "-" "URL Normalizer"; do
@@ -110,9 +110,12 @@ probe close "$FOUND_TITLE" || fail "could not close the LFK manager"
 wait_hidden "$FOUND_XID"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 
-step "Help, Technical, Win1252 Table: not in this build"
+step "Help, Technical, Win1252 Table: the table window"
 main_menu alt+h Down Down Right Return
-dismiss_message "The Windows-1252 table is not part of this build of Kovira++ yet."
+wait_titled "Win1252 Table"
+screenshot "$FOUND_XID" menus-win1252
+probe close "$FOUND_TITLE" || fail "could not close the Win1252 table"
+wait_hidden "$FOUND_XID"
 
 step "Help, About Kovira"
 main_menu alt+h Down Down Down Return
