@@ -111,6 +111,23 @@ void Guarded(Application& word, std::u16string_view tag, bool clearUndo, Body bo
   }
 }
 
+// The whole document: the screen stays still while the rules run.
+void StartWholeDocument(Application& word, ConversionProgress& progress) {
+  word.SetScreenUpdating(false);
+  progress.Show(kPleaseWait);
+  progress.PumpMessages();
+}
+
+// One Find for every rule over the whole document, continuing past its end.
+void SearchWholeDocument(FindSettings& f) {
+  f.ClearFormatting();
+  f.replacement.ClearFormatting();
+  f.matchCase = true;
+  f.forward = true;
+  f.wrap = FindWrap::kContinue;
+  f.matchWholeWord = f.matchWildcards = f.matchSoundsLike = f.matchAllWordForms = false;
+}
+
 // ------------------------------------------------------- legacy to Unicode
 
 struct ToUnicodeFonts {
@@ -220,16 +237,9 @@ void ConvertToUnicodeFormatted(Application& word, const std::u16string& tableTex
     }
   } else {
     auto working = word.ActiveDocument().WholeRange();
-    word.SetScreenUpdating(false);
-    progress.Show(kPleaseWait);
-    progress.PumpMessages();
+    StartWholeDocument(word, progress);
     FindSettings& f = working->Find();
-    f.ClearFormatting();
-    f.replacement.ClearFormatting();
-    f.matchCase = true;
-    f.forward = true;
-    f.wrap = FindWrap::kContinue;
-    f.matchWholeWord = f.matchWildcards = f.matchSoundsLike = f.matchAllWordForms = false;
+    SearchWholeDocument(f);
     start = progress.NowSeconds();
     if (!fonts->allFonts) {
       if (!fonts->source.empty()) f.SetFontName(fonts->source);
@@ -284,17 +294,10 @@ void ConvertFromUnicodeFormatted(Application& word, const std::u16string& tableT
     }
   } else {
     auto working = word.ActiveDocument().Content();
-    word.SetScreenUpdating(false);
-    progress.Show(kPleaseWait);
-    progress.PumpMessages();
+    StartWholeDocument(word, progress);
     FindSettings& f = working->Find();
-    f.ClearFormatting();
-    f.matchCase = true;
-    f.forward = true;
-    f.wrap = FindWrap::kContinue;
-    f.matchWholeWord = f.matchWildcards = f.matchSoundsLike = f.matchAllWordForms = false;
+    SearchWholeDocument(f);
     if (!uniFont.empty()) f.SetFontNameBi(uniFont);
-    f.replacement.ClearFormatting();
     f.replacement.languageId = word::kLanguageEnglishUs;
     if (!nonUniFont.empty()) f.replacement.fontName = nonUniFont;
     start = progress.NowSeconds();

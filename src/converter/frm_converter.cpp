@@ -291,8 +291,7 @@ void FrmConverter::OnLoad() {
     }
     ui::ListBoxSetCurSel(lbxFrom, 0);
     ui::ListBoxSetCurSel(lbxTo, 0);
-    FillUnicodeQuotes();
-    FillNonUnicodeQuotes();
+    RefillQuoteLists();
     LoadConverterSettings();
     loadFinished_ = true;
   } catch (...) {
@@ -454,13 +453,17 @@ void FrmConverter::RunFromListRefill() {
       FillFontsForEncoding(lbxFrom.ListIndex());
       cmbToQuote.Clear();
       cmbToQuoteEng.Clear();
-      FillUnicodeQuotes();
-      FillNonUnicodeQuotes();
+      RefillQuoteLists();
     }
     SaveListIndices();
   } catch (...) {
     ReportCurrentException(u"LF1");
   }
+}
+
+void FrmConverter::RefillQuoteLists() {
+  FillUnicodeQuotes();
+  FillNonUnicodeQuotes();
 }
 
 void FrmConverter::lbxFrom_Click() {
@@ -473,15 +476,13 @@ void FrmConverter::lbxTo_Click() {
     if (lbxTo.ListIndex() == 0) {
       if (lbxFrom.ListIndex() == 0) {
         lbxNonUniFonts.Clear();
-        FillUnicodeQuotes();
-        FillNonUnicodeQuotes();
+        RefillQuoteLists();
       } else {
         lbxFrom_Click();
       }
     } else {
       FillFontsForEncoding(lbxTo.ListIndex());
-      FillUnicodeQuotes();
-      FillNonUnicodeQuotes();
+      RefillQuoteLists();
     }
     SaveListIndices();
   } catch (...) {

@@ -106,6 +106,8 @@ class FrmConverter : public ui::Form {
   void ConnectHandlers();
   void FillFontsForEncoding(std::int32_t encoding);
   void RunFromListRefill();
+  // The Unicode quote list, then the legacy ones that follow it.
+  void RefillQuoteLists();
   void ApplySetting(std::u16string_view key, int value);
   void chbConvertAsPlainText_Click();
   void ShowAboutThenOpen(std::vector<std::u16string> pages);
