@@ -70,6 +70,9 @@ void KvTechWin1252::FillTable(std::u16string_view text) {
     }
   }
   flx1.SetCellBackColor(ui::CellRange{kFirstTintedRow, 0, kLastTintedRow, flx1.Cols() - 1}, ui::Rgb(255, 240, 240));
+  // The decimal columns were empty when the others were fitted; fitted now, so they show.
+  flx1.AutoSize(0, 0, false, 120);
+  flx1.AutoSize(2, 2, false, 120);
   ui::GridFitWidthToColumns(flx1);
 }
 

@@ -262,6 +262,7 @@ TEST_F(Win1252Test, FillsTheTableFromTheInstalledFile) {
   EXPECT_FALSE(w.flx1.CellBackColor(128, 0).has_value());
   EXPECT_FALSE(w.flx1.CellBackColor(161, 0).has_value());
   EXPECT_EQ(w.flx1.TextMatrix(0, 2), u"Equivalent Unicode \rCode Point");
+  for (int c = 0; c < 5; ++c) EXPECT_GT(w.flx1.ColWidth(c), 120) << c;
 
   w.flx1_CellClick(0, 2, 2);  // a right click does nothing
   EXPECT_EQ(w.flx1.TextMatrix(1, 0), u"0");
