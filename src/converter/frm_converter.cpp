@@ -133,6 +133,8 @@ void FrmConverter::Layout() {
   lblHead1.Move(2640, 120, 2160, 255);
   lblHead2.Move(5040, 120, 2280, 255);
   lblHead3.Move(7440, 120, 2280, 255);
+  for (ui::Label* head : {&lblHead0, &lblHead1, &lblHead2, &lblHead3}) head->SetWordWrap(false);
+  lblHead2.SetFont({u"Tahoma", 8});
   lbxFrom.Move(120, 400, 2160, 3900);
   cmdSwap.Move(2300, 2100, 320, 375);
   cmdSwap.SetToolTipText(u"Swap Encodings");
@@ -165,9 +167,10 @@ void FrmConverter::Layout() {
   cmdAboutHelp0.Move(120, 6300, 1080, 360);
   cmdAboutHelp1.Move(1260, 6300, 1080, 360);
   cmdAboutHelp2.Move(2400, 6300, 1080, 360);
-  lblLove0.Move(3600, 6240, 2880, 255);
-  lblLove1.Move(3600, 6480, 2880, 255);
-  lblwNuvopelar.Move(6600, 6360, 3120, 300);
+  lblLove0.Move(3600, 6240, 2280, 255);
+  lblLove1.Move(3600, 6480, 2280, 255);
+  lblwNuvopelar.Move(6000, 6360, 3840, 300);
+  lblwNuvopelar.SetWordWrap(false);
   lblLove0.SetCaption(u"Love is God");
   lblLove1.SetCaption(u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD");
 }
@@ -283,6 +286,9 @@ void FrmConverter::OnLoad() {
       if (IsValidFontName(font)) lbxUniFonts.AddItem(font);
     }
     ui::ListBoxSetCurSel(lbxUniFonts, 0);
+    if (lbxUniFonts.ListCount() > 2) {  // the Tamil labels in an installed Tamil font
+      for (ui::Label* label : {&lblLove1, &lblwNuvopelar}) label->SetFont({lbxUniFonts.List(2), 9});
+    }
     lbxFrom.Clear();
     lbxTo.Clear();
     for (const auto& encoding : encodings) {
