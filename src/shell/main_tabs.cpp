@@ -281,7 +281,11 @@ void BelovedQuon::ConnectToolsAndTabs() {
   mniHelpHome.onClick.Connect(guarded([this] { HelpMenuClick(1); }));
   mniHelpLicense.onClick.Connect(guarded([this] { HelpMenuClick(2); }));
   mniTech1.onClick.Connect(guarded([] {
-    UniMsgBox(u"The Windows-1252 table is not part of this build of Kovira++ yet.");
+    if (TechnicalTools().Available(1)) {
+      TechnicalTools().Open(1);
+    } else {
+      UniMsgBox(u"The Windows-1252 table is not part of this build of Kovira++ yet.");
+    }
   }));
   StartStopGlobalTyping.onClick.Connect(guarded([this] { StartStopGlobalTyping_Click(); }));
 }

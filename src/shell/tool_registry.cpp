@@ -51,6 +51,11 @@ ToolRegistry& Tools() {
   return registry;
 }
 
+ToolRegistry& TechnicalTools() {
+  static ToolRegistry registry;
+  return registry;
+}
+
 std::u16string ToolNotInBuildMessage(int index) {
   std::u16string caption(kTools[index - 1].caption);
   while (!caption.empty() && caption.back() == u' ') caption.pop_back();

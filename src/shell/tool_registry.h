@@ -38,6 +38,8 @@ class ToolRegistry {
 
 // The program's registry.
 ToolRegistry& Tools();
+// The windows of the main window's Technical menu, by item index (1 "Win1252 Table").
+ToolRegistry& TechnicalTools();
 
 // The message for a tool whose window is not part of this build.
 std::u16string ToolNotInBuildMessage(int index);

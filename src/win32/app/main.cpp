@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "keymaps/pads/pads_install.h"
+#include "converter/frm_converter.h"
 #include "shell/beloved_quon.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
@@ -66,6 +67,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
 
+  kovira::converter::RegisterConverterTool();  // Tools menu item 1 and the Win1252 table
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();
   typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };

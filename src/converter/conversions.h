@@ -1,0 +1,76 @@
+#pragma once
+// The conversions of the document open in the word processor: legacy Tamil to
+// Unicode and back, either rule by rule through the word processor's Find and
+// Replace (every character keeps its formatting) or as plain text (the range's
+// text converted in memory and written back in one font).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/word/word.h"
+
+namespace kovira::converter {
+
+inline constexpr std::u16string_view kAnyFont = u"Any Font";
+inline constexpr std::u16string_view kDefaultFont = u"Default Font";
+
+// What the converter window has chosen, as the conversions read it.
+struct ConversionChoices {
+  bool plainText = false;
+  bool vowelSigns = false;
+  std::int32_t fromIndex = 0;
+  std::int32_t toIndex = 0;
+  std::u16string toName;  // the To encoding's entry
+  // The font lists with their two fixed entries first; -1: nothing selected.
+  std::vector<std::u16string> uniFonts;
+  std::int32_t uniFontIndex = 0;
+  std::vector<std::u16string> nonUniFonts;
+  std::int32_t nonUniFontIndex = -1;
+  // Element 0 the default Unicode font, element i that of encoding i.
+  std::vector<std::u16string> defaultFonts;
+
+  std::u16string DefaultFont(std::int32_t index) const;
+};
+
+// Where a conversion shows its progress (the converter's label) and lets the
+// window answer meanwhile.
+class ConversionProgress {
+ public:
+  virtual ~ConversionProgress() = default;
+  virtual void Show(std::u16string_view text) = 0;
+  virtual void PumpMessages() = 0;
+  // Whole seconds on a steady clock, for "Time taken".
+  virtual std::int64_t NowSeconds();
+};
+
+inline constexpr std::u16string_view kPleaseWait = u"Please wait... Conversion in progress...";
+std::u16string CompletedText(std::int64_t seconds);
+
+// Legacy to Unicode; hands over to the plain-text variant when chosen.
+void ConvertDocToUnicode(word::Application& word, const std::u16string& tableText, const ConversionChoices& choices,
+                         ConversionProgress& progress);
+// Unicode to legacy; hands over to the plain-text variant when chosen.
+void ConvertDocFromUnicode(word::Application& word, std::u16string& tableText, const ConversionChoices& choices,
+                           ConversionProgress& progress);
+
+void ConvertDocToUnicodePlain(word::Application& word, const std::u16string& tableText,
+                              const ConversionChoices& choices, ConversionProgress& progress);
+// May put two quote rules in front of the table text (see the source).
+void ConvertDocFromUnicodePlain(word::Application& word, std::u16string& tableText, const ConversionChoices& choices,
+                                ConversionProgress& progress);
+
+// Prepares a range's Find the way every selection conversion starts.
+void PrepareWordFind(word::Range& range, bool format);
+
+// The fonts as the conversions take them from the lists.
+std::u16string FromUnicodeTargetFont(const ConversionChoices& choices);  // the NonUnicode font
+std::u16string FromUnicodeSourceFont(const ConversionChoices& choices);  // the Unicode font
+std::u16string ToUnicodePlainFont(const ConversionChoices& choices);
+
+// The texts of the questions the conversions ask.
+std::u16string SelectionQuestion();
+inline constexpr std::u16string_view kNeitherYesNorNo =
+    u"Your response was neither 'Yes' nor 'No'. So, did not go ahead with any conversion.";
+std::u16string PlainTextConfirmation(bool selected, bool fromUnicode);
+
+}  // namespace kovira::converter

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Tamil fonts converter: it opens from the Tools menu with its encodings, and
+# "C O N V E R T" says plainly that the word processor is not available here;
+# the window then closes.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+  "TopTool Selected" 1
+start_kovira
+xid=$(wait_window "$MAIN_TITLE")
+focus_window "$xid" "$MAIN_TITLE"
+
+step "Tools, Tamil Fonts Converter"
+press_keys alt+t
+sleep 0.3
+press_keys Return
+pattern="^Kovira's Tamil Fonts Converter"
+conv=""
+for _ in $(seq 50); do
+  conv=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
+  [ -n "$conv" ] && break
+  sleep 0.2
+done
+[ -n "$conv" ] || fail "the converter window did not open"
+title=$(xdotool getwindowname "$conv")
+screenshot "$conv" converter-window
+probe exists "$title" >/dev/null || fail "the converter window is not known by its title"
+
+step "C O N V E R T without a word processor"
+press_button "$title" "C O N V E R T"
+text=$(wait_message_box 10)
+echo "$text" | grep -qF "is not available" || fail "message box says '$text'"
+press_button "Kovira++" "OK"
+probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
+
+step "the converter's settings file keeps its keys"
+tr -d '\000' <"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt" | grep -q "Quotes Format" \
+  || fail "converter settings lost their keys"
+
+step "close"
+probe close "$title" || fail "could not close the converter"
+wait_hidden "$title" 10
+probe exists "$MAIN_TITLE" >/dev/null || fail "the main window went away"
+close_kovira
