@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "shell/beloved_quon.h"
+#include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
 #include "win32/settings/profile_writer.h"
@@ -64,6 +65,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
   kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
+
+  kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();

@@ -49,6 +49,23 @@ wait_titled() {
   FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
 }
 
+# built_tool_title CAPTION: the title prefix of a tool window that is part of this
+# build (empty for the others, which say that they are not).
+built_tool_title() {
+  case "$1" in
+    "Sanskrit Tamil Colorizer") echo "Kovira's Sanskrit Tamil Colorizer" ;;
+    "All Unicode Characters Viewer") echo "All Unicode Characters Viewer" ;;
+    "URL Normalizer") echo "URL Normalizer" ;;
+  esac
+}
+
+# open_and_close_tool PREFIX: the tool window shows; closing it takes it away.
+open_and_close_tool() {
+  wait_titled "$1"
+  probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
+  wait_hidden "$FOUND_XID"
+}
+
 # wait_hidden XID: waits until the window is no longer shown (holders of the
 # program's data only hide when closed).
 wait_hidden() {
@@ -79,19 +96,24 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
     main_menu "${keys[@]}"
-    if ! message_within 5; then
-      # A menu key lost to the desktop: close what is open and choose again.
-      screenshot "$xid" "menus-retry-$downs"
-      press_keys Escape Escape
-      main_menu "${keys[@]}"
+    title=$(built_tool_title "$caption")
+    if [ -n "$title" ]; then
+      open_and_close_tool "$title"
+    else
+      if ! message_within 5; then
+        # A menu key lost to the desktop: close what is open and choose again.
+        screenshot "$xid" "menus-retry-$downs"
+        press_keys Escape Escape
+        main_menu "${keys[@]}"
+      fi
+      dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     fi
-    dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     downs=$((downs + 1))
   fi
 done
 # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
 probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
-dismiss_message "The tool 'URL Normalizer' is not part of this build of Kovira++ yet."
+open_and_close_tool "URL Normalizer"
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
 
 step "Settings menu: the Settings window"
