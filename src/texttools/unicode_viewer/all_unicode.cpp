@@ -78,7 +78,7 @@ bool SaveViewerSetting(std::u16string_view key, std::u16string_view value) {
 }
 
 AllUnicode::AllUnicode() : Form(u"allUnicode", u"All Unicode Characters Viewer") {
-  Move(0, 0, 14400, 9600);
+  Move(0, 0, 17400, 9600);  // the whole top strip in view
   Layout();
   ConnectHandlers();
 }

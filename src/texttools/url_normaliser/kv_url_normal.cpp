@@ -197,8 +197,8 @@ void KvUrlNormal::OnResize() {
     fra1.Move(ClientWidth() - fra1.Width() - 3 * ui::TwipsPerPixelXValue(), bandTop, fra1.Width(), fra1.Height());
     const int spareLeft = cmdNormalize.Left() + cmdNormalize.Width() + margin;
     const int spareWidth = fra1.Left() - margin - spareLeft;
-    picKovira.Move(spareLeft, bandTop + 60, spareWidth / 3, 300);
-    txt1.Move(spareLeft + spareWidth / 3, bandTop + 60, spareWidth - spareWidth / 3, 300);
+    picKovira.Move(spareLeft, bandTop + 60, spareWidth / 3, 540);
+    txt1.Move(spareLeft + spareWidth / 3, bandTop + 60, spareWidth - spareWidth / 3, 540);
     rtbUni.Move(margin, bandTop + bandHeight, boxWidth, boxHeight);
   } catch (...) {
   }

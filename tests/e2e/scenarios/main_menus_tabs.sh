@@ -62,6 +62,7 @@ built_tool_title() {
 # open_and_close_tool PREFIX: the tool window shows; closing it takes it away.
 open_and_close_tool() {
   wait_titled "$1"
+  screenshot "$FOUND_XID" "tool-$(printf '%s' "$1" | tr -c 'A-Za-z0-9' '-')"
   probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
   wait_hidden "$FOUND_XID"
 }
