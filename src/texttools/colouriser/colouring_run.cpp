@@ -9,6 +9,7 @@
 #include "shared/msgbox.h"
 #include "shell/shell_error.h"
 #include "texttools/colouriser/frm_colorizer.h"
+#include "texttools/tool_settings/tool_settings.h"
 #include "ui/services.h"
 
 namespace kovira::texttools {
@@ -22,13 +23,9 @@ constexpr std::u16string_view kSelectionQuestion =
     u"In case you click 'No', your document's entire text will be converted. You can opt to click 'Cancel' also, "
     u"to cancel going ahead with any conversion.";
 
-std::u16string Decimal(long long value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string CompletionText(std::int64_t seconds) {
-  return u"100% completed. Time taken = " + Decimal(seconds) + u" seconds";
+  return u"100% completed. Time taken = " + DecimalText(seconds) + u" seconds";
 }
 
 // The common error report for the exception being handled; a word processor's
@@ -135,7 +132,7 @@ void FrmColorizer::RunPasses(word::Application& app, Pass& run) {
       work->Collapse(word::CollapseDirection::kEnd);
       if (run.selection && run.keepMarkers) resume = work->Start();
       const int figure = ProgressFigure(work->Start() - base, length, pass);
-      if (const auto shown = steps.Reached(figure)) ShowProgress(run.Prefix() + Decimal(*shown) + u"%");
+      if (const auto shown = steps.Reached(figure)) ShowProgress(run.Prefix() + DecimalText(*shown) + u"%");
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "shell/about_box.h"
 #include "shell/shell_error.h"
 #include "texttools/colouriser/colorizer_settings.h"
+#include "texttools/tool_settings/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/window_utilities.h"
 
@@ -136,10 +137,6 @@ void FrmColorizer::cmdAboutHelp_Click(int index) {
   }
 }
 
-void OpenColorizer() {
-  auto& form = ui::FormRuntime::Get().Instance<FrmColorizer>();
-  form.Show();
-  form.BringToFront();
-}
+void OpenColorizer() { ShowToolWindow<FrmColorizer>(); }
 
 }  // namespace kovira::texttools

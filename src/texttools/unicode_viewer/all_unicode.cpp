@@ -7,11 +7,11 @@
 #include "shared/code_points.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
-#include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
 #include "shell/all_the_fonts.h"
 #include "shell/shell_error.h"
+#include "texttools/tool_settings/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -27,10 +27,6 @@ constexpr int kStartCellTwips = 600;
 constexpr int kTickMs = 30;
 constexpr int kFontSizeAtStart = 16;
 
-std::u16string Decimal(long long value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 // A stored number; a missing value counts as 0. A value that is no number is
 // reported and counts as 0 too, so a damaged file still leaves a working window.
@@ -57,24 +53,11 @@ std::function<const ui::ListBox&()> AllUnicode::allFonts = ProgramFontList;
 std::u16string ViewerSettingsPath() { return GetDataFolder(kUnicodeViewerFolder) + u"Settings.txt"; }
 
 std::optional<std::u16string> GetViewerSetting(std::u16string_view key) {
-  try {
-    return MarkerLineFile::Load(ViewerSettingsPath()).Value(key);
-  } catch (...) {
-    shell::ReportCurrentException(u"UV - GsUv");
-    return std::nullopt;
-  }
+  return ReadToolSetting(ViewerSettingsPath(), key, u"UV - GsUv");
 }
 
 bool SaveViewerSetting(std::u16string_view key, std::u16string_view value) {
-  try {
-    const std::u16string path = ViewerSettingsPath();
-    MarkerLineFile file = MarkerLineFile::Load(path);
-    if (!file.SetValue(key, value)) return false;
-    return file.Save(path);
-  } catch (...) {
-    shell::ReportCurrentException(u"UV - WsUv");
-    return false;
-  }
+  return SaveToolSetting(ViewerSettingsPath(), key, value, u"UV - WsUv");
 }
 
 AllUnicode::AllUnicode() : Form(u"allUnicode", u"All Unicode Characters Viewer") {
@@ -214,16 +197,7 @@ void AllUnicode::OnLoad() {
 
 void AllUnicode::OnResize() {
   try {
-    const int minWidth = ui::PixelsToTwips(kLeastSizePixels, u"x");
-    const int minHeight = ui::PixelsToTwips(kLeastSizePixels, u"y");
-    if (Width() < minWidth) {
-      SetWidth(minWidth);
-      return;
-    }
-    if (Height() < minHeight) {
-      SetHeight(minHeight);
-      return;
-    }
+    if (SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
     flx1.SetRedraw(false);
     flx1.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
     flx1.SetWidth(std::max(0, ClientWidth() - 240));
@@ -291,7 +265,7 @@ void AllUnicode::rtbUniChar_KeyUp() {
       rtbUniCharHas.SetText({});
       return;
     }
-    tUnival.SetText(Decimal(FirstCodePoint(text)));
+    tUnival.SetText(DecimalText(FirstCodePoint(text)));
     tUnival_KeyUp();
     rtbUniCharHas.SetText(ConstituentsOf(text));
   } catch (...) {
@@ -317,8 +291,8 @@ void AllUnicode::Timer1_Timer() {
 }
 
 void AllUnicode::SaveSizeSettings() {
-  SaveViewerSetting(u"ColWidth", Decimal(flx1.ColWidth(1)));
-  SaveViewerSetting(u"RowHeight", Decimal(flx1.RowHeight(1)));
+  SaveViewerSetting(u"ColWidth", DecimalText(flx1.ColWidth(1)));
+  SaveViewerSetting(u"RowHeight", DecimalText(flx1.RowHeight(1)));
   if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
   if (lSize.ListIndex() >= 0) SaveViewerSetting(u"FontSize", lSize.List(lSize.ListIndex()));
 }
@@ -362,10 +336,6 @@ void AllUnicode::cmdCopy_Click() {
   }
 }
 
-void OpenUnicodeViewer() {
-  auto& form = ui::FormRuntime::Get().Instance<AllUnicode>();
-  form.Show();
-  form.BringToFront();
-}
+void OpenUnicodeViewer() { ShowToolWindow<AllUnicode>(); }
 
 }  // namespace kovira::texttools

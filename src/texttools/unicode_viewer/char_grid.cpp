@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shared/code_points.h"
+#include "texttools/tool_settings/tool_settings.h"
 
 namespace kovira::texttools {
 namespace {
@@ -30,10 +31,6 @@ int ClampedDecimal(std::u16string_view text) {
   return static_cast<int>(std::min<std::int64_t>(value, kHighestCodeUnit));
 }
 
-std::u16string Decimal(std::int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 }  // namespace
 
@@ -59,16 +56,16 @@ int ColumnsForWidth(int usableWidth, int colWidth, int colsVisible) {
 std::optional<ValueEntry> ReadValueEntry(std::u16string_view text) {
   if (text.empty()) return std::nullopt;
   std::u16string shown(text);
-  if (!IsWholeDecimal(shown)) shown = Decimal(FirstCodePoint(text));
+  if (!IsWholeDecimal(shown)) shown = DecimalText(FirstCodePoint(text));
   const int value = ClampedDecimal(shown);
-  if (shown[0] == u'-' || value == kHighestCodeUnit) shown = Decimal(value);
+  if (shown[0] == u'-' || value == kHighestCodeUnit) shown = DecimalText(value);
   return ValueEntry{shown, value};
 }
 
 std::u16string CellToolTip(int row, int col, int charCols, std::u16string_view cellText) {
   if (CodeUnitOfCell(row, col, charCols) > kHighestCodeUnit) return {};
   const std::int32_t d = FirstCodePoint(cellText);
-  return Decimal(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + Decimal(row) + u" C-" + Decimal(col);
+  return DecimalText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + DecimalText(row) + u" C-" + DecimalText(col);
 }
 
 std::u16string ConstituentsOf(std::u16string_view text) {

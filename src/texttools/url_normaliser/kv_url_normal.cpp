@@ -3,11 +3,11 @@
 #include "shared/clipboard.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
-#include "shared/marker_file.h"
 #include "shared/rich_text.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shell/shell_error.h"
+#include "texttools/tool_settings/tool_settings.h"
 #include "texttools/url_normaliser/url_decode.h"
 #include "ui/form_setup.h"
 #include "ui/screen_metrics.h"
@@ -40,24 +40,11 @@ void OpenMottoPage() {
 std::u16string NormaliserSettingsPath() { return GetDataFolder(kUrlNormaliserFolder) + u"Settings.txt"; }
 
 std::u16string GetNormalizerSetting(std::u16string_view key) {
-  try {
-    return MarkerLineFile::Load(NormaliserSettingsPath()).Value(key).value_or(u"");
-  } catch (...) {
-    shell::ReportCurrentException(u"urln-gs");
-    return {};
-  }
+  return ReadToolSetting(NormaliserSettingsPath(), key, u"urln-gs").value_or(u"");
 }
 
 bool SaveNormalizerSetting(std::u16string_view key, std::u16string_view value) {
-  try {
-    const std::u16string path = NormaliserSettingsPath();
-    MarkerLineFile file = MarkerLineFile::Load(path);
-    if (!file.SetValue(key, value)) return false;
-    return file.Save(path);
-  } catch (...) {
-    shell::ReportCurrentException(u"urln-ss");
-    return false;
-  }
+  return SaveToolSetting(NormaliserSettingsPath(), key, value, u"urln-ss");
 }
 
 KvUrlNormal::KvUrlNormal() : Form(u"kvUrlNormal", u"URL Normalizer") {
@@ -177,16 +164,7 @@ void KvUrlNormal::OnLoad() {
 
 void KvUrlNormal::OnResize() {
   try {
-    const int minWidth = kMinWidthPixels * ui::TwipsPerPixelXValue();
-    const int minHeight = kMinHeightPixels * ui::TwipsPerPixelYValue();
-    if (Width() < minWidth) {
-      SetWidth(minWidth);
-      return;
-    }
-    if (Height() < minHeight) {
-      SetHeight(minHeight);
-      return;
-    }
+    if (SnapToLeastSize(*this, kMinWidthPixels, kMinHeightPixels)) return;
     const int margin = 120;
     const int boxWidth = ClientWidth() - 2 * margin;
     const int bandHeight = 780;
@@ -204,10 +182,6 @@ void KvUrlNormal::OnResize() {
   }
 }
 
-void OpenUrlNormaliser() {
-  auto& form = ui::FormRuntime::Get().Instance<KvUrlNormal>();
-  form.Show();
-  form.BringToFront();
-}
+void OpenUrlNormaliser() { ShowToolWindow<KvUrlNormal>(); }
 
 }  // namespace kovira::texttools

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/text_util.h"
 #include "shared/utf.h"
 
 namespace kovira::texttools {
@@ -20,13 +21,6 @@ int EscapedByteAt(std::u16string_view text, std::size_t pos) {
   const int high = HexDigitValue(text[pos + 1]);
   const int low = HexDigitValue(text[pos + 2]);
   return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-std::u16string_view TrimBlanks(std::u16string_view text) {
-  const auto first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return {};
-  const auto last = text.find_last_not_of(u' ');
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ std::u16string DecodePercentEscapes(std::u16string_view input) {
 }
 
 std::optional<std::u16string> NormalizeUrlText(std::u16string_view input) {
-  if (TrimBlanks(input).empty()) return std::nullopt;
+  if (TrimSpaces(input).empty()) return std::nullopt;
   return DecodePercentEscapes(input);
 }
 
@@ -67,7 +61,7 @@ std::optional<std::u16string> AddressToOpen(std::u16string_view result) {
   for (char16_t c : address) {
     if (c != u'\r' && c != u'\n') oneLine += c;
   }
-  return std::u16string(TrimBlanks(oneLine));
+  return TrimSpaces(oneLine);
 }
 
 }  // namespace kovira::texttools
