@@ -35,6 +35,19 @@ const UiPlatform& Platform() { return Current(); }
 
 void SetPlatform(const UiPlatform& platform) { Current() = WithStandIns(platform); }
 
+namespace {
+std::function<void()>& MessagePump() {
+  static std::function<void()> pump;
+  return pump;
+}
+}  // namespace
+
+void DoEvents() {
+  if (MessagePump()) MessagePump()();
+}
+
+void SetMessagePump(std::function<void()> pump) { MessagePump() = std::move(pump); }
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   std::size_t start = 0;

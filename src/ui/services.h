@@ -2,6 +2,7 @@
 // What the control models and the window utilities ask of the operating system,
 // behind small interfaces: the Win32 backend installs its implementations at start,
 // tests install fakes. Until then fixed stand-ins of a 96 dots-per-inch screen serve.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,11 @@ class DefaultCollator : public Collator {
  public:
   int Compare(std::u16string_view a, std::u16string_view b, bool ignoreCase) const override;
 };
+
+// Lets pending window messages run (the window's controls stay usable while a
+// long operation works in a handler). Without a pump installed it does nothing.
+void DoEvents();
+void SetMessagePump(std::function<void()> pump);
 
 // Splits a text into its lines at CR LF, CR or LF.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);

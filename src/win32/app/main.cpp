@@ -6,6 +6,7 @@
 #include "keymaps/pads/pads_install.h"
 #include "converter/frm_converter.h"
 #include "shell/beloved_quon.h"
+#include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
 #include "win32/settings/profile_writer.h"
@@ -68,6 +69,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
 
   kovira::converter::RegisterConverterTool();  // Tools menu item 1 and the Win1252 table
+  kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
+
   auto& runtime = kovira::ui::FormRuntime::Get();
   BelovedQuon& main = runtime.Instance<BelovedQuon>();
   typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };

@@ -1,4 +1,6 @@
 #include <windows.h>
+
+#include <algorithm>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -100,7 +102,62 @@ std::u16string ExecutableFolder() {
   return FromWide(slash == std::wstring::npos ? std::wstring_view() : std::wstring_view(path).substr(0, slash));
 }
 
+namespace {
+
+// Owns the open clipboard for one write.
+class OpenedClipboard {
+ public:
+  OpenedClipboard() : open_(OpenClipboard(nullptr) != FALSE) {}
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  bool IsOpen() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// A movable global memory block, freed unless handed to the clipboard.
+class GlobalBlock {
+ public:
+  explicit GlobalBlock(SIZE_T bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
+  ~GlobalBlock() {
+    if (handle_) GlobalFree(handle_);
+  }
+  GlobalBlock(const GlobalBlock&) = delete;
+  GlobalBlock& operator=(const GlobalBlock&) = delete;
+  HGLOBAL Get() const { return handle_; }
+  HGLOBAL Release() {
+    HGLOBAL h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+
+ private:
+  HGLOBAL handle_;
+};
+
+}  // namespace
+
+bool Win32Clipboard::SetText(std::u16string_view text) {
+  GlobalBlock block((text.size() + 1) * sizeof(wchar_t));
+  if (!block.Get()) return false;
+  auto* target = static_cast<wchar_t*>(GlobalLock(block.Get()));
+  if (!target) return false;
+  std::copy(text.begin(), text.end(), target);
+  target[text.size()] = L'\0';
+  GlobalUnlock(block.Get());
+  OpenedClipboard clipboard;
+  if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
+  if (!SetClipboardData(CF_UNICODETEXT, block.Get())) return false;
+  block.Release();  // the clipboard owns it now
+  return true;
+}
+
 void InstallSharedServices(HMODULE resource_module) {
+  static Win32Clipboard clipboard;
   static Win32FileSystem files;
   static Win32MessageBox boxes;
   static Win32Shell shell;
@@ -112,6 +169,7 @@ void InstallSharedServices(HMODULE resource_module) {
   Service<ShellService>::Install(&shell);
   Service<ResourceSource>::Install(&resources);
   Service<FontService>::Install(&fonts);
+  Service<ClipboardService>::Install(&clipboard);
 }
 
 }  // namespace kovira::win32

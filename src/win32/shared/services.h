@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "shared/clipboard.h"
 #include "shared/file_system.h"
 #include "shared/fonts.h"
 #include "shared/msgbox.h"
@@ -52,6 +53,12 @@ class Win32Resources final : public ResourceSource {
 
  private:
   HMODULE module_;
+};
+
+// CF_UNICODETEXT through OpenClipboard/SetClipboardData.
+class Win32Clipboard final : public ClipboardService {
+ public:
+  bool SetText(std::u16string_view text) override;
 };
 
 // The face a font created with a name ends up with (GetTextFaceW).

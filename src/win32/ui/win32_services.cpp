@@ -189,6 +189,7 @@ void InstallWin32UiServices() {
   static Win32FontEnumerator fonts;
   static Win32Collator collator;
   ui::SetPlatform({&screen, &measurer, &windows, &fonts, &collator});
+  ui::SetMessagePump(PumpMessages);
 }
 
 }  // namespace kovira::win32

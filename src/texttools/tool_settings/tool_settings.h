@@ -1,0 +1,36 @@
+#pragma once
+// What the text tools' windows share: their "Settings.txt" read and written by key
+// (marker-line format, nothing added for a missing key), and opening a window.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/form.h"
+
+namespace kovira::texttools {
+
+// The trimmed value of key in the file; nothing when the key or the file is missing.
+// An unexpected failure is reported with tag.
+std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16string_view key,
+                                              std::u16string_view tag);
+// Replaces the value of key and writes the whole file back; false (nothing written)
+// when the key is not in the file or the file could not be read.
+bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16string_view value,
+                     std::u16string_view tag);
+
+// A whole number as decimal text ("-12").
+std::u16string DecimalText(long long value);
+
+// A window dragged smaller than its least size (pixels) gets that width, or else that
+// height, back; true when it did (the resize that follows lays the window out).
+bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels);
+
+// Shows the tool's window modeless (loading it first when needed) and brings it forward.
+template <typename F>
+void ShowToolWindow() {
+  F& form = ui::FormRuntime::Get().Instance<F>();
+  form.Show();
+  form.BringToFront();
+}
+
+}  // namespace kovira::texttools

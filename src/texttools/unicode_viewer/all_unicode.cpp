@@ -1,0 +1,341 @@
+#include "texttools/unicode_viewer/all_unicode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shared/clipboard.h"
+#include "shared/code_points.h"
+#include "shared/data_folders.h"
+#include "shared/error_report.h"
+#include "shared/msgbox.h"
+#include "shared/rich_text.h"
+#include "shell/all_the_fonts.h"
+#include "shell/shell_error.h"
+#include "texttools/tool_settings/tool_settings.h"
+#include "ui/form_setup.h"
+#include "ui/grid_utilities.h"
+#include "ui/screen_metrics.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::texttools {
+namespace {
+
+constexpr int kGridLeft = 120;
+constexpr int kGridTop = 600;
+constexpr int kLeastSizePixels = 225;
+constexpr int kStartCellTwips = 600;
+constexpr int kTickMs = 30;
+constexpr int kFontSizeAtStart = 16;
+
+
+// A stored number; a missing value counts as 0. A value that is no number is
+// reported and counts as 0 too, so a damaged file still leaves a working window.
+int StoredNumber(std::u16string_view key) {
+  const std::optional<std::u16string> value = GetViewerSetting(key);
+  if (!value || value->empty()) return 0;
+  const std::optional<double> number = ParseNumber(*value);
+  if (!number || *number < 0 || *number > 1e6) {
+    ShowErrorReport(u"UV-Load", {13, u"Kovira++", u"The setting '" + std::u16string(key) + u"' is not a number in " +
+                                                  ViewerSettingsPath()});
+    return 0;
+  }
+  return static_cast<int>(*number);
+}
+
+const ui::ListBox& ProgramFontList() {
+  return ui::FormRuntime::Get().Loaded<shell::AllTheFonts>().lAllFonts;
+}
+
+}  // namespace
+
+std::function<const ui::ListBox&()> AllUnicode::allFonts = ProgramFontList;
+
+std::u16string ViewerSettingsPath() { return GetDataFolder(kUnicodeViewerFolder) + u"Settings.txt"; }
+
+std::optional<std::u16string> GetViewerSetting(std::u16string_view key) {
+  return ReadToolSetting(ViewerSettingsPath(), key, u"UV - GsUv");
+}
+
+bool SaveViewerSetting(std::u16string_view key, std::u16string_view value) {
+  return SaveToolSetting(ViewerSettingsPath(), key, value, u"UV - WsUv");
+}
+
+AllUnicode::AllUnicode() : Form(u"allUnicode", u"All Unicode Characters Viewer") {
+  Move(0, 0, 17400, 9600);  // the whole top strip in view
+  Layout();
+  ConnectHandlers();
+}
+
+void AllUnicode::Layout() {
+  int x = 120;
+  auto place = [&x](ui::Control& c, int width, int height = 375) {
+    c.Move(x, 120, width, height);
+    x += width + 90;
+  };
+  place(cmdCopy, 1500);
+  place(chkCopyAll, 600);
+  place(labByValue, 1300);
+  place(tUnival, 900);
+  place(labByChar, 1600);
+  place(rtbUniChar, 900);
+  place(labHas, 1100);
+  place(rtbUniCharHas, 1200);
+  place(lFont, 2400, 420);
+  place(labSize, 400);
+  place(lSize, 600, 420);
+  labW.Move(x, 0, 240, 240);
+  labH.Move(x, 300, 240, 240);
+  x += 300;
+  place(cmdShrink, 375);
+  place(cmdGrow, 375);
+  const ui::FontSpec arial{u"Arial", 10};
+  rtbUniChar.SetFont(arial);
+  rtbUniCharHas.SetFont(arial);
+  flx1.Move(kGridLeft, kGridTop, 12000, 7000);
+  flx1.SetWordWrap(true);
+  flx1.SetFixedRows(0);
+  flx1.SetFixedCols(0);
+}
+
+void AllUnicode::ConnectHandlers() {
+  lFont.onClick.Connect([this] {
+    try {
+      if (lFont.ListIndex() < 0) return;
+      ui::FontSpec font = flx1.Font();
+      font.name = lFont.List(lFont.ListIndex());
+      flx1.SetFont(font);
+    } catch (...) {
+    }
+    OnResize();
+  });
+  lSize.onClick.Connect([this] {
+    try {
+      if (lSize.ListIndex() < 0) return;
+      ui::FontSpec font = flx1.Font();
+      font.size = ParseNumber(lSize.List(lSize.ListIndex())).value_or(font.size);
+      flx1.SetFont(font);
+    } catch (...) {
+    }
+    OnResize();
+  });
+  tUnival.onChange.Connect([this] { tUnival_KeyUp(); });
+  rtbUniChar.onChange.Connect([this] { rtbUniChar_KeyUp(); });
+  // The button peers report clicks only: a click is a press held for a few ticks.
+  auto pressFor = [this](int index) {
+    return [this, index] {
+      cmdWh_MouseDown(index);
+      for (int tick = 0; tick < 4; ++tick) Timer1_Timer();
+      cmdWh_MouseUp(index);
+    };
+  };
+  cmdShrink.onClick.Connect(pressFor(0));
+  cmdGrow.onClick.Connect(pressFor(1));
+  Timer1.onTimer.Connect([this] { Timer1_Timer(); });
+  flx1.onMouseMove.Connect([this](int, int, int x, int y) { flx1_MouseMove(x, y); });
+  cmdCopy.onClick.Connect([this] { cmdCopy_Click(); });
+}
+
+GridCell AllUnicode::CodePointToCell(int value) const { return CellOfCodeUnit(value, CharColumns()); }
+
+void AllUnicode::FillCodeUnits() {
+  const int n = CharColumns();
+  flx1.SetRows(RowsForCodeUnits(kHighestCodeUnit, n));
+  for (int unit = 1; unit <= kHighestCodeUnit; ++unit) {
+    const GridCell cell = CellOfCodeUnit(unit, n);
+    flx1.SetTextMatrix(cell.row, cell.col, std::u16string(1, static_cast<char16_t>(unit)));
+  }
+  const GridCell last = CellOfCodeUnit(kHighestCodeUnit, n);
+  for (int col = last.col + 1; col <= n; ++col) flx1.SetTextMatrix(last.row, col, {});
+}
+
+void AllUnicode::ApplyColumnWidths() {
+  int width = std::max(flx1.ColWidthMin(), flx1.ColWidthMin() > 0 ? 0 : kStartCellTwips);
+  if (colWidthMax_ > 0) width = std::min(width, colWidthMax_);
+  for (int col = 1; col < flx1.Cols(); ++col) flx1.SetColWidth(col, width);
+}
+
+void AllUnicode::CentreColumns() {
+  for (int col = 0; col < flx1.Cols(); ++col) flx1.SetColAlignment(col, ui::CellAlign::CenterCenter);
+}
+
+void AllUnicode::OnLoad() {
+  try {
+    ui::FillListWithFonts(lFont, allFonts);
+    if (lFont.ListCount() > 0) lFont.SetListIndex(0);
+    ui::FillListWithSizes(lSize);
+    lSize.SetListIndex(kFontSizeAtStart - 1);
+    ui::SetupFormWithVersion(*this);
+    flx1.SetRowHidden(0, true);
+    flx1.SetColHidden(0, true);
+    flx1.SetColWidthMin(StoredNumber(u"ColWidth"));
+    flx1.SetRowHeightMin(StoredNumber(u"RowHeight"));
+    const int storedSize = StoredNumber(u"FontSize");
+    if (storedSize >= 1 && storedSize <= lSize.ListCount()) {
+      lSize.SetListIndex(storedSize - 1);
+    } else {
+      lSize.SetListIndex(-1);  // no size chosen: the grid keeps its size
+    }
+    const int fontIndex = ui::ListFindExact(lFont, GetViewerSetting(u"FontName").value_or(u""));
+    if (fontIndex >= 0) lFont.SetListIndex(fontIndex);
+    flx1.SetRedraw(false);
+    ApplyColumnWidths();
+    CentreColumns();
+    FillCodeUnits();
+    flx1.SetRedraw(true);
+    maxCodePoint_ = kHighestCodeUnit;
+    OnResize();
+    ui::FormLoadHook(*this);
+    try {
+      lFont.SetFocus();
+    } catch (...) {
+    }
+  } catch (...) {
+    flx1.SetRedraw(true);
+    shell::ReportCurrentException(u"UV-Load");
+  }
+}
+
+void AllUnicode::OnResize() {
+  try {
+    if (SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
+    flx1.SetRedraw(false);
+    flx1.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
+    flx1.SetWidth(std::max(0, ClientWidth() - 240));
+    const int usable = flx1.Width() - ui::ScrollBarSizePixels() * ui::TwipsPerPixelXValue() -
+                       ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelXValue();
+    if (maxCodePoint_ >= 1) {
+      ApplyColumnWidths();
+      const int colWidth = flx1.ColWidth(1);
+      const int shown = std::max(1, usable / std::max(1, colWidth)) + 1;
+      flx1.SetCols(ColumnsForWidth(usable, colWidth, shown));
+      flx1.SetColHidden(0, true);
+      ApplyColumnWidths();
+      FillCodeUnits();
+      CentreColumns();
+    }
+    flx1.SetRedraw(true);
+  } catch (...) {
+    flx1.SetRedraw(true);
+  }
+}
+
+void AllUnicode::OnUnload(bool&, ui::UnloadReason) {
+  try {
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(0);
+    if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
+  } catch (...) {
+  }
+}
+
+void AllUnicode::ScrollToRow(int row) {
+  flx1.SetTopRow(std::max(row, 1));
+  const int top = flx1.TopRow();
+  const int bottom = flx1.BottomRow();
+  if (row > bottom) {
+    flx1.SetTopRow(row - bottom + top + (flx1.RowIsVisible(row) ? 0 : 1));
+  } else if (row == bottom && !flx1.RowIsVisible(row)) {
+    flx1.SetTopRow(top + 1);
+  } else if (row < top) {
+    flx1.SetTopRow(std::max(row, 1));
+  }
+}
+
+void AllUnicode::tUnival_KeyUp() {
+  try {
+    const std::optional<ValueEntry> entry = ReadValueEntry(tUnival.Text());
+    if (!entry) return;
+    if (entry->text != tUnival.Text()) tUnival.SetText(entry->text);  // runs this handler once more
+    const GridCell cell = CodePointToCell(entry->codeUnit);
+    if (cell.row < 1) {
+      flx1.SetTopRow(1);
+      return;  // 0 has no cell
+    }
+    ui::GridSelectCellPair(flx1, cell.row, cell.col);
+    ScrollToRow(cell.row);
+  } catch (...) {
+    shell::ReportCurrentException(u"uv-tunival");
+  }
+}
+
+void AllUnicode::rtbUniChar_KeyUp() {
+  try {
+    const std::u16string& text = rtbUniChar.Text();
+    if (text.empty()) {
+      rtbUniCharHas.SetText({});
+      return;
+    }
+    tUnival.SetText(DecimalText(FirstCodePoint(text)));
+    tUnival_KeyUp();
+    rtbUniCharHas.SetText(ConstituentsOf(text));
+  } catch (...) {
+  }
+}
+
+void AllUnicode::cmdWh_MouseDown(int index) {
+  if (index == 1 && colWidthMax_ != 0) colWidthMax_ = 0;
+  heldButton_ = index;
+  Timer1.SetInterval(kTickMs);
+}
+
+void AllUnicode::Timer1_Timer() {
+  try {
+    const CellSizeLimits next = NextCellSize({flx1.ColWidthMin(), flx1.RowHeightMin(), colWidthMax_}, heldButton_,
+                                             ui::TwipsPerPixelXValue(), ui::TwipsPerPixelYValue());
+    flx1.SetColWidthMin(next.colWidthMin);
+    flx1.SetRowHeightMin(next.rowHeightMin);
+    colWidthMax_ = next.colWidthMax;
+    OnResize();
+  } catch (...) {
+  }
+}
+
+void AllUnicode::SaveSizeSettings() {
+  SaveViewerSetting(u"ColWidth", DecimalText(flx1.ColWidth(1)));
+  SaveViewerSetting(u"RowHeight", DecimalText(flx1.RowHeight(1)));
+  if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
+  if (lSize.ListIndex() >= 0) SaveViewerSetting(u"FontSize", lSize.List(lSize.ListIndex()));
+}
+
+void AllUnicode::cmdWh_MouseUp(int index) {
+  try {
+    Timer1.SetInterval(0);
+    if (index == 1 && colWidthMax_ != 0) colWidthMax_ = 0;
+    SaveSizeSettings();
+  } catch (...) {
+  }
+}
+
+void AllUnicode::flx1_MouseMove(int x, int y) {
+  try {
+    const int n = CharColumns();
+    int col = RoundUp(static_cast<double>(x) / std::max(1, flx1.ColWidth(1)));
+    if (col >= flx1.Cols()) col = flx1.Cols() - 1;
+    int row = flx1.TopRow() - 1 + RoundUp(static_cast<double>(y) / std::max(1, flx1.RowHeight(1)));
+    if (row >= flx1.Rows()) row = flx1.Rows() - 1;
+    if (row < 1 || col < 1) return;
+    flx1.SetToolTipText(CellToolTip(row, col, n, flx1.TextMatrix(row, col)));
+  } catch (...) {
+  }
+}
+
+void AllUnicode::cmdCopy_Click() {
+  try {
+    if (chkCopyAll.Value() == ui::CheckBox::kChecked) {
+      const int row = flx1.Row();
+      const int col = flx1.Col();
+      flx1.Select(1, 1, flx1.Rows() - 1, flx1.Cols() - 1);
+      SetClipboardTextW(CopyableText(flx1.Clip()));
+      flx1.Select(row, col, row, col);
+      UniMsgBox(u"All characters copied to clipboard", kMsgOk);
+    } else {
+      SetClipboardTextW(CopyableText(flx1.Clip()));
+      UniMsgBox(u"Selected characters, if any, copied to clipboard", kMsgOk);
+    }
+  } catch (...) {
+  }
+}
+
+void OpenUnicodeViewer() { ShowToolWindow<AllUnicode>(); }
+
+}  // namespace kovira::texttools

@@ -1,0 +1,107 @@
+#include "texttools/unicode_viewer/char_grid.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "shared/code_points.h"
+#include "texttools/tool_settings/tool_settings.h"
+
+namespace kovira::texttools {
+namespace {
+
+constexpr int kSizeBaseLeast = 450;
+constexpr int kSizeBaseMost = 3000;
+
+bool IsWholeDecimal(std::u16string_view text) {
+  std::size_t pos = 0;
+  if (!text.empty() && (text[0] == u'-' || text[0] == u'+')) pos = 1;
+  if (pos == text.size()) return false;
+  return std::all_of(text.begin() + pos, text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The decimal value, clamped to 0..65535 (a long run of digits is clamped too).
+int ClampedDecimal(std::u16string_view text) {
+  const bool negative = text[0] == u'-';
+  std::int64_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') continue;
+    value = std::min<std::int64_t>(value * 10 + (c - u'0'), kHighestCodeUnit + 1);
+  }
+  if (negative) return 0;
+  return static_cast<int>(std::min<std::int64_t>(value, kHighestCodeUnit));
+}
+
+
+}  // namespace
+
+GridCell CellOfCodeUnit(int n, int charCols) {
+  if (charCols < 1) return {};
+  const int remainder = n % charCols;
+  return {RoundUp(static_cast<double>(n) / charCols), remainder == 0 ? charCols : remainder};
+}
+
+int CodeUnitOfCell(int row, int col, int charCols) { return (row - 1) * charCols + col; }
+
+int RowsForCodeUnits(int highest, int charCols) {
+  if (charCols < 1) return 1;
+  return highest / charCols + 1 + (highest % charCols != 0 ? 1 : 0);
+}
+
+int ColumnsForWidth(int usableWidth, int colWidth, int colsVisible) {
+  if (colWidth <= 0) return std::max(colsVisible, 2);
+  if (colsVisible * colWidth < usableWidth) return std::max(usableWidth / colWidth + 1, 2);
+  return std::max(colsVisible, 2);
+}
+
+std::optional<ValueEntry> ReadValueEntry(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::u16string shown(text);
+  if (!IsWholeDecimal(shown)) shown = DecimalText(FirstCodePoint(text));
+  const int value = ClampedDecimal(shown);
+  if (shown[0] == u'-' || value == kHighestCodeUnit) shown = DecimalText(value);
+  return ValueEntry{shown, value};
+}
+
+std::u16string CellToolTip(int row, int col, int charCols, std::u16string_view cellText) {
+  if (CodeUnitOfCell(row, col, charCols) > kHighestCodeUnit) return {};
+  const std::int32_t d = FirstCodePoint(cellText);
+  return DecimalText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + DecimalText(row) + u" C-" + DecimalText(col);
+}
+
+std::u16string ConstituentsOf(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i > 0) out += u',';
+    out += text[i];
+  }
+  return out;
+}
+
+std::u16string CopyableText(std::u16string_view clip) {
+  std::u16string out;
+  out.reserve(clip.size());
+  for (char16_t c : clip) {
+    if (c == u'"') {
+      out += u"''";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+CellSizeLimits NextCellSize(const CellSizeLimits& now, int heldButton, int twipsPerPixelX, int twipsPerPixelY) {
+  const int base = std::clamp(now.colWidthMin, kSizeBaseLeast, kSizeBaseMost);
+  CellSizeLimits next = now;
+  if (heldButton == 0) {
+    next.colWidthMin = base - twipsPerPixelX;
+    next.rowHeightMin = base - twipsPerPixelY;
+    next.colWidthMax = next.rowHeightMin * 2;
+  } else {
+    next.colWidthMin = base + twipsPerPixelX;
+    next.rowHeightMin = base + twipsPerPixelY;
+  }
+  return next;
+}
+
+}  // namespace kovira::texttools

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The URL normaliser opens from the Tools menu; an address typed into its upper box
+# shows decoded in the lower one; closing the window takes it away.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+start_kovira
+xid=$(wait_window "$MAIN_TITLE")
+focus_window "$xid" "$MAIN_TITLE"
+
+step "Tools, URL Normalizer (the last item)"
+press_keys alt+t
+sleep 0.3
+press_keys End Return
+deadline=$((SECONDS + 15))
+uxid=""
+while [ -z "$uxid" ] && [ $SECONDS -lt $deadline ]; do
+  uxid=$(xdotool search --onlyvisible --name '^URL Normalizer \| ' 2>/dev/null | head -1) || true
+  sleep 0.2
+done
+[ -n "$uxid" ] || fail "the URL normaliser did not open"
+title=$(xdotool getwindowname "$uxid")
+focus_window "$uxid" "$title"
+
+step "typing a percent-encoded address into the upper box"
+read -r left top right bottom < <(probe child-rect "$title" richedit50w) || fail "no input box"
+xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
+sleep 0.3
+type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
+expected='https://ta.example/தமிழ்'
+deadline=$((SECONDS + 10))
+until probe visible-edits "$title" | grep -qxF "$expected"; do
+  [ $SECONDS -ge $deadline ] && fail "decoded text not shown; boxes: $(probe visible-edits "$title")"
+  sleep 0.2
+done
+screenshot "$uxid" url-normaliser
+
+step "closing the window unloads it"
+probe close "$title" || fail "could not close the URL normaliser"
+probe wait-gone "$title" 10000 || fail "the URL normaliser stayed"
+close_kovira
+echo "PASS [$KV_SCENARIO]"
