@@ -78,22 +78,30 @@ TEST_F(DualSoundSearchTest, BackwardStepsBackAndWraps) {
 }
 
 TEST_F(DualSoundSearchTest, ReplaceSwapsAndSwapsBack) {
-  SetOutput(u"kadal");
-  box_.SetSelLength(1);  // "k" selected
-  search_.Replace(box_);
-  EXPECT_EQ(box_.Text(), u"gadal");
-  EXPECT_EQ(Selection(), std::make_pair(0, 1));
-  search_.Replace(box_);
-  EXPECT_EQ(box_.Text(), u"kadal");
-  EXPECT_EQ(Selection(), std::make_pair(0, 1));
-
-  SetOutput(u"pachai", 2);
-  search_.Replace(box_);
-  EXPECT_EQ(box_.Text(), u"pasai");
-  EXPECT_EQ(Selection(), std::make_pair(2, 1));
-  search_.Replace(box_);
-  EXPECT_EQ(box_.Text(), u"pachai");
-  EXPECT_EQ(Selection(), std::make_pair(2, 2));
+  struct Case {
+    std::u16string text;
+    int caret, selected;
+    std::u16string once;
+    std::pair<int, int> selectionOnce;
+    std::pair<int, int> selectionTwice;
+  } cases[] = {
+      {u"kadal", 0, 1, u"gadal", {0, 1}, {0, 1}},
+      {u"pachai", 2, 0, u"pasai", {2, 1}, {2, 2}},
+      {u"kadal", 1, 0, u"katal", {2, 1}, {2, 1}},
+      {u"fan", 0, 0, u"phan", {0, 2}, {0, 1}},  // "ph" then goes on as "p"
+  };
+  for (const auto& c : cases) {
+    SetOutput(c.text, c.caret);
+    box_.SetSelLength(c.selected);
+    search_.Replace(box_);
+    EXPECT_EQ(box_.Text(), c.once);
+    EXPECT_EQ(Selection(), c.selectionOnce);
+    search_.Replace(box_);
+    EXPECT_EQ(Selection(), c.selectionTwice);
+    if (c.text != u"fan") {
+      EXPECT_EQ(box_.Text(), c.text);
+    }
+  }
 }
 
 TEST_F(DualSoundSearchTest, ReplaceAfterTheLastGroupChangesNothing) {

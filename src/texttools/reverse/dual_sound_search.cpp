@@ -29,6 +29,14 @@ bool MatchesAt(std::u16string_view text, std::size_t at, const SoundGroup& g, bo
   return matchCase ? piece == g.group : EqualsIgnoringAsciiCase(piece, g.group);
 }
 
+// The group that starts at that position (the first in the table order), or null.
+const SoundGroup* GroupAt(std::u16string_view text, std::size_t at, bool exactCase) {
+  for (const SoundGroup& g : kGroups) {
+    if (MatchesAt(text, at, g, exactCase || g.matchCase)) return &g;
+  }
+  return nullptr;
+}
+
 void PutCaret(ui::TextControl& box, int position) {
   box.SetSelStart(position);
   box.SetSelLength(0);
@@ -53,13 +61,8 @@ void DualSoundSearch::Forward(ui::TextControl& box) {
   const SoundGroup* found = nullptr;
   std::size_t foundAt = 0;
   for (std::size_t at = static_cast<std::size_t>(std::max(searchPos_, 0)); at < text.size() && !found; ++at) {
-    for (const SoundGroup& g : kGroups) {
-      if (MatchesAt(text, at, g, g.matchCase)) {
-        found = &g;
-        foundAt = at;
-        break;
-      }
-    }
+    found = GroupAt(text, at, false);
+    foundAt = at;
   }
   if (found) {
     altSound_ = found->alternative;
@@ -89,14 +92,9 @@ void DualSoundSearch::Backward(ui::TextControl& box) {
     const std::u16string_view reach = std::u16string_view(box.Text()).substr(0, std::min(searchPos_, length));
     const SoundGroup* found = nullptr;
     std::size_t foundAt = 0;
-    for (std::size_t at = reach.size(); at-- > 0 && !found;) {
-      for (const SoundGroup& g : kGroups) {
-        if (MatchesAt(reach, at, g, true)) {
-          found = &g;
-          foundAt = at;
-          break;
-        }
-      }
+    for (std::size_t at = reach.size(); at > 0 && !found;) {
+      found = GroupAt(reach, --at, true);
+      foundAt = at;
     }
     if (found) {
       altSound_ = found->alternative;

@@ -11,6 +11,7 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
+#include "shell/quietly.h"
 #include "ui/form_setup.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
@@ -34,14 +35,6 @@ std::u16string WithCrLineBreaks(std::u16string text) {
     out += text[i] == u'\n' ? u'\r' : text[i];
   }
   return out;
-}
-
-template <typename F>
-void IgnoringErrors(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
 }
 
 }  // namespace
@@ -73,14 +66,14 @@ void Kvprt::ConnectHandlers() {
 }
 
 void Kvprt::OnLoad() {
-  IgnoringErrors([this] { ui::AppendVersionToCaption(*this); });
+  shell::Quietly([this] { ui::AppendVersionToCaption(*this); });
   try {
     tables_ = BuildLetterTables();
   } catch (...) {
     ShowErrorReport(u"SACU");
   }
-  IgnoringErrors([this] { LoadSoundKeyTable(); });
-  IgnoringErrors([this] { ui::FormLoadHook(*this); });
+  shell::Quietly([this] { LoadSoundKeyTable(); });
+  shell::Quietly([this] { ui::FormLoadHook(*this); });
 }
 
 void Kvprt::LoadSoundKeyTable() {
@@ -93,7 +86,7 @@ void Kvprt::LoadSoundKeyTable() {
 // The row of buttons and options stays at the bottom, as far from it as the
 // input box is from the top; the two boxes share the room above it.
 void Kvprt::OnResize() {
-  IgnoringErrors([this] {
+  shell::Quietly([this] {
     const int width = std::max(ClientWidth(), 3000);
     const int rowTop = std::max(ClientHeight() - kMargin - 2 * kRowHeight - kRowGap, 2000);
     const int boxesHeight = rowTop - kMargin - kGap - kMargin;
@@ -214,7 +207,7 @@ void Kvprt::SetBoxesLocked(bool locked) {
 // ---------------------------------------------------------------- search and replace
 
 void Kvprt::bSearch_Click(int index) {
-  IgnoringErrors([this, index] {
+  shell::Quietly([this, index] {
     if (index == 1) search_.Forward(teng);
     if (index == 2) search_.Backward(teng);
   });
@@ -233,7 +226,7 @@ void Kvprt::bReplace_Click() {
 void Kvprt::ShowOptionNote() { UniMsgBox(kOptionTakesEffectNextTime, kMsgOk); }
 
 void Kvprt::mnuToolsSample_Click() {
-  IgnoringErrors([this] {
+  shell::Quietly([this] {
     const TextFileContent sample = ReadTextFile(GetDataFolder(kDataFolderName) + std::u16string(kSampleFile));
     ttam.SetText(WithCrLineBreaks(sample.text));
     bRT_Click();
@@ -241,11 +234,11 @@ void Kvprt::mnuToolsSample_Click() {
 }
 
 void Kvprt::mnuToolsSmallCase_Click() {
-  IgnoringErrors([this] { teng.SetText(ui::FoldCase(teng.Text())); });
+  shell::Quietly([this] { teng.SetText(ui::FoldCase(teng.Text())); });
 }
 
 void Kvprt::mnuRemoveBQ_Click() {
-  IgnoringErrors([this] {
+  shell::Quietly([this] {
     std::u16string text = teng.Text();
     if (text.find(u'`') == std::u16string::npos) return;
     std::erase(text, u'`');

@@ -6,6 +6,7 @@
 #include "shell/beloved_quon.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
+#include "texttools/reverse/register_tool.h"
 #include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
@@ -73,6 +74,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.timer1.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
+  kovira::reverse::RegisterReverseTransliterator(main);
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();
 }

@@ -79,13 +79,19 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
     main_menu "${keys[@]}"
-    if ! message_within 5; then
+    if [ "$caption" != "Reverse Transliterator" ] && ! message_within 5; then
       # A menu key lost to the desktop: close what is open and choose again.
       screenshot "$xid" "menus-retry-$downs"
       press_keys Escape Escape
       main_menu "${keys[@]}"
     fi
-    dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+    if [ "$caption" = "Reverse Transliterator" ]; then
+      wait_titled "Reverse Transliteration - Tamil to Tanglish"
+      probe close "$FOUND_TITLE" || fail "could not close the $caption"
+      probe wait-gone "$FOUND_TITLE" 10000 || fail "the $caption stayed"
+    else
+      dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+    fi
     downs=$((downs + 1))
   fi
 done
