@@ -23,6 +23,8 @@ constexpr int kMargin = 120;
 constexpr int kRowHeight = 375;
 constexpr int kRowGap = 90;
 constexpr int kGap = 60;
+// The buttons, the options below them and the counts beside them.
+constexpr int kBandHeight = 2 * kRowHeight + kRowGap + kRowHeight / 2;
 
 std::u16string Number(std::size_t n) { return AsciiToUtf16(std::to_string(n)); }
 
@@ -40,7 +42,7 @@ std::u16string WithCrLineBreaks(std::u16string text) {
 }  // namespace
 
 Kvprt::Kvprt() : ui::Form(u"kvprt", u"Reverse Transliteration - Tamil to Tanglish") {
-  Move(0, 0, 11400, 8400);
+  Move(0, 0, 14400, 8400);
   const ui::FontSpec arial{u"Arial", 11};
   ttam.SetFont(arial);
   teng.SetFont(arial);
@@ -88,7 +90,7 @@ void Kvprt::LoadSoundKeyTable() {
 void Kvprt::OnResize() {
   shell::Quietly([this] {
     const int width = std::max(ClientWidth(), 3000);
-    const int rowTop = std::max(ClientHeight() - kMargin - 2 * kRowHeight - kRowGap, 2000);
+    const int rowTop = std::max(ClientHeight() - kMargin - kBandHeight, 2000);
     const int boxesHeight = rowTop - kMargin - kGap - kMargin;
     const int fullWidth = width - 2 * kMargin;
     if (chkLr.Value() == ui::CheckBox::kChecked) {
@@ -101,23 +103,25 @@ void Kvprt::OnResize() {
       teng.Move(kMargin, kMargin + half + kGap, fullWidth, half);
     }
     int left = kMargin;
-    auto place = [&left, rowTop](ui::Control& c, int w, int top) {
+    auto place = [&left](ui::Control& c, int w, int top) {
       c.Move(left, top, w, kRowHeight);
       left += w + kGap;
     };
     place(bRT, 1900, rowTop);
-    place(bSearch1, 4300, rowTop);
+    place(bSearch1, 4500, rowTop);
     place(bSearch2, 1600, rowTop);
     place(bReplace, 2700, rowTop);
+    const int statusLeft = left + kGap;
     const int secondRow = rowTop + kRowHeight + kRowGap;
     left = kMargin;
-    place(chkBQ, 5600, secondRow);
+    place(chkBQ, 6800, secondRow);
     place(chkNumerals, 1100, secondRow);
     place(chkSigns, 900, secondRow);
-    place(chkLr, 1200, secondRow);
-    const int statusLeft = std::max(left, kMargin + 10600 + 3 * kGap);
-    txtPerc.Move(statusLeft, rowTop, std::max(width - statusLeft - kMargin, 600), kRowHeight);
-    tChars.Move(statusLeft, secondRow - kRowGap, std::max(width - statusLeft - kMargin, 600), kRowHeight + kRowGap);
+    place(chkLr, 1300, secondRow);
+    // The progress and the two character counts stand in a column at the right.
+    const int statusWidth = std::max(width - statusLeft - kMargin, 1500);
+    txtPerc.Move(statusLeft, rowTop, statusWidth, kRowHeight);
+    tChars.Move(statusLeft, rowTop + kRowHeight + kGap / 2, statusWidth, kBandHeight - kRowHeight - kGap / 2);
   });
 }
 
