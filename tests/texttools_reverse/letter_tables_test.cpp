@@ -31,11 +31,9 @@ TEST(LetterTables, VowelsSkipTheUnassignedCodes) {
 }
 
 TEST(LetterTables, SignWords) {
-  EXPECT_EQ(SignWord(0x0BF3), u"day");
-  EXPECT_EQ(SignWord(0x0BF9), u"rupee");
-  EXPECT_EQ(SignWord(0x0BFA), u"number");
-  EXPECT_EQ(SignWord(0x0BF2), u"");
-  EXPECT_EQ(SignWord(0x0BFB), u"");
+  const std::pair<char16_t, std::u16string_view> cases[] = {
+      {0x0BF3, u"day"}, {0x0BF8, u"as above"}, {0x0BF9, u"rupee"}, {0x0BFA, u"number"}, {0x0BF2, u""}, {0x0BFB, u""}};
+  for (const auto& [sign, word] : cases) EXPECT_EQ(SignWord(sign), word) << int(sign);
 }
 
 TEST(LetterTables, NonLetterCharacters) {
