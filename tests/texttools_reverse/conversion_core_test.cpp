@@ -29,7 +29,7 @@ class CoreTest : public ::testing::Test {
   }
   std::u16string Convert(std::u16string_view tamil, const CoreOptions& options = {}) {
     std::u16string joined;
-    for (const auto& piece : core_.Convert(CutRuns(tamil), options)) joined += piece;
+    for (const auto& chunk : core_.Convert(CutRuns(tamil), options)) joined += chunk;
     return joined;
   }
   void Check(const std::vector<Case>& cases) {

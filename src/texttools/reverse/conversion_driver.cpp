@@ -31,7 +31,7 @@ void AddWordRuns(std::u16string_view word, std::vector<std::u16string>& runs) {
   }
 }
 
-// Words and blanks of a piece of text outside backquotes, each blank a run " ".
+// Words and blanks of a stretch of text outside backquotes, each blank a run " ".
 void AddSegmentRuns(std::u16string_view segment, std::vector<std::u16string>& runs) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= segment.size(); ++i) {

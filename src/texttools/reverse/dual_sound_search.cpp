@@ -25,8 +25,8 @@ constexpr std::array<SoundGroup, 11> kGroups = {{
 
 bool MatchesAt(std::u16string_view text, std::size_t at, const SoundGroup& g, bool matchCase) {
   if (at + g.group.size() > text.size()) return false;
-  const std::u16string_view piece = text.substr(at, g.group.size());
-  return matchCase ? piece == g.group : EqualsIgnoringAsciiCase(piece, g.group);
+  const std::u16string_view chunk = text.substr(at, g.group.size());
+  return matchCase ? chunk == g.group : EqualsIgnoringAsciiCase(chunk, g.group);
 }
 
 // The group that starts at that position (the first in the table order), or null.

@@ -183,7 +183,7 @@ void Kvprt::ConvertRuns(const std::vector<std::u16string>& runs) {
     const std::vector<std::u16string> outputs =
         core_.Convert(runs, options, [this](const std::u16string& progress) { txtPerc.SetText(progress); });
     std::u16string joined;
-    for (const auto& piece : outputs) joined += piece;
+    for (const auto& chunk : outputs) joined += chunk;
     teng.SetText(std::move(joined));
   } catch (const MissingSoundKey& e) {
     SetBoxesLocked(false);
