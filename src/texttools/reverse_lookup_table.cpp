@@ -65,9 +65,14 @@ std::optional<std::size_t> ReverseLookupTable::Load(std::u16string_view text) {
 }
 
 std::u16string ReverseLookupTable::Get(std::u16string_view key) const {
-  if (key.empty()) return {};
+  const std::u16string* value = Find(key);
+  return value ? *value : std::u16string();
+}
+
+const std::u16string* ReverseLookupTable::Find(std::u16string_view key) const {
+  if (key.empty()) return nullptr;
   const auto it = entries_.find(FoldKey(key));
-  return it == entries_.end() ? std::u16string() : it->second;
+  return it == entries_.end() ? nullptr : &it->second;
 }
 
 }  // namespace kovira

@@ -23,6 +23,8 @@ class ReverseLookupTable {
   // The keys held for exactly this text (letter case of Latin characters
   // aside); empty for text the table does not hold.
   std::u16string Get(std::u16string_view key) const;
+  // The same, telling a missing key from an empty value: null when absent.
+  const std::u16string* Find(std::u16string_view key) const;
 
   std::size_t Size() const { return entries_.size(); }
   void Clear() { entries_.clear(); }

@@ -9,6 +9,7 @@
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
+#include "texttools/reverse/register_tool.h"
 #include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
@@ -80,6 +81,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::pads::InstallPads(main, [] { kovira::win32::PumpMessages(); });  // the transliteration pads
+  kovira::reverse::RegisterReverseTransliterator(main);
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();
 }
