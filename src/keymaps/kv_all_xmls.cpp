@@ -23,17 +23,7 @@ using ui::CellAlign;
 using ui::CellRange;
 using ui::NumberText;
 
-constexpr int kColNumber = 0;
-constexpr int kColLanguage = 1;
-constexpr int kColEncoding = 2;
-constexpr int kColLayout = 3;
-constexpr int kColTop = 5;
-constexpr int kColBottom = 6;
-constexpr int kColUp = 7;
-constexpr int kColDown = 8;
-constexpr int kColHotkeyText = 9;
 constexpr int kColHotkey = KvAllXmls::kHotkeyDigitColumn;
-constexpr int kColHelp = 11;
 
 constexpr std::u16string_view kHeaders[KvAllXmls::kColumns] = {
     u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",

@@ -34,6 +34,9 @@ class KvAllXmls : public ui::Form {
   static constexpr int kColumns = 12;
   // The column of the hotkey digits: the key dispatcher's HotkeyDigitColumn.
   static constexpr int kHotkeyDigitColumn = 10;
+  // The other columns of the grid.
+  static constexpr int kColNumber = 0, kColLanguage = 1, kColEncoding = 2, kColLayout = 3, kColMoveTo = 4,
+                       kColTop = 5, kColBottom = 6, kColUp = 7, kColDown = 8, kColHotkeyText = 9, kColHelp = 11;
 
   KvAllXmls();
 

@@ -18,13 +18,6 @@ namespace {
 
 using ui::Quietly;
 
-constexpr int kColNumber = 0;
-constexpr int kColMoveTo = 4;
-constexpr int kColTop = 5;
-constexpr int kColBottom = 6;
-constexpr int kColUp = 7;
-constexpr int kColDown = 8;
-constexpr int kColHelp = 11;
 constexpr int kHandPointer = 99;
 constexpr int kSortAscendingWithCase = 7;
 constexpr int kSortDescendingWithCase = 8;
