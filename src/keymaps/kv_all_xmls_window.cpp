@@ -77,8 +77,12 @@ void KvAllXmls::PlaceControls() {
                          static_cast<ui::Control*>(&labGoTo), static_cast<ui::Control*>(&cbxGoTo)}) {
     c->SetContainer(&fra2);
   }
-  labFilterSearch1.Move(120, 300, 645, 300);
-  labFilterSearch2.Move(120, 300, 645, 300);
+  // One line each, a little wider than designed: "Filter By" wraps in Arial 9
+  // under some systems' font metrics.
+  for (ui::Label* label : {&labFilterSearch1, &labFilterSearch2}) {
+    label->Move(120, 300, 700, 300);
+    label->SetWordWrap(false);
+  }
   const int lefts[] = {840, 3120, 5400};
   for (int j = 1; j <= 3; ++j) {
     cbxFilters(j).Move(lefts[j - 1], 240, 2175, 345);
@@ -145,6 +149,9 @@ void KvAllXmls::ApplyRememberedSize() {
   }
   Quietly([&] { SetWidth(std::max(0, LastScreenWidth)); });
   Quietly([&] { SetHeight(std::max(0, LastScreenHeight)); });
+  // A remembered size equal to the design size raises no resize: the grid
+  // still has to fill the window.
+  OnResize();
 }
 
 void KvAllXmls::OnResize() {

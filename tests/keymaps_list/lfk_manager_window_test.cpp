@@ -31,6 +31,17 @@ TEST_F(ManagerWindow, OpensAtTheRememberedSizeWithTheGridInsideItsMargins) {
   EXPECT_FALSE(lfks.fra1.Border());
 }
 
+TEST_F(ManagerWindow, GridFillsTheWindowAlsoAtTheDesignSize) {
+  const KvAllXmls& design = ui::FormRuntime::Get().Instance<KvAllXmls>();  // not loaded yet
+  const int width = design.Width(), height = design.Height();
+  PutText(ScreenFilePath(), u"LFK window\r\n`````Last ScreenWidth\r\n" + ui::NumberText(width) +
+                                u"\r\n`````Last ScreenHeight\r\n" + ui::NumberText(height) + u"\r\n");
+  KvAllXmls& lfks = Manager();
+  EXPECT_EQ(lfks.Width(), width);
+  EXPECT_EQ(lfks.flx1.Width(), lfks.ClientWidth() - 240);
+  EXPECT_EQ(lfks.flx1.Top() + lfks.flx1.Height(), lfks.ClientHeight() - 120);
+}
+
 TEST_F(ManagerWindow, SizeFileWithoutSizesOpensAtTheMinimumSize) {
   PutText(ScreenFilePath(), u"LFK window\r\n`````FileToBe Loaded\r\nFinalized");
   KvAllXmls& lfks = Manager();
