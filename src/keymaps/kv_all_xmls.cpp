@@ -12,6 +12,7 @@
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
+#include "ui/quietly.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -22,17 +23,7 @@ using ui::CellAlign;
 using ui::CellRange;
 using ui::NumberText;
 
-constexpr int kColNumber = 0;
-constexpr int kColLanguage = 1;
-constexpr int kColEncoding = 2;
-constexpr int kColLayout = 3;
-constexpr int kColTop = 5;
-constexpr int kColBottom = 6;
-constexpr int kColUp = 7;
-constexpr int kColDown = 8;
-constexpr int kColHotkeyText = 9;
 constexpr int kColHotkey = KvAllXmls::kHotkeyDigitColumn;
-constexpr int kColHelp = 11;
 
 constexpr std::u16string_view kHeaders[KvAllXmls::kColumns] = {
     u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",
@@ -75,15 +66,6 @@ std::vector<std::u16string> ItemTexts(const ui::ItemListControl& list) {
   return texts;
 }
 
-// Runs one statement of a procedure that passes over a statement that fails.
-template <typename Statement>
-void Try(Statement statement) {
-  try {
-    statement();
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
 
 // One list line that gets a row.
@@ -106,11 +88,8 @@ struct KvAllXmls::Placement {
 KvAllXmls::KvAllXmls() : Form(u"kvAllXmls", u"LFK (Language + Font + Keyboard) Settings (and) Finalizer") {
   SetHidesOnClose(true);
   for (ui::ListBox* list : {&lbxAfresh, &lbxAbsent, &lbxLangNames}) list->SetVisible(false);
-}
-
-void KvAllXmls::OnLoad() {
-  Try([&] { SetUpGridHeader(); });
-  LoadLfkList(kFinalized);
+  PlaceControls();
+  ConnectWindowEvents();
 }
 
 void KvAllXmls::SetUpGridHeader() {
@@ -307,7 +286,7 @@ void KvAllXmls::LoadLfkList(std::u16string_view kind) {
     if (rows >= 1) ui::ComboBoxSetCurSel(cbxGoTo, 0);
     LfkListLoaded = true;
   } catch (const std::exception& e) {
-    Try([&] { flx1.SetRedraw(true); });
+    ui::Quietly([&] { flx1.SetRedraw(true); });
     ReportLoadFailure(u"fl-fnl", rowCounter, e);
   }
 }
@@ -336,20 +315,20 @@ void KvAllXmls::ReloadLfkList(std::u16string_view kind) {
     if (*list.count <= rows) SelectShowUpto(*list.count, false);
     flx1.SetRedraw(true);
   } catch (const std::exception& e) {
-    Try([&] { flx1.SetRedraw(true); });
+    ui::Quietly([&] { flx1.SetRedraw(true); });
     ReportLoadFailure(u"fl-fnlfast", rowCounter, e);
   }
 }
 
 void KvAllXmls::ClearLfkCells() {
-  Try([&] { flx1.SetRedraw(false); });
-  Try([&] {
+  ui::Quietly([&] { flx1.SetRedraw(false); });
+  ui::Quietly([&] {
     flx1.Select(1, 0, flx1.Rows() - 1, 3);
     flx1.SetFillStyle(ui::FillStyle::Repeat);
     flx1.SetText(u"");
   });
-  Try([&] { flx1.SetCol(0); });
-  Try([&] { flx1.SetRedraw(true); });
+  ui::Quietly([&] { flx1.SetCol(0); });
+  ui::Quietly([&] { flx1.SetRedraw(true); });
 }
 
 void KvAllXmls::SaveLfkList(std::u16string_view kind) {
@@ -369,15 +348,15 @@ void KvAllXmls::SaveLfkList(std::u16string_view kind) {
 }
 
 void KvAllXmls::RenumberLfks() {
-  Try([&] { flx1.SetRedraw(false); });
+  ui::Quietly([&] { flx1.SetRedraw(false); });
   for (int r = 1; r < flx1.Rows(); ++r) {
-    Try([&] {
+    ui::Quietly([&] {
       flx1.SetTextMatrix(r, kColNumber, NumberText(r));
       flx1.SetTextMatrix(r, kColHotkey, NumberText(r));
       flx1.SetCellComboCue({r, kColHotkey, r, kColHotkey}, r < 10);
     });
   }
-  Try([&] { flx1.SetRedraw(true); });
+  ui::Quietly([&] { flx1.SetRedraw(true); });
   SaveLfkList(u"Intermediate");
 }
 
@@ -401,14 +380,22 @@ std::u16string KvAllXmls::ShowUptoText() const {
 }
 
 void KvAllXmls::AddLfkListChangedHandler(std::function<void()> handler) {
+  if (handler) listChangedHandlers_.push_back([handler = std::move(handler)](bool) { handler(); });
+}
+
+void KvAllXmls::AddLfkListChangedHandler(std::function<void(bool firstRowBecomesCurrent)> handler) {
   if (handler) listChangedHandlers_.push_back(std::move(handler));
 }
 
-void KvAllXmls::NotifyLfkListChanged() {
+void KvAllXmls::NotifyLfkListChanged() { RunListChangedHandlers(true); }
+
+void KvAllXmls::RefreshLfkListViews() { RunListChangedHandlers(false); }
+
+void KvAllXmls::RunListChangedHandlers(bool firstRowBecomesCurrent) {
   const auto handlers = listChangedHandlers_;  // a handler may add another
   for (const auto& handler : handlers) {
     try {
-      handler();
+      handler(firstRowBecomesCurrent);
     } catch (...) {
     }
   }

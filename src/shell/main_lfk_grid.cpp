@@ -132,19 +132,20 @@ void BelovedQuon::ApplyMainGridColumnSettings() {
 }
 
 // After every change of the LFK list: this grid, the hotkey-digit map and the
-// starting row, in this order. The floater rebuilds its grid by its own handler,
+// starting row, in this order; when the manager window is only left, not the
+// starting row. The floater rebuilds its grid by its own handler,
 // added when it was loaded, before this one.
 void BelovedQuon::ConnectLfkListChanges() {
   if (listChangesConnected_) return;
   KvAllXmls* manager = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
   if (!manager) return;
   listChangesConnected_ = true;
-  manager->AddLfkListChangedHandler([this] {
+  manager->AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) {
     SetUpGrid();
     Quietly([this] {
       if (setHotkeyOption) setHotkeyOption(1);
     });
-    SetTheStartingRowForLFKs(1, false);
+    if (firstRowBecomesCurrent) SetTheStartingRowForLFKs(1, false);
   });
 }
 

@@ -21,17 +21,28 @@ inline constexpr char16_t kLanguages[] =
     u"Tamil\r\nHindi\r\nSanskrit\r\nTelugu\r\nKannada\r\nMalayalam\r\nMarathi\r\nKonkani\r\nGujarati\r\n"
     u"Bengali\r\nPunjabi\r\nOriya\r\nAssamese\r\n";
 
+// The manager window's size file as installed: a title line, then the keys.
+inline constexpr char16_t kScreenSettings[] =
+    u"LFK window\r\n`````Last ScreenWidth\r\n15000\r\n`````Last ScreenHeight\r\n9000\r\n"
+    u"`````Maximized State\r\n0\r\n`````FileToBe Loaded\r\nFinalized";
+
 class LfkListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Prog");
     PutText(LangNamesFilePath(), kLanguages);
+    PutText(ScreenFilePath(), kScreenSettings);
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
   void PutText(const std::u16string& path, std::u16string_view text) {
     files.Put(path, EncodeTextBytes(text, TextEncoding::kUtf16Le));
+  }
+  static std::u16string ScreenFilePath() { return AppDataFolder() + u"inps\\Settings-Lfks-Screen.txt"; }
+  std::u16string FileText(const std::u16string& path) const {
+    const auto bytes = files.Get(path);
+    return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";
   }
   void PutList(std::u16string_view kind, std::u16string_view text) { PutText(LfkListFilePath(kind), text); }
   void PutKeymap(std::u16string_view fileName) {

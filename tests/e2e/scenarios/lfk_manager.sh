@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The LFK manager: opened from the main window, its "Top?" box of the second LFK
+# moves that LFK to the top, and "Finalize the LFKs List" keeps the new order in
+# the finalized list, hotkey digits renumbered.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
+
+# list_lines N: the first N lines of the finalized list as UTF-8 without CR.
+list_lines() {
+  tail -c +3 "$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt" | iconv -f UTF-16LE -t UTF-8 |
+    tr -d '\r' | head -n "$1"
+}
+
+install_copy
+write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+  "TopTool Selected" 1
+[ "$(list_lines 2 | tr '\n' '|')" = "Tamil-Unicode-PhoneticTransliteration 1|Hindi-Unicode-PhoneticTransliteration 2|" ] ||
+  fail "the installed list does not begin as this scenario expects"
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+
+step "'Reorder the above LKFs' shows the manager"
+probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
+xid=""
+deadline=$((SECONDS + 10))
+until [ -n "$xid" ] || [ $SECONDS -ge $deadline ]; do
+  xid=$(xdotool search --onlyvisible --name "^LFK \(Language" 2>/dev/null | head -1) || true
+  sleep 0.2
+done
+[ -n "$xid" ] || fail "no LFK manager window"
+title=$(xdotool getwindowname "$xid")
+focus_window "$xid" "$title"
+
+step "a click in the list, then Space on the second LFK's 'Top?' box"
+xdotool mousemove --window "$xid" 220 260 click 1
+sleep 0.3
+press_keys Home Right Left Left Left Left Left Right Right Right Right Down space
+sleep 0.5
+screenshot "$xid" lfk-manager-moved
+
+step "Finalize keeps the new order"
+press_button "$title" "Finalize the LFKs List"
+sleep 0.5
+got=$(list_lines 2 | tr '\n' '|')
+[ "$got" = "Hindi-Unicode-PhoneticTransliteration 1|Tamil-Unicode-PhoneticTransliteration 2|" ] ||
+  fail "the finalized list begins '$got'"
+
+probe close "$title" || fail "could not close the LFK manager"
+close_kovira
+echo "PASS [$KV_SCENARIO]"
