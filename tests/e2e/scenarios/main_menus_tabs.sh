@@ -67,7 +67,15 @@ start_kovira
 xid=$(wait_window "$MAIN_TITLE")
 focus_window "$xid" "$MAIN_TITLE"
 
-step "Tools: every tool item says it is not in this build (separators skipped)"
+# tool_title CAPTION: the title prefix of a tool's window, empty for a tool not in this build.
+tool_title() {
+  case "$1" in
+    "Fonts Viewer") echo "Font Viewer | " ;;
+    "Unicode Fonts Viewer") echo "Unicode Fonts Lister | " ;;
+  esac
+}
+
+step "Tools: every tool item opens its window or says it is not in this build (separators skipped)"
 downs=0
 for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
                "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
@@ -78,6 +86,15 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     keys=(alt+t)
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
+    title=$(tool_title "$caption")
+    if [ -n "$title" ]; then
+      main_menu "${keys[@]}"
+      wait_titled "$title"
+      probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
+      wait_hidden "$FOUND_XID"
+      downs=$((downs + 1))
+      continue
+    fi
     main_menu "${keys[@]}"
     if ! message_within 5; then
       # A menu key lost to the desktop: close what is open and choose again.
