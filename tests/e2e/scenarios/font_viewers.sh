@@ -18,9 +18,10 @@ tools_item() {
 
 # window_titled PREFIX: the title of the shown window whose title begins with PREFIX.
 window_titled() {
-  local id deadline=$((SECONDS + 30))
+  local id pattern deadline=$((SECONDS + 30))
+  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"
   while [ $SECONDS -lt $deadline ]; do
-    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -1) || true
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
     [ -n "$id" ] && { xdotool getwindowname "$id"; return 0; }
     sleep 0.2
   done
