@@ -175,3 +175,34 @@ TEST_F(KvpviewerTest, OptionsEditingVerticalFontsAndTheConverter) {
 
 }  // namespace
 }  // namespace kovira::fonttools
+
+namespace kovira::fonttools {
+namespace {
+
+// The control-model additions the viewer relies on.
+TEST(ViewerControls, CaretMovesAndEditLineSelectionsAreReportedAndClamped) {
+  ui::Form form(u"f", u"f");
+  ui::RichTextBox box(form, u"box");
+  box.SetText(u"abc");
+  int changes = 0;
+  box.onSelChange.Connect([&] { ++changes; });
+  box.UserSelected(1, 0);
+  box.UserSelected(1, 0);  // no move: no event
+  box.UserSelected(9, 4);  // clamped to the text
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(box.SelStart(), 3);
+  EXPECT_EQ(box.SelLength(), 0);
+
+  ui::ComboBox combo(form, u"combo", ui::ComboStyle::Simple);
+  combo.AddItem(u"Latha");
+  combo.SetListIndex(0);
+  combo.SetEditSelection(2, 10);
+  EXPECT_EQ(combo.EditSelStart(), 2);
+  EXPECT_EQ(combo.EditSelLength(), 3);
+  combo.UserEditSelected(-1, 2);
+  EXPECT_EQ(combo.EditSelStart(), 0);
+  EXPECT_EQ(combo.EditSelLength(), 2);
+}
+
+}  // namespace
+}  // namespace kovira::fonttools
