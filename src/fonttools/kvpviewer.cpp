@@ -56,7 +56,6 @@ Kvpviewer::Kvpviewer() : Form(u"kvpviewer", u"Font Viewer") {
   tInfo.SetFont(bold);
   tInfo.SetVisible(false);
   tInfo.SetLocked(true);
-  Text1.SetMultiLine(true);
   Text1.SetLocked(true);
   mnuOptionsNoVertical.SetChecked(true);
   OnResize();

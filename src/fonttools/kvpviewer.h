@@ -30,7 +30,8 @@ class Kvpviewer : public ui::Form {
   ui::RichTextBox tDisp{*this, u"tDisp"};
   ui::TextBox tCount{*this, u"tCount"};
   ui::TextBox tInfo{*this, u"tInfo"};
-  ui::TextBox Text1{*this, u"Text1"};
+  // The information text; a rich text box wraps its long lines.
+  ui::RichTextBox Text1{*this, u"Text1"};
 
   ui::MenuItem mnuCharacters{*this, u"mnuCharacters", u"Copy Characters"};
   ui::MenuItem mnuOptions{*this, u"mnuOptions", u"Options"};
