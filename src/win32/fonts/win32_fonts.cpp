@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fonttools/font_tools.h"
+#include "shared/clipboard.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 #include "win32/ui/win32_ui.h"
@@ -18,21 +19,6 @@ LOGFONTW RequestFor(std::u16string_view faceName) {
   faceName.substr(0, LF_FACESIZE - 1).copy(reinterpret_cast<char16_t*>(request.lfFaceName), LF_FACESIZE - 1);
   return request;
 }
-
-// The clipboard, opened for the scope.
-class OpenClipboardScope {
- public:
-  OpenClipboardScope() : open_(OpenClipboard(nullptr) != 0) {}
-  ~OpenClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  OpenClipboardScope(const OpenClipboardScope&) = delete;
-  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-  bool open() const { return open_; }
-
- private:
-  bool open_;
-};
 
 }  // namespace
 
@@ -74,26 +60,7 @@ void Win32ToolDesktop::SetWaitPointer(bool waiting) {
   SetCursor(LoadCursorW(nullptr, waiting_ > 0 ? IDC_WAIT : IDC_ARROW));
 }
 
-bool Win32ToolDesktop::SetClipboardText(std::u16string_view text) {
-  OpenClipboardScope clipboard;
-  if (!clipboard.open() || !EmptyClipboard()) return false;
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return false;
-  void* target = GlobalLock(memory);
-  if (!target) {
-    GlobalFree(memory);
-    return false;
-  }
-  std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
-  static_cast<wchar_t*>(target)[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  if (!SetClipboardData(CF_UNICODETEXT, memory)) {
-    GlobalFree(memory);  // still ours when the clipboard did not take it
-    return false;
-  }
-  return true;
-}
+bool Win32ToolDesktop::SetClipboardText(std::u16string_view text) { return SetClipboardTextW(text); }
 
 void InstallFontServices() {
   static Win32FontCoverage coverage;

@@ -76,6 +76,30 @@ start_kovira
 xid=$(wait_window "$MAIN_TITLE")
 focus_window "$xid" "$MAIN_TITLE"
 
+# tool_title CAPTION: the title prefix of a tool's window; empty for a tool that is
+# not part of this build, which says so.
+tool_title() {
+  case "$1" in
+    "Tamil Fonts Converter") echo "Kovira's Tamil Fonts Converter" ;;
+    "Sanskrit Tamil Colorizer") echo "Kovira's Sanskrit Tamil Colorizer" ;;
+    "Diz Izozoravuruzid") echo "Neo Transliteration" ;;
+    "Veri Redovozevidizo") echo "Auto Transliteration - Tanglish to Tamil" ;;
+    "Reverse Transliterator") echo "Reverse Transliteration - Tamil to Tanglish" ;;
+    "Devi Vevodu Rovezedozudiri") echo "Dual Screen Transliteration" ;;
+    "Fonts Viewer") echo "Font Viewer | " ;;
+    "Unicode Fonts Viewer") echo "Unicode Fonts Lister | " ;;
+    "All Unicode Characters Viewer") echo "All Unicode Characters Viewer" ;;
+    "URL Normalizer") echo "URL Normalizer" ;;
+  esac
+}
+
+# close_tool: closes the window found by wait_titled; it goes away or hides.
+close_tool() {
+  screenshot "$FOUND_XID" "tool-$(printf '%s' "$FOUND_TITLE" | tr -c 'A-Za-z0-9' '-' | cut -c1-40)"
+  probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
+  wait_hidden "$FOUND_XID"
+}
+
 step "Tools: every tool item opens its window or says it is not in this build (separators skipped)"
 downs=0
 for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
@@ -87,29 +111,23 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     keys=(alt+t)
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
-    case "$caption" in
-      "Diz Izozoravuruzid") tool_title="Neo Transliteration" ;;
-      "Veri Redovozevidizo") tool_title="Auto Transliteration - Tanglish to Tamil" ;;
-      "Devi Vevodu Rovezedozudiri") tool_title="Dual Screen Transliteration" ;;
-      *) tool_title="" ;;
-    esac
+    title=$(tool_title "$caption")
     main_menu "${keys[@]}"
-    if [ -z "$tool_title" ] && ! message_within 5; then
-      # A menu key lost to the desktop: close what is open and choose again.
-      screenshot "$xid" "menus-retry-$downs"
-      press_keys Escape Escape
-      main_menu "${keys[@]}"
-    fi
-    if [ -n "$tool_title" ]; then
-      if ! tool_within "$tool_title" 5; then
+    if [ -n "$title" ]; then
+      if ! tool_within "$title" 8; then
+        # A menu key lost to the desktop: close what is open and choose again.
         screenshot "$xid" "menus-retry-$downs"
         press_keys Escape Escape
         main_menu "${keys[@]}"
       fi
-      wait_titled "$tool_title"
-      probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
-      wait_gone "$FOUND_TITLE"
+      wait_titled "$title"
+      close_tool
     else
+      if ! message_within 5; then
+        screenshot "$xid" "menus-retry-$downs"
+        press_keys Escape Escape
+        main_menu "${keys[@]}"
+      fi
       dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     fi
     downs=$((downs + 1))
@@ -117,7 +135,8 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
 done
 # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
 probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
-dismiss_message "The tool 'URL Normalizer' is not part of this build of Kovira++ yet."
+wait_titled "URL Normalizer"
+close_tool
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
 
 step "Settings menu: the Settings window"
@@ -136,9 +155,10 @@ probe close "$FOUND_TITLE" || fail "could not close the LFK manager"
 wait_hidden "$FOUND_XID"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 
-step "Help, Technical, Win1252 Table: not in this build"
+step "Help, Technical, Win1252 Table: the table window"
 main_menu alt+h Down Down Right Return
-dismiss_message "The Windows-1252 table is not part of this build of Kovira++ yet."
+wait_titled "Win1252 Table"
+close_tool
 
 step "Help, About Kovira"
 main_menu alt+h Down Down Down Return
