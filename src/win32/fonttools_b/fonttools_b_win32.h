@@ -1,0 +1,8 @@
+#pragma once
+// Installs the Win32 services of the character viewer and the fonts-and-styles
+// window, and puts both windows on the Tools menu.
+namespace kovira::win32 {
+
+void InstallFontToolsB();
+
+}  // namespace kovira::win32
