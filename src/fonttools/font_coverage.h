@@ -1,0 +1,75 @@
+#pragma once
+// What the font tools ask of the system beyond the family list of allTheFonts:
+// the styles of one family, the Unicode ranges a font has glyphs for, and the
+// desktop chores of a long operation (messages, the wait pointer, the clipboard).
+// The Win32 layer installs the real services; tests install fakes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/service.h"
+#include "shell/shell_services.h"
+#include "ui/ui_types.h"
+
+namespace kovira::fonttools {
+
+// One run of consecutive code points a font has glyphs for (GetFontUnicodeRanges).
+struct GlyphRange {
+  std::uint16_t low = 0;
+  std::uint16_t count = 0;
+};
+struct GlyphCoverage {
+  std::uint32_t glyphsSupported = 0;
+  std::vector<GlyphRange> ranges;  // in the order the system gives them
+};
+
+class FontCoverageSource {
+ public:
+  virtual ~FontCoverageSource() = default;
+  // Every style of the family with that face name, once per character set,
+  // enumerated on the window's device context.
+  virtual std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow,
+                                                             std::u16string_view faceName) = 0;
+  // The glyph ranges of the font of that face name (default character set);
+  // nothing when the system answers 0.
+  virtual std::optional<GlyphCoverage> UnicodeRanges(std::u16string_view faceName) = 0;
+};
+
+class ToolDesktop {
+ public:
+  virtual ~ToolDesktop() = default;
+  // Lets the waiting window messages run (a long operation between its steps).
+  virtual void LetMessagesRun() = 0;
+  // The hourglass over the whole screen, or the normal pointer again.
+  virtual void SetWaitPointer(bool waiting) = 0;
+  // Puts the text on the clipboard as Unicode text; false when that failed.
+  virtual bool SetClipboardText(std::u16string_view text) = 0;
+};
+
+// A face name as a font request or the coverage table takes it: at most 31 characters.
+std::u16string FontRequestName(std::u16string_view name);
+
+// Shows the wait pointer for a scope.
+class WaitPointer {
+ public:
+  WaitPointer();
+  ~WaitPointer();
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+}  // namespace kovira::fonttools
+
+namespace kovira {
+// Without installed services no style, no range; the desktop chores do nothing.
+template <>
+struct ServiceDefault<fonttools::FontCoverageSource> {
+  static fonttools::FontCoverageSource& Get();
+};
+template <>
+struct ServiceDefault<fonttools::ToolDesktop> {
+  static fonttools::ToolDesktop& Get();
+};
+}  // namespace kovira
