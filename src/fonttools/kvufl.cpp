@@ -2,20 +2,17 @@
 
 #include "fonttools/font_coverage.h"
 #include "fonttools/script_coverage.h"
+#include "shell/busy_flag.h"
 #include "shell/shell_error.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
+#include "ui/text_compare.h"
 #include "ui/ui_error.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::fonttools {
 
 namespace {
-
-std::u16string Decimal(long long n) {
-  const std::string digits = std::to_string(n);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 constexpr int kClientWidth = 13455;
 constexpr int kClientHeight = 4260;
@@ -90,11 +87,7 @@ void Kvufl::FillLanguages() {
 // under the running one: it is ignored until the scan ends.
 void Kvufl::RefreshFonts() {
   if (scanning_) return;
-  scanning_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{scanning_};
+  shell::BusyFlag busy(scanning_);
   try {
     WaitPointer wait;
     FillLanguages();
@@ -108,7 +101,7 @@ void Kvufl::RefreshFonts() {
     FontScanStage = 2;
     lLang.SetListIndex(0);
     for (int i = 0; i < lwFonts1.ListCount(); ++i) BuildUnicodeFontsTable(*this, lwFonts1.List(i), i);
-    Label1_2.SetCaption(u" Total fonts (incl. all styles) = " + Decimal(lwFonts2.ListCount()));
+    Label1_2.SetCaption(u" Total fonts (incl. all styles) = " + ui::NumberText(lwFonts2.ListCount()));
     if (lwFonts2.ListCount() > 0) lwFonts2.SetListIndex(0);
   } catch (...) {
     shell::ReportCurrentException(u"ufl-process");
@@ -129,10 +122,10 @@ void Kvufl::ListFontsForLanguage() {
           if (!present) lFonts.AddItem(name);
         }
       }
-      Label1_1.SetCaption(u"[Tamil...Assamese] Unicode fonts = " + Decimal(lFonts.ListCount()));
+      Label1_1.SetCaption(u"[Tamil...Assamese] Unicode fonts = " + ui::NumberText(lFonts.ListCount()));
     } else {
       for (const auto& name : table.GetFontsForLanguage(selected)) lFonts.AddItem(name);
-      Label1_1.SetCaption(lLang.List(selected) + u" Unicode fonts = " + Decimal(lFonts.ListCount()));
+      Label1_1.SetCaption(lLang.List(selected) + u" Unicode fonts = " + ui::NumberText(lFonts.ListCount()));
     }
     ShowFontsInGrid();
   } catch (...) {

@@ -7,6 +7,7 @@
 #include "shell/all_the_fonts.h"
 #include "shell/shell_error.h"
 #include "ui/form.h"
+#include "ui/text_compare.h"
 #include "ui/ui_error.h"
 #include "ui/window_utilities.h"
 
@@ -65,8 +66,7 @@ std::u16string ScriptCoverageTable::Cell(int row, int column) const {
   if (column < -1 || column >= kLanguageCount) throw ui::UiError::OutOfRange("ScriptCoverageTable", "column", column, -1, kLanguageCount - 1);
   if (row == 0) return column < 0 ? u"Font Name" : std::u16string(kLanguageNames[column]);
   if (column < 0) return names_[row - 1];
-  const std::string digits = std::to_string(counts_[row - 1][column]);
-  return std::u16string(digits.begin(), digits.end());
+  return ui::NumberText(counts_[row - 1][column]);
 }
 
 int ScriptCoverageTable::Count(int row, int column) const {

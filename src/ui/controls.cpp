@@ -199,9 +199,11 @@ void TextControl::UserEdited(std::u16string text, int selStart, int selLength) {
 }
 
 void TextControl::UserSelected(int start, int length) {
+  const int oldStart = selStart_, oldLength = selLength_;
   selStart_ = start;
   selLength_ = length;
   ClampSelection();
+  if (selStart_ != oldStart || selLength_ != oldLength) onSelChange();
 }
 
 TextBox::TextBox(Form& form, std::u16string name, int index)

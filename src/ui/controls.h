@@ -173,6 +173,8 @@ class TextControl : public Control {
 
   Event<> onChange;
   Event<char16_t&> onKeyPress;
+  // The user moved the caret or the selection.
+  Event<> onSelChange;
 
  protected:
   // Code replaced some or all of the text (SetText, SetSelText).

@@ -180,6 +180,19 @@ void ComboBox::UserEdited(std::u16string text) {
   onChange();
 }
 
+void ComboBox::SetEditSelection(int start, int length) {
+  const int size = static_cast<int>(text_.size());
+  editSelStart_ = std::clamp(start, 0, size);
+  editSelLength_ = std::clamp(length, 0, size - editSelStart_);
+  Notify(Change::Other);
+}
+
+void ComboBox::UserEditSelected(int start, int length) {
+  const int size = static_cast<int>(text_.size());
+  editSelStart_ = std::clamp(start, 0, size);
+  editSelLength_ = std::clamp(length, 0, size - editSelStart_);
+}
+
 void ComboBox::SetDroppedWidth(int pixels) {
   if (pixels < 0) throw UiError::BadValue("ComboBox.DroppedWidth", "width", pixels);
   droppedWidth_ = pixels;

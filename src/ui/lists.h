@@ -112,7 +112,16 @@ class ComboBox : public ItemListControl {
   int DroppedWidth() const { return droppedWidth_; }
   void SetDroppedWidth(int pixels);
 
+  // The selection in the edit line (UTF-16 units).
+  int EditSelStart() const { return editSelStart_; }
+  int EditSelLength() const { return editSelLength_; }
+  void SetEditSelection(int start, int length);
+  void UserEditSelected(int start, int length);
+  // A typed character, before the edit line takes it; set it to 0 to swallow it.
+  void UserKeyPress(char16_t& key) { onKeyPress(key); }
+
   Event<> onChange;
+  Event<char16_t&> onKeyPress;
 
  protected:
   void SelectionChanged() override;
@@ -121,6 +130,8 @@ class ComboBox : public ItemListControl {
   ComboStyle style_;
   std::u16string text_;
   int droppedWidth_ = 0;
+  int editSelStart_ = 0;
+  int editSelLength_ = 0;
 };
 
 }  // namespace kovira::ui

@@ -6,39 +6,6 @@
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
-namespace {
-
-// A screen device context released when it goes out of scope.
-class ScreenDc {
- public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ~ScreenDc() {
-    if (dc_) ReleaseDC(nullptr, dc_);
-  }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-// A GDI font deleted when it goes out of scope.
-class FontHandle {
- public:
-  explicit FontHandle(HFONT font) : font_(font) {}
-  ~FontHandle() {
-    if (font_) DeleteObject(font_);
-  }
-  FontHandle(const FontHandle&) = delete;
-  FontHandle& operator=(const FontHandle&) = delete;
-  HFONT get() const { return font_; }
-
- private:
-  HFONT font_;
-};
-
-}  // namespace
 
 int Win32MessageBox::Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) {
   return MessageBoxW(GetActiveWindow(), Wide(prompt).c_str(), Wide(title).c_str(), style);

@@ -16,6 +16,38 @@
 
 namespace kovira::win32 {
 
+// The device context of a window (of the screen without one), released when it
+// goes out of scope.
+class ScreenDc {
+ public:
+  explicit ScreenDc(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  ~ScreenDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A GDI font deleted when it goes out of scope.
+class FontHandle {
+ public:
+  explicit FontHandle(HFONT font) : font_(font) {}
+  ~FontHandle() {
+    if (font_) DeleteObject(font_);
+  }
+  FontHandle(const FontHandle&) = delete;
+  FontHandle& operator=(const FontHandle&) = delete;
+  HFONT get() const { return font_; }
+
+ private:
+  HFONT font_;
+};
+
 // Wide-character files: CreateFileW, FlushFileBuffers and MoveFileExW
 // (replace, write through), so Tamil file and folder names work.
 class Win32FileSystem final : public FileSystem {

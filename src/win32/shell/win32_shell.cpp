@@ -63,7 +63,7 @@ std::optional<std::vector<shell::ProcessEntry>> Win32ProcessLister::Processes() 
 }
 
 namespace {
-int CALLBACK EnumAllFontsProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lp) {
+int CALLBACK CollectFontProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lp) {
   try {
     const auto* full = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
     auto* out = reinterpret_cast<std::vector<shell::EnumeratedFont>*>(lp);
@@ -74,16 +74,19 @@ int CALLBACK EnumAllFontsProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, L
 }
 }  // namespace
 
-std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::WindowHandle dcWindow) {
+std::vector<shell::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName) {
   std::vector<shell::EnumeratedFont> fonts;
-  HWND hwnd = AsHwnd(dcWindow);
-  HDC dc = GetDC(hwnd);
-  if (!dc) return fonts;
+  ScreenDc dc(AsHwnd(dcWindow));
+  if (!dc.get()) return fonts;
   LOGFONTW request{};
   request.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExW(dc, &request, EnumAllFontsProc, reinterpret_cast<LPARAM>(&fonts), 0);
-  ReleaseDC(hwnd, dc);
+  faceName.substr(0, LF_FACESIZE - 1).copy(reinterpret_cast<char16_t*>(request.lfFaceName), LF_FACESIZE - 1);
+  EnumFontFamiliesExW(dc.get(), &request, CollectFontProc, reinterpret_cast<LPARAM>(&fonts), 0);
   return fonts;
+}
+
+std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::WindowHandle dcWindow) {
+  return EnumerateFonts(dcWindow, {});
 }
 
 // ---------------------------------------------------------------- typing

@@ -22,6 +22,10 @@ class Win32ProcessLister final : public shell::ProcessLister {
   std::optional<std::vector<shell::ProcessEntry>> Processes() override;
 };
 
+// EnumFontFamiliesExW with DEFAULT_CHARSET and that face name (empty: every family,
+// else every style of that family) on the window's device context.
+std::vector<shell::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName);
+
 // EnumFontFamiliesExW with DEFAULT_CHARSET on the window's device context.
 class Win32FontFamilies final : public shell::FontFamilySource {
  public:

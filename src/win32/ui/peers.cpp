@@ -190,6 +190,8 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     MakeWindow(MSFTEDIT_CLASS, WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL,
                WS_EX_CLIENTEDGE);
     SendMessageW(hwnd_, EM_AUTOURLDETECT, TRUE, 0);
+    // Long texts (a font's whole character list) are not cut at the default 32K.
+    SendMessageW(hwnd_, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     SendMessageW(hwnd_, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_LINK | ENM_SELCHANGE);
     SetWindowSubclass(hwnd_, RichEditKeySubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   }
@@ -397,6 +399,8 @@ void ListPeer::Create() {
   if (List().CheckBoxes()) SetWindowSubclass(hwnd_, CheckListSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
+LRESULT CALLBACK ComboEditSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data);
+
 class ComboPeer : public Win32ControlPeer {
  public:
   using Win32ControlPeer::Win32ControlPeer;
@@ -405,11 +409,27 @@ class ComboPeer : public Win32ControlPeer {
     const DWORD kind = Combo().Style() == ui::ComboStyle::DropDownList ? CBS_DROPDOWNLIST
                        : Combo().Style() == ui::ComboStyle::Simple ? CBS_SIMPLE : CBS_DROPDOWN;
     MakeWindow(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | kind);
+    COMBOBOXINFO info{sizeof(info)};
+    if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem && info.hwndItem != hwnd_) {
+      SetWindowSubclass(info.hwndItem, ComboEditSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
+  // A typed character goes to the model first, with the edit line's selection;
+  // true when the model swallowed it.
+  bool KeyPressSwallowed(WPARAM& key) {
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd_, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    Combo().UserEditSelected(static_cast<int>(start), static_cast<int>(end - start));
+    char16_t ch = static_cast<char16_t>(key);
+    Combo().UserKeyPress(ch);
+    key = ch;
+    return ch == 0;
   }
   void ApplyGeometry() override {
-    // The window's height includes its drop-down list.
+    // The window's height includes its drop-down list (a simple combo shows its list within it).
     RECT r = PixelRect();
-    MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top + 200, TRUE);
+    const int dropDown = Combo().Style() == ui::ComboStyle::Simple ? 0 : 200;
+    MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top + dropDown, TRUE);
   }
   void ApplyItems() override {
     SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
@@ -427,6 +447,10 @@ class ComboPeer : public Win32ControlPeer {
   }
   void ApplyOther() override {
     if (Combo().DroppedWidth() > 0) SendMessageW(hwnd_, CB_SETDROPPEDWIDTH, Combo().DroppedWidth(), 0);
+    if (Combo().Style() != ui::ComboStyle::DropDownList && (Combo().EditSelStart() > 0 || Combo().EditSelLength() > 0)) {
+      const int start = Combo().EditSelStart();
+      SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(start, start + Combo().EditSelLength()));
+    }
   }
   void OnCommand(WORD code) override {
     if (pushing_) return;
@@ -435,6 +459,15 @@ class ComboPeer : public Win32ControlPeer {
     if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) model_.PeerFocusChanged(code == CBN_SETFOCUS);
   }
 };
+
+LRESULT CALLBACK ComboEditSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  if (msg == WM_CHAR) {
+    auto* peer = reinterpret_cast<ComboPeer*>(data);
+    const LRESULT swallowed = Guarded("combo key", 0, [&] { return LRESULT{peer->KeyPressSwallowed(wp)}; });
+    if (swallowed) return 0;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 class TabPeer : public Win32ControlPeer {
  public:

@@ -91,6 +91,8 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
       "Diz Izozoravuruzid") tool_title="Neo Transliteration" ;;
       "Veri Redovozevidizo") tool_title="Auto Transliteration - Tanglish to Tamil" ;;
       "Devi Vevodu Rovezedozudiri") tool_title="Dual Screen Transliteration" ;;
+      "Fonts Viewer") tool_title="Font Viewer | " ;;
+      "Unicode Fonts Viewer") tool_title="Unicode Fonts Lister | " ;;
       *) tool_title="" ;;
     esac
     main_menu "${keys[@]}"

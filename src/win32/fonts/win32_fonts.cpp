@@ -1,0 +1,106 @@
+#include "win32/fonts/win32_fonts.h"
+
+#include <cstring>
+#include <vector>
+
+#include "fonttools/font_tools.h"
+#include "win32/shared/services.h"
+#include "win32/shell/win32_shell.h"
+#include "win32/ui/win32_ui.h"
+
+namespace kovira::win32 {
+
+namespace {
+
+LOGFONTW RequestFor(std::u16string_view faceName) {
+  LOGFONTW request{};
+  request.lfCharSet = DEFAULT_CHARSET;
+  faceName.substr(0, LF_FACESIZE - 1).copy(reinterpret_cast<char16_t*>(request.lfFaceName), LF_FACESIZE - 1);
+  return request;
+}
+
+// The clipboard, opened for the scope.
+class OpenClipboardScope {
+ public:
+  OpenClipboardScope() : open_(OpenClipboard(nullptr) != 0) {}
+  ~OpenClipboardScope() {
+    if (open_) CloseClipboard();
+  }
+  OpenClipboardScope(const OpenClipboardScope&) = delete;
+  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+}  // namespace
+
+std::vector<shell::EnumeratedFont> Win32FontCoverage::EnumerateStyles(ui::WindowHandle dcWindow,
+                                                                      std::u16string_view faceName) {
+  return EnumerateFonts(dcWindow, faceName);
+}
+
+std::optional<fonttools::GlyphCoverage> Win32FontCoverage::UnicodeRanges(std::u16string_view faceName) {
+  const LOGFONTW request = RequestFor(faceName);
+  FontHandle font(CreateFontIndirectW(&request));
+  ScreenDc dc;
+  if (!font.get() || !dc.get()) return std::nullopt;
+  const HGDIOBJ previous = SelectObject(dc.get(), font.get());
+  std::optional<fonttools::GlyphCoverage> coverage;
+  const DWORD size = GetFontUnicodeRanges(dc.get(), nullptr);
+  if (size >= sizeof(GLYPHSET)) {
+    // Aligned storage for the record and its ranges.
+    std::vector<std::uint32_t> buffer((size + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t));
+    auto* glyphs = reinterpret_cast<GLYPHSET*>(buffer.data());
+    if (GetFontUnicodeRanges(dc.get(), glyphs) != 0) {
+      const DWORD fit = static_cast<DWORD>((size - offsetof(GLYPHSET, ranges)) / sizeof(WCRANGE));
+      const DWORD count = std::min(glyphs->cRanges, fit);
+      coverage.emplace();
+      coverage->glyphsSupported = glyphs->cGlyphsSupported;
+      for (DWORD i = 0; i < count; ++i) {
+        coverage->ranges.push_back({static_cast<std::uint16_t>(glyphs->ranges[i].wcLow), glyphs->ranges[i].cGlyphs});
+      }
+    }
+  }
+  SelectObject(dc.get(), previous);
+  return coverage;
+}
+
+void Win32ToolDesktop::LetMessagesRun() { PumpMessages(); }
+
+void Win32ToolDesktop::SetWaitPointer(bool waiting) {
+  waiting_ = waiting ? waiting_ + 1 : std::max(0, waiting_ - 1);
+  SetCursor(LoadCursorW(nullptr, waiting_ > 0 ? IDC_WAIT : IDC_ARROW));
+}
+
+bool Win32ToolDesktop::SetClipboardText(std::u16string_view text) {
+  OpenClipboardScope clipboard;
+  if (!clipboard.open() || !EmptyClipboard()) return false;
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return false;
+  void* target = GlobalLock(memory);
+  if (!target) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
+  static_cast<wchar_t*>(target)[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) {
+    GlobalFree(memory);  // still ours when the clipboard did not take it
+    return false;
+  }
+  return true;
+}
+
+void InstallFontServices() {
+  static Win32FontCoverage coverage;
+  static Win32ToolDesktop desktop;
+  Service<fonttools::FontCoverageSource>::Install(&coverage);
+  Service<fonttools::ToolDesktop>::Install(&desktop);
+  fonttools::RegisterFontViewers();
+}
+
+}  // namespace kovira::win32

@@ -1,0 +1,30 @@
+#pragma once
+// The Win32 side of the font tools: the styles of a family (EnumFontFamiliesExW),
+// a font's glyph ranges (GetFontUnicodeRanges), messages, the wait pointer and
+// the clipboard.
+#include <windows.h>
+
+#include "fonttools/font_coverage.h"
+
+namespace kovira::win32 {
+
+class Win32FontCoverage final : public fonttools::FontCoverageSource {
+ public:
+  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow, std::u16string_view faceName) override;
+  std::optional<fonttools::GlyphCoverage> UnicodeRanges(std::u16string_view faceName) override;
+};
+
+class Win32ToolDesktop final : public fonttools::ToolDesktop {
+ public:
+  void LetMessagesRun() override;
+  void SetWaitPointer(bool waiting) override;
+  bool SetClipboardText(std::u16string_view text) override;
+
+ private:
+  int waiting_ = 0;
+};
+
+// Installs the services above and puts the font viewers in the Tools menu.
+void InstallFontServices();
+
+}  // namespace kovira::win32
