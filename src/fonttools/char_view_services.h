@@ -1,7 +1,7 @@
 #pragma once
-// What the character viewer and the font-file inventory ask of the operating system,
-// behind small interfaces: the Win32 layer installs the real ones at start-up, tests
-// install fakes. The defaults know no fonts and start nothing.
+// What the character viewer asks beyond the font tools' shared services: a hidden
+// program run (the glyph lister) and the Unicode fonts lister's lists. The Win32
+// layer installs the real runner; tests install fakes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +12,6 @@
 
 namespace kovira::fonttools {
 
-// The Unicode ranges of a font's glyphs (GetFontUnicodeRanges on a screen device
-// context with the font selected); nothing when the system gives none.
-class FontRangeSource {
- public:
-  virtual ~FontRangeSource() = default;
-  virtual std::optional<std::vector<GlyphRange>> UnicodeRanges(std::u16string_view faceName) = 0;
-};
-
 // Starts a program hidden and waits for it to end.
 class HiddenProgramRunner {
  public:
@@ -28,18 +20,6 @@ class HiddenProgramRunner {
   // false when the program could not be started (it is missing, for one).
   virtual bool RunAndWait(std::u16string_view exePath, std::u16string_view parameters,
                           std::u16string_view workingFolder, int timeoutMs) = 0;
-};
-
-// Small desktop services of the tool windows.
-class ToolDesk {
- public:
-  virtual ~ToolDesk() = default;
-  // Lets the waiting window messages run (long operations call it between steps).
-  virtual void PumpMessages() {}
-  // The hourglass over the whole screen while busy, the normal pointer after.
-  virtual void SetBusyPointer(bool busy) {}
-  // Puts Unicode text on the clipboard.
-  virtual void SetClipboardText(std::u16string_view text) {}
 };
 
 // A font style by its full name, with the index of its family in the family list.
@@ -61,19 +41,10 @@ class UnicodeFontLists {
 
 namespace kovira {
 template <>
-struct ServiceDefault<fonttools::FontRangeSource> {
-  static fonttools::FontRangeSource& Get();
-};
-template <>
 struct ServiceDefault<fonttools::HiddenProgramRunner> {
   static fonttools::HiddenProgramRunner& Get();
 };
-template <>
-struct ServiceDefault<fonttools::ToolDesk> {
-  static fonttools::ToolDesk& Get();
-};
-// Until the lister window is part of the program: the families of the all-fonts
-// list, sorted, and no styles.
+// The lists of the Unicode fonts lister window, loaded hidden when needed.
 template <>
 struct ServiceDefault<fonttools::UnicodeFontLists> {
   static fonttools::UnicodeFontLists& Get();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fonttools/font_coverage.h"
 #include "fonttools/win1252_layout.h"
 
 namespace kovira::ui {
@@ -16,12 +17,6 @@ class Grid;
 }
 
 namespace kovira::fonttools {
-
-// One range of a font's glyph coverage as the system reports it.
-struct GlyphRange {
-  std::uint16_t low = 0;
-  std::uint16_t count = 0;
-};
 
 // Positions run from 0 to the last code point U+10FFFF.
 inline constexpr std::int32_t kPositionCount = 0x110000;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fonttools/char_view_services.h"
+#include "fonttools/font_coverage.h"
 #include "fonttools/styles_grid_rules.h"
 #include "shared/msgbox.h"
 #include "shell/shell_error.h"
@@ -21,7 +21,7 @@ constexpr const char16_t* kHeaders[kStylesCols] = {u"No.", u"Font", u"Styles", u
 constexpr int kRefreshPanel = 3;  // the fourth panel, "REFRESH"
 constexpr int kGroupGuard = 1, kIndivGuard = 2;
 
-ToolDesk& Desk() { return Service<ToolDesk>::Get(); }
+ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
 
 void SetUpGrid(ui::Grid& grid) {
   grid.SetFixedRows(1);
@@ -84,14 +84,13 @@ std::u16string Kvstylish::FileNameTip(const ui::Grid& grid, int row) const {
 
 void Kvstylish::OnLoad() {
   try {
-    Desk().SetBusyPointer(true);
+    Desk().SetWaitPointer(true);
     ui::SetupFormWithVersion(*this);
     fileNameColMinWidth_ = 2490;
     for (int c = 1; c < kStylesCols; ++c) flxStylesGroup.SetTextMatrix(0, c, kHeaders[c]);
     flxStylesIndiv.SetCols(flxStylesGroup.Cols());
     for (int c = 0; c < kStylesCols; ++c) flxStylesIndiv.SetTextMatrix(0, c, flxStylesGroup.TextMatrix(0, c));
     SetNumberColumn();
-    Desk().SetBusyPointer(true);
     SetStatusPanels();
     SetMenuItemBold(1);
     modeFlags_ = {0, 1, 0, 0, 0, 0};
@@ -113,9 +112,9 @@ void Kvstylish::OnLoad() {
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
     rtbWrap.SetFocus();
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
     shell::ReportCurrentException(u"styles-Load");
@@ -151,7 +150,7 @@ void Kvstylish::SizeNumberColumn(ui::Grid& grid) {
 
 void Kvstylish::SetNumberColumn() {
   try {
-    Desk().SetBusyPointer(true);
+    Desk().SetWaitPointer(true);
     flxStylesGroup.SetRedraw(false);
     flxStylesIndiv.SetRedraw(false);
     // The width comes from the rows there before this run.
@@ -164,11 +163,11 @@ void Kvstylish::SetNumberColumn() {
     } catch (...) {
       shell::ReportCurrentException(u"styles-lfas");
     }
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
     shell::ReportCurrentException(u"Styles-BG");
@@ -263,7 +262,7 @@ void Kvstylish::SortByFamily(ui::Grid& grid) {
 
 void Kvstylish::FormatStylesLists() {
   try {
-    Desk().SetBusyPointer(true);
+    Desk().SetWaitPointer(true);
     flxStylesGroup.SetRedraw(false);
     AutoSizeAndCap(flxStylesGroup, false);
     FitRowHeights(flxStylesGroup, kColFileName);
@@ -281,9 +280,9 @@ void Kvstylish::FormatStylesLists() {
     SetStylesListWordWrap(flxStylesIndiv, fileNameColMinWidth_);
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     flxStylesGroup.SetRedraw(true);
     flxStylesIndiv.SetRedraw(true);
     shell::ReportCurrentException(u"styles-pbuild");

@@ -38,16 +38,7 @@ constexpr std::u16string_view kUntickBmpQuestion =
 
 std::u16string First31(std::u16string_view name) { return std::u16string(name.substr(0, 31)); }
 
-ToolDesk& Desk() { return Service<ToolDesk>::Get(); }
-
-// The hourglass for the scope; the normal pointer however it ends.
-class BusyPointer {
- public:
-  BusyPointer() { Desk().SetBusyPointer(true); }
-  ~BusyPointer() { Desk().SetBusyPointer(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
+ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
 
 // Sets a flag for the scope (guards against handlers that code itself raises).
 class FlagScope {
@@ -230,7 +221,7 @@ void Kvtv::ConnectHandlers() {
 void Kvtv::OnLoad() {
   try {
     ui::SetupFormWithVersion(*this);
-    BusyPointer busy;
+    WaitPointer busy;
     rtbUniChar.SetSelAlignment(ui::TextAlign::Center);
     rtbUniCharHas.SetSelAlignment(ui::TextAlign::Center);
     rtbChar.SetSelAlignment(ui::TextAlign::Center);
@@ -251,7 +242,7 @@ void Kvtv::OnLoad() {
       flxFonts.Sort(7);
     }
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     shell::ReportCurrentException(u"tv-load");
   }
 }
@@ -305,7 +296,7 @@ void Kvtv::FillFontRows(const std::vector<std::u16string>& names) {
 
 void Kvtv::ShowFontList() {
   try {
-    BusyPointer busy;
+    WaitPointer busy;
     std::vector<std::u16string> names;
     if (!mniAllStyles.Checked()) {
       const ui::ListBox& all = ui::TheForm<shell::AllTheFonts>().lAllFonts;
@@ -324,7 +315,7 @@ void Kvtv::ShowFontList() {
       flxFonts_CellClick(0, 0, 1);
     }
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     shell::ReportCurrentException(u"TV-SFL");
   }
 }
@@ -365,7 +356,7 @@ void Kvtv::flxFonts_CellClick(int, int, int button) {
 }
 
 void Kvtv::chkEnglish_Click() {
-  BusyPointer busy;
+  WaitPointer busy;
   try {
     if (!fontNamesSaved_) {
       savedFontNames_.clear();
@@ -537,16 +528,17 @@ void Kvtv::ResetGlyphListAnswer() {
 }
 
 void Kvtv::DetectFontChars(const std::u16string& fontName) {
-  Desk().SetBusyPointer(true);
+  Desk().SetWaitPointer(true);
   detectingChars_ = 1;
   try {
-    const auto ranges = Service<FontRangeSource>::Get().UnicodeRanges(fontName);
+    const auto coverage = Service<FontCoverageSource>::Get().UnicodeRanges(fontName);
+    const std::vector<GlyphRange> ranges = coverage ? coverage->ranges : std::vector<GlyphRange>{};
     std::vector<std::int32_t> codePoints;
-    if (ranges) {
-      for (const GlyphRange& range : *ranges) {
+    {
+      for (const GlyphRange& range : ranges) {
         const auto some = BmpCodePointsOfRanges({range});
         codePoints.insert(codePoints.end(), some.begin(), some.end());
-        Desk().PumpMessages();
+        Desk().LetMessagesRun();
       }
     }
     bool listed = false;
@@ -559,14 +551,14 @@ void Kvtv::DetectFontChars(const std::u16string& fontName) {
     detectingChars_ = 0;
     repaintNumbers_ = 1;
     Timer1.SetInterval(10);
-    Desk().SetBusyPointer(false);
-    if (!ranges || ranges->empty()) {
+    Desk().SetWaitPointer(false);
+    if (ranges.empty()) {
       // The grid now says 0 characters rather than showing the previous font's.
       ShowErrorReport(u"tv-GFM", ErrorInfo{5, u"Kovira++", u"The system reports no characters for the font '" +
                                                              fontName + u"'."});
     }
   } catch (...) {
-    Desk().SetBusyPointer(false);
+    Desk().SetWaitPointer(false);
     detectingChars_ = 0;
     Timer1.SetInterval(10);
     try {
@@ -584,7 +576,7 @@ std::u16string Kvtv::CharCellTip(int row, int col) const {
 void Kvtv::Timer1_Timer() {
   try {
     const PainterView view{flx1.Font().name, flx1.TopRow(), flx1.BottomRow(), Width(), Height()};
-    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), numbers_, [] { Desk().PumpMessages(); });
+    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), numbers_, [] { Desk().LetMessagesRun(); });
   } catch (...) {
     flx1.SetRedraw(true);
     shell::ReportCurrentException(u"tv-tmr");

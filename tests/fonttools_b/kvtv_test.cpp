@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "fonttools/char_view_services.h"
@@ -21,16 +22,24 @@ class FakeFamilies final : public shell::FontFamilySource {
   std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return fonts; }
 };
 
-class FakeRanges final : public FontRangeSource {
+class FakeRanges final : public FontCoverageSource {
  public:
   std::map<std::u16string, std::vector<GlyphRange>> fonts;
   std::vector<std::u16string> asked;
-  std::optional<std::vector<GlyphRange>> UnicodeRanges(std::u16string_view face) override {
+  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view) override { return {}; }
+  std::optional<GlyphCoverage> UnicodeRanges(std::u16string_view face) override {
     asked.emplace_back(face);
     const auto it = fonts.find(std::u16string(face));
     if (it == fonts.end()) return std::nullopt;
-    return it->second;
+    return GlyphCoverage{0, it->second};
   }
+};
+
+// The lister's lists: the families sorted, one style of Arimo.
+class FakeLists final : public UnicodeFontLists {
+ public:
+  std::vector<std::u16string> Families() override { return {u"Arial", u"Arimo", u"Tamil Sans"}; }
+  std::vector<FontStyleEntry> Styles() override { return {{u"Arimo Bold", 1}}; }
 };
 
 // A lister that writes its answer, or one that cannot be started.
@@ -51,12 +60,16 @@ class FakeRunner final : public HiddenProgramRunner {
   }
 };
 
-class FakeDesk final : public ToolDesk {
+class FakeDesk final : public ToolDesktop {
  public:
   std::u16string clipboard;
   int busyDepth = 0;
-  void SetBusyPointer(bool busy) override { busyDepth = busy ? 1 : 0; }
-  void SetClipboardText(std::u16string_view text) override { clipboard = std::u16string(text); }
+  void LetMessagesRun() override {}
+  void SetWaitPointer(bool busy) override { busyDepth = busy ? busyDepth + 1 : std::max(0, busyDepth - 1); }
+  bool SetClipboardText(std::u16string_view text) override {
+    clipboard = std::u16string(text);
+    return true;
+  }
 };
 
 class KvtvTest : public ::testing::Test {
@@ -92,12 +105,14 @@ class KvtvTest : public ::testing::Test {
   FakeRanges ranges;
   FakeRunner runner;
   FakeDesk desk;
+  FakeLists lists;
   testing::MemoryFileSystem files;
   testing::FakeMessageBox boxes;
   ScopedService<shell::FontFamilySource> useFamilies{families};
-  ScopedService<FontRangeSource> useRanges{ranges};
+  ScopedService<FontCoverageSource> useRanges{ranges};
+  ScopedService<UnicodeFontLists> useLists{lists};
   ScopedService<HiddenProgramRunner> useRunner{runner};
-  ScopedService<ToolDesk> useDesk{desk};
+  ScopedService<ToolDesktop> useDesk{desk};
   ScopedService<FileSystem> useFiles{files};
   ScopedService<MessageBoxService> useBoxes{boxes};
 };
@@ -242,6 +257,14 @@ TEST_F(KvtvTest, BeyondTheBmpThroughTheGlyphLister) {
   ASSERT_FALSE(boxes.shown.empty());
   EXPECT_EQ(boxes.shown.back().prompt.rfind(u"Unable to fetch characters other than those in BMP", 0), 0u);
   EXPECT_EQ(form.lblChars.Caption(), u"10 characters");
+  // A style's full name reaches the lister as its family's name.
+  runner.installed = true;
+  runner.commandLines.clear();
+  ranges.fonts[u"Arimo Bold"] = {{0x30, 10}};
+  form.mniAllStyles_Click();
+  EXPECT_EQ(form.lblFonts.Caption(), u"Total count (incl. all styles) = 1");
+  ASSERT_EQ(runner.commandLines.size(), 1u);
+  EXPECT_NE(runner.commandLines[0].find(u"\"Arimo\" /kvtv-end"), std::u16string::npos);
   // Answering No keeps the option ticked.
   form.mniFromBmpOnly.SetChecked(true);
   boxes.answers = {kIdNo};

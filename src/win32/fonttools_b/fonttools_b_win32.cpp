@@ -15,70 +15,9 @@
 #include "ui/text_compare.h"
 #include "shell/tool_registry.h"
 #include "win32/shared/services.h"
-#include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
 namespace {
-
-// A screen device context for the scope.
-class ScreenDc {
- public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ~ScreenDc() {
-    if (dc_) ReleaseDC(nullptr, dc_);
-  }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-// A GDI font selected into a device context for the scope.
-class SelectedFont {
- public:
-  SelectedFont(HDC dc, const LOGFONTW& request) : dc_(dc), font_(CreateFontIndirectW(&request)) {
-    if (font_) old_ = SelectObject(dc_, font_);
-  }
-  ~SelectedFont() {
-    if (old_) SelectObject(dc_, old_);
-    if (font_) DeleteObject(font_);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
-  bool ok() const { return font_ && old_; }
-
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_ = nullptr;
-};
-
-class Win32FontRanges final : public fonttools::FontRangeSource {
- public:
-  std::optional<std::vector<fonttools::GlyphRange>> UnicodeRanges(std::u16string_view faceName) override {
-    ScreenDc dc;
-    if (!dc.get()) return std::nullopt;
-    LOGFONTW request{};
-    request.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Wide(faceName.substr(0, LF_FACESIZE - 1));
-    wcsncpy(request.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    SelectedFont font(dc.get(), request);
-    if (!font.ok()) return std::nullopt;
-    const DWORD size = GetFontUnicodeRanges(dc.get(), nullptr);
-    if (size < sizeof(GLYPHSET)) return std::nullopt;
-    std::vector<std::uint8_t> buffer(size);
-    auto* set = reinterpret_cast<GLYPHSET*>(buffer.data());
-    if (GetFontUnicodeRanges(dc.get(), set) == 0) return std::nullopt;
-    const std::size_t fit = (size - offsetof(GLYPHSET, ranges)) / sizeof(WCRANGE);
-    std::vector<fonttools::GlyphRange> ranges;
-    for (std::size_t i = 0; i < set->cRanges && i < fit; ++i) {
-      ranges.push_back({static_cast<std::uint16_t>(set->ranges[i].wcLow), set->ranges[i].cGlyphs});
-    }
-    return ranges;
-  }
-};
 
 // A process handle closed however the wait ends.
 class ProcessHandles {
@@ -121,44 +60,6 @@ class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
   }
 };
 
-class ClipboardOpen {
- public:
-  ClipboardOpen() : open_(OpenClipboard(nullptr) != FALSE) {}
-  ~ClipboardOpen() {
-    if (open_) CloseClipboard();
-  }
-  ClipboardOpen(const ClipboardOpen&) = delete;
-  ClipboardOpen& operator=(const ClipboardOpen&) = delete;
-  bool ok() const { return open_; }
-
- private:
-  bool open_;
-};
-
-class Win32ToolDesk final : public fonttools::ToolDesk {
- public:
-  void PumpMessages() override { win32::PumpMessages(); }
-  void SetBusyPointer(bool busy) override { SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW)); }
-  void SetClipboardText(std::u16string_view text) override {
-    ClipboardOpen clipboard;
-    if (!clipboard.ok()) return;
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return;
-    auto* target = static_cast<wchar_t*>(GlobalLock(memory));
-    if (!target) {
-      GlobalFree(memory);
-      return;
-    }
-    std::copy(text.begin(), text.end(), target);
-    target[text.size()] = L'\0';
-    GlobalUnlock(memory);
-    // The clipboard owns the memory once it takes it.
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-  }
-};
-
 // The Fonts folder read file by file: each font file names its own family and style
 // (its "name" table), and the files of one family make a family folder. The shell's
 // property store is not used: under Wine its calls are stubs and formatting a
@@ -194,14 +95,10 @@ class FontFilesFolder final : public fonttools::FontFolderSource {
 }  // namespace
 
 void InstallFontToolsB() {
-  static Win32FontRanges ranges;
   static Win32HiddenRunner runner;
-  static Win32ToolDesk desk;
   static FontFilesFolder fontsFolder;
   Service<fonttools::FontFolderSource>::Install(&fontsFolder);
-  Service<fonttools::FontRangeSource>::Install(&ranges);
   Service<fonttools::HiddenProgramRunner>::Install(&runner);
-  Service<fonttools::ToolDesk>::Install(&desk);
   shell::Tools().Register(10, fonttools::OpenRavidOrediDeruvi);
   shell::Tools().Register(11, fonttools::OpenFontsAndStyles);
 }

@@ -93,6 +93,8 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
       "Devi Vevodu Rovezedozudiri") tool_title="Dual Screen Transliteration" ;;
       "Fonts Viewer") tool_title="Font Viewer | " ;;
       "Unicode Fonts Viewer") tool_title="Unicode Fonts Lister | " ;;
+      "Ravid Oredi Deruvi") tool_title="Dirad Azad Ivurur | " ;;
+      "Fonts and Styles Info") tool_title="Fonts and Styles Info | " ;;
       *) tool_title="" ;;
     esac
     main_menu "${keys[@]}"
