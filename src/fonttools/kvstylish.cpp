@@ -123,10 +123,8 @@ void Kvstylish::OnLoad() {
 
 void Kvstylish::OnResize() {
   const int minWidth = 1000 * ui::TwipsPerPixelXValue();
-  if (Width() < minWidth) {
-    SetWidth(minWidth);
-    return;
-  }
+  // Narrower than 1000 pixels snaps back; the controls then follow the new width.
+  if (Width() < minWidth) SetWidth(minWidth);
   try {
     flxStylesGroup.SetWidth(std::max(0, ClientWidth() - 240));
     flxStylesGroup.SetHeight(std::max(0, ClientHeight() - 240 - sbrInfo.Height()));

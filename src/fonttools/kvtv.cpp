@@ -116,6 +116,7 @@ Kvtv::Kvtv() : Form(u"kvtv", u"Dirad Azad Ivurur") {
   flxFonts.SetSelectionMode(ui::SelectionMode::ByRow);
   flxFonts.SetColWidthMin(240);
   flxFonts.SetFocusRect(false);
+  flxFonts.SetExtendLastCol(true);
   flx1.SetRowHeightMin(72);
   flx1.SetWordWrap(true);
   LayOutControls();
@@ -161,11 +162,11 @@ void Kvtv::LayOutControls() {
   rtbUniChar.Move(10320, 500, 1500, 400);
   lblSrchHas.Move(12240, 240, 2200, 255);
   rtbUniCharHas.Move(12240, 500, 2200, 400);
-  bwFirst.Move(8400, 1080, 900, 375);
-  bwPrev.Move(9360, 1080, 900, 375);
-  bwNext.Move(10320, 1080, 900, 375);
-  bwLast.Move(11280, 1080, 900, 375);
-  bCopy.Move(12240, 1080, 2200, 375);
+  bwFirst.Move(8400, 1080, 750, 375);
+  bwPrev.Move(9210, 1080, 750, 375);
+  bwNext.Move(10020, 1080, 750, 375);
+  bwLast.Move(10830, 1080, 750, 375);
+  bCopy.Move(11640, 1080, 2880, 375);
 }
 
 void Kvtv::ConnectHandlers() {
@@ -249,10 +250,8 @@ void Kvtv::OnLoad() {
 
 void Kvtv::OnResize() {
   const int minWidth = 1000 * ui::TwipsPerPixelXValue();
-  if (Width() < minWidth) {
-    SetWidth(minWidth);
-    return;
-  }
+  // Narrower than 1000 pixels snaps back; the controls then follow the new width.
+  if (Width() < minWidth) SetWidth(minWidth);
   try {
     const int w = ClientWidth(), h = ClientHeight();
     fraSuperb.SetTop(h - 120 - fraSuperb.Height());

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kSizeKeyCol = 7;
 constexpr int kWrapMargin = 105;
+// The cell's own inner margins: a line this much narrower than the column shows whole.
+constexpr int kCellPadding = 60;
 
 // The decimal number of a size text: digits with one decimal point; digit-group
 // commas and blanks (as in "1,234") are passed over.
@@ -121,7 +123,7 @@ void SetStylesListWordWrap(ui::Grid& grid, int minWidth) {
       const std::u16string& text = grid.TextMatrix(r, kColFileName);
       const ui::FontSpec font = grid.CellFont(r, kColFileName);
       if (measurer.Measure(text, font, 0).width + kWrapMargin <= width) continue;
-      std::u16string broken = BreakIntoBlankSeparatedLines(text, font, width - kWrapMargin);
+      std::u16string broken = BreakIntoBlankSeparatedLines(text, font, width - kCellPadding);
       grid.SetRowHeight(r, GridCellTextHeight(grid, DropLastChar(broken), width) + 200);
       grid.SetTextMatrix(r, kColFileName, std::move(broken));
     }
