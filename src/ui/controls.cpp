@@ -186,6 +186,18 @@ void TextControl::UserEdited(std::u16string text) {
   onChange();
 }
 
+void TextControl::UserEdited(std::u16string text, int selStart, int selLength) {
+  if (text == text_) {
+    UserSelected(selStart, selLength);
+    return;
+  }
+  text_ = std::move(text);
+  selStart_ = selStart;
+  selLength_ = selLength;
+  ClampSelection();
+  onChange();
+}
+
 void TextControl::UserSelected(int start, int length) {
   const int oldStart = selStart_, oldLength = selLength_;
   selStart_ = start;

@@ -165,6 +165,8 @@ class TextControl : public Control {
 
   // What the peer reports: the user's edits and selection.
   void UserEdited(std::u16string text);
+  // The same with the caret where the edit left it, known before the change handler runs.
+  void UserEdited(std::u16string text, int selStart, int selLength);
   void UserSelected(int start, int length);
   // A typed character, before the control inserts it; set it to 0 to swallow it.
   void UserKeyPress(char16_t& key) { onKeyPress(key); }

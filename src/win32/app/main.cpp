@@ -11,6 +11,7 @@
 #include "shared/settings/prefs.h"
 #include "texttools/reverse/register_tool.h"
 #include "win32/fonts/win32_fonts.h"
+#include "win32/fonttools_b/fonttools_b_win32.h"
 #include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
@@ -70,6 +71,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
   kovira::win32::InstallFontServices();  // font styles and glyph ranges; the font viewers' tools
+  kovira::win32::InstallFontToolsB();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
   kovira::converter::RegisterConverterTool();  // Tools menu item 1 and the Win1252 table
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser

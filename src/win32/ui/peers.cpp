@@ -136,8 +136,7 @@ class TextPeer : public Win32ControlPeer {
     if (code == EN_CHANGE) {
       DWORD start = 0, end = 0;
       SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-      Text().UserEdited(WindowTextOf(hwnd_));
-      Text().UserSelected(static_cast<int>(start), static_cast<int>(end - start));
+      Text().UserEdited(WindowTextOf(hwnd_), static_cast<int>(start), static_cast<int>(end - start));
     } else if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
       model_.PeerFocusChanged(code == EN_SETFOCUS);
     }

@@ -87,6 +87,8 @@ tool_title() {
     "Reverse Transliterator") echo "Reverse Transliteration - Tamil to Tanglish" ;;
     "Devi Vevodu Rovezedozudiri") echo "Dual Screen Transliteration" ;;
     "Fonts Viewer") echo "Font Viewer | " ;;
+    "Ravid Oredi Deruvi") echo "Dirad Azad Ivurur | " ;;
+    "Fonts and Styles Info") echo "Fonts and Styles Info | " ;;
     "Unicode Fonts Viewer") echo "Unicode Fonts Lister | " ;;
     "All Unicode Characters Viewer") echo "All Unicode Characters Viewer" ;;
     "URL Normalizer") echo "URL Normalizer" ;;

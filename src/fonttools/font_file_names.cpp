@@ -1,0 +1,97 @@
+#include "fonttools/font_file_names.h"
+
+#include <map>
+
+namespace kovira::fonttools {
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::uint8_t>& bytes) : b_(bytes) {}
+  bool Has(std::size_t offset, std::size_t count) const { return offset <= b_.size() && count <= b_.size() - offset; }
+  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(b_[at] << 8 | b_[at + 1]); }
+  std::uint32_t U32(std::size_t at) const {
+    return static_cast<std::uint32_t>(b_[at]) << 24 | static_cast<std::uint32_t>(b_[at + 1]) << 16 |
+           static_cast<std::uint32_t>(b_[at + 2]) << 8 | b_[at + 3];
+  }
+  std::uint8_t Byte(std::size_t at) const { return b_[at]; }
+
+ private:
+  const std::vector<std::uint8_t>& b_;
+};
+
+constexpr std::uint32_t Tag(char a, char b, char c, char d) {
+  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(c) << 8 |
+         static_cast<std::uint32_t>(d);
+}
+
+// A name record's text: UTF-16BE for the Unicode and Windows platforms, one byte per
+// character (read as Latin-1) for the Macintosh platform.
+std::u16string NameText(const Reader& r, std::size_t at, std::size_t length, std::uint16_t platform) {
+  std::u16string text;
+  if (platform == 0 || platform == 3) {
+    for (std::size_t i = 0; i + 1 < length; i += 2) text += static_cast<char16_t>(r.U16(at + i));
+  } else {
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(r.Byte(at + i));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes) {
+  const Reader r(bytes);
+  if (!r.Has(0, 12)) return std::nullopt;
+  std::size_t font = 0;
+  if (r.U32(0) == Tag('t', 't', 'c', 'f')) {
+    if (!r.Has(12, 4)) return std::nullopt;
+    font = r.U32(12);
+    if (!r.Has(font, 12)) return std::nullopt;
+  }
+  const std::uint32_t version = r.U32(font);
+  if (version != 0x00010000 && version != Tag('O', 'T', 'T', 'O') && version != Tag('t', 'r', 'u', 'e')) {
+    return std::nullopt;
+  }
+  FontFileNames names;
+  names.postScriptOutlines = version == Tag('O', 'T', 'T', 'O');
+  const std::uint16_t tables = r.U16(font + 4);
+  std::size_t nameTable = 0, nameLength = 0;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = font + 12 + i * 16;
+    if (!r.Has(entry, 16)) return std::nullopt;
+    if (r.U32(entry) == Tag('n', 'a', 'm', 'e')) {
+      nameTable = r.U32(entry + 8);
+      nameLength = r.U32(entry + 12);
+      break;
+    }
+  }
+  if (nameLength < 6 || !r.Has(nameTable, nameLength)) return std::nullopt;
+  const std::size_t count = r.U16(nameTable + 2);
+  const std::size_t storage = nameTable + r.U16(nameTable + 4);
+  // The best text of each name id: Windows English first, then any Windows or
+  // Unicode record, then Macintosh.
+  std::map<std::uint16_t, std::pair<int, std::u16string>> best;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t record = nameTable + 6 + i * 12;
+    if (!r.Has(record, 12) || record + 12 > nameTable + nameLength) break;
+    const std::uint16_t platform = r.U16(record), encoding = r.U16(record + 2), language = r.U16(record + 4);
+    const std::uint16_t id = r.U16(record + 6), length = r.U16(record + 8), offset = r.U16(record + 10);
+    if (id != 1 && id != 2 && id != 4 && id != 16 && id != 17) continue;
+    int rank = 0;
+    if (platform == 3 && (encoding == 1 || encoding == 10)) rank = language == 0x0409 ? 4 : 3;
+    else if (platform == 0) rank = 2;
+    else if (platform == 1 && encoding == 0) rank = 1;
+    if (rank == 0 || !r.Has(storage + offset, length)) continue;
+    auto& slot = best[id];
+    if (rank > slot.first) slot = {rank, NameText(r, storage + offset, length, platform)};
+  }
+  const auto text = [&](std::uint16_t id) { return best.count(id) ? best[id].second : std::u16string(); };
+  names.family = !text(16).empty() ? text(16) : text(1);
+  names.style = !text(17).empty() ? text(17) : text(2);
+  names.fullName = text(4);
+  if (names.family.empty()) return std::nullopt;
+  return names;
+}
+
+}  // namespace kovira::fonttools

@@ -1,0 +1,21 @@
+#pragma once
+// The names a font file gives itself: its "name" table (TrueType, OpenType and the
+// first font of a collection). Every offset and length is checked against the
+// file, so a broken or truncated file gives nothing rather than a bad read.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kovira::fonttools {
+
+struct FontFileNames {
+  std::u16string family;     // typographic family (16), else family (1)
+  std::u16string style;      // typographic subfamily (17), else subfamily (2)
+  std::u16string fullName;   // full name (4)
+  bool postScriptOutlines = false;  // "OTTO": OpenType with CFF outlines
+};
+
+std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace kovira::fonttools

@@ -1,0 +1,145 @@
+#include "fonttools/font_inventory.h"
+
+#include <cstdio>
+
+#include "shared/code_points.h"
+#include "shared/text_file.h"
+#include "ui/grid.h"
+#include "ui/text_compare.h"
+
+namespace kovira::fonttools {
+
+namespace {
+
+constexpr int kRowStep = 1000;
+
+void EnsureRow(ui::Grid& grid, int row) {
+  while (row >= grid.Rows()) grid.SetRows(grid.Rows() + kRowStep);
+}
+
+void SetTip(FileNameTips& tips, int row, std::u16string tip) {
+  if (static_cast<int>(tips.size()) <= row) tips.resize(static_cast<std::size_t>(row) + 1);
+  tips[static_cast<std::size_t>(row)] = std::move(tip);
+}
+
+// The path with its components as stored on disk; a path that cannot be resolved (so
+// that its file name would come back empty) stays as it is.
+std::u16string LongPathOf(const FontFileInfo& file) {
+  const std::u16string path = RemoveDirectionMarks(file.path);
+  std::u16string longPath = GetLongPath(path);
+  return FileNameOfPath(longPath).empty() ? path : longPath;
+}
+
+// Column 0 to 6 of one row from one file's display texts.
+void WriteFileRow(ui::Grid& grid, FileNameTips& tips, int row, const FontFileInfo& file) {
+  EnsureRow(grid, row);
+  const std::u16string family = RemoveDirectionMarks(file.family);
+  const std::u16string longPath = LongPathOf(file);
+  grid.SetRowData(row, row);  // the row's tool tip travels with it through sorts
+  grid.SetTextMatrix(row, kColNo, ui::NumberText(row));
+  grid.SetTextMatrix(row, kColFont, family);
+  grid.SetTextMatrix(row, kColStyles, RemoveDirectionMarks(file.styles));
+  grid.SetTextMatrix(row, kColType, RemoveDirectionMarks(file.type));
+  grid.SetTextMatrix(row, kColFileName, FileNameOfPath(longPath));
+  SetTip(tips, row, FolderOfPath(longPath) + FileNameOfPath(longPath));
+  grid.SetTextMatrix(row, kColSize, RemoveDirectionMarks(file.size));
+  if (!family.empty()) grid.SetCellFontName({row, kColPreview, row, kColPreview}, family);
+  grid.SetTextMatrix(row, kColPreview, family);
+}
+
+}  // namespace
+
+std::vector<FontFolderItem> GroupFontFiles(const std::vector<FontFileFacts>& files) {
+  std::vector<FontFolderItem> items;
+  std::vector<std::u16string> keys;
+  for (const FontFileFacts& f : files) {
+    const FontFileInfo info{f.family, f.style, f.type, f.path, FontFileSizeText(f.bytes)};
+    const std::u16string key = ui::FoldCase(f.family);
+    std::size_t i = 0;
+    while (i < keys.size() && keys[i] != key) ++i;
+    if (i == keys.size()) {
+      keys.push_back(key);
+      items.push_back(FontFolderItem{false, info, {}});
+      continue;
+    }
+    FontFolderItem& item = items[i];
+    if (!item.isFolder) {
+      item.isFolder = true;
+      item.styles.push_back(item.file);
+      item.file = {};
+    }
+    item.styles.push_back(info);
+  }
+  return items;
+}
+
+std::u16string FontFileSizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMb = 1024 * 1024;
+  if (bytes < kMb) return ui::NumberText(static_cast<long long>((bytes + 1023) / 1024)) + u" KB";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / kMb);
+  return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string RemoveDirectionMarks(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c != 0x200E && c != 0x200F && c != 0x202A && c != 0x202C) out += c;
+  }
+  return out;
+}
+
+InventoryResult ListFontsAndStyles(const std::vector<FontFolderItem>& items, ui::Grid& group, ui::Grid& indiv) {
+  InventoryResult result;
+  int groupRow = 0, styleRow = 0;
+  group.SetRows(1);
+  indiv.SetRows(1);
+  group.SetRows(kRowStep + 1);
+  indiv.SetRows(kRowStep + 1);
+  for (const FontFolderItem& item : items) {
+    if (!item.isFolder) {
+      WriteFileRow(indiv, result.indivTips, ++styleRow, item.file);
+      WriteFileRow(group, result.groupTips, ++groupRow, item.file);
+      continue;
+    }
+    ++result.multiStyleFontCount;
+    std::u16string styles, names, paths, sizes;
+    int styleIndex = 0;
+    for (const FontFileInfo& style : item.styles) {
+      WriteFileRow(indiv, result.indivTips, ++styleRow, style);
+      if (++styleIndex == 1) WriteFileRow(group, result.groupTips, ++groupRow, style);
+      const std::u16string longPath = LongPathOf(style);
+      styles += RemoveDirectionMarks(style.styles) + u"\r";
+      names += FileNameOfPath(longPath) + u"\r";
+      paths += FolderOfPath(longPath) + FileNameOfPath(longPath) + u"\r";
+      sizes += RemoveDirectionMarks(style.size) + u"\r";
+    }
+    if (styleIndex > 0) {
+      group.SetTextMatrix(groupRow, kColStyles, DropLastChar(styles));
+      group.SetTextMatrix(groupRow, kColFileName, DropLastChar(names));
+      SetTip(result.groupTips, groupRow, DropLastChar(paths));
+      group.SetTextMatrix(groupRow, kColSize, DropLastChar(sizes));
+    }
+  }
+  group.SetRows(groupRow + 1);
+  indiv.SetRows(styleRow + 1);
+  result.groupTips.resize(static_cast<std::size_t>(groupRow) + 1);
+  result.indivTips.resize(static_cast<std::size_t>(styleRow) + 1);
+  return result;
+}
+
+}  // namespace kovira::fonttools
+
+namespace kovira {
+namespace {
+class EmptyFontFolder final : public fonttools::FontFolderSource {
+ public:
+  std::vector<fonttools::FontFolderItem> Items() override { return {}; }
+};
+}  // namespace
+
+fonttools::FontFolderSource& ServiceDefault<fonttools::FontFolderSource>::Get() {
+  static EmptyFontFolder empty;
+  return empty;
+}
+}  // namespace kovira

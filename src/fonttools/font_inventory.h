@@ -1,0 +1,89 @@
+#pragma once
+// The font files of the system's Fonts folder, listed twice: one row per family in
+// the grouped grid (the styles of a family stacked in its cells, one per line) and
+// one row per style file in the individual grid.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/service.h"
+
+namespace kovira::ui {
+class Grid;
+}
+
+namespace kovira::fonttools {
+
+// The display texts of one font file.
+struct FontFileInfo {
+  std::u16string family;
+  std::u16string styles;
+  std::u16string type;
+  std::u16string path;  // the file's full path
+  std::u16string size;  // a number, a blank and a two-letter unit ("912 KB", "1.20 MB")
+};
+
+// A top-level item of the Fonts folder: a single-file font, or a family folder whose
+// styles are its files (possibly none could be listed).
+struct FontFolderItem {
+  bool isFolder = false;
+  FontFileInfo file;                // a single-file font
+  std::vector<FontFileInfo> styles;  // a family folder
+};
+
+// The Fonts folder as the system shows it.
+class FontFolderSource {
+ public:
+  virtual ~FontFolderSource() = default;
+  // The items in the folder's order; throws when the folder cannot be listed.
+  virtual std::vector<FontFolderItem> Items() = 0;
+};
+
+// The facts of one font file, before grouping.
+struct FontFileFacts {
+  std::u16string path;
+  std::u16string family;
+  std::u16string style;
+  std::u16string type;
+  std::uint64_t bytes = 0;
+};
+
+// Files of one family (letter case ignored) become a family folder, in the order of
+// their first file; a family with one file stays a single-file font.
+std::vector<FontFolderItem> GroupFontFiles(const std::vector<FontFileFacts>& files);
+
+// The size as the Fonts folder shows it: whole kilobytes (rounded up) below one
+// megabyte, else megabytes with two decimals.
+std::u16string FontFileSizeText(std::uint64_t bytes);
+
+// The text without the direction marks U+200E, U+200F, U+202A and U+202C.
+std::u16string RemoveDirectionMarks(std::u16string_view text);
+
+// The inventory grids' columns.
+enum StylesColumn { kColNo = 0, kColFont, kColStyles, kColType, kColFileName, kColSize, kColPreview, kStylesCols };
+
+// The tool tips of the File Name cells (full paths), by the listing's row number,
+// which each row keeps as its row data.
+using FileNameTips = std::vector<std::u16string>;
+
+struct InventoryResult {
+  int multiStyleFontCount = 0;
+  FileNameTips groupTips;
+  FileNameTips indivTips;
+};
+
+// Lists the items into both grids (header row and number column fixed, seven
+// columns); rows grow in steps of 1000 and end one past the data rows. An error of
+// the source ends the listing with the rows written so far and is rethrown.
+InventoryResult ListFontsAndStyles(const std::vector<FontFolderItem>& items, ui::Grid& group, ui::Grid& indiv);
+
+}  // namespace kovira::fonttools
+
+namespace kovira {
+// Without an installed source the Fonts folder is empty.
+template <>
+struct ServiceDefault<fonttools::FontFolderSource> {
+  static fonttools::FontFolderSource& Get();
+};
+}  // namespace kovira

@@ -1,0 +1,153 @@
+#include "fonttools/font_inventory.h"
+
+#include <gtest/gtest.h>
+
+#include "fonttools/font_file_names.h"
+#include "ui/form.h"
+#include "ui/grid.h"
+
+namespace kovira::fonttools {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+  b.push_back(static_cast<std::uint8_t>(v));
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  Put16(b, static_cast<std::uint16_t>(v >> 16));
+  Put16(b, static_cast<std::uint16_t>(v));
+}
+
+struct NameRecord {
+  std::uint16_t platform, encoding, language, id;
+  std::u16string text;
+};
+
+// A font file with one table, "name", holding the records.
+std::vector<std::uint8_t> FontWithNames(const std::vector<NameRecord>& records, std::uint32_t version = 0x00010000) {
+  std::vector<std::uint8_t> storage;
+  std::vector<std::uint8_t> name;
+  Put16(name, 0);
+  Put16(name, static_cast<std::uint16_t>(records.size()));
+  Put16(name, static_cast<std::uint16_t>(6 + 12 * records.size()));
+  for (const NameRecord& r : records) {
+    Put16(name, r.platform);
+    Put16(name, r.encoding);
+    Put16(name, r.language);
+    Put16(name, r.id);
+    const std::size_t offset = storage.size();
+    for (char16_t c : r.text) {
+      if (r.platform == 1) storage.push_back(static_cast<std::uint8_t>(c));
+      else Put16(storage, c);
+    }
+    Put16(name, static_cast<std::uint16_t>(storage.size() - offset));
+    Put16(name, static_cast<std::uint16_t>(offset));
+  }
+  name.insert(name.end(), storage.begin(), storage.end());
+  std::vector<std::uint8_t> file;
+  Put32(file, version);
+  Put16(file, 1);
+  Put16(file, 16);
+  Put16(file, 0);
+  Put16(file, 0);
+  Put32(file, 0x6E616D65);  // "name"
+  Put32(file, 0);
+  Put32(file, 28);
+  Put32(file, static_cast<std::uint32_t>(name.size()));
+  file.insert(file.end(), name.begin(), name.end());
+  return file;
+}
+
+TEST(FontFileNames, PrefersWindowsEnglishAndTypographicNames) {
+  const auto bytes = FontWithNames({{1, 0, 0, 1, u"Mac Family"},
+                                    {3, 1, 0x0407, 1, u"German Family"},
+                                    {3, 1, 0x0409, 1, u"Noto Sans"},
+                                    {3, 1, 0x0409, 2, u"Regular"},
+                                    {3, 1, 0x0409, 16, u"Noto Sans Tamil"},
+                                    {3, 1, 0x0409, 17, u"Condensed Bold"},
+                                    {3, 1, 0x0409, 4, u"Noto Sans Tamil Condensed Bold"}},
+                                   0x4F54544F);
+  const auto names = ReadFontFileNames(bytes);
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(names->family, u"Noto Sans Tamil");
+  EXPECT_EQ(names->style, u"Condensed Bold");
+  EXPECT_EQ(names->fullName, u"Noto Sans Tamil Condensed Bold");
+  EXPECT_TRUE(names->postScriptOutlines);
+  const auto mac = ReadFontFileNames(FontWithNames({{1, 0, 0, 1, u"Chicago"}}));
+  ASSERT_TRUE(mac.has_value());
+  EXPECT_EQ(mac->family, u"Chicago");
+}
+
+TEST(FontFileNames, BrokenFilesGiveNothing) {
+  const auto good = FontWithNames({{3, 1, 0x0409, 1, u"Lohit Tamil"}});
+  EXPECT_TRUE(ReadFontFileNames(good).has_value());
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{20}, std::size_t{34}, good.size() - 1}) {
+    EXPECT_FALSE(ReadFontFileNames(std::vector<std::uint8_t>(good.begin(), good.begin() + cut)).has_value()) << cut;
+  }
+  auto wrongVersion = good;
+  wrongVersion[0] = 0x7F;
+  EXPECT_FALSE(ReadFontFileNames(wrongVersion).has_value());
+}
+
+TEST(FontInventory, GroupsFilesOfOneFamilyAndFormatsSizes) {
+  const auto items = GroupFontFiles({{u"C:\\F\\a.ttf", u"Arial", u"Regular", u"TrueType", 900 * 1024},
+                                     {u"C:\\F\\l.ttf", u"Lohit", u"Regular", u"TrueType", 100},
+                                     {u"C:\\F\\ab.ttf", u"ARIAL", u"Bold", u"TrueType", 1258291}});
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[0].isFolder);
+  ASSERT_EQ(items[0].styles.size(), 2u);
+  EXPECT_EQ(items[0].styles[1].styles, u"Bold");
+  EXPECT_EQ(items[0].styles[0].size, u"900 KB");
+  EXPECT_EQ(items[0].styles[1].size, u"1.20 MB");
+  EXPECT_FALSE(items[1].isFolder);
+  EXPECT_EQ(items[1].file.size, u"1 KB");
+  EXPECT_EQ(RemoveDirectionMarks(u"\u200E900 KB\u202C\u200F\u202A\u202B"), u"900 KB\u202B");
+}
+
+class GridsForm : public ui::Form {
+ public:
+  GridsForm() : Form(u"gridsTest", u"") {}
+  ui::Grid group{*this, u"group", 400, kStylesCols};
+  ui::Grid indiv{*this, u"indiv", 400, kStylesCols};
+};
+
+TEST(FontInventory, ListsGroupedAndIndividualRows) {
+  GridsForm form;
+  std::vector<FontFolderItem> items;
+  items.push_back({false, {u"Lohit Tamil", u"Regular", u"OpenType", u"C:\\Windows\\Fonts\\Lohit-Tamil.ttf", u"\u200E97 KB"}, {}});
+  FontFolderItem family{true, {}, {}};
+  for (const char16_t* style : {u"Regular", u"Bold", u"Italic"}) {
+    family.styles.push_back({u"Noto", style, u"TrueType", std::u16string(u"C:\\Windows\\Fonts\\Noto-") + style + u".ttf", u"300 KB"});
+  }
+  items.push_back(family);
+  items.push_back({true, {}, {}});  // a family folder with no style that could be listed
+  const InventoryResult result = ListFontsAndStyles(items, form.group, form.indiv);
+  EXPECT_EQ(result.multiStyleFontCount, 2);
+  ASSERT_EQ(form.group.Rows(), 3);
+  ASSERT_EQ(form.indiv.Rows(), 5);
+  EXPECT_EQ(form.group.TextMatrix(1, kColSize), u"97 KB");
+  EXPECT_EQ(form.group.TextMatrix(1, kColPreview), u"Lohit Tamil");
+  EXPECT_EQ(form.group.CellFont(1, kColPreview).name, u"Lohit Tamil");
+  EXPECT_EQ(form.group.TextMatrix(2, kColNo), u"2");
+  EXPECT_EQ(form.group.TextMatrix(2, kColStyles), u"Regular\rBold\rItalic");
+  EXPECT_EQ(form.group.TextMatrix(2, kColFileName), u"Noto-Regular.ttf\rNoto-Bold.ttf\rNoto-Italic.ttf");
+  EXPECT_EQ(form.group.TextMatrix(2, kColSize), u"300 KB\r300 KB\r300 KB");
+  EXPECT_EQ(result.groupTips[2], u"C:\\Windows\\Fonts\\Noto-Regular.ttf\rC:\\Windows\\Fonts\\Noto-Bold.ttf\r"
+                                 u"C:\\Windows\\Fonts\\Noto-Italic.ttf");
+  EXPECT_EQ(form.indiv.TextMatrix(4, kColStyles), u"Italic");
+  EXPECT_EQ(result.indivTips[4], u"C:\\Windows\\Fonts\\Noto-Italic.ttf");
+  // A second run with fewer fonts leaves no stale rows.
+  items.resize(1);
+  ListFontsAndStyles(items, form.group, form.indiv);
+  EXPECT_EQ(form.group.Rows(), 2);
+  EXPECT_EQ(form.indiv.Rows(), 2);
+  // More than 1000 styles grow the grid in steps and end exactly.
+  FontFolderItem big{true, {}, {}};
+  for (int i = 0; i < 1500; ++i) big.styles.push_back({u"Big", u"S", u"TrueType", u"C:\\F\\b.ttf", u"1 KB"});
+  ListFontsAndStyles({big}, form.group, form.indiv);
+  EXPECT_EQ(form.indiv.Rows(), 1501);
+  EXPECT_EQ(form.group.Rows(), 2);
+}
+
+}  // namespace
+}  // namespace kovira::fonttools
