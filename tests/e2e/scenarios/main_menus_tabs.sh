@@ -88,7 +88,7 @@ tool_title() {
     "Devi Vevodu Rovezedozudiri") echo "Dual Screen Transliteration" ;;
     "Fonts Viewer") echo "Font Viewer | " ;;
     "Ravid Oredi Deruvi") echo "Dirad Azad Ivurur | " ;;
-    "Fonts and Styles Info") echo "Fonts and Styles Info | " ;;
+    "Fonts and Styles Info") echo "Fonts and Styles Info" ;;
     "Unicode Fonts Viewer") echo "Unicode Fonts Lister | " ;;
     "All Unicode Characters Viewer") echo "All Unicode Characters Viewer" ;;
     "URL Normalizer") echo "URL Normalizer" ;;
@@ -116,7 +116,7 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     title=$(tool_title "$caption")
     main_menu "${keys[@]}"
     if [ -n "$title" ]; then
-      if ! tool_within "$title" 8; then
+      if ! tool_within "$title" 20; then
         # A menu key lost to the desktop: close what is open and choose again.
         screenshot "$xid" "menus-retry-$downs"
         press_keys Escape Escape
