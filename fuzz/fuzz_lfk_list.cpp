@@ -66,6 +66,10 @@ class ProgramFiles {
     SetProgramFolder(u"C:\\Prog");
     files_.Put(LfkListFilePath(u"Finalized"), inputs.list);
     files_.Put(LangNamesFilePath(), inputs.languages);
+    // The manager's window size: not under test here, but its absence is reported.
+    files_.Put(AppDataFolder() + u"inps\\Settings-Lfks-Screen.txt",
+               EncodeTextBytes(u"LFK window\r\n`````Last ScreenWidth\r\n15000\r\n`````Last ScreenHeight\r\n9000\r\n",
+                               TextEncoding::kUtf16Le));
     for (const std::u16string& name : Split(inputs.keymapFiles, u"\n")) {
       if (name.empty() || name.find(u'\\') != std::u16string::npos) continue;
       files_.Put(KeymapFolder() + name, {'<', '/', '>'});

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fonttools/font_tools.h"
-#include "shared/clipboard.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 #include "win32/ui/win32_ui.h"
@@ -60,7 +59,10 @@ void Win32ToolDesktop::SetWaitPointer(bool waiting) {
   SetCursor(LoadCursorW(nullptr, waiting_ > 0 ? IDC_WAIT : IDC_ARROW));
 }
 
-bool Win32ToolDesktop::SetClipboardText(std::u16string_view text) { return SetClipboardTextW(text); }
+bool Win32ToolDesktop::SetClipboardText(std::u16string_view text) {
+  static Win32Clipboard clipboard;
+  return clipboard.SetText(text);
+}
 
 void InstallFontServices() {
   static Win32FontCoverage coverage;
