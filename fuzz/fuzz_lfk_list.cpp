@@ -133,16 +133,18 @@ void FirstLoadAndRoundTrip(const Inputs& inputs) {
     KV_FUZZ_CHECK(lfks.flx1.Rows() <= 1);
     return;
   }
-  KV_FUZZ_CHECK(boxes.shown.empty());
+  // A language file that cannot be read is reported; the list loads without its names.
+  for (const auto& box : boxes.shown) KV_FUZZ_CHECK(box.prompt.find(u"LangNames.txt") != std::u16string::npos);
   KV_FUZZ_CHECK(lfks.cbxUpto.ListCount() == lfks.flx1.Rows() - 1);
   for (int r = 1; r < lfks.flx1.Rows(); ++r) {
     const int language = lfks.GetLfkLanguageIndex(r);
     KV_FUZZ_CHECK(language >= 0 && language < std::max(1, lfks.lbxLangNames.ListCount()));
   }
   const std::vector<std::u16string> loaded = ListedLfks(lfks);
+  const std::size_t reported = boxes.shown.size();
   lfks.SaveLfkList(u"Intermediate");
   lfks.ReloadLfkList(u"Intermediate");
-  KV_FUZZ_CHECK(boxes.shown.empty());
+  KV_FUZZ_CHECK(boxes.shown.size() == reported);
   KV_FUZZ_CHECK(ListedLfks(lfks) == loaded);
   ui::FormRuntime::Get().Reset();
 }
@@ -160,8 +162,9 @@ void ReloadOverSoundList(const Inputs& inputs) {
   KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
   KV_FUZZ_CHECK(lfks.LfkListLoaded);
   const std::vector<std::u16string> before = Snapshot(lfks);
+  const std::size_t reported = boxes.shown.size();  // a broken language file is reported at load
   lfks.ReloadLfkList(u"Sorted");
-  if (!boxes.shown.empty()) KV_FUZZ_CHECK(Snapshot(lfks) == before);
+  if (boxes.shown.size() != reported) KV_FUZZ_CHECK(Snapshot(lfks) == before);
   CheckHotkeyDigits(lfks);
   ui::FormRuntime::Get().Reset();
 }
