@@ -15,9 +15,20 @@ tools_item() {
   press_keys "${keys[@]:1}" Return
 }
 
-# window_titled PREFIX: the visible window whose title begins with PREFIX.
+# open_tool DOWNS PREFIX: chooses the Tools item and prints the id of its window; a
+# menu key lost to the desktop (the menu stays open, nothing is chosen) gets a second try.
+open_tool() {
+  tools_item "$1" >&2
+  window_titled "$2" 10 && return 0
+  screenshot "$xid" "menu-retry-$1" >&2
+  press_keys Escape Escape >&2
+  tools_item "$1" >&2
+  window_titled "$2"
+}
+
+# window_titled PREFIX [SECONDS]: the visible window whose title begins with PREFIX.
 window_titled() {
-  local deadline=$((SECONDS + 20)) found=""
+  local deadline=$((SECONDS + ${2:-20})) found=""
   while [ $SECONDS -lt $deadline ]; do
     found=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -1) || true
     [ -n "$found" ] && { echo "$found"; return 0; }
@@ -33,8 +44,7 @@ start_kovira
 xid=$(wait_window "$MAIN_TITLE")
 
 step "Tools, Ravid Oredi Deruvi: the first font's characters are counted"
-tools_item 7
-viewer=$(window_titled "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
+viewer=$(open_tool 7 "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
 title=$(xdotool getwindowname "$viewer")
 deadline=$((SECONDS + 20))
 until dialog_text "$title" | grep -Eq "^[1-9][0-9]* characters"; do
@@ -47,8 +57,7 @@ probe close "$title" || fail "could not close the Ravid Oredi Deruvi"
 probe wait-gone "$title" 10000 || fail "the Ravid Oredi Deruvi stayed"
 
 step "Tools, Fonts and Styles Info: the Fonts folder is listed"
-tools_item 8
-styles=$(window_titled "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
+styles=$(open_tool 8 "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
 title=$(xdotool getwindowname "$styles")
 sleep 1
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
