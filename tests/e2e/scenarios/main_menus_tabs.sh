@@ -24,10 +24,14 @@ message_within() {
   done
 }
 
+# title_pattern PREFIX: a search pattern for titles that begin with PREFIX as written.
+title_pattern() { printf '^%s' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
+
 # tool_within TITLE SECONDS: true once a shown window's title begins with TITLE.
 tool_within() {
-  local deadline=$((SECONDS + $2))
-  until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do
+  local pattern deadline=$((SECONDS + $2))
+  pattern=$(title_pattern "$1")
+  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do
     [ $SECONDS -ge $deadline ] && return 1
     sleep 0.2
   done
@@ -43,11 +47,28 @@ main_menu() {
   return 0
 }
 
+# choose_until CHECK KEYS...: picks a main-window menu item by keys until CHECK (a
+# command) succeeds. Wine may move the focus to its tray window as a window closes and a
+# menu key is then lost to the desktop: what is open is closed and the choice made again.
+retries=0
+choose_until() {
+  local check="$1" try
+  shift
+  for try in 1 2 3; do
+    main_menu "$@"
+    eval "$check" && return 0
+    retries=$((retries + 1))
+    screenshot "$xid" "menus-retry-$retries"
+    press_keys Escape Escape
+  done
+  return 1
+}
+
 # wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
 # carry the version suffix); sets FOUND_XID and FOUND_TITLE.
 wait_titled() {
   local pattern deadline=$((SECONDS + 10))
-  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"
+  pattern=$(title_pattern "$1")
   FOUND_XID=""
   while [ $SECONDS -lt $deadline ]; do
     FOUND_XID=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
@@ -114,22 +135,12 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     for ((i = 0; i < downs; i++)); do keys+=(Down); done
     keys+=(Return)
     title=$(tool_title "$caption")
-    main_menu "${keys[@]}"
     if [ -n "$title" ]; then
-      if ! tool_within "$title" 20; then
-        # A menu key lost to the desktop: close what is open and choose again.
-        screenshot "$xid" "menus-retry-$downs"
-        press_keys Escape Escape
-        main_menu "${keys[@]}"
-      fi
+      choose_until "tool_within $(printf %q "$title") 20" "${keys[@]}" || fail "Tools, $caption: no window '$title...'"
       wait_titled "$title"
       close_tool
     else
-      if ! message_within 5; then
-        screenshot "$xid" "menus-retry-$downs"
-        press_keys Escape Escape
-        main_menu "${keys[@]}"
-      fi
+      choose_until "message_within 5" "${keys[@]}" || fail "Tools, $caption: no message"
       dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     fi
     downs=$((downs + 1))
@@ -142,7 +153,7 @@ close_tool
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
 
 step "Settings menu: the Settings window"
-main_menu alt+s
+choose_until "tool_within Settings 10" alt+s || fail "Settings menu: no Settings window"
 wait_titled "Settings"
 screenshot "$FOUND_XID" menus-settings-window
 probe close "$FOUND_TITLE" || fail "could not close the Settings window"
@@ -158,17 +169,17 @@ wait_hidden "$FOUND_XID"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 
 step "Help, Technical, Win1252 Table: the table window"
-main_menu alt+h Down Down Right Return
+choose_until "tool_within 'Win1252 Table' 10" alt+h Down Down Right Return || fail "no Win1252 table"
 wait_titled "Win1252 Table"
 close_tool
 
 step "Help, About Kovira"
-main_menu alt+h Down Down Down Return
+choose_until "tool_within 'About Kovira' 10" alt+h Down Down Down Return || fail "no about box"
 about=$(wait_window "About Kovira" 10)
 probe close "About Kovira" || fail "could not close the about box"
 
 step "'Start' Global Typing while typing in one application: the message"
-main_menu alt+h Right Return
+choose_until "message_within 5" alt+h Right Return || fail "'Start' gave no message"
 dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
 
 step "tabs: each page shows its text"
