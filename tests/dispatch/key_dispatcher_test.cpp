@@ -43,7 +43,7 @@ class FakeHost : public DispatcherHost {
   int PrefNumber(int setting) const override { return setting == 19 ? setting19 : 0; }
   bool SmartEditing() const override { return smart; }
   bool WordTargetActive() const override { return word_target; }
-  CaretContext Caret() const override { return caret; }
+  const CaretContext& Caret() const override { return caret; }
   std::u16string GetRT(std::u16string_view tamil) const override {
     auto it = reverse.find(std::u16string(tamil));
     return it == reverse.end() ? u"" : it->second;

@@ -166,7 +166,7 @@ void KeyDispatcher::TypeBuiltInTamil(int shift, int key) {
   } else if ((IsTopRowDigit(key) || IsPunctuation(key)) && shift != 1) {
     const int modifier = engine_.ModifierCharCode();
     if ((key == kBackslash && modifier == 92) || (key == kBackquote && modifier == 96)) {
-      const CaretContext caret = host_.Caret();
+      const CaretContext& caret = host_.Caret();
       if (state_.LastKey != 0 && host_.WordTargetActive() && CaretFollowsTamil(0x0B81, 0x0BCD))
         LoadCaretContext(caret, caret.TextBeforeCaret);
       engine_.TypeChar(key);
@@ -228,7 +228,7 @@ void KeyDispatcher::TypeBuiltInLetter(char16_t code) {
     return;
   }
   if (after_break && CaretFollowsTamil(0x0B81, 0x0BCD)) {
-    const CaretContext caret = host_.Caret();
+    const CaretContext& caret = host_.Caret();
     std::u16string before = caret.TextBeforeCaret;
     if (host_.SmartEditing()) before = AdjustBeforeCaret(caret, code);
     LoadCaretContext(caret, before);

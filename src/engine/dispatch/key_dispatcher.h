@@ -34,7 +34,8 @@ class DispatcherHost {
   virtual int PrefNumber(int setting) const = 0;
   virtual bool SmartEditing() const = 0;
   virtual bool WordTargetActive() const = 0;
-  virtual CaretContext Caret() const = 0;
+  // Read on the keystroke path: a reference, so a key copies no text.
+  virtual const CaretContext& Caret() const = 0;
   virtual std::u16string GetRT(std::u16string_view tamil) const = 0;
   // The keys that type the word before the caret; shortens the caret context's
   // WordBeforeCaret to the part those keys stand for.

@@ -32,7 +32,7 @@ class NeutralDispatcherHost : public DispatcherHost {
   int PrefNumber(int) const override { return 0; }
   bool SmartEditing() const override { return false; }
   bool WordTargetActive() const override { return false; }
-  CaretContext Caret() const override { return {}; }
+  const CaretContext& Caret() const override { return no_caret_; }
   std::u16string GetRT(std::u16string_view) const override { return {}; }
   std::u16string ReverseTransliterateContext() override { return {}; }
   void PulseKey(int) override {}
@@ -44,6 +44,7 @@ class NeutralDispatcherHost : public DispatcherHost {
  private:
   TypingOnQuery typingOn_;
   ErrorHandler onError_;
+  CaretContext no_caret_;
 };
 
 }  // namespace kovira::testing

@@ -126,14 +126,21 @@ class ProgramDispatcherHost final : public DispatcherHost {
   bool SmartEditing() const override { return false; }
   // What the main window's timer last read before the word processor's caret.
   bool WordTargetActive() const override { return shell::TheWordCaretFeed().WordTargetActive; }
-  CaretContext Caret() const override {
+  const CaretContext& Caret() const override {
+    // Assigning into the kept strings reuses their storage: no allocation per key.
     const shell::WordCaretFeed& feed = shell::TheWordCaretFeed();
-    return {feed.TextBeforeCaret, feed.WordBeforeCaret, static_cast<int>(feed.CharCodeBeforeCaret)};
+    caret_.TextBeforeCaret = feed.TextBeforeCaret;
+    caret_.WordBeforeCaret = feed.WordBeforeCaret;
+    caret_.CharCodeBeforeCaret = static_cast<int>(feed.CharCodeBeforeCaret);
+    return caret_;
   }
   std::u16string GetRT(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
   std::u16string ReverseTransliterateContext() override { return {}; }
   void PulseKey(int) override {}
   void ReportError(std::u16string_view tag) override { ShowErrorReport(tag); }
+
+ private:
+  mutable CaretContext caret_;
 };
 
 LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
