@@ -11,25 +11,14 @@
 #include "engine/engine_state.h"
 #include "engine/testing/key_replay.h"
 #include "engine/testing/screen_simulator.h"
+#include "fuzz_options.h"
 #include "fuzz_support.h"
-#include "shared/options/option_holders.h"
 
 namespace kovira {
 namespace {
 
 constexpr std::u16string_view kLfk = u"Tamil-FuzzGlyphs-PhoneticTransliteration";
 constexpr std::u16string_view kKeys = u"amma appaa kaNNan thamizh sri naan nHaan ngnj ksha jeyam 1.5 Ma Mw x ";
-
-// The option holders read empty files once: every option keeps its default.
-void UseDefaultOptions() {
-  static const bool once = [] {
-    SetOptionHoldersSource(u"C:\\Kuvo\\kuvoyel\\",
-                           {[](const std::u16string&) { return std::u16string(); },
-                            [](std::u16string_view, const ErrorInfo&) {}});
-    return true;
-  }();
-  (void)once;
-}
 
 bool SameTables(const DataFileTables& a, const DataFileTables& b) {
   return a.vowels == b.vowels && a.consonants == b.consonants && a.forms == b.forms && a.aytham == b.aytham &&
@@ -41,7 +30,7 @@ bool SameTables(const DataFileTables& a, const DataFileTables& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kovira;
-  UseDefaultOptions();
+  fuzz::UseDefaultOptions();
   fuzz::OneFile file(u"C:\\Kuvo\\KoviraDazi-Tamil-FuzzGlyphs-PhoneticTransliteration.txt", data, size);
 
   // All or nothing: a failed read leaves the tables and codes as they were.

@@ -12,24 +12,13 @@
 #include "engine/testing/screen_simulator.h"
 #include "engine/xmods/xmods_file.h"
 #include "engine/xmods/xmods_scheme.h"
+#include "fuzz_options.h"
 #include "fuzz_support.h"
-#include "shared/options/option_holders.h"
 
 namespace kovira {
 namespace {
 
 constexpr std::u16string_view kBefore = u"before ";
-
-// The option holders read empty files once: every option keeps its default.
-void UseDefaultOptions() {
-  static const bool once = [] {
-    SetOptionHoldersSource(u"C:\\Kuvo\\kuvoyel\\",
-                           {[](const std::u16string&) { return std::u16string(); },
-                            [](std::u16string_view, const ErrorInfo&) {}});
-    return true;
-  }();
-  (void)once;
-}
 
 // Keys that reach the tables: the keys of the mappings, the modifier after
 // common consonants, and the input's last bytes.
@@ -64,7 +53,7 @@ void TypeAndCheck(Engine& engine, testing::ScreenSimulator& screen, std::u16stri
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kovira;
-  UseDefaultOptions();
+  fuzz::UseDefaultOptions();
   fuzz::OneFile file(u"C:\\Kuvo\\Tamil\\xmods-Tamil-Unicode-PhoneticTransliteration.txt", data, size);
   const XmodsLoadOptions settings[] = {{true, true}, {true, false}, {false, true}};
   for (std::size_t s = 0; s < 3; ++s) {
