@@ -46,9 +46,14 @@ probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV
 
 # wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
 # Polls: a search can fail for a moment while other windows come and go.
+# title_pattern PREFIX: a search pattern for window titles that begin with PREFIX as
+# written; exact_title_pattern TITLE: for that title only.
+title_pattern() { printf '^%s' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
+exact_title_pattern() { printf '%s$' "$(title_pattern "$1")"; }
+
 wait_window() {
   local title="$1" secs="${2:-30}" id="" pattern deadline
-  pattern="^$(printf '%s' "$title" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  pattern=$(exact_title_pattern "$title")
   deadline=$((SECONDS + secs))
   while [ $SECONDS -lt $deadline ]; do
     id=$(xdotool search --name "$pattern" 2>/dev/null | head -1) || true

@@ -6,16 +6,11 @@ source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+start_in_front
 screenshot "$xid" main-window
 
 step "Help, About Kovira"
-press_keys alt+h
-sleep 0.3
-press_keys a
-about=$(wait_window "About Kovira" 10)
+about=$(open_from_menu "About Kovira" alt+h a) || fail "no about box"
 texts=$(dialog_text "About Kovira")
 echo "$texts" | grep -q "100% free" || fail "about box texts: $texts"
 echo "$texts" | grep -q "Work area: " || fail "no system information in: $texts"

@@ -7,24 +7,11 @@ source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
-write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
-  "TopTool Selected" 1
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+write_quiet_settings
+start_in_front
 
 step "Tools, Tamil Fonts Converter"
-press_keys alt+t
-sleep 0.3
-press_keys Return
-pattern="^Kovira's Tamil Fonts Converter"
-conv=""
-for _ in $(seq 50); do
-  conv=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
-  [ -n "$conv" ] && break
-  sleep 0.2
-done
-[ -n "$conv" ] || fail "the converter window did not open"
+conv=$(open_tool 0 "Kovira's Tamil Fonts Converter") || fail "the converter window did not open"
 title=$(xdotool getwindowname "$conv")
 screenshot "$conv" converter-window
 probe exists "$title" >/dev/null || fail "the converter window is not known by its title"

@@ -27,7 +27,7 @@ echo "$texts" | grep -q "Settings.txt" || fail "the report does not name the fil
 press_button "Kovira++" "OK"
 # Every reader of the missing file reports it once (the Settings window reads it too).
 deadline=$((SECONDS + 30))
-until xdotool search --name "^$(printf '%s' "$MAIN_TITLE" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" >/dev/null 2>&1; do
+until xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" >/dev/null 2>&1; do
   [ $SECONDS -ge $deadline ] && fail "the main window did not appear after the reports"
   probe exists "Kovira++" >/dev/null 2>&1 && { probe press "Kovira++" "OK" || true; }
   sleep 0.2

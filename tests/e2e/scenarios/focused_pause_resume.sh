@@ -20,8 +20,7 @@ to_front() {
 
 install_copy
 # Typing in one application; no hotkey; the floater shows at start with its options.
-write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
-  "TopTool Selected" 1
+write_quiet_settings
 write_floater_settings 0 0 0 0 0 0 0 0 1 1
 
 start_kovira

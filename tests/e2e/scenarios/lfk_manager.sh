@@ -15,8 +15,7 @@ list_lines() {
 }
 
 install_copy
-write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
-  "TopTool Selected" 1
+write_quiet_settings
 [ "$(list_lines 2 | tr '\n' '|')" = "Tamil-Unicode-PhoneticTransliteration 1|Hindi-Unicode-PhoneticTransliteration 2|" ] ||
   fail "the installed list does not begin as this scenario expects"
 start_kovira

@@ -21,6 +21,14 @@ write_settings() {
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS"
 }
 
+# write_quiet_settings [KEY VALUE]...: typing in one application and off at start, no
+# hotkey to collide with the desktop's, the first tool in the top-tool combo; then any
+# further pairs.
+write_quiet_settings() {
+  write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
+    "TopTool Selected" 1 "$@"
+}
+
 # set_setting KEY VALUE: changes one value of the installed settings file in place.
 set_setting() {
   local key="$1" value="$2" tmp
@@ -48,6 +56,62 @@ start_kovira() {
   KOVIRA_PID=$!
 }
 
+# start_in_front: starts the program and brings its main window forward; xid is the
+# main window.
+start_in_front() {
+  start_kovira
+  xid=$(wait_window "$MAIN_TITLE")
+  focus_window "$xid" "$MAIN_TITLE"
+}
+
+# shown_window PREFIX [SECONDS]: prints the id of a shown window whose title begins
+# with PREFIX, waiting up to SECONDS (default: one look); false when there is none.
+shown_window() {
+  local pattern id deadline=$((SECONDS + ${2:-0}))
+  pattern=$(title_pattern "$1")
+  while :; do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.2
+  done
+}
+
+# menu_until CHECK KEYS...: with the main window ($xid) in front, opens a menu by the
+# first key and picks an item by the rest, until CHECK (a command) succeeds; three
+# tries. Wine may move the focus to its tray window as a window closes, and a menu key
+# is then lost to the desktop: what is open is closed and the choice made again.
+menu_until() {
+  local check="$1" try
+  shift
+  for try in 1 2 3; do
+    focus_window "$xid" "$MAIN_TITLE"
+    press_keys "$1"
+    sleep 0.3
+    [ $# -gt 1 ] && press_keys "${@:2}"
+    eval "$check" && return 0
+    screenshot "$xid" "menu-retry-$(date +%s%N)"
+    press_keys Escape Escape
+  done
+  return 1
+}
+
+# open_from_menu PREFIX KEYS...: picks a menu item as menu_until does and prints the
+# id of the window it opens, whose title begins with PREFIX.
+open_from_menu() {
+  local prefix="$1"
+  shift
+  menu_until "shown_window $(printf %q "$prefix") 20" "$@"
+}
+
+# open_tool DOWNS PREFIX: the Tools menu's item DOWNS steps below the first one, as
+# open_from_menu.
+open_tool() {
+  local keys=(alt+t) i
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  open_from_menu "$2" "${keys[@]}" Return
+}
+
 # close_kovira: closes the main window and waits for the program to end. When the
 # close button asks first (the installed settings do), the answer is "Exit".
 close_kovira() {
@@ -68,7 +132,8 @@ NOTE_TITLE="Kovira++ Notification"
 
 # is_shown TITLE: true while a window with exactly TITLE is mapped on the screen.
 is_shown() {
-  local pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+  local pattern
+  pattern=$(exact_title_pattern "$1")
   [ -n "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)" ]
 }
 

@@ -24,58 +24,17 @@ message_within() {
   done
 }
 
-# title_pattern PREFIX: a search pattern for titles that begin with PREFIX as written.
-title_pattern() { printf '^%s' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
-
-# tool_within TITLE SECONDS: true once a shown window's title begins with TITLE.
-tool_within() {
-  local pattern deadline=$((SECONDS + $2))
-  pattern=$(title_pattern "$1")
-  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.2
-  done
-}
-
-# main_menu KEYS...: opens a menu of the main window and picks an item by keys.
-main_menu() {
-  focus_window "$xid" "$MAIN_TITLE"
-  press_keys "$1"
-  sleep 0.3
-  shift
-  [ $# -gt 0 ] && press_keys "$@"
-  return 0
-}
-
-# choose_until CHECK KEYS...: picks a main-window menu item by keys until CHECK (a
-# command) succeeds. Wine may move the focus to its tray window as a window closes and a
-# menu key is then lost to the desktop: what is open is closed and the choice made again.
-retries=0
-choose_until() {
-  local check="$1" try
-  shift
-  for try in 1 2 3; do
-    main_menu "$@"
-    eval "$check" && return 0
-    retries=$((retries + 1))
-    screenshot "$xid" "menus-retry-$retries"
-    press_keys Escape Escape
-  done
-  return 1
-}
-
 # wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
 # carry the version suffix); sets FOUND_XID and FOUND_TITLE.
 wait_titled() {
-  local pattern deadline=$((SECONDS + 10))
-  pattern=$(title_pattern "$1")
-  FOUND_XID=""
-  while [ $SECONDS -lt $deadline ]; do
-    FOUND_XID=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
-    [ -n "$FOUND_XID" ] && break
-    sleep 0.2
-  done
-  [ -n "$FOUND_XID" ] || fail "no window titled '$1...' within 10 s"
+  FOUND_XID=$(shown_window "$1" 10) || fail "no window titled '$1...' within 10 s"
+  FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
+}
+
+# open_found PREFIX KEYS...: opens a window from a menu (open_from_menu); sets
+# FOUND_XID and FOUND_TITLE.
+open_found() {
+  FOUND_XID=$(open_from_menu "$@") || fail "no window titled '$1...' from the keys ${*:2}"
   FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
 }
 
@@ -90,12 +49,8 @@ wait_hidden() {
 }
 
 install_copy
-# Typing in one application; no hotkey to collide with the desktop's.
-write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
-  "TopTool Selected" 1
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+write_quiet_settings
+start_in_front
 
 # tool_title CAPTION: the title prefix of a tool's window; empty for a tool that is
 # not part of this build, which says so.
@@ -116,7 +71,7 @@ tool_title() {
   esac
 }
 
-# close_tool: closes the window found by wait_titled; it goes away or hides.
+# close_tool: closes the window found by wait_titled or open_found; it goes away or hides.
 close_tool() {
   screenshot "$FOUND_XID" "tool-$(printf '%s' "$FOUND_TITLE" | tr -c 'A-Za-z0-9' '-' | cut -c1-40)"
   probe close "$FOUND_TITLE" || fail "could not close '$FOUND_TITLE'"
@@ -136,11 +91,10 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
     keys+=(Return)
     title=$(tool_title "$caption")
     if [ -n "$title" ]; then
-      choose_until "tool_within $(printf %q "$title") 20" "${keys[@]}" || fail "Tools, $caption: no window '$title...'"
-      wait_titled "$title"
+      open_found "$title" "${keys[@]}"
       close_tool
     else
-      choose_until "message_within 5" "${keys[@]}" || fail "Tools, $caption: no message"
+      menu_until "message_within 5" "${keys[@]}" || fail "Tools, $caption: no message"
       dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     fi
     downs=$((downs + 1))
@@ -153,8 +107,7 @@ close_tool
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
 
 step "Settings menu: the Settings window"
-choose_until "tool_within Settings 10" alt+s || fail "Settings menu: no Settings window"
-wait_titled "Settings"
+open_found Settings alt+s
 screenshot "$FOUND_XID" menus-settings-window
 probe close "$FOUND_TITLE" || fail "could not close the Settings window"
 wait_hidden "$FOUND_XID"
@@ -169,17 +122,15 @@ wait_hidden "$FOUND_XID"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 
 step "Help, Technical, Win1252 Table: the table window"
-choose_until "tool_within 'Win1252 Table' 10" alt+h Down Down Right Return || fail "no Win1252 table"
-wait_titled "Win1252 Table"
+open_found "Win1252 Table" alt+h Down Down Right Return
 close_tool
 
 step "Help, About Kovira"
-choose_until "tool_within 'About Kovira' 10" alt+h Down Down Down Return || fail "no about box"
-about=$(wait_window "About Kovira" 10)
+open_from_menu "About Kovira" alt+h Down Down Down Return >/dev/null || fail "no about box"
 probe close "About Kovira" || fail "could not close the about box"
 
 step "'Start' Global Typing while typing in one application: the message"
-choose_until "message_within 5" alt+h Right Return || fail "'Start' gave no message"
+menu_until "message_within 5" alt+h Right Return || fail "'Start' gave no message"
 dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
 
 step "tabs: each page shows its text"

@@ -22,24 +22,11 @@ expect_output() {
 }
 
 install_copy
-# No hotkey to collide with the desktop's; typing stays off.
-write_settings "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 "Fast Editing" 0 \
-  "TopTool Selected" 1
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+write_quiet_settings
+start_in_front
 
 step "Tools, Reverse Transliterator"
-press_keys alt+t
-sleep 0.3
-press_keys Down Down Down Down Return
-deadline=$((SECONDS + 15))
-RT_XID=""
-until [ -n "$RT_XID" ]; do
-  RT_XID=$(xdotool search --onlyvisible --name "^$RT_TITLE_PREFIX" 2>/dev/null | head -1) || true
-  [ $SECONDS -ge $deadline ] && fail "the Reverse Transliterator did not open"
-  sleep 0.2
-done
+RT_XID=$(open_tool 4 "$RT_TITLE_PREFIX") || fail "the Reverse Transliterator did not open"
 RT_TITLE=$(xdotool getwindowname "$RT_XID")
 
 step "convert a Tamil text"

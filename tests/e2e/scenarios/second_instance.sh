@@ -25,7 +25,7 @@ step "second start"
 start_kovira
 wait_exit "$KOVIRA_PID" 20
 probe wait-foreground "$MAIN_TITLE" 5000 || fail "the first instance did not come forward (foreground: '$(probe foreground || true)')"
-count=$(xdotool search --name "^$(printf '%s' "$MAIN_TITLE" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$" | wc -l)
+count=$(xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" | wc -l)
 [ "$count" = 1 ] || fail "$count main windows after the second start"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 

@@ -6,21 +6,10 @@ source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+start_in_front
 
 step "Tools, URL Normalizer (the last item)"
-press_keys alt+t
-sleep 0.3
-press_keys End Return
-deadline=$((SECONDS + 15))
-uxid=""
-while [ -z "$uxid" ] && [ $SECONDS -lt $deadline ]; do
-  uxid=$(xdotool search --onlyvisible --name '^URL Normalizer \| ' 2>/dev/null | head -1) || true
-  sleep 0.2
-done
-[ -n "$uxid" ] || fail "the URL normaliser did not open"
+uxid=$(open_from_menu "URL Normalizer | " alt+t End Return) || fail "the URL normaliser did not open"
 title=$(xdotool getwindowname "$uxid")
 focus_window "$uxid" "$title"
 

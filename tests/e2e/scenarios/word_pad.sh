@@ -6,30 +6,11 @@ source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
-# Typing off, no hotkey: the keys reach the pad as typed.
-write_settings "Fast Editing" 0 "Present Hotkey" None "Include Hotkeys" 0 "Global Typing" 0 "Instant Typing" 0 \
-  "TopTool Selected" 1
-start_kovira
-xid=$(wait_window "$MAIN_TITLE")
-focus_window "$xid" "$MAIN_TITLE"
+write_quiet_settings
+start_in_front
 
 step "Tools, Diz Izozoravuruzid: the pad opens"
-pad_xid=""
-for attempt in 1 2; do
-  focus_window "$xid" "$MAIN_TITLE"
-  press_keys alt+t
-  sleep 0.3
-  press_keys Down Down Return
-  deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    pad_xid=$(xdotool search --onlyvisible --name '^Neo Transliteration' 2>/dev/null | head -1) || true
-    [ -n "$pad_xid" ] && break
-    sleep 0.2
-  done
-  [ -n "$pad_xid" ] && break
-  press_keys Escape Escape
-done
-[ -n "$pad_xid" ] || fail "the pad did not open from the Tools menu"
+pad_xid=$(open_tool 2 "Neo Transliteration") || fail "the pad did not open from the Tools menu"
 PAD_TITLE=$(xdotool getwindowname "$pad_xid")
 focus_window "$pad_xid" "$PAD_TITLE"
 xdotool mousemove --window "$pad_xid" 300 120 click 1
