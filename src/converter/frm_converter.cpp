@@ -82,7 +82,7 @@ class LabelProgress : public ConversionProgress {
  public:
   explicit LabelProgress(FrmConverter& form) : form_(form) {}
   void Show(std::u16string_view text) override { form_.lblPerc.SetCaption(std::u16string(text)); }
-  void PumpMessages() override { form_.pumpMessages(); }
+  void PumpMessages() override { ui::DoEvents(); }
 
  private:
   FrmConverter& form_;
@@ -318,7 +318,7 @@ void FrmConverter::cmdGenFontsList_Click() {
       if (i % 100 == 0) {
         lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait... " +
                            Number(static_cast<std::int64_t>(static_cast<double>(i) / count * 100)) + u"%");
-        pumpMessages();
+        ui::DoEvents();
       }
     }
     lblPerc.SetCaption(u"Fonts list generation process completed.");
@@ -702,7 +702,7 @@ void FrmConverter::cmdConvertQuotes_Click() {
 }
 
 void RegisterConverterTool() {
-  shell::Tools().Register(1, [] { ui::FormRuntime::Get().Instance<FrmConverter>().Show(); });
+  shell::Tools().Register(1, shell::ShowToolWindow<FrmConverter>);
   shell::TechnicalTools().Register(1, OpenWin1252Table);
 }
 

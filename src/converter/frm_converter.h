@@ -96,7 +96,6 @@ class FrmConverter : public ui::Form {
   void cmdConvertQuotes_Click();
 
   // Lets the window answer during long work; the program installs the real one.
-  std::function<void()> pumpMessages = [] {};
 
  protected:
   void OnLoad() override;

@@ -8,6 +8,7 @@
 #include "shared/text_util.h"
 #include "shared/utf.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -107,6 +108,6 @@ void KvTechWin1252::flx1_CellClick(int row, int col, int button) {
   ui::GridSortByColumn(flx1, 2, descending ? 4 : 3);
 }
 
-void OpenWin1252Table() { ui::FormRuntime::Get().Instance<KvTechWin1252>().Show(); }
+void OpenWin1252Table() { shell::ShowToolWindow<KvTechWin1252>(); }
 
 }  // namespace kovira::converter

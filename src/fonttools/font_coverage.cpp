@@ -11,9 +11,7 @@ class NoCoverage final : public fonttools::FontCoverageSource {
 
 class NoDesktop final : public fonttools::ToolDesktop {
  public:
-  void LetMessagesRun() override {}
   void SetWaitPointer(bool) override {}
-  bool SetClipboardText(std::u16string_view) override { return false; }
 };
 
 }  // namespace

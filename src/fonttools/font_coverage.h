@@ -40,12 +40,8 @@ class FontCoverageSource {
 class ToolDesktop {
  public:
   virtual ~ToolDesktop() = default;
-  // Lets the waiting window messages run (a long operation between its steps).
-  virtual void LetMessagesRun() = 0;
   // The hourglass over the whole screen, or the normal pointer again.
   virtual void SetWaitPointer(bool waiting) = 0;
-  // Puts the text on the clipboard as Unicode text; false when that failed.
-  virtual bool SetClipboardText(std::u16string_view text) = 0;
 };
 
 // A face name as a font request or the coverage table takes it: at most 31 characters.

@@ -6,20 +6,9 @@
 
 namespace kovira::fonttools {
 
-namespace {
-
-template <typename F>
-void ShowTool() {
-  F& form = ui::FormRuntime::Get().Instance<F>();
-  form.Show();
-  form.BringToFront();
-}
-
-}  // namespace
-
 void RegisterFontViewers() {
-  shell::Tools().Register(9, ShowTool<Kvpviewer>);
-  shell::Tools().Register(12, ShowTool<Kvufl>);
+  shell::Tools().Register(9, shell::ShowToolWindow<Kvpviewer>);
+  shell::Tools().Register(12, shell::ShowToolWindow<Kvufl>);
 }
 
 }  // namespace kovira::fonttools

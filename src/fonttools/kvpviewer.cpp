@@ -2,17 +2,18 @@
 
 #include <stdexcept>
 
+#include "shared/clipboard.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
 #include "shared/site.h"
 #include "shared/string_concat.h"
-#include "ui/text_compare.h"
 #include "shell/all_the_fonts.h"
 #include "shell/quietly.h"
 #include "shell/shell_error.h"
 #include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
+#include "ui/text_compare.h"
 #include "ui/ui_error.h"
 #include "ui/window_utilities.h"
 
@@ -20,7 +21,7 @@ namespace kovira::fonttools {
 
 namespace {
 
-void LetMessagesRun() { Service<ToolDesktop>::Get().LetMessagesRun(); }
+void LetMessagesRun() { ui::DoEvents(); }
 
 using shell::Quietly;
 
@@ -345,7 +346,7 @@ void Kvpviewer::chbVertical_Click() {
 void Kvpviewer::mnuCharacters_Click() {
   Quietly([&] {
     const bool selection = tChars.SelLength() >= 1;
-    Service<ToolDesktop>::Get().SetClipboardText(selection ? tChars.SelText() : tChars.Text());
+    SetClipboardTextW(selection ? tChars.SelText() : tChars.Text());
     UniMsgBox(selection ? u"Selected characters copied to clipboard" : u"All characters copied to clipboard");
   });
 }

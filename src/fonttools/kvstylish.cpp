@@ -6,6 +6,7 @@
 #include "fonttools/styles_grid_rules.h"
 #include "shared/msgbox.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -318,13 +319,6 @@ void Kvstylish::TimerIndiv_Timer() {
   }
 }
 
-void OpenFontsAndStyles() {
-  Kvstylish& form = ui::FormRuntime::Get().Instance<Kvstylish>();
-  if (form.Visible()) {
-    form.BringToFront();
-  } else {
-    form.Show();
-  }
-}
+void OpenFontsAndStyles() { shell::ShowToolWindow<Kvstylish>(); }
 
 }  // namespace kovira::fonttools

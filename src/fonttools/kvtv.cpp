@@ -5,6 +5,7 @@
 
 #include "fonttools/char_view_services.h"
 #include "fonttools/glyph_lister.h"
+#include "shared/clipboard.h"
 #include "shared/code_points.h"
 #include "shared/error_report.h"
 #include "shared/file_system.h"
@@ -14,6 +15,7 @@
 #include "shared/text_file.h"
 #include "shell/all_the_fonts.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -537,7 +539,7 @@ void Kvtv::DetectFontChars(const std::u16string& fontName) {
       for (const GlyphRange& range : ranges) {
         const auto some = BmpCodePointsOfRanges({range});
         codePoints.insert(codePoints.end(), some.begin(), some.end());
-        Desk().LetMessagesRun();
+        ui::DoEvents();
       }
     }
     bool listed = false;
@@ -575,7 +577,7 @@ std::u16string Kvtv::CharCellTip(int row, int col) const {
 void Kvtv::Timer1_Timer() {
   try {
     const PainterView view{flx1.Font().name, flx1.TopRow(), flx1.BottomRow(), Width(), Height()};
-    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), numbers_, [] { Desk().LetMessagesRun(); });
+    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), numbers_, [] { ui::DoEvents(); });
   } catch (...) {
     flx1.SetRedraw(true);
     shell::ReportCurrentException(u"tv-tmr");
@@ -748,15 +750,8 @@ void Kvtv::bwSrch_Click(int index) {
   }
 }
 
-void Kvtv::bCopy_Click() { Desk().SetClipboardText(flx1.Clip()); }
+void Kvtv::bCopy_Click() { SetClipboardTextW(flx1.Clip()); }
 
-void OpenRavidOrediDeruvi() {
-  Kvtv& form = ui::FormRuntime::Get().Instance<Kvtv>();
-  if (form.Visible()) {
-    form.BringToFront();
-  } else {
-    form.Show();
-  }
-}
+void OpenRavidOrediDeruvi() { shell::ShowToolWindow<Kvtv>(); }
 
 }  // namespace kovira::fonttools

@@ -7,6 +7,7 @@
 #include "shell/all_the_fonts.h"
 #include "shell/shell_error.h"
 #include "ui/form.h"
+#include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/ui_error.h"
 #include "ui/window_utilities.h"
@@ -118,9 +119,8 @@ void RunFamilyPass(Kvufl& lister) {
   table.Recreate(names);
 
   lister.prbLoadUniFonts.SetRange(1, std::max(1, table.FontFamilyCount()));
-  ToolDesktop& desktop = Service<ToolDesktop>::Get();
   for (int row = 1; row <= table.FontFamilyCount(); ++row) {
-    desktop.LetMessagesRun();
+    ui::DoEvents();
     lister.prbLoadUniFonts.SetValue(std::min(lister.prbLoadUniFonts.Value() + 1, lister.prbLoadUniFonts.Max()));
     const auto coverage = Service<FontCoverageSource>::Get().UnicodeRanges(table.Cell(row, -1));
     if (!coverage || coverage->ranges.empty()) continue;

@@ -97,6 +97,12 @@ std::vector<HiddenFormSlot> StartupHiddenForms() {
   };
 }
 
+void BelovedQuon::PlugHiddenForm(std::u16string_view name, std::function<void()> load) {
+  for (HiddenFormSlot& slot : hiddenForms) {
+    if (slot.name == name) slot.load = load;
+  }
+}
+
 bool BelovedQuon::HiddenFormLoaded(std::u16string_view name) const {
   for (const auto& loaded : loadedHiddenForms_) {
     if (loaded == name) return true;

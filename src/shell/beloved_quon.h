@@ -59,6 +59,8 @@ class BelovedQuon : public ui::Form {
 
   // The hidden forms in load order; replaced by tests, extended as forms are built.
   std::vector<HiddenFormSlot> hiddenForms = StartupHiddenForms();
+  // Gives the hidden form of that name its loader (forms built in other parts of the program).
+  void PlugHiddenForm(std::u16string_view name, std::function<void()> load);
   bool HiddenFormLoaded(std::u16string_view name) const;
   const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
 

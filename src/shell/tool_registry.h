@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/form.h"
+
 namespace kovira::shell {
 
 inline constexpr int kToolCount = 15;
@@ -40,6 +42,14 @@ class ToolRegistry {
 ToolRegistry& Tools();
 // The windows of the main window's Technical menu, by item index (1 "Win1252 Table").
 ToolRegistry& TechnicalTools();
+
+// Shows a tool's window modeless (loading it first when needed) and brings it forward.
+template <typename F>
+void ShowToolWindow() {
+  F& form = ui::FormRuntime::Get().Instance<F>();
+  form.Show();
+  form.BringToFront();
+}
 
 // The message for a tool whose window is not part of this build.
 std::u16string ToolNotInBuildMessage(int index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/text_compare.h"
 
@@ -46,7 +47,9 @@ void DoEvents() {
   if (MessagePump()) MessagePump()();
 }
 
-void SetMessagePump(std::function<void()> pump) { MessagePump() = std::move(pump); }
+std::function<void()> SetMessagePump(std::function<void()> pump) {
+  return std::exchange(MessagePump(), std::move(pump));
+}
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;

@@ -130,7 +130,20 @@ class DefaultCollator : public Collator {
 // Lets pending window messages run (the window's controls stay usable while a
 // long operation works in a handler). Without a pump installed it does nothing.
 void DoEvents();
-void SetMessagePump(std::function<void()> pump);
+// Installs the pump; returns the one it replaces.
+std::function<void()> SetMessagePump(std::function<void()> pump);
+
+// A message pump for a scope (tests watch a long operation's steps through it).
+class ScopedMessagePump {
+ public:
+  explicit ScopedMessagePump(std::function<void()> pump) : earlier_(SetMessagePump(std::move(pump))) {}
+  ~ScopedMessagePump() { SetMessagePump(std::move(earlier_)); }
+  ScopedMessagePump(const ScopedMessagePump&) = delete;
+  ScopedMessagePump& operator=(const ScopedMessagePump&) = delete;
+
+ private:
+  std::function<void()> earlier_;
+};
 
 // Splits a text into its lines at CR LF, CR or LF.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "fonttools/font_coverage.h"
+#include "shared/testing/fake_clipboard.h"
 #include "shared/testing/fake_msgbox.h"
 #include "ui/form.h"
+#include "ui/services.h"
 
 namespace kovira::fonttools::testing {
 
@@ -44,19 +46,8 @@ class FakeFonts final : public shell::FontFamilySource, public FontCoverageSourc
 
 class FakeDesktop final : public ToolDesktop {
  public:
-  int pumps = 0;
   std::vector<bool> pointer;
-  std::u16string clipboard;
-  std::function<void()> onPump;
-  void LetMessagesRun() override {
-    ++pumps;
-    if (onPump) onPump();
-  }
   void SetWaitPointer(bool waiting) override { pointer.push_back(waiting); }
-  bool SetClipboardText(std::u16string_view text) override {
-    clipboard = text;
-    return true;
-  }
 };
 
 // The fakes installed for one test, forms reset before and after.
@@ -64,10 +55,19 @@ struct FontToolsFixture {
   FakeFonts fonts;
   FakeDesktop desktop;
   kovira::testing::FakeMessageBox boxes;
+  kovira::testing::FakeClipboard clipboard;
+  // The message pumps of a long operation; onPump runs at each.
+  int pumps = 0;
+  std::function<void()> onPump;
   ScopedService<shell::FontFamilySource> useFamilies{fonts};
   ScopedService<FontCoverageSource> useCoverage{fonts};
   ScopedService<ToolDesktop> useDesktop{desktop};
   ScopedService<MessageBoxService> useBoxes{boxes};
+  ScopedService<ClipboardService> useClipboard{clipboard};
+  ui::ScopedMessagePump usePump{[this] {
+    ++pumps;
+    if (onPump) onPump();
+  }};
   FontToolsFixture() { ui::FormRuntime::Get().Reset(); }
   ~FontToolsFixture() { ui::FormRuntime::Get().Reset(); }
 };

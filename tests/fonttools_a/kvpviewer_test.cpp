@@ -87,12 +87,12 @@ TEST_F(KvpviewerTest, SizeButtonsStepThroughTheSizes) {
 TEST_F(KvpviewerTest, CopyCopiesTheSelectionOrEverything) {
   Kvpviewer& viewer = Viewer();
   viewer.mnuCharacters.Click();
-  EXPECT_EQ(fx.desktop.clipboard, u"! A B ");
+  EXPECT_EQ(fx.clipboard.Last(), u"! A B ");
   EXPECT_EQ(fx.boxes.shown.back().prompt, u"All characters copied to clipboard");
   viewer.tChars.SetSelStart(2);
   viewer.tChars.SetSelLength(1);
   viewer.mnuCharacters.Click();
-  EXPECT_EQ(fx.desktop.clipboard, u"A");
+  EXPECT_EQ(fx.clipboard.Last(), u"A");
   EXPECT_EQ(fx.boxes.shown.back().prompt, u"Selected characters copied to clipboard");
 }
 

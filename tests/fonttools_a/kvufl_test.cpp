@@ -69,7 +69,7 @@ TEST_F(KvuflTest, LoadingScansFamiliesStylesAndListsTheTamilFonts) {
   EXPECT_EQ(fx.fonts.rangeRequests.size(), 5u);
   EXPECT_EQ(fx.fonts.rangeRequests[1], u"Lohit Devanagari");
   EXPECT_EQ(fx.desktop.pointer, (std::vector<bool>{true, false}));
-  EXPECT_GE(fx.desktop.pumps, 5);
+  EXPECT_GE(fx.pumps, 5);
   EXPECT_EQ(lister.prbLoadUniFonts.Max(), 5);
   EXPECT_TRUE(fx.boxes.shown.empty());
 }
@@ -133,12 +133,12 @@ TEST_F(KvuflTest, ClosingHidesUntilTheProgramExits) {
 TEST_F(KvuflTest, RefreshDuringTheScanIsIgnoredAndRefreshRescans) {
   Kvufl& lister = Lister();
   int nested = 0;
-  fx.desktop.onPump = [&] {
+  fx.onPump = [&] {
     if (nested++ == 0) lister.RefreshFonts();
   };
   fx.fonts.Add(u"Vijaya", {kTamil});
   lister.mnuRefresh.Click();
-  fx.desktop.onPump = nullptr;
+  fx.onPump = nullptr;
   EXPECT_EQ(lister.lwFonts1.ListCount(), 6);
   EXPECT_EQ(lister.Label1(1).Caption(), u"Tamil Unicode fonts = 4");
   EXPECT_FALSE(lister.Scanning());

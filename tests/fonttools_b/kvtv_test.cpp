@@ -8,6 +8,7 @@
 #include "fonttools/char_view_services.h"
 #include "fonttools/glyph_lister.h"
 #include "shared/data_folders.h"
+#include "shared/testing/fake_clipboard.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
@@ -62,14 +63,8 @@ class FakeRunner final : public HiddenProgramRunner {
 
 class FakeDesk final : public ToolDesktop {
  public:
-  std::u16string clipboard;
   int busyDepth = 0;
-  void LetMessagesRun() override {}
   void SetWaitPointer(bool busy) override { busyDepth = busy ? busyDepth + 1 : std::max(0, busyDepth - 1); }
-  bool SetClipboardText(std::u16string_view text) override {
-    clipboard = std::u16string(text);
-    return true;
-  }
 };
 
 class KvtvTest : public ::testing::Test {
@@ -113,6 +108,8 @@ class KvtvTest : public ::testing::Test {
   ScopedService<UnicodeFontLists> useLists{lists};
   ScopedService<HiddenProgramRunner> useRunner{runner};
   ScopedService<ToolDesktop> useDesk{desk};
+  kovira::testing::FakeClipboard clipboard;
+  ScopedService<ClipboardService> useClipboard{clipboard};
   ScopedService<FileSystem> useFiles{files};
   ScopedService<MessageBoxService> useBoxes{boxes};
 };
@@ -230,7 +227,7 @@ TEST_F(KvtvTest, NavigationButtonsStayWithinTheList) {
   EXPECT_EQ(form.rtbChar.Text(), u"1");
   // The search's pair selection copies the found cell and the one left of it.
   form.bCopy_Click();
-  EXPECT_EQ(desk.clipboard, u"0\t1");
+  EXPECT_EQ(clipboard.Last(), u"0\t1");
 }
 
 TEST_F(KvtvTest, BeyondTheBmpThroughTheGlyphLister) {

@@ -14,6 +14,7 @@
 #include "shared/utf.h"
 #include "tamil_test_support.h"
 #include "ui/form.h"
+#include "ui/services.h"
 
 namespace kovira::pads::testing {
 
@@ -40,10 +41,6 @@ class PadTest : public ::testing::Test {
     PadServices& services = ThePadServices();
     services.engine = &pad_.Get();
     services.options = &boxes_;
-    services.pumpMessages = [this] {
-      ++pumps_;
-      if (onPump_) onPump_();
-    };
   }
   void TearDown() override {
     ui::FormRuntime::Get().Reset();
@@ -58,6 +55,10 @@ class PadTest : public ::testing::Test {
   FakeOptionBoxes boxes_;
   int pumps_ = 0;
   std::function<void()> onPump_;
+  ui::ScopedMessagePump usePump_{[this] {
+    ++pumps_;
+    if (onPump_) onPump_();
+  }};
 };
 
 inline std::string U8(std::u16string_view s) { return Utf16ToUtf8(s); }

@@ -13,6 +13,7 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "ui/form_setup.h"
+#include "ui/services.h"
 
 namespace kovira::pads {
 namespace {
@@ -153,7 +154,7 @@ void Kvpat::SwitchOptionsBack() {
 void Kvpat::StartRun() {
   txtPerc.SetText(u"");
   txtPerc.SetText(u"Please wait.....");
-  PumpPadMessages();
+  ui::DoEvents();
   teng.SetLocked(true);
   ttam.SetLocked(true);
   if (ttam.SelLength() > 0) ttam.SetSelText(u"");
@@ -176,13 +177,13 @@ void Kvpat::Convert() {
   engine.SetOutputMode(kOutputSuppressed);
   ConvertSteps steps;
   steps.beforePiece = [this](int i, int count) {
-    PumpPadMessages();
+    ui::DoEvents();
     if (abort_) return false;
     txtPerc.SetText(ProgressText(i, count));
     return true;
   };
   steps.beforeChar = [this] {
-    PumpPadMessages();
+    ui::DoEvents();
     return !abort_;
   };
   const auto converted =

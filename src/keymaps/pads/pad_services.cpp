@@ -14,8 +14,4 @@ Engine& PadEngineInUse() {
   return engine ? *engine : ProgramPadEngine();
 }
 
-void PumpPadMessages() {
-  if (ThePadServices().pumpMessages) ThePadServices().pumpMessages();
-}
-
 }  // namespace kovira::pads

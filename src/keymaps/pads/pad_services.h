@@ -1,8 +1,7 @@
 #pragma once
 // What the transliteration pads need of the rest of the program: the engine
-// they convert with, the main window's option boxes a run switches off for its
-// length, and a way to let waiting window messages run during a long run.
-#include <functional>
+// they convert with and the main window's option boxes a run switches off for its
+// length.
 
 namespace kovira {
 class Engine;
@@ -25,11 +24,9 @@ class PadOptionBoxes {
 struct PadServices {
   Engine* engine = nullptr;            // null: the program's pad engine
   PadOptionBoxes* options = nullptr;   // null: no box is ticked
-  std::function<void()> pumpMessages;  // empty: nothing to pump
 };
 
 PadServices& ThePadServices();
 Engine& PadEngineInUse();
-void PumpPadMessages();
 
 }  // namespace kovira::pads

@@ -41,31 +41,17 @@ class MainWindowOptionBoxes final : public PadOptionBoxes {
   }
 };
 
-template <typename F>
-void ShowTool() {
-  F& form = ui::FormRuntime::Get().Instance<F>();
-  form.Show();
-  form.BringToFront();
-}
-
-void PlugHiddenForm(shell::BelovedQuon& main, std::u16string_view name, std::function<void()> load) {
-  for (shell::HiddenFormSlot& slot : main.hiddenForms) {
-    if (slot.name == name) slot.load = load;
-  }
-}
-
 }  // namespace
 
-void InstallPads(shell::BelovedQuon& main, std::function<void()> pumpMessages) {
+void InstallPads(shell::BelovedQuon& main) {
   static MainWindowOptionBoxes boxes;
   PadServices& services = ThePadServices();
   services.options = &boxes;
-  services.pumpMessages = std::move(pumpMessages);
-  PlugHiddenForm(main, u"kvpat", [] { ui::TheForm<Kvpat>(); });
-  PlugHiddenForm(main, u"kvpat2", [] { ui::TheForm<Kvpat2>(); });
-  shell::Tools().Register(kToolWordPad, [] { ShowTool<Kvbest>(); });
-  shell::Tools().Register(kToolVeriPad, [] { ShowTool<Kvpat>(); });
-  shell::Tools().Register(kToolDualPad, [] { ShowTool<Kvpdst>(); });
+  main.PlugHiddenForm(u"kvpat", [] { ui::TheForm<Kvpat>(); });
+  main.PlugHiddenForm(u"kvpat2", [] { ui::TheForm<Kvpat2>(); });
+  shell::Tools().Register(kToolWordPad, shell::ShowToolWindow<Kvbest>);
+  shell::Tools().Register(kToolVeriPad, shell::ShowToolWindow<Kvpat>);
+  shell::Tools().Register(kToolDualPad, shell::ShowToolWindow<Kvpdst>);
 }
 
 }  // namespace kovira::pads

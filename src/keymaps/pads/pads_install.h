@@ -1,8 +1,7 @@
 #pragma once
 // Puts the transliteration pads into the program: their Tools-menu items, the
 // two Veri Redovozevidizo windows among the forms the main window loads hidden
-// at start-up, the main window's option boxes and the message pump they use.
-#include <functional>
+// at start-up and the main window's option boxes.
 
 namespace kovira::shell {
 class BelovedQuon;
@@ -10,6 +9,6 @@ class BelovedQuon;
 
 namespace kovira::pads {
 
-void InstallPads(shell::BelovedQuon& main, std::function<void()> pumpMessages);
+void InstallPads(shell::BelovedQuon& main);
 
 }  // namespace kovira::pads

@@ -9,6 +9,7 @@
 #include "shared/text_file.h"
 #include "shell/about_box.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "texttools/colouriser/colorizer_settings.h"
 #include "texttools/tool_settings/tool_settings.h"
 #include "ui/form_setup.h"
@@ -137,6 +138,6 @@ void FrmColorizer::cmdAboutHelp_Click(int index) {
   }
 }
 
-void OpenColorizer() { ShowToolWindow<FrmColorizer>(); }
+void OpenColorizer() { shell::ShowToolWindow<FrmColorizer>(); }
 
 }  // namespace kovira::texttools

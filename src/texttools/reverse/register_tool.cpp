@@ -6,17 +6,11 @@
 
 namespace kovira::reverse {
 
-void OpenReverseTransliterator() {
-  Kvprt& window = ui::FormRuntime::Get().Instance<Kvprt>();
-  window.Show();
-  window.BringToFront();
-}
+void OpenReverseTransliterator() { shell::ShowToolWindow<Kvprt>(); }
 
 void RegisterReverseTransliterator(shell::BelovedQuon& main) {
   shell::Tools().Register(kReverseTransliteratorToolIndex, OpenReverseTransliterator);
-  for (shell::HiddenFormSlot& slot : main.hiddenForms) {
-    if (slot.name == u"kvprt") slot.load = [] { ui::FormRuntime::Get().Loaded<Kvprt>(); };
-  }
+  main.PlugHiddenForm(u"kvprt", [] { ui::FormRuntime::Get().Loaded<Kvprt>(); });
 }
 
 }  // namespace kovira::reverse

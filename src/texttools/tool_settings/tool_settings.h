@@ -1,6 +1,6 @@
 #pragma once
 // What the text tools' windows share: their "Settings.txt" read and written by key
-// (marker-line format, nothing added for a missing key), and opening a window.
+// (marker-line format, nothing added for a missing key).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +24,5 @@ std::u16string DecimalText(long long value);
 // A window dragged smaller than its least size (pixels) gets that width, or else that
 // height, back; true when it did (the resize that follows lays the window out).
 bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels);
-
-// Shows the tool's window modeless (loading it first when needed) and brings it forward.
-template <typename F>
-void ShowToolWindow() {
-  F& form = ui::FormRuntime::Get().Instance<F>();
-  form.Show();
-  form.BringToFront();
-}
 
 }  // namespace kovira::texttools

@@ -11,6 +11,7 @@
 #include "shared/rich_text.h"
 #include "shell/all_the_fonts.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "texttools/tool_settings/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
@@ -336,6 +337,6 @@ void AllUnicode::cmdCopy_Click() {
   }
 }
 
-void OpenUnicodeViewer() { ShowToolWindow<AllUnicode>(); }
+void OpenUnicodeViewer() { shell::ShowToolWindow<AllUnicode>(); }
 
 }  // namespace kovira::texttools

@@ -7,6 +7,7 @@
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shell/shell_error.h"
+#include "shell/tool_registry.h"
 #include "texttools/tool_settings/tool_settings.h"
 #include "texttools/url_normaliser/url_decode.h"
 #include "ui/form_setup.h"
@@ -182,6 +183,6 @@ void KvUrlNormal::OnResize() {
   }
 }
 
-void OpenUrlNormaliser() { ShowToolWindow<KvUrlNormal>(); }
+void OpenUrlNormaliser() { shell::ShowToolWindow<KvUrlNormal>(); }
 
 }  // namespace kovira::texttools

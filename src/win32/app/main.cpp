@@ -84,7 +84,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.timer1.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
-  kovira::pads::InstallPads(main, [] { kovira::win32::PumpMessages(); });  // the transliteration pads
+  kovira::pads::InstallPads(main);  // the transliteration pads
   kovira::reverse::RegisterReverseTransliterator(main);
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();

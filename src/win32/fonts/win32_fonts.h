@@ -1,7 +1,6 @@
 #pragma once
 // The Win32 side of the font tools: the styles of a family (EnumFontFamiliesExW),
-// a font's glyph ranges (GetFontUnicodeRanges), messages, the wait pointer and
-// the clipboard.
+// a font's glyph ranges (GetFontUnicodeRanges) and the wait pointer.
 #include <windows.h>
 
 #include "fonttools/font_coverage.h"
@@ -16,9 +15,7 @@ class Win32FontCoverage final : public fonttools::FontCoverageSource {
 
 class Win32ToolDesktop final : public fonttools::ToolDesktop {
  public:
-  void LetMessagesRun() override;
   void SetWaitPointer(bool waiting) override;
-  bool SetClipboardText(std::u16string_view text) override;
 
  private:
   int waiting_ = 0;

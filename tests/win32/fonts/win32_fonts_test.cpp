@@ -1,4 +1,4 @@
-// The font styles, glyph ranges and clipboard of the font tools, on Wine's fonts.
+// The font styles and glyph ranges of the font tools, on Wine's fonts.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,20 +29,6 @@ TEST(Win32FontCoverage, TahomaHasLatinLettersAndItsStyles) {
 TEST(Win32FontCoverage, AnUnknownFamilyHasNoStyles) {
   Win32FontCoverage fonts;
   EXPECT_TRUE(fonts.EnumerateStyles(0, u"No Such Font Kovira").empty());
-}
-
-TEST(Win32ToolDesktop, ClipboardTakesUnicodeText) {
-  Win32ToolDesktop desktop;
-  const std::u16string text = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD A";
-  ASSERT_TRUE(desktop.SetClipboardText(text));
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  HANDLE data = GetClipboardData(CF_UNICODETEXT);
-  ASSERT_NE(data, nullptr);
-  const auto* chars = static_cast<const char16_t*>(GlobalLock(data));
-  const std::u16string got(chars);
-  GlobalUnlock(data);
-  CloseClipboard();
-  EXPECT_EQ(got, text);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The Win32 message box, shell, resource and font services.
+// The Win32 message box, shell, resource, font and clipboard services.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -101,6 +101,20 @@ BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
 void CALLBACK CloseMessageBoxSoon(HWND, UINT, UINT_PTR timer, DWORD) {
   EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
   if (!g_seen.title.empty()) KillTimer(nullptr, timer);
+}
+
+TEST(Win32Clipboard, TakesUnicodeText) {
+  Win32Clipboard clipboard;
+  const std::u16string text = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD A";
+  ASSERT_TRUE(clipboard.SetText(text));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  ASSERT_NE(data, nullptr);
+  const auto* chars = static_cast<const char16_t*>(GlobalLock(data));
+  const std::u16string got(chars);
+  GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(got, text);
 }
 
 TEST(Win32MessageBox, ShowsTheErrorReportUnderTheApplicationTitle) {
