@@ -9,16 +9,6 @@ class NoHotkeys final : public shell::HotkeyRegistrar {
   bool Unregister(ui::WindowHandle) override { return true; }
 };
 
-class NoTyping final : public shell::TypingHost {
- public:
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
-  void SwitchLfk(int) override {}
-  bool TypingOn() const override { return false; }
-  void SetExtendedMappings(int, bool) override {}
-};
-
 // No floater loaded: no row chosen, nothing ticked, clicks go nowhere.
 class NoFloater final : public shell::FloaterAccess {
  public:
@@ -61,7 +51,7 @@ shell::HotkeyRegistrar& ServiceDefault<shell::HotkeyRegistrar>::Get() {
   return none;
 }
 shell::TypingHost& ServiceDefault<shell::TypingHost>::Get() {
-  static NoTyping none;
+  static shell::NoTyping none;
   return none;
 }
 shell::FloaterAccess& ServiceDefault<shell::FloaterAccess>::Get() {

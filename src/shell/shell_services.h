@@ -70,6 +70,18 @@ class TypingHost {
   virtual ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) { return {}; }
 };
 
+// No typing side (native programs, and the base of stand-ins that act on a few calls):
+// every call does nothing, typing is off.
+class NoTyping : public TypingHost {
+ public:
+  void HookMainWindow(ui::WindowHandle) override {}
+  void InitTyping() override {}
+  void InstallHotkeyHook() override {}
+  void SwitchLfk(int) override {}
+  bool TypingOn() const override { return false; }
+  void SetExtendedMappings(int, bool) override {}
+};
+
 // The LFKs floater as the rest of the program uses it; the floater installs
 // itself when it is loaded.
 class FloaterAccess {

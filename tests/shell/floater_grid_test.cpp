@@ -23,7 +23,7 @@ constexpr ui::Colour kGreenCell = ui::Rgb(0, 192, 0);
 constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
 constexpr ui::Colour kRedCell = ui::Rgb(255, 0, 0);
 
-class FakeTyping final : public TypingHost {
+class FakeTyping final : public NoTyping {
  public:
   BelovedQuonGrace* floater = nullptr;
   std::vector<std::u16string> names;
@@ -33,12 +33,7 @@ class FakeTyping final : public TypingHost {
   bool selecting = false;
   bool busyDuringSwitch = false;
   int starts = 0, stops = 0;
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
-  void SwitchLfk(int) override {}
   bool TypingOn() const override { return typingOn; }
-  void SetExtendedMappings(int, bool) override {}
   void StartGlobalTyping() override { ++starts; }
   void StopGlobalTyping() override { ++stops; }
   bool SwitchingLfk() const override { return switching; }

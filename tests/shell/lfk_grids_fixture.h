@@ -26,7 +26,7 @@ inline const std::u16string kGeneralFile = kTyperFolder + u"Settings - General.t
 inline const std::u16string kFloaterFile = kTyperFolder + u"Settings - Floater.txt";
 inline const std::u16string kMainFile = kTyperFolder + u"Settings.txt";
 
-class SwitchingTyping final : public TypingHost {
+class SwitchingTyping final : public NoTyping {
  public:
   std::u16string current, previous;
   bool typingOn = false;
@@ -37,12 +37,8 @@ class SwitchingTyping final : public TypingHost {
   int stops = 0;
   ui::WindowHandle hooked = 0, lastOther = 0, focusOf = 0;
 
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
   void SwitchLfk(int row) override { SwitchLfkFromFloater(row); }
   bool TypingOn() const override { return typingOn; }
-  void SetExtendedMappings(int, bool) override {}
   void StopGlobalTyping() override {
     ++stops;
     typingOn = false;

@@ -79,17 +79,13 @@ class FakeDesktop final : public TimerDesktop {
   }
 };
 
-class FakeTyping final : public TypingHost {
+class FakeTyping final : public NoTyping {
  public:
   bool on = false;
   bool switching = false;
   int toggles = 0;
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
   void SwitchLfk(int) override { on = !on; }
   bool TypingOn() const override { return on; }
-  void SetExtendedMappings(int, bool) override {}
   bool SwitchingLfk() const override { return switching; }
   void ToggleGlobalTypingFromMenu() override { ++toggles; }
 };

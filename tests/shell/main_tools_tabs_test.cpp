@@ -31,15 +31,9 @@ std::vector<std::uint8_t> InstalledFile(const std::string& relative) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FakeTyping final : public TypingHost {
+class FakeTyping final : public NoTyping {
  public:
   int toggles = 0;
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
-  void SwitchLfk(int) override {}
-  bool TypingOn() const override { return false; }
-  void SetExtendedMappings(int, bool) override {}
   void ToggleGlobalTypingFromMenu() override { ++toggles; }
 };
 

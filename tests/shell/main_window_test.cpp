@@ -39,7 +39,7 @@ class FakeRegistrar final : public HotkeyRegistrar {
   }
 };
 
-class FakeTyping final : public TypingHost {
+class FakeTyping final : public NoTyping {
  public:
   std::vector<std::u16string>* log = nullptr;
   std::vector<int> switches;
@@ -47,8 +47,6 @@ class FakeTyping final : public TypingHost {
   void InitTyping() override { log->push_back(u"InitTyping"); }
   void InstallHotkeyHook() override { log->push_back(u"InstallHotkeyHook"); }
   void SwitchLfk(int row) override { switches.push_back(row); }
-  bool TypingOn() const override { return false; }
-  void SetExtendedMappings(int, bool) override {}
 };
 
 const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";

@@ -47,7 +47,7 @@ class FakeTrayPlatform final : public TrayPlatform {
   void StopSound() override { calls.push_back(u"stop sound"); }
 };
 
-class RecordingTyping final : public TypingHost {
+class RecordingTyping final : public NoTyping {
  public:
   std::vector<std::u16string>* log = nullptr;
   std::u16string lfk = u"Tamil-Unicode-PhoneticTransliteration";
@@ -55,12 +55,6 @@ class RecordingTyping final : public TypingHost {
   void Log(const char16_t* what) {
     if (log) log->push_back(what);
   }
-  void HookMainWindow(ui::WindowHandle) override {}
-  void InitTyping() override {}
-  void InstallHotkeyHook() override {}
-  void SwitchLfk(int) override {}
-  bool TypingOn() const override { return false; }
-  void SetExtendedMappings(int, bool) override {}
   void StopGlobalTyping() override {
     Log(u"StopGlobalTyping");
     if (failStop) throw std::runtime_error("the typing hook would not go");
