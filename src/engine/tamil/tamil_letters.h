@@ -38,6 +38,20 @@ std::u16string_view ConsonantTable(int index);
 std::u16string_view SignTable(int index);
 
 inline constexpr char16_t kViramaCode = u'\u0BCD';
+// Letters and vowel signs the typing rules look at.
+inline constexpr char16_t kLetterA = u'\u0B85';
+inline constexpr char16_t kLetterI = u'\u0B87';
+inline constexpr char16_t kLetterIi = u'\u0B88';
+inline constexpr char16_t kLetterU = u'\u0B89';
+inline constexpr char16_t kLetterUu = u'\u0B8A';
+inline constexpr char16_t kLetterE = u'\u0B8E';
+inline constexpr char16_t kLetterO = u'\u0B92';
+inline constexpr char16_t kSignI = u'\u0BBF';
+inline constexpr char16_t kSignIi = u'\u0BC0';
+inline constexpr char16_t kSignU = u'\u0BC1';
+inline constexpr char16_t kSignUu = u'\u0BC2';
+inline constexpr char16_t kSignE = u'\u0BC6';
+inline constexpr char16_t kSignO = u'\u0BCA';
 inline constexpr char16_t kZwj = u'\u200D';
 inline constexpr char16_t kZwnj = u'\u200C';
 

@@ -13,19 +13,9 @@ using namespace tamil;
 
 namespace {
 
-// Letters the rules look at, as the last character of the word.
-constexpr char16_t kVirama = u'\u0BCD';
+// Letters the rules look at, as the last character of the word (with those of
+// tamil_letters.h).
 constexpr char16_t kAythamChar = u'\u0B83';
-constexpr char16_t kLetterA = u'\u0B85';
-constexpr char16_t kLetterI = u'\u0B87';
-constexpr char16_t kLetterU = u'\u0B89';
-constexpr char16_t kLetterE = u'\u0B8E';
-constexpr char16_t kLetterO = u'\u0B92';
-constexpr char16_t kSignI = u'\u0BBF';
-constexpr char16_t kSignIi = u'\u0BC0';
-constexpr char16_t kSignU = u'\u0BC1';
-constexpr char16_t kSignE = u'\u0BC6';
-constexpr char16_t kSignO = u'\u0BCA';
 constexpr char16_t kKaChar = u'\u0B95';
 constexpr char16_t kNaChar = u'\u0BA8';    // ந
 constexpr char16_t kNnnaChar = u'\u0BA9';  // ன
@@ -149,7 +139,7 @@ void KeyLowerO(Engine& e, const KeyContext& c) {
     case kSignI:
     case kSignE: return IyoAfterIOrE(e);
     case kSignO: return ReplaceSign(e, kUu, 1);
-    case kVirama: return ReplaceSign(e, kO, 1);
+    case kViramaCode: return ReplaceSign(e, kO, 1);
     default: return EmitVowel(e, kO);
   }
 }

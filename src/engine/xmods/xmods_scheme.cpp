@@ -13,18 +13,6 @@ using namespace tamil;
 
 namespace {
 
-
-constexpr char16_t kLetterA = u'\u0B85';
-constexpr char16_t kLetterIi = u'\u0B88';
-constexpr char16_t kLetterUu = u'\u0B8A';
-constexpr char16_t kLetterE = u'\u0B8E';
-constexpr char16_t kLetterO = u'\u0B92';
-constexpr char16_t kSignI = u'\u0BBF';
-constexpr char16_t kSignIi = u'\u0BC0';
-constexpr char16_t kSignU = u'\u0BC1';
-constexpr char16_t kSignUu = u'\u0BC2';
-constexpr char16_t kSignE = u'\u0BC6';
-constexpr char16_t kSignO = u'\u0BCA';
 constexpr std::u16string_view kRaAlone = u"\u0BB0";
 
 // Keys whose rule starts with the consonant pre-step here: as in the base
