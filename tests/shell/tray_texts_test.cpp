@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "shared/text_file.h"
+#include "shared/utf.h"
 #include "shell/tray_texts.h"
 
 namespace kovira::shell {
@@ -185,6 +192,51 @@ TEST(SoundList, EntryScan) {
   EXPECT_EQ(ChosenSoundListEntry(u"x\r\n  `````Use the file  \r\n 3 \r\n\r\n\r\n1. a\r\n3 .  c.wav  "), u"c.wav");
   EXPECT_EQ(ChosenSoundListEntry(u"x\r\n`````Use the file\r\n9\r\n\r\n\r\n1. a\r\n2. b"), u"");
   EXPECT_EQ(ChosenSoundListEntry(u"x\r\n`````Use the file\r\n2\r\n\r\n\r\n1. a\r\nx. b.wav"), u"b.wav");
+}
+
+// ---- the installed sounds ----
+
+std::vector<std::uint8_t> InstalledSoundFile(const std::string& name) {
+  std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/Notifier Sounds/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t LittleEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | b[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+TEST(InstalledSounds, TheListAndSettingTwoBothPlayTheInstalledChime) {
+  const DecodedText list = DecodeTextBytes(InstalledSoundFile("! ! NotifierSounds - FilePaths.txt"));
+  ASSERT_EQ(list.status, DecodeStatus::kOk);
+  EXPECT_EQ(ChosenSoundListEntry(list.text), kDefaultNotifierSound);
+  // Only the installed files exist (and no Windows sound): each road must find the chime.
+  const auto installed = [](std::u16string_view path) {
+    if (path.substr(0, kSounds.size()) != kSounds) return false;
+    return !InstalledSoundFile(Utf16ToUtf8(path.substr(kSounds.size()))).empty();
+  };
+  const std::u16string chime = kSounds + kDefaultNotifierSound;
+  EXPECT_EQ(NotifierSoundToPlay(2, kFolder, nullptr, installed), chime);
+  EXPECT_EQ(NotifierSoundToPlay(3, kFolder, [&] { return std::optional<std::u16string>(list.text); }, installed),
+            chime);
+}
+
+TEST(InstalledSounds, TheChimeIsPlainPcmWave) {
+  const std::vector<std::uint8_t> wav = InstalledSoundFile(Utf16ToUtf8(kDefaultNotifierSound));
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
+  EXPECT_EQ(LittleEndian(wav, 4, 4), wav.size() - 8);
+  EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
+  EXPECT_EQ(LittleEndian(wav, 20, 2), 1u) << "PCM";
+  EXPECT_EQ(LittleEndian(wav, 22, 2), 1u) << "mono";
+  EXPECT_EQ(LittleEndian(wav, 34, 2), 16u) << "16-bit";
+  EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
+  const std::uint32_t rate = LittleEndian(wav, 24, 4);
+  const std::uint32_t frames = LittleEndian(wav, 40, 4) / 2;
+  // A note, not a tune: under a second, but long enough to hear.
+  EXPECT_GT(frames, rate / 5);
+  EXPECT_LT(frames, rate);
 }
 
 }  // namespace
