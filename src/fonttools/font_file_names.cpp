@@ -2,29 +2,13 @@
 
 #include <map>
 
+#include "fonttools/font_bytes.h"
+
 namespace kovira::fonttools {
 
 namespace {
 
-class Reader {
- public:
-  explicit Reader(const std::vector<std::uint8_t>& bytes) : b_(bytes) {}
-  bool Has(std::size_t offset, std::size_t count) const { return offset <= b_.size() && count <= b_.size() - offset; }
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(b_[at] << 8 | b_[at + 1]); }
-  std::uint32_t U32(std::size_t at) const {
-    return static_cast<std::uint32_t>(b_[at]) << 24 | static_cast<std::uint32_t>(b_[at + 1]) << 16 |
-           static_cast<std::uint32_t>(b_[at + 2]) << 8 | b_[at + 3];
-  }
-  std::uint8_t Byte(std::size_t at) const { return b_[at]; }
-
- private:
-  const std::vector<std::uint8_t>& b_;
-};
-
-constexpr std::uint32_t Tag(char a, char b, char c, char d) {
-  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(c) << 8 |
-         static_cast<std::uint32_t>(d);
-}
+using Reader = FontBytes;
 
 // A name record's text: UTF-16BE for the Unicode and Windows platforms, one byte per
 // character (read as Latin-1) for the Macintosh platform.
@@ -44,23 +28,23 @@ std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& 
   const Reader r(bytes);
   if (!r.Has(0, 12)) return std::nullopt;
   std::size_t font = 0;
-  if (r.U32(0) == Tag('t', 't', 'c', 'f')) {
+  if (r.U32(0) == FontTag('t', 't', 'c', 'f')) {
     if (!r.Has(12, 4)) return std::nullopt;
     font = r.U32(12);
     if (!r.Has(font, 12)) return std::nullopt;
   }
   const std::uint32_t version = r.U32(font);
-  if (version != 0x00010000 && version != Tag('O', 'T', 'T', 'O') && version != Tag('t', 'r', 'u', 'e')) {
+  if (version != 0x00010000 && version != FontTag('O', 'T', 'T', 'O') && version != FontTag('t', 'r', 'u', 'e')) {
     return std::nullopt;
   }
   FontFileNames names;
-  names.postScriptOutlines = version == Tag('O', 'T', 'T', 'O');
+  names.postScriptOutlines = version == FontTag('O', 'T', 'T', 'O');
   const std::uint16_t tables = r.U16(font + 4);
   std::size_t nameTable = 0, nameLength = 0;
   for (std::size_t i = 0; i < tables; ++i) {
     const std::size_t entry = font + 12 + i * 16;
     if (!r.Has(entry, 16)) return std::nullopt;
-    if (r.U32(entry) == Tag('n', 'a', 'm', 'e')) {
+    if (r.U32(entry) == FontTag('n', 'a', 'm', 'e')) {
       nameTable = r.U32(entry + 8);
       nameLength = r.U32(entry + 12);
       break;

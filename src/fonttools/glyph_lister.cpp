@@ -1,5 +1,8 @@
 #include "fonttools/glyph_lister.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shared/data_folders.h"
 
 namespace kovira::fonttools {
@@ -33,6 +36,39 @@ std::optional<std::u16string> GlyphListerParameters(std::u16string_view faceName
   parameters += u"\" ";
   parameters += kGlyphListerTrailToken;
   return parameters;
+}
+
+std::optional<std::u16string> FaceNameFromListerCommandLine(std::u16string_view commandLine) {
+  // The program's own path comes first, quoted or up to the first blank.
+  std::size_t at = 0;
+  if (!commandLine.empty() && commandLine.front() == u'"') {
+    at = commandLine.find(u'"', 1);
+    if (at == std::u16string_view::npos) return std::nullopt;
+    ++at;
+  } else {
+    at = std::min(commandLine.find(u' '), commandLine.size());
+  }
+  std::u16string_view rest = commandLine.substr(at);
+  while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
+  while (!rest.empty() && rest.back() == u' ') rest.remove_suffix(1);
+  const std::u16string lead = std::u16string(kGlyphListerLeadToken) + u" \"";
+  const std::u16string trail = u"\" " + std::u16string(kGlyphListerTrailToken);
+  if (rest.size() < lead.size() + trail.size() || !rest.starts_with(lead) || !rest.ends_with(trail)) {
+    return std::nullopt;
+  }
+  const std::u16string_view name = rest.substr(lead.size(), rest.size() - lead.size() - trail.size());
+  if (!IsSafeFaceName(name)) return std::nullopt;
+  return std::u16string(name);
+}
+
+std::string GlyphListAnswerText(const std::vector<char32_t>& points) {
+  std::string text;
+  text.reserve(points.size() * 7);
+  for (const char32_t point : points) {
+    text += std::to_string(static_cast<std::uint32_t>(point));
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace kovira::fonttools

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovira::fonttools {
 
@@ -25,5 +26,12 @@ std::u16string GlyphListerFolder();
 // empty, longer than 64 characters, or holding a double quote, a backslash, a
 // control character or an unpaired surrogate.
 std::optional<std::u16string> GlyphListerParameters(std::u16string_view faceName);
+
+// The lister's side: the face name in its whole command line (the program, then the
+// parameters as GlyphListerParameters writes them); nothing for any other command line.
+std::optional<std::u16string> FaceNameFromListerCommandLine(std::u16string_view commandLine);
+
+// The answer file's bytes: each code point in decimal, followed by LF.
+std::string GlyphListAnswerText(const std::vector<char32_t>& points);
 
 }  // namespace kovira::fonttools

@@ -123,5 +123,24 @@ TEST(GlyphLister, FaceNamesAreQuotedOrRefused) {
   }
 }
 
+TEST(GlyphLister, ReadsBackTheFaceNameFromItsCommandLine) {
+  for (const std::u16string face : {u"Noto Sans Tamil", u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", u"X"}) {
+    const std::u16string parameters = *GlyphListerParameters(face);
+    EXPECT_EQ(FaceNameFromListerCommandLine(u"\"C:\\P Q\\MirlanYrlKovira1.exe\" " + parameters), face);
+    EXPECT_EQ(FaceNameFromListerCommandLine(u"MirlanYrlKovira1.exe   " + parameters + u"  "), face);
+  }
+  for (const std::u16string bad :
+       {u"", u"\"C:\\unclosed /kvtv-font \"A\" /kvtv-end", u"x.exe", u"x.exe /kvtv-font \"A\"",
+        u"x.exe /kvtv-font A /kvtv-end", u"x.exe /kvtv-font \"\" /kvtv-end", u"x.exe /kvtv-font \"A\" /kvtv-end more",
+        u"x.exe /kvtv-font \"A\" & calc.exe & \"B\" /kvtv-end", u"x.exe /kvtv-font \"A\\B\" /kvtv-end"}) {
+    EXPECT_FALSE(FaceNameFromListerCommandLine(bad).has_value()) << bad.size();
+  }
+}
+
+TEST(GlyphLister, AnswerIsOneDecimalNumberALine) {
+  EXPECT_EQ(GlyphListAnswerText({0x1F600, 0x1F601, 0x10FFFF}), "128512\n128513\n1114111\n");
+  EXPECT_EQ(GlyphListAnswerText({}), "");
+}
+
 }  // namespace
 }  // namespace kovira::fonttools
