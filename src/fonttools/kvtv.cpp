@@ -547,7 +547,6 @@ void Kvtv::DetectFontChars(const std::u16string& fontName) {
     ResetGlyphListAnswer();
     layout_.Build(codePoints, Win1252Layout(), tables_);
     filledArrangement_ = CurrentArrangement();
-    numbers_.clear();
     FillCharGrid(flx1, layout_, filledArrangement_, listed, fontName);
     detectingChars_ = 0;
     repaintNumbers_ = 1;
@@ -577,7 +576,7 @@ std::u16string Kvtv::CharCellTip(int row, int col) const {
 void Kvtv::Timer1_Timer() {
   try {
     const PainterView view{flx1.Font().name, flx1.TopRow(), flx1.BottomRow(), Width(), Height()};
-    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), numbers_, [] { ui::DoEvents(); });
+    painter_.Tick(flx1, view, repaintNumbers_, tables_, Win1252Layout(), [] { ui::DoEvents(); });
   } catch (...) {
     flx1.SetRedraw(true);
     shell::ReportCurrentException(u"tv-tmr");

@@ -70,7 +70,6 @@ class Kvtv : public ui::Form {
   int DetectingChars() const { return detectingChars_; }
   int RepaintNumbers() const { return repaintNumbers_; }
   // The painted number of each filled cell on screen.
-  const CellNumbers& PaintedNumbers() const { return numbers_; }
   // The tool tip of a cell of the character grid (empty for an empty cell).
   std::u16string CharCellTip(int row, int col) const;
   std::u16string FontRowTip(int row) const;
@@ -125,7 +124,6 @@ class Kvtv : public ui::Form {
   FontCharLayout layout_;
   Arrangement filledArrangement_ = Arrangement::Consolidated;
   NumberPainter painter_;
-  CellNumbers numbers_;
   std::vector<std::u16string> fontTips_;
   std::vector<std::u16string> savedFontNames_;
   bool fontNamesSaved_ = false;

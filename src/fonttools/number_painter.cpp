@@ -30,7 +30,7 @@ class PaintScope {
 }  // namespace
 
 bool NumberPainter::Tick(ui::Grid& grid, const PainterView& now, int& repaintRequested, const Win1252Tables& tables,
-                         bool win1252Layout, CellNumbers& numbers, const std::function<void()>& pump) {
+                         bool win1252Layout, const std::function<void()>& pump) {
   if (busy_) return false;
   if (now == last_) {
     if (repaintRequested != 1) return false;
@@ -46,7 +46,7 @@ bool NumberPainter::Tick(ui::Grid& grid, const PainterView& now, int& repaintReq
       if (r >= grid.Rows()) break;  // a refill while pumping may have shortened the grid
       const std::u16string& text = grid.TextMatrix(r, c);
       if (text.empty()) continue;
-      numbers[CellKey(r, c)] = CellNumberText(tables, text, win1252Layout);
+      grid.SetCellPicture(r, c, ui::CellPicture{CellNumberText(tables, text, win1252Layout), kCodeNumberColour});
     }
   }
   return true;

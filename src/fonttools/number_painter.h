@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "fonttools/win1252_layout.h"
+
+#include "ui/ui_types.h"
 
 namespace kovira::ui {
 class Grid;
@@ -25,17 +26,17 @@ struct PainterView {
   bool operator==(const PainterView&) const = default;
 };
 
-// The number picture of each painted cell, by CellKey.
-using CellNumbers = std::unordered_map<std::int64_t, std::u16string>;
-inline std::int64_t CellKey(int row, int col) { return static_cast<std::int64_t>(row) * 64 + col; }
+// The grey of the code numbers.
+inline constexpr ui::Colour kCodeNumberColour = ui::Rgb(150, 150, 150);
 
 class NumberPainter {
  public:
   // One tick. repaintRequested is the viewer's flag: a tick that finds nothing changed
   // serves it (and clears it); a tick that finds a change leaves it for the next one.
-  // pump runs before every cell. True when the tick painted.
+  // pump runs before every cell. Each filled cell in view gets its number as its
+  // picture. True when the tick painted.
   bool Tick(ui::Grid& grid, const PainterView& now, int& repaintRequested, const Win1252Tables& tables,
-            bool win1252Layout, CellNumbers& numbers, const std::function<void()>& pump);
+            bool win1252Layout, const std::function<void()>& pump);
   bool Busy() const { return busy_; }
   // Forgets the remembered view (a new window starts from nothing).
   void Reset() { last_ = {}; }

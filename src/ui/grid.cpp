@@ -100,6 +100,7 @@ void Grid::ResizeTable(int rows, int cols) {
     }
     cells_ = std::move(cells);
   }
+  std::erase_if(pictures_, [&](const auto& entry) { return entry.first.first >= rows || entry.first.second >= cols; });
   rows_ = rows;
   cols_ = cols;
   rowInfo_.resize(rows);
@@ -173,6 +174,7 @@ void Grid::AddItem(std::u16string_view tabbedTexts, int row) {
   cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at) * cols_,
                 std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
   rowInfo_.insert(rowInfo_.begin() + at, RowInfo{});
+  ShiftPictures(at, +1);
   ++rows_;
   MarkIndexDirty();
   KeepCursorInRange();
@@ -184,6 +186,8 @@ void Grid::RemoveItem(int row) {
   cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(row) * cols_,
                cells_.begin() + static_cast<std::ptrdiff_t>(row + 1) * cols_);
   rowInfo_.erase(rowInfo_.begin() + row);
+  std::erase_if(pictures_, [&](const auto& entry) { return entry.first.first == row; });
+  ShiftPictures(row + 1, -1);
   --rows_;
   fixedRows_ = std::min(fixedRows_, rows_);
   MarkIndexDirty();
@@ -193,7 +197,38 @@ void Grid::RemoveItem(int row) {
 
 void Grid::Clear() {
   for (auto& cell : cells_) cell = Cell{};
+  pictures_.clear();
   NotifyCells();
+}
+
+void Grid::ShiftPictures(int fromRow, int by) {
+  std::map<std::pair<int, int>, CellPicture> shifted;
+  for (auto& [at, picture] : pictures_) {
+    shifted.emplace(std::pair{at.first >= fromRow ? at.first + by : at.first, at.second}, std::move(picture));
+  }
+  pictures_ = std::move(shifted);
+}
+
+void Grid::SetCellPicture(int row, int col, std::optional<CellPicture> picture) {
+  CheckCell("Grid.CellPicture", row, col);
+  const std::pair key{row, col};
+  const auto it = pictures_.find(key);
+  if (!picture) {
+    if (it == pictures_.end()) return;
+    pictures_.erase(it);
+  } else if (it == pictures_.end()) {
+    pictures_.emplace(key, std::move(*picture));
+  } else if (it->second == *picture) {
+    return;
+  } else {
+    it->second = std::move(*picture);
+  }
+  NotifyCells();
+}
+
+const CellPicture* Grid::CellPictureAt(int row, int col) const {
+  const auto it = pictures_.find({row, col});
+  return it == pictures_.end() ? nullptr : &it->second;
 }
 
 // ---- texts ----

@@ -9,6 +9,7 @@
 // Rows and columns count from 0. A row or column out of range raises UiError and
 // changes nothing.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,15 @@ struct CellStyle {
 };
 
 // A block of cells, corners included; Normalized() puts the smaller numbers first.
+// A cell's picture: one line of text drawn right-aligned in a strip across the top of
+// the cell, one fifth of the cell's height, in its colour and a small font (the
+// character viewer's code numbers).
+struct CellPicture {
+  std::u16string text;
+  Colour colour;
+  bool operator==(const CellPicture&) const = default;
+};
+
 struct CellRange {
   int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
   CellRange Normalized() const;
@@ -151,6 +161,11 @@ class Grid : public Control {
   void SetCellAlignment(const CellRange& range, CellAlign align);
   void SetCellChecked(const CellRange& range, CheckState state);
   void SetCellComboCue(const CellRange& range, bool on);
+  // Pictures stay with their cells when rows are added or removed; Clear and a
+  // shape that leaves a cell out remove them. (A sort or a row move leaves them in
+  // place: the grids that sort carry no pictures.)
+  void SetCellPicture(int row, int col, std::optional<CellPicture> picture);
+  const CellPicture* CellPictureAt(int row, int col) const;
   // The same for the current cell, or the selection when the fill style is Repeat.
   FillStyle FillStyleMode() const { return fillStyle_; }
   void SetFillStyle(FillStyle style) { fillStyle_ = style; }
@@ -336,6 +351,8 @@ class Grid : public Control {
   Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
   const Cell& At(int row, int col) const { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
   void CheckCell(const char* where, int row, int col) const;
+  // Moves the pictures of rows from fromRow on by that many rows.
+  void ShiftPictures(int fromRow, int by);
   void CheckRow(const char* where, int row) const;
   void CheckCol(const char* where, int col) const;
   CellRange CheckedRange(const char* where, const CellRange& range) const;
@@ -357,6 +374,7 @@ class Grid : public Control {
   std::vector<Cell> cells_;
   std::vector<RowInfo> rowInfo_;
   std::vector<ColInfo> colInfo_;
+  std::map<std::pair<int, int>, CellPicture> pictures_;  // by row and column; few cells have one
   std::vector<CellStyle> styles_{CellStyle{}};
 
   int row_ = -1, col_ = -1, rowSel_ = -1, colSel_ = -1;

@@ -183,8 +183,11 @@ TEST_F(KvtvTest, PositionalAndWin1252Layouts) {
   // The painted numbers of the aliased characters are their bytes.
   form.flx1.SetTopRow(13);
   form.Timer1.Tick();
-  EXPECT_EQ(form.PaintedNumbers().at(CellKey(13, 9)), u"128");
-  EXPECT_EQ(form.PaintedNumbers().at(CellKey(16, 4)), u"153");
+  ASSERT_NE(form.flx1.CellPictureAt(13, 9), nullptr);
+  EXPECT_EQ(form.flx1.CellPictureAt(13, 9)->text, u"128");
+  EXPECT_EQ(form.flx1.CellPictureAt(13, 9)->colour, kCodeNumberColour);
+  ASSERT_NE(form.flx1.CellPictureAt(16, 4), nullptr);
+  EXPECT_EQ(form.flx1.CellPictureAt(16, 4)->text, u"153");
   // A Positional search selects the position's cell even when it is empty.
   form.tUnival.SetText(u"66");
   EXPECT_EQ(form.flx1.Row(), 7);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "fonttools/number_painter.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -31,6 +34,18 @@ class PainterForm : public ui::Form {
  public:
   PainterForm() : Form(u"painterTest", u"") {}
   ui::Grid grid{*this, u"grid", 20, 11};
+
+  // The pictures painted since the last call, by row and column; forgets them.
+  std::map<std::pair<int, int>, std::u16string> TakePainted() {
+    std::map<std::pair<int, int>, std::u16string> painted;
+    for (int r = 0; r < grid.Rows(); ++r) {
+      for (int c = 0; c < grid.Cols(); ++c) {
+        if (const ui::CellPicture* p = grid.CellPictureAt(r, c)) painted[{r, c}] = p->text;
+        grid.SetCellPicture(r, c, std::nullopt);
+      }
+    }
+    return painted;
+  }
 };
 
 TEST(NumberPainter, PaintsVisibleFilledCellsOnlyWhenSomethingChanged) {
@@ -40,35 +55,30 @@ TEST(NumberPainter, PaintsVisibleFilledCellsOnlyWhenSomethingChanged) {
   form.grid.SetTextMatrix(9, 1, u"Z");  // below the view
   const Win1252Tables tables;
   NumberPainter painter;
-  CellNumbers numbers;
   int repaint = 0;
   int pumps = 0;
   const auto pump = [&] { ++pumps; };
   PainterView view{u"Arial", 1, 4, 9000, 6000};
-  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, true, numbers, pump));
-  EXPECT_EQ(numbers.size(), 2u);
-  EXPECT_EQ(numbers[CellKey(1, 1)], u"65");
-  EXPECT_EQ(numbers[CellKey(2, 3)], u"128");
+  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, true, pump));
+  using Painted = std::map<std::pair<int, int>, std::u16string>;
+  EXPECT_EQ(form.TakePainted(), (Painted{{{1, 1}, u"65"}, {{2, 3}, u"128"}}));
   EXPECT_EQ(pumps, 40);  // before every cell of the four rows
   EXPECT_TRUE(form.grid.Redraw());
   // Nothing changed and no request: nothing is drawn.
-  numbers.clear();
-  EXPECT_FALSE(painter.Tick(form.grid, view, repaint, tables, true, numbers, pump));
-  EXPECT_TRUE(numbers.empty());
+  EXPECT_FALSE(painter.Tick(form.grid, view, repaint, tables, true, pump));
+  EXPECT_TRUE(form.TakePainted().empty());
   // A refill's request is served by an unchanged tick, and cleared.
   repaint = 1;
-  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, false, numbers, pump));
+  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, false, pump));
   EXPECT_EQ(repaint, 0);
-  EXPECT_EQ(numbers[CellKey(2, 3)], u"8364");
+  EXPECT_EQ(form.TakePainted()[std::pair(2, 3)], u"8364");
   // A scroll repaints and leaves a pending request for the next tick.
   repaint = 1;
   view.topRow = 6;
   view.bottomRow = 10;
-  numbers.clear();
-  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, false, numbers, pump));
+  EXPECT_TRUE(painter.Tick(form.grid, view, repaint, tables, false, pump));
   EXPECT_EQ(repaint, 1);
-  EXPECT_EQ(numbers.size(), 1u);
-  EXPECT_EQ(numbers[CellKey(9, 1)], u"90");
+  EXPECT_EQ(form.TakePainted(), (Painted{{{9, 1}, u"90"}}));
 }
 
 TEST(NumberPainter, ANestedTickDuringPaintingReturnsAtOnce) {
@@ -76,13 +86,12 @@ TEST(NumberPainter, ANestedTickDuringPaintingReturnsAtOnce) {
   form.grid.SetTextMatrix(1, 1, u"A");
   const Win1252Tables tables;
   NumberPainter painter;
-  CellNumbers numbers;
   int repaint = 0;
   bool nestedPainted = true;
   const PainterView view{u"Arial", 1, 2, 1, 1};
-  painter.Tick(form.grid, view, repaint, tables, false, numbers, [&] {
+  painter.Tick(form.grid, view, repaint, tables, false, [&] {
     int again = 1;
-    nestedPainted = painter.Tick(form.grid, PainterView{u"Other", 1, 2, 1, 1}, again, tables, false, numbers, {});
+    nestedPainted = painter.Tick(form.grid, PainterView{u"Other", 1, 2, 1, 1}, again, tables, false, {});
   });
   EXPECT_FALSE(nestedPainted);
   EXPECT_FALSE(painter.Busy());

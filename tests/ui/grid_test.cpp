@@ -49,6 +49,31 @@ TEST_F(GridTest, BadCellGivesTheSameClearErrorAndChangesNothing) {
   EXPECT_EQ(grid.Rows(), 4);
 }
 
+TEST_F(GridTest, CellPicturesStayWithTheirCellsUntilCleared) {
+  Fill(3);
+  const CellPicture grey{u"66", Rgb(150, 150, 150)};
+  grid.SetCellPicture(2, 1, grey);
+  grid.SetCellPicture(3, 2, CellPicture{u"67", Rgb(150, 150, 150)});
+  EXPECT_THROW(grid.SetCellPicture(4, 1, grey), UiError);
+  grid.AddItem(u"new", 1);  // rows below move down with their pictures
+  EXPECT_EQ(grid.CellPictureAt(2, 1), nullptr);
+  ASSERT_NE(grid.CellPictureAt(3, 1), nullptr);
+  EXPECT_EQ(*grid.CellPictureAt(3, 1), grey);
+  grid.RemoveItem(3);  // the picture's own row goes, the one below moves up
+  EXPECT_EQ(grid.CellPictureAt(3, 1), nullptr);
+  ASSERT_NE(grid.CellPictureAt(3, 2), nullptr);
+  EXPECT_EQ(grid.CellPictureAt(3, 2)->text, u"67");
+  grid.SetCols(2);  // column 2 is gone, and its picture with it
+  grid.SetCols(3);
+  EXPECT_EQ(grid.CellPictureAt(3, 2), nullptr);
+  grid.SetCellPicture(1, 1, grey);
+  grid.SetCellPicture(1, 1, std::nullopt);
+  EXPECT_EQ(grid.CellPictureAt(1, 1), nullptr);
+  grid.SetCellPicture(1, 1, grey);
+  grid.Clear();
+  EXPECT_EQ(grid.CellPictureAt(1, 1), nullptr);
+}
+
 TEST_F(GridTest, RowsKeepTheirTextsWhenColumnsAreAdded) {
   Fill(2);
   grid.SetTextMatrix(2, 2, u"x");

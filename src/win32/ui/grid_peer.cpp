@@ -49,6 +49,7 @@ class GridPeer : public Win32ControlPeer {
   bool CellRect(int row, int col, RECT& r) const;
   void Paint(HDC dc, const RECT& client);
   void PaintCell(HDC dc, int row, int col, const RECT& r, bool selected);
+  void PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RECT& cell);
   void OnVScroll(int code);
   void OnHScroll(int code);
   void OnKey(WPARAM key);
@@ -280,6 +281,22 @@ void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected)
     DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &text, TextFlags(align, g.WordWrap()));
     SelectObject(dc, oldFont);
   }
+  if (const ui::CellPicture* picture = g.CellPictureAt(row, col)) PaintCellPicture(dc, *picture, r);
+}
+
+void GridPeer::PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RECT& cell) {
+  // A strip across the top, one fifth of the cell's height (but 8 pixels at least
+  // while that is under half the cell, so the digits stay readable in short rows),
+  // the text right-aligned 6 pixels in from the right edge, in a font that fits it.
+  const int height = cell.bottom - cell.top;
+  const int strip = std::max<int>({1, height / 5, std::min(8, height / 2)});
+  RECT area{cell.left, cell.top, cell.right - 6, cell.top + strip};
+  const double points = std::max(5.0, strip * 72.0 / std::max(1, GetDeviceCaps(dc, LOGPIXELSY)));
+  HGDIOBJ oldFont = SelectObject(dc, FontFor(ui::FontSpec{u"Tahoma", points}));
+  SetTextColor(dc, ToColorRef(picture.colour));
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, Wide(picture.text), static_cast<int>(picture.text.size()), &area, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, oldFont);
 }
 
 void GridPeer::Paint(HDC dc, const RECT& client) {
