@@ -24,8 +24,7 @@ start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
 sleep 1
-window_shot "$floater_xid" "$KV_SCENARIO.start"
-read -r cell_x cell_y < <(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.start.png" FF0000) ||
+read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
   fail "the starting row is not painted switched off"
 step "row 1 is at $cell_x,$cell_y in the floater"
 start_target
@@ -37,16 +36,14 @@ probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
 
 step "a click on the row switches typing on with its LFK"
 click_floater "$cell_x" "$cell_y"
-window_shot "$floater_xid" "$KV_SCENARIO.on"
-[ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.on.png" 00C000)" ] || fail "the row is not painted selected"
+wait_colour "$floater_xid" "$KV_SCENARIO.on" 00C000 >/dev/null || fail "the row is not painted selected"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "a click on the same row switches typing off"
 click_floater "$((cell_x - 150))" "$cell_y"
-window_shot "$floater_xid" "$KV_SCENARIO.off"
-[ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.off.png" FF0000)" ] || fail "the row is not painted switched off"
+wait_colour "$floater_xid" "$KV_SCENARIO.off" FF0000 >/dev/null || fail "the row is not painted switched off"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "ok "
 expect_text "$TARGET_TITLE" "வணக்கம் ok "

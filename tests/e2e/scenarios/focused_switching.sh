@@ -19,8 +19,7 @@ start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
 sleep 1
-window_shot "$floater_xid" "$KV_SCENARIO.start"
-read -r cell_x cell_y < <(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.start.png" FF0000) ||
+read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
   fail "the starting row is not painted switched off"
 start_target
 

@@ -195,6 +195,20 @@ colour_centre() {
     awk -F'[,: ]+' -v c="#$2" 'index($0, c) { x += $1; y += $2; n++ } END { if (n) printf "%d %d\n", x / n, y / n }'
 }
 
+# wait_colour XID NAME HEX [SECONDS]: takes pictures of the window (NAME.png) until one
+# shows that colour, and prints the colour's centre "x y"; false when none did. A
+# repaint can lag behind a click on a loaded machine.
+wait_colour() {
+  local at deadline=$((SECONDS + ${4:-10}))
+  while :; do
+    window_shot "$1" "$2"
+    at=$(colour_centre "$KV_ARTIFACTS/$2.png" "$3")
+    [ -n "$at" ] && { echo "$at"; return 0; }
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.3
+  done
+}
+
 # window_shot XID NAME: a PNG of the window into the artefacts folder; a window
 # that has only just come up may need a moment.
 window_shot() {
