@@ -18,6 +18,7 @@
 #include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
+#include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::converter {
@@ -47,7 +48,6 @@ const std::u16string kKeyQuotes = u"Quotes Format";
 
 std::u16string KeyLine(std::u16string_view key) { return u"`````" + std::u16string(key); }
 
-std::u16string Number(std::int64_t n) { return AsciiToUtf16(std::to_string(n)); }
 
 // The integer of a settings value line; nothing when it is none.
 std::optional<int> ParseInteger(std::u16string_view text) {
@@ -269,8 +269,8 @@ void FrmConverter::OnLoad() {
       // An empty cache counts as -1 fonts, so it is rebuilt too.
       const std::int64_t earlier = ReadTextFile(cache).text.empty() ? -1 : cached;
       if (earlier != now) {
-        UniMsgBox(u"Fonts have got added or deleted in your system recently (Earlier - " + Number(earlier) +
-                      u". Now - " + Number(now) +
+        UniMsgBox(u"Fonts have got added or deleted in your system recently (Earlier - " + ui::NumberText(earlier) +
+                      u". Now - " + ui::NumberText(now) +
                       u"). Hence, will regenerate the 'Fonts List' which may take a few seconds",
                   kMsgOk, kAppTitle);
         cmdGenFontsList_Click();
@@ -317,7 +317,7 @@ void FrmConverter::cmdGenFontsList_Click() {
       if (name.empty() || name.front() != u'@') installedFonts_[static_cast<std::size_t>(i) + 1] = name;
       if (i % 100 == 0) {
         lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait... " +
-                           Number(static_cast<std::int64_t>(static_cast<double>(i) / count * 100)) + u"%");
+                           ui::NumberText(static_cast<std::int64_t>(static_cast<double>(i) / count * 100)) + u"%");
         ui::DoEvents();
       }
     }
@@ -372,7 +372,7 @@ void FrmConverter::LoadConverterSettings() {
         ApplySetting(*key, *value);
       }
     } catch (...) {
-      ReportCurrentException(u"TFC - LdS " + Number(static_cast<std::int64_t>(i)));
+      ReportCurrentException(u"TFC - LdS " + ui::NumberText(static_cast<std::int64_t>(i)));
       return;
     }
   }
@@ -398,7 +398,7 @@ void FrmConverter::SaveConverterSetting(std::u16string_view key) {
       if (key == kKeyPlain) value = chbConvertAsPlainText.Value();
       if (key == kKeyVowels) value = chbVowelSigns.Value();
       if (key == kKeyQuotes) value = optNormalQ.Value() ? 1 : 2;
-      if (value) lines[i + 1] = Number(*value);
+      if (value) lines[i + 1] = ui::NumberText(*value);
       break;
     }
     WriteTextFile(path, JoinCrLf(lines), TextEncoding::kUtf16Le);

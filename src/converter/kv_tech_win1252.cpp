@@ -12,6 +12,7 @@
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
+#include "ui/text_compare.h"
 
 namespace kovira::converter {
 namespace {
@@ -20,7 +21,6 @@ constexpr int kMargin = 120;  // twips
 constexpr int kFirstTintedRow = 129;  // bytes 0x80 to 0x9F, where the code page leaves Latin-1
 constexpr int kLastTintedRow = 160;
 
-std::u16string Decimal(std::int32_t n) { return AsciiToUtf16(std::to_string(n)); }
 
 std::u16string CrLfToCr(std::u16string_view text) {
   std::u16string out;
@@ -62,9 +62,9 @@ void KvTechWin1252::FillTable(std::u16string_view text) {
   flx1.AutoSize(3, 3, false, 120);
   flx1.SetRowHeight(0, flx1.RowHeight(0) * 3);
   for (int r = 1; r <= kDataRows; ++r) {
-    flx1.SetTextMatrix(r, 0, Decimal(HexToLong(flx1.TextMatrix(r, 1))));
+    flx1.SetTextMatrix(r, 0, ui::NumberText(HexToLong(flx1.TextMatrix(r, 1))));
     if (!TrimSpaces(flx1.TextMatrix(r, 3)).empty()) {
-      flx1.SetTextMatrix(r, 2, Decimal(HexToLong(flx1.TextMatrix(r, 3))));
+      flx1.SetTextMatrix(r, 2, ui::NumberText(HexToLong(flx1.TextMatrix(r, 3))));
     } else {
       flx1.SetTextMatrix(r, 2, u"-");
       flx1.SetTextMatrix(r, 3, u"-");

@@ -11,6 +11,7 @@
 #include "texttools/colouriser/frm_colorizer.h"
 #include "texttools/tool_settings/tool_settings.h"
 #include "ui/services.h"
+#include "ui/text_compare.h"
 
 namespace kovira::texttools {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::u16string_view kSelectionQuestion =
 
 
 std::u16string CompletionText(std::int64_t seconds) {
-  return u"100% completed. Time taken = " + DecimalText(seconds) + u" seconds";
+  return u"100% completed. Time taken = " + ui::NumberText(seconds) + u" seconds";
 }
 
 // The common error report for the exception being handled; a word processor's
@@ -132,7 +133,7 @@ void FrmColorizer::RunPasses(word::Application& app, Pass& run) {
       work->Collapse(word::CollapseDirection::kEnd);
       if (run.selection && run.keepMarkers) resume = work->Start();
       const int figure = ProgressFigure(work->Start() - base, length, pass);
-      if (const auto shown = steps.Reached(figure)) ShowProgress(run.Prefix() + DecimalText(*shown) + u"%");
+      if (const auto shown = steps.Reached(figure)) ShowProgress(run.Prefix() + ui::NumberText(*shown) + u"%");
     }
   }
 }

@@ -26,7 +26,6 @@ constexpr int kGap = 60;
 // The buttons, the options below them and the counts beside them.
 constexpr int kBandHeight = 2 * kRowHeight + kRowGap + kRowHeight / 2;
 
-std::u16string Number(std::size_t n) { return AsciiToUtf16(std::to_string(n)); }
 
 // Rich text boxes hold a line break as one carriage return.
 std::u16string WithCrLineBreaks(std::u16string text) {
@@ -136,7 +135,7 @@ void Kvprt::bRT_Click() {
     SubstitutionResult substituted = ApplyWordSubstitutions(ttam.Text(), rules, matcher_);
     if (substituted.failedLine) {
       SetBoxesLocked(false);
-      ShowErrorReport(u"RT " + Number(*substituted.failedLine));
+      ShowErrorReport(u"RT " + ui::NumberText(static_cast<long long>(*substituted.failedLine)));
       return;
     }
     workText = std::move(substituted.text);
@@ -199,8 +198,8 @@ void Kvprt::FinishConversion() {
   teng.SetSelStart(ttam.SelStart() != 0 ? static_cast<int>(teng.Text().size()) : 0);
   teng.SetSelLength(0);
   teng.SetFocus();
-  tChars.SetText(u"Input characters  = " + Number(ttam.Text().size()) + u"\r\n" + u"Output characters = " +
-                 Number(teng.Text().size()));
+  tChars.SetText(u"Input characters  = " + ui::NumberText(static_cast<long long>(ttam.Text().size())) + u"\r\n" + u"Output characters = " +
+                 ui::NumberText(static_cast<long long>(teng.Text().size())));
 }
 
 void Kvprt::SetBoxesLocked(bool locked) {

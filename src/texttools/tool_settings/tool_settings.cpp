@@ -18,11 +18,6 @@ std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16
   }
 }
 
-std::u16string DecimalText(long long value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels) {
   const int leastWidth = ui::PixelsToTwips(leastWidthPixels, u"x");
   const int leastHeight = ui::PixelsToTwips(leastHeightPixels, u"y");

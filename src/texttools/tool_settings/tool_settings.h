@@ -18,9 +18,6 @@ std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16
 bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16string_view value,
                      std::u16string_view tag);
 
-// A whole number as decimal text ("-12").
-std::u16string DecimalText(long long value);
-
 // A window dragged smaller than its least size (pixels) gets that width, or else that
 // height, back; true when it did (the resize that follows lays the window out).
 bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels);

@@ -16,6 +16,7 @@
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
+#include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::texttools {
@@ -266,7 +267,7 @@ void AllUnicode::rtbUniChar_KeyUp() {
       rtbUniCharHas.SetText({});
       return;
     }
-    tUnival.SetText(DecimalText(FirstCodePoint(text)));
+    tUnival.SetText(ui::NumberText(FirstCodePoint(text)));
     tUnival_KeyUp();
     rtbUniCharHas.SetText(ConstituentsOf(text));
   } catch (...) {
@@ -292,8 +293,8 @@ void AllUnicode::Timer1_Timer() {
 }
 
 void AllUnicode::SaveSizeSettings() {
-  SaveViewerSetting(u"ColWidth", DecimalText(flx1.ColWidth(1)));
-  SaveViewerSetting(u"RowHeight", DecimalText(flx1.RowHeight(1)));
+  SaveViewerSetting(u"ColWidth", ui::NumberText(flx1.ColWidth(1)));
+  SaveViewerSetting(u"RowHeight", ui::NumberText(flx1.RowHeight(1)));
   if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
   if (lSize.ListIndex() >= 0) SaveViewerSetting(u"FontSize", lSize.List(lSize.ListIndex()));
 }

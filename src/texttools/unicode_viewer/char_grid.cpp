@@ -5,6 +5,7 @@
 
 #include "shared/code_points.h"
 #include "texttools/tool_settings/tool_settings.h"
+#include "ui/text_compare.h"
 
 namespace kovira::texttools {
 namespace {
@@ -56,16 +57,16 @@ int ColumnsForWidth(int usableWidth, int colWidth, int colsVisible) {
 std::optional<ValueEntry> ReadValueEntry(std::u16string_view text) {
   if (text.empty()) return std::nullopt;
   std::u16string shown(text);
-  if (!IsWholeDecimal(shown)) shown = DecimalText(FirstCodePoint(text));
+  if (!IsWholeDecimal(shown)) shown = ui::NumberText(FirstCodePoint(text));
   const int value = ClampedDecimal(shown);
-  if (shown[0] == u'-' || value == kHighestCodeUnit) shown = DecimalText(value);
+  if (shown[0] == u'-' || value == kHighestCodeUnit) shown = ui::NumberText(value);
   return ValueEntry{shown, value};
 }
 
 std::u16string CellToolTip(int row, int col, int charCols, std::u16string_view cellText) {
   if (CodeUnitOfCell(row, col, charCols) > kHighestCodeUnit) return {};
   const std::int32_t d = FirstCodePoint(cellText);
-  return DecimalText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + DecimalText(row) + u" C-" + DecimalText(col);
+  return ui::NumberText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + ui::NumberText(row) + u" C-" + ui::NumberText(col);
 }
 
 std::u16string ConstituentsOf(std::u16string_view text) {
