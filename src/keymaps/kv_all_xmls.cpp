@@ -112,7 +112,12 @@ void KvAllXmls::ScanKeymapFolder() {
     if (!file.starts_with(kLfkFilePrefix)) continue;
     if (file.find_first_of(u" =") != std::u16string::npos) continue;
     if (!IsValidLfkFileName(file)) continue;
-    lbxAfresh.AddItem(LfkNameOfFile(file));
+    // A file name that holds the prefix twice ("KoviraDazi-A-KoviraDazi-B.xml")
+    // passes the name tests but leaves no three-part LFK name once the prefix
+    // is taken out; such a row could not be saved and read back as itself.
+    std::u16string name = LfkNameOfFile(file);
+    if (!SplitLfkName(name)) continue;
+    lbxAfresh.AddItem(std::move(name));
   }
 }
 

@@ -176,6 +176,7 @@ TEST_F(FirstLoad, ScanKeepsOnlyLfkFileNames) {
   PutKeymap(u"KoviraDazi-Hindi-Unicode-Old.bak");
   PutKeymap(u"koviradazi-Hindi-Unicode-Lower.xml");
   PutKeymap(u"Readme.txt");
+  PutKeymap(u"KoviraDazi-Hindi-KoviraDazi-Twice.xml");  // leaves "Hindi-Twice": no encoding
   KvAllXmls lfks;
   lfks.lbxAfresh.AddItem(u"stale");
   lfks.ScanKeymapFolder();
