@@ -31,6 +31,8 @@ function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main kovira_options)
+  # Test helpers shared across folders, by their path under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")

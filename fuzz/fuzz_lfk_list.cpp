@@ -22,7 +22,7 @@
 #include "engine/testing/neutral_dispatcher_host.h"
 #include "engine/testing/screen_simulator.h"
 #include "fuzz_support.h"
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
@@ -88,25 +88,25 @@ class ProgramFiles {
 };
 
 // The grid's LFK rows: names and hotkey digits.
-std::vector<std::u16string> ListedLfks(const KvAllXmls& lfks) {
+std::vector<std::u16string> ListedLfks(const LfkManager& lfks) {
   std::vector<std::u16string> rows;
-  for (int r = 1; r < lfks.flx1.Rows(); ++r) {
-    rows.push_back(lfks.LfkNameOfRow(r) + u" " + lfks.flx1.TextMatrix(r, KvAllXmls::kHotkeyDigitColumn));
+  for (int r = 1; r < lfks.lfkGrid.Rows(); ++r) {
+    rows.push_back(lfks.LfkNameOfRow(r) + u" " + lfks.lfkGrid.TextMatrix(r, LfkManager::kHotkeyDigitColumn));
   }
   return rows;
 }
 
 // The LFK rows with their hidden flags and the Show Upto selection.
-std::vector<std::u16string> Snapshot(const KvAllXmls& lfks) {
+std::vector<std::u16string> Snapshot(const LfkManager& lfks) {
   std::vector<std::u16string> state = ListedLfks(lfks);
-  for (int r = 1; r < lfks.flx1.Rows(); ++r) {
-    if (lfks.flx1.RowHidden(r)) state[static_cast<std::size_t>(r - 1)] += u" hidden";
+  for (int r = 1; r < lfks.lfkGrid.Rows(); ++r) {
+    if (lfks.lfkGrid.RowHidden(r)) state[static_cast<std::size_t>(r - 1)] += u" hidden";
   }
   state.push_back(u"upto " + lfks.ShowUptoText());
   return state;
 }
 
-void CheckHotkeyDigits(const KvAllXmls& lfks) {
+void CheckHotkeyDigits(const LfkManager& lfks) {
   testing::ScreenSimulator screen;
   Engine engine(&screen);
   KeyHookState state;
@@ -115,7 +115,7 @@ void CheckHotkeyDigits(const KvAllXmls& lfks) {
   dispatcher.BuildHotkeyDigitMap(LfkGridView(lfks));
   for (int d = 1; d <= 9; ++d) {
     const int row = dispatcher.RowOfDigit(d);
-    KV_FUZZ_CHECK(row >= 0 && row < lfks.flx1.Rows());
+    KV_FUZZ_CHECK(row >= 0 && row < lfks.lfkGrid.Rows());
   }
   KV_FUZZ_CHECK(dispatcher.LfkCount() >= 0);
 }
@@ -126,19 +126,19 @@ void FirstLoadAndRoundTrip(const Inputs& inputs) {
   ProgramFiles files(inputs);
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes(boxes);
-  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+  LfkManager& lfks = ui::TheForm<LfkManager>();
   CheckHotkeyDigits(lfks);
   if (!lfks.LfkListLoaded) {
     KV_FUZZ_CHECK(!boxes.shown.empty());
-    KV_FUZZ_CHECK(lfks.flx1.Rows() <= 1);
+    KV_FUZZ_CHECK(lfks.lfkGrid.Rows() <= 1);
     return;
   }
   // A language file that cannot be read is reported; the list loads without its names.
   for (const auto& box : boxes.shown) KV_FUZZ_CHECK(box.prompt.find(u"LangNames.txt") != std::u16string::npos);
-  KV_FUZZ_CHECK(lfks.cbxUpto.ListCount() == lfks.flx1.Rows() - 1);
-  for (int r = 1; r < lfks.flx1.Rows(); ++r) {
+  KV_FUZZ_CHECK(lfks.showUptoCombo.ListCount() == lfks.lfkGrid.Rows() - 1);
+  for (int r = 1; r < lfks.lfkGrid.Rows(); ++r) {
     const int language = lfks.GetLfkLanguageIndex(r);
-    KV_FUZZ_CHECK(language >= 0 && language < std::max(1, lfks.lbxLangNames.ListCount()));
+    KV_FUZZ_CHECK(language >= 0 && language < std::max(1, lfks.languageNamesList.ListCount()));
   }
   const std::vector<std::u16string> loaded = ListedLfks(lfks);
   const std::size_t reported = boxes.shown.size();
@@ -159,7 +159,7 @@ void ReloadOverSoundList(const Inputs& inputs) {
   files.PutListBytes(u"Sorted", inputs.list);
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes(boxes);
-  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
+  LfkManager& lfks = ui::TheForm<LfkManager>();
   KV_FUZZ_CHECK(lfks.LfkListLoaded);
   const std::vector<std::u16string> before = Snapshot(lfks);
   const std::size_t reported = boxes.shown.size();  // a broken language file is reported at load

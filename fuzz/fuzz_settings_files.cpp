@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < kFiles; ++i) files.Put(folder + std::u16string(kFileNames[i]), parts[i]);
 
   SettingsWindow& window = ui::TheForm<SettingsWindow>();
-  const int rows = window.flx1.Rows();
+  const int rows = window.settingsGrid.Rows();
   for (int row = -1; row <= std::min(rows, 40); ++row) {
     const std::int32_t number = settings::GetPrefNumber(row);
     KV_FUZZ_CHECK(number >= 0 && number <= 99);
@@ -134,9 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The user picks the first choice of a few settings.
   for (int row = 1; row < std::min(rows, 14); ++row) {
     SettingsFileWatch watch(files);
-    if (window.flx1.UserBeginEdit(row, 1)) {
-      const std::u16string combo = window.flx1.ColComboList(1);
-      window.flx1.UserCommitEdit(combo.substr(0, combo.find(u'|')));
+    if (window.settingsGrid.UserBeginEdit(row, 1)) {
+      const std::u16string combo = window.settingsGrid.ColComboList(1);
+      window.settingsGrid.UserCommitEdit(combo.substr(0, combo.find(u'|')));
     }
     watch.CheckOneLineChangedAtMost();
   }

@@ -1,14 +1,14 @@
 #include "fonttools/font_tools.h"
 
-#include "fonttools/kvpviewer.h"
-#include "fonttools/kvufl.h"
+#include "fonttools/fonts_viewer.h"
+#include "fonttools/unicode_fonts_lister.h"
 #include "shell/tool_registry.h"
 
 namespace kovira::fonttools {
 
 void RegisterFontViewers() {
-  shell::Tools().Register(9, shell::ShowToolWindow<Kvpviewer>);
-  shell::Tools().Register(12, shell::ShowToolWindow<Kvufl>);
+  shell::Tools().Register(9, shell::ShowToolWindow<FontsViewer>);
+  shell::Tools().Register(12, shell::ShowToolWindow<UnicodeFontsLister>);
 }
 
 }  // namespace kovira::fonttools

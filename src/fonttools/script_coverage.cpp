@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "fonttools/kvufl.h"
+#include "fonttools/unicode_fonts_lister.h"
 #include "shell/about_box.h"
-#include "shell/all_the_fonts.h"
+#include "shell/font_families_holder.h"
 #include "shell/shell_error.h"
 #include "ui/form.h"
 #include "ui/services.h"
@@ -102,9 +102,9 @@ ScriptCoverageTable& ScriptCoverage() {
 
 namespace {
 
-ui::WindowHandle EnumerationWindow() { return ui::TheForm<shell::FrmAbout>().Handle(); }
+ui::WindowHandle EnumerationWindow() { return ui::TheForm<shell::AboutBox>().Handle(); }
 
-void RunFamilyPass(Kvufl& lister) {
+void RunFamilyPass(UnicodeFontsLister& lister) {
   lister.lwFonts1.Clear();
   for (const shell::EnumeratedFont& font :
        Service<shell::FontFamilySource>::Get().EnumerateFamilies(EnumerationWindow())) {
@@ -128,7 +128,7 @@ void RunFamilyPass(Kvufl& lister) {
   }
 }
 
-void RunStylePass(Kvufl& lister, std::u16string_view familyName, int familyIndex) {
+void RunStylePass(UnicodeFontsLister& lister, std::u16string_view familyName, int familyIndex) {
   for (const shell::EnumeratedFont& font :
        Service<FontCoverageSource>::Get().EnumerateStyles(EnumerationWindow(), FontRequestName(familyName))) {
     if (font.fullName.empty() || font.fullName.front() == u'@') continue;
@@ -140,7 +140,7 @@ void RunStylePass(Kvufl& lister, std::u16string_view familyName, int familyIndex
 
 }  // namespace
 
-void BuildUnicodeFontsTable(Kvufl& lister, std::u16string_view fontName, int familyIndex) {
+void BuildUnicodeFontsTable(UnicodeFontsLister& lister, std::u16string_view fontName, int familyIndex) {
   try {
     if (lister.FontScanStage == 2) {
       RunStylePass(lister, fontName, familyIndex);

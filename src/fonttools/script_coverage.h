@@ -49,11 +49,11 @@ class ScriptCoverageTable {
 // The program's table, rebuilt by every family scan of the lister.
 ScriptCoverageTable& ScriptCoverage();
 
-class Kvufl;
+class UnicodeFontsLister;
 
 // The scan behind the lister: with the window's FontScanStage 2 the style pass of
 // one family (its entry in lwFonts1 and that index), otherwise the family pass.
 // Errors: report "bauf-guf"; what was done by then stays.
-void BuildUnicodeFontsTable(Kvufl& lister, std::u16string_view fontName, int familyIndex);
+void BuildUnicodeFontsTable(UnicodeFontsLister& lister, std::u16string_view fontName, int familyIndex);
 
 }  // namespace kovira::fonttools

@@ -2,7 +2,7 @@
 // of an LFK by language, encoding and layout, and the go-to by number.
 #include <string>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/msgbox.h"
 #include "ui/quietly.h"
 #include "ui/screen_metrics.h"
@@ -41,12 +41,12 @@ std::u16string CellFormOfEncoding(const std::u16string& shown) {
 
 }  // namespace
 
-std::u16string KvAllXmls::NoMatchingLfkMessage(std::u16string_view displayKey) {
+std::u16string LfkManager::NoMatchingLfkMessage(std::u16string_view displayKey) {
   return u"No LFK matching '" + std::u16string(displayKey) + u"' found in the current list of visible LFKs.\r\n\r\n" +
          std::u16string(kFilterTip);
 }
 
-std::u16string KvAllXmls::FirstOfLanguageMessage(std::u16string_view displayKey, std::u16string_view language) {
+std::u16string LfkManager::FirstOfLanguageMessage(std::u16string_view displayKey, std::u16string_view language) {
   return u"No LFK matching '" + std::u16string(displayKey) + u"' found in the current list of visible LFKs.\r\n\r\n" +
          u"So, will just highlight the first LFK found with '" + std::u16string(language) + u"' as language.\r\n\r\n" +
          std::u16string(kFilterTip);
@@ -54,104 +54,104 @@ std::u16string KvAllXmls::FirstOfLanguageMessage(std::u16string_view displayKey,
 
 // Runs once, after the first load: it only adds entries. A failure ends the
 // filling; what was set up to then stays.
-void KvAllXmls::FillLfkFilterCombos() {
+void LfkManager::FillLfkFilterCombos() {
   try {
-    cbxFilters1.AddItem(u"All Languages");
-    for (auto language : kBuiltInLanguages) AddBoth(cbxFilters1, cbxFinders1, language);
-    for (int i = kFirstAddedLanguage; i < lbxLangNames.ListCount(); ++i) {
-      const std::u16string& name = lbxLangNames.List(i);
-      if (ui::ComboFindExact(cbxFilters1, name) == -1) AddBoth(cbxFilters1, cbxFinders1, name);
+    filterCombo1.AddItem(u"All Languages");
+    for (auto language : kBuiltInLanguages) AddBoth(filterCombo1, finderCombo1, language);
+    for (int i = kFirstAddedLanguage; i < languageNamesList.ListCount(); ++i) {
+      const std::u16string& name = languageNamesList.List(i);
+      if (ui::ComboFindExact(filterCombo1, name) == -1) AddBoth(filterCombo1, finderCombo1, name);
     }
-    cbxFilters1.AddItem(u"Except Tamil");
+    filterCombo1.AddItem(u"Except Tamil");
 
     for (auto encoding : kFilterOnlyEncodings) {
-      cbxFilters2.AddItem(std::u16string(encoding));
-      if (encoding == u"Unicode") cbxFinders2.AddItem(std::u16string(encoding));
+      filterCombo2.AddItem(std::u16string(encoding));
+      if (encoding == u"Unicode") finderCombo2.AddItem(std::u16string(encoding));
     }
-    for (auto encoding : kEncodings) AddBoth(cbxFilters2, cbxFinders2, encoding);
-    cbxFilters3.AddItem(u"All Keyboard Layouts");
-    for (auto layout : kLayouts) AddBoth(cbxFilters3, cbxFinders3, layout);
+    for (auto encoding : kEncodings) AddBoth(filterCombo2, finderCombo2, encoding);
+    filterCombo3.AddItem(u"All Keyboard Layouts");
+    for (auto layout : kLayouts) AddBoth(filterCombo3, finderCombo3, layout);
 
-    for (int r = 1; r < flx1.Rows(); ++r) {
-      const std::u16string& encoding = flx1.TextMatrix(r, 2);
-      if (ui::ComboFindExact(cbxFilters2, encoding) == -1) AddBoth(cbxFilters2, cbxFinders2, encoding);
-      const std::u16string& layout = flx1.TextMatrix(r, 3);
-      if (ui::ComboFindExact(cbxFilters3, layout) == -1) AddBoth(cbxFilters3, cbxFinders3, layout);
+    for (int r = 1; r < lfkGrid.Rows(); ++r) {
+      const std::u16string& encoding = lfkGrid.TextMatrix(r, 2);
+      if (ui::ComboFindExact(filterCombo2, encoding) == -1) AddBoth(filterCombo2, finderCombo2, encoding);
+      const std::u16string& layout = lfkGrid.TextMatrix(r, 3);
+      if (ui::ComboFindExact(filterCombo3, layout) == -1) AddBoth(filterCombo3, finderCombo3, layout);
     }
 
-    for (int k = 0; k < cbxFilters2.ListCount(); ++k) {
-      if (cbxFilters2.List(k) != kXembr) continue;
-      cbxFilters2.SetList(k, std::u16string(kXembrShown));
+    for (int k = 0; k < filterCombo2.ListCount(); ++k) {
+      if (filterCombo2.List(k) != kXembr) continue;
+      filterCombo2.SetList(k, std::u16string(kXembrShown));
       // The finders lack "All Font Encodings" and "NonUnicode" ahead of it.
-      cbxFinders2.SetList(k - 2, std::u16string(kXembrShown));
+      finderCombo2.SetList(k - 2, std::u16string(kXembrShown));
       break;
     }
 
     const int extra = (17 + 6) * ui::TwipsPerPixelXValue();
     for (int j = 1; j <= 3; ++j) {
-      ui::ComboBox& filter = cbxFilters(j);
-      ui::ComboBox& finder = cbxFinders(j);
-      filter.SetWidth(flx1.ColWidth(j) + extra);
+      ui::ComboBox& filter = FilterCombo(j);
+      ui::ComboBox& finder = FinderCombo(j);
+      filter.SetWidth(lfkGrid.ColWidth(j) + extra);
       finder.SetWidth(filter.Width());
       if (j > 1) {
-        filter.SetLeft(cbxFilters(j - 1).Left() + cbxFilters(j - 1).Width() + 120);
+        filter.SetLeft(FilterCombo(j - 1).Left() + FilterCombo(j - 1).Width() + 120);
         finder.SetLeft(filter.Left());
       }
       ui::ComboSelectIndex(filter, 0);
-      const std::u16string first = flx1.Rows() > 1 ? flx1.TextMatrix(1, j) : std::u16string();
+      const std::u16string first = lfkGrid.Rows() > 1 ? lfkGrid.TextMatrix(1, j) : std::u16string();
       ui::ComboSelectIndex(finder, ui::ComboFindExact(finder, first));
     }
-    labUpTo.SetLeft(cbxFinders3.Left() + cbxFinders3.Width() + 120);
+    labUpTo.SetLeft(finderCombo3.Left() + finderCombo3.Width() + 120);
     labGoTo.SetLeft(labUpTo.Left());
-    cbxUpto.SetLeft(labUpTo.Left() + labUpTo.Width() + 120);
-    cbxGoTo.SetLeft(cbxUpto.Left());
+    showUptoCombo.SetLeft(labUpTo.Left() + labUpTo.Width() + 120);
+    goToCombo.SetLeft(showUptoCombo.Left());
   } catch (const std::exception&) {
   }
 }
 
 // Brings the first visible LFK with the chosen language, encoding and layout
 // to the top of the view; without one, the first visible LFK of the language.
-void KvAllXmls::cbxFinders_Click() {
+void LfkManager::finderCombo_Click() {
   try {
-    const std::u16string language = cbxFinders1.Text();
-    const std::u16string encoding = CellFormOfEncoding(cbxFinders2.Text());
-    const std::u16string layout = cbxFinders3.Text();
+    const std::u16string language = finderCombo1.Text();
+    const std::u16string encoding = CellFormOfEncoding(finderCombo2.Text());
+    const std::u16string layout = finderCombo3.Text();
     const std::u16string displayKey = language + u"-" + encoding + u"-" + layout;
     const std::u16string compareKey = ui::FoldCase(language + encoding + layout);
 
-    const int first = flx1.FindItem(language, -1, 1, false, false, true);
+    const int first = lfkGrid.FindItem(language, -1, 1, false, false, true);
     if (first < 1) {
       UniMsgBox(NoMatchingLfkMessage(displayKey), kMsgOk);
       return;
     }
-    for (int i = first; i < flx1.Rows(); ++i) {
-      if (flx1.RowHidden(i)) continue;
-      const std::u16string key = ui::FoldCase(flx1.TextMatrix(i, 1) + flx1.TextMatrix(i, 2) + flx1.TextMatrix(i, 3));
+    for (int i = first; i < lfkGrid.Rows(); ++i) {
+      if (lfkGrid.RowHidden(i)) continue;
+      const std::u16string key = ui::FoldCase(lfkGrid.TextMatrix(i, 1) + lfkGrid.TextMatrix(i, 2) + lfkGrid.TextMatrix(i, 3));
       if (key != compareKey) continue;
-      flx1.SetTopRow(i);
-      flx1.SetRow(i);
-      flx1.SetCol(1);
+      lfkGrid.SetTopRow(i);
+      lfkGrid.SetRow(i);
+      lfkGrid.SetCol(1);
       return;
     }
     UniMsgBox(FirstOfLanguageMessage(displayKey, language), kMsgOk);
-    flx1.SetTopRow(first - 1);
-    const int col = flx1.Col();
-    flx1.SetRow(first);
-    if (col >= 0) flx1.SetCol(col);
+    lfkGrid.SetTopRow(first - 1);
+    const int col = lfkGrid.Col();
+    lfkGrid.SetRow(first);
+    if (col >= 0) lfkGrid.SetCol(col);
   } catch (const std::exception&) {
-    ui::Quietly([&] { flx1.SetSelectionMode(ui::SelectionMode::Free); });
+    ui::Quietly([&] { lfkGrid.SetSelectionMode(ui::SelectionMode::Free); });
   }
 }
 
 // Brings the LFK with the chosen number into view, one row below the top
 // where the grid can scroll that far, and makes it the current row.
-void KvAllXmls::cbxGoTo_Click() {
-  ui::Quietly([&] { flx1.SetSelectionMode(ui::SelectionMode::ListBox); });
+void LfkManager::goToCombo_Click() {
+  ui::Quietly([&] { lfkGrid.SetSelectionMode(ui::SelectionMode::ListBox); });
   int row = -1;
-  ui::Quietly([&] { row = flx1.FindItem(cbxGoTo.Text(), -1, 0); });
+  ui::Quietly([&] { row = lfkGrid.FindItem(goToCombo.Text(), -1, 0); });
   if (row < 1) return;
-  ui::Quietly([&] { flx1.SetTopRow(std::max(1, row - 1)); });
-  ui::Quietly([&] { flx1.SetRow(row); });
+  ui::Quietly([&] { lfkGrid.SetTopRow(std::max(1, row - 1)); });
+  ui::Quietly([&] { lfkGrid.SetRow(row); });
 }
 
 }  // namespace kovira

@@ -5,7 +5,7 @@
 // the list loaded at the next start.
 #include <string>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/options/option_text.h"
 #include "shared/shell.h"
 #include "shared/site.h"
@@ -25,12 +25,12 @@ constexpr std::u16string_view kIntermediate = u"Intermediate";
 
 }  // namespace
 
-std::u16string KvAllXmls::FinalizerHelpPageUrl() { return MakerPageUrl(u"help/lfk-finalizer"); }
+std::u16string LfkManager::FinalizerHelpPageUrl() { return MakerPageUrl(u"help/lfk-finalizer"); }
 
 // Only the hotkey digit (while the row still has one) and "Move To" are edited.
-void KvAllXmls::flx1_BeforeEdit(int row, int col, bool& cancel) {
+void LfkManager::lfkGrid_BeforeEdit(int row, int col, bool& cancel) {
   if (col == kHotkeyDigitColumn) {
-    const std::u16string& digit = flx1.TextMatrix(row, col);
+    const std::u16string& digit = lfkGrid.TextMatrix(row, col);
     if (ui::LeadingNumber(digit) < 10) {
       HotkeyDigitBeforeEdit = digit;
     } else {
@@ -38,48 +38,48 @@ void KvAllXmls::flx1_BeforeEdit(int row, int col, bool& cancel) {
     }
   } else if (col == kColMoveTo) {
     std::u16string positions;
-    for (int p = 1; p < flx1.Rows(); ++p) positions += (p > 1 ? u"|" : u"") + ui::NumberText(p);
-    flx1.SetColComboList(kColMoveTo, positions);
+    for (int p = 1; p < lfkGrid.Rows(); ++p) positions += (p > 1 ? u"|" : u"") + ui::NumberText(p);
+    lfkGrid.SetColComboList(kColMoveTo, positions);
   } else {
     cancel = true;
   }
 }
 
-void KvAllXmls::flx1_AfterEdit(int row, int col) {
+void LfkManager::lfkGrid_AfterEdit(int row, int col) {
   if (col == kColMoveTo) {
-    const std::u16string text = TrimSpaces(flx1.TextMatrix(row, col));
+    const std::u16string text = TrimSpaces(lfkGrid.TextMatrix(row, col));
     if (!text.empty()) {
-      Quietly([&] { flx1.SetRedraw(true); });
-      Quietly([&] { flx1.SetTextMatrix(row, col, u""); });
+      Quietly([&] { lfkGrid.SetRedraw(true); });
+      Quietly([&] { lfkGrid.SetTextMatrix(row, col, u""); });
       // A text that is no position in the list moves nothing.
-      if (const auto position = options::ParseWholeNumber(text, 1, flx1.Rows() - 1)) {
-        Quietly([&] { flx1.SetRowPosition(row, *position); });
+      if (const auto position = options::ParseWholeNumber(text, 1, lfkGrid.Rows() - 1)) {
+        Quietly([&] { lfkGrid.SetRowPosition(row, *position); });
       }
     }
     RenumberLfks();
   } else if (col == kHotkeyDigitColumn) {
-    const std::u16string& digit = flx1.TextMatrix(row, col);
-    for (int r = 1; r < flx1.Rows(); ++r) {
-      if (r == row || flx1.TextMatrix(r, col) != digit) continue;
-      flx1.SetTextMatrix(r, col, HotkeyDigitBeforeEdit);  // the two rows exchange their digits
+    const std::u16string& digit = lfkGrid.TextMatrix(row, col);
+    for (int r = 1; r < lfkGrid.Rows(); ++r) {
+      if (r == row || lfkGrid.TextMatrix(r, col) != digit) continue;
+      lfkGrid.SetTextMatrix(r, col, HotkeyDigitBeforeEdit);  // the two rows exchange their digits
       break;
     }
     SaveLfkList(kIntermediate);
   }
 }
 
-void KvAllXmls::flx1_CellCheck(int row, int col) {
-  if (flx1.CellChecked(row, col) == ui::CheckState::Checked) {
+void LfkManager::lfkGrid_CellCheck(int row, int col) {
+  if (lfkGrid.CellChecked(row, col) == ui::CheckState::Checked) {
     const bool top = col == kColTop;
-    Quietly([&] { flx1.SetCellChecked({row, top ? kColBottom : kColTop, row, top ? kColBottom : kColTop},
+    Quietly([&] { lfkGrid.SetCellChecked({row, top ? kColBottom : kColTop, row, top ? kColBottom : kColTop},
                                       ui::CheckState::Unchecked); });
-    Quietly([&] { flx1.SetRowPosition(row, top ? 1 : flx1.Rows() - 1); });
+    Quietly([&] { lfkGrid.SetRowPosition(row, top ? 1 : lfkGrid.Rows() - 1); });
     RenumberLfks();
   }
   SaveLfkList(kIntermediate);
 }
 
-void KvAllXmls::flx1_CellClick(int row, int col) {
+void LfkManager::lfkGrid_CellClick(int row, int col) {
   if (col == kColNumber) return;
   if (col == kColUp) {
     MoveRowUpOrDown(row, -1);
@@ -95,12 +95,12 @@ void KvAllXmls::flx1_CellClick(int row, int col) {
 
 // The row moves one place; the view follows when the place is out of view.
 // The list is renumbered also when the row was already first or last.
-void KvAllXmls::MoveRowUpOrDown(int row, int step) {
+void LfkManager::MoveRowUpOrDown(int row, int step) {
   const int target = row + step;
-  if (row >= 1 && target >= 1 && target < flx1.Rows()) {
+  if (row >= 1 && target >= 1 && target < lfkGrid.Rows()) {
     Quietly([&] {
-      flx1.SetRowPosition(row, target);
-      if (!flx1.RowIsVisible(target)) flx1.SetTopRow(flx1.TopRow() + step);
+      lfkGrid.SetRowPosition(row, target);
+      if (!lfkGrid.RowIsVisible(target)) lfkGrid.SetTopRow(lfkGrid.TopRow() + step);
     });
   }
   RenumberLfks();
@@ -108,32 +108,32 @@ void KvAllXmls::MoveRowUpOrDown(int row, int step) {
 
 // Sorts the LFKs in use (rows 1 to the Show Upto count) by the column's text,
 // ascending at the first click on a header and descending at the next.
-void KvAllXmls::SortByHeader(int col) {
+void LfkManager::SortByHeader(int col) {
   Quietly([&] {
     const int inUse = static_cast<int>(ui::LeadingNumber(ShowUptoText()));
-    const bool ascending = flx1.ColSortArrow(col) == 1;
+    const bool ascending = lfkGrid.ColSortArrow(col) == 1;
     // One row needs no sorting, and a one-row selection would sort every row.
     if (inUse >= 2) {
-      flx1.Select(1, col, std::min(inUse, flx1.Rows() - 1), col);
-      flx1.Sort(ascending ? kSortAscendingWithCase : kSortDescendingWithCase);
+      lfkGrid.Select(1, col, std::min(inUse, lfkGrid.Rows() - 1), col);
+      lfkGrid.Sort(ascending ? kSortAscendingWithCase : kSortDescendingWithCase);
     }
-    flx1.SetColSortArrow(col, ascending ? 2 : 1);
-    flx1.SetRow(1);
+    lfkGrid.SetColSortArrow(col, ascending ? 2 : 1);
+    lfkGrid.SetRow(1);
   });
   RenumberLfks();
 }
 
-void KvAllXmls::flx1_MouseDown() {
-  if (flx1.MouseCol() == kColNumber && flx1.MouseRow() >= 1) {
+void LfkManager::lfkGrid_MouseDown() {
+  if (lfkGrid.MouseCol() == kColNumber && lfkGrid.MouseRow() >= 1) {
     DraggingLfk = true;
-    DraggedLfkRow = flx1.MouseRow();
+    DraggedLfkRow = lfkGrid.MouseRow();
   }
 }
 
 // While a row is dragged, each move over another row moves it there; the
 // "Move To" cell under the pointer shows its drop-down button, and the help
 // column is marked as a link.
-void KvAllXmls::flx1_MouseMove(int button) {
+void LfkManager::lfkGrid_MouseMove(int button) {
   if (DraggingLfk) {
     // The grid holds the mouse while a button is down: a move without one
     // means the drag ended where the grid did not see it.
@@ -143,23 +143,23 @@ void KvAllXmls::flx1_MouseMove(int button) {
       DragStep();
     }
   }
-  Quietly([&] { ShowMoveToCue(flx1.MouseCol() == kColMoveTo && flx1.MouseRow() >= 1); });
+  Quietly([&] { ShowMoveToCue(lfkGrid.MouseCol() == kColMoveTo && lfkGrid.MouseRow() >= 1); });
   Quietly([&] {
-    const bool overHelp = flx1.MouseCol() == kColHelp;
-    if (flx1.MousePointer() != (overHelp ? kHandPointer : 0)) flx1.SetMousePointer(overHelp ? kHandPointer : 0);
+    const bool overHelp = lfkGrid.MouseCol() == kColHelp;
+    if (lfkGrid.MousePointer() != (overHelp ? kHandPointer : 0)) lfkGrid.SetMousePointer(overHelp ? kHandPointer : 0);
     const std::u16string tip = overHelp ? FinalizerHelpPageUrl() : std::u16string();
-    if (flx1.ToolTipText() != tip) flx1.SetToolTipText(tip);
+    if (lfkGrid.ToolTipText() != tip) lfkGrid.SetToolTipText(tip);
   });
 }
 
 // One step of a drag: the row follows the pointer one place at a time, the
 // list is kept, and the other windows follow.
-void KvAllXmls::DragStep() {
-  const int over = flx1.MouseRow();
-  if (over < 1 || over >= flx1.Rows() || over == DraggedLfkRow) return;
+void LfkManager::DragStep() {
+  const int over = lfkGrid.MouseRow();
+  if (over < 1 || over >= lfkGrid.Rows() || over == DraggedLfkRow) return;
   try {
-    flx1.SetRowPosition(DraggedLfkRow, over);
-    flx1.Select(over, 1, over, 1);
+    lfkGrid.SetRowPosition(DraggedLfkRow, over);
+    lfkGrid.Select(over, 1, over, 1);
     DraggedLfkRow = over;
   } catch (const std::exception&) {
     return;
@@ -169,27 +169,27 @@ void KvAllXmls::DragStep() {
   NotifyLfkListChanged();
 }
 
-void KvAllXmls::ShowMoveToCue(bool overMoveTo) {
+void LfkManager::ShowMoveToCue(bool overMoveTo) {
   // Only cells whose cue changes are touched, so a move repaints nothing else.
-  const int cued = overMoveTo ? flx1.MouseRow() : -1;
-  for (int r = 1; r < flx1.Rows(); ++r) {
+  const int cued = overMoveTo ? lfkGrid.MouseRow() : -1;
+  for (int r = 1; r < lfkGrid.Rows(); ++r) {
     const bool want = r == cued;
-    if (flx1.CellComboCue(r, kColMoveTo) != want) flx1.SetCellComboCue({r, kColMoveTo, r, kColMoveTo}, want);
+    if (lfkGrid.CellComboCue(r, kColMoveTo) != want) lfkGrid.SetCellComboCue({r, kColMoveTo, r, kColMoveTo}, want);
   }
 }
 
 // Every button release over the grid, after the click's own handler: the
 // main window, the floater and the hotkey digits follow the list.
-void KvAllXmls::flx1_MouseUp() {
+void LfkManager::lfkGrid_MouseUp() {
   DraggingLfk = false;
   NotifyLfkListChanged();
 }
 
-void KvAllXmls::flx1_MouseLeave() {
+void LfkManager::lfkGrid_MouseLeave() {
   Quietly([&] { ShowMoveToCue(false); });
 }
 
-void KvAllXmls::cmdFinalize_Click() {
+void LfkManager::cmdFinalize_Click() {
   SaveLfkList(u"Finalized");
   NotifyLfkListChanged();
 }

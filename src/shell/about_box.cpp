@@ -16,7 +16,7 @@ constexpr std::u16string_view kProductTitle =
 constexpr int kHoverLook = 4;
 }  // namespace
 
-FrmAbout::FrmAbout() : Form(u"frmAbout", u"About Kovira") {
+AboutBox::AboutBox() : Form(u"frmAbout", u"About Kovira") {
   SetBorderStyle(ui::FormBorder::FixedDialog);
   SetHidesOnClose(true);
   Move(0, 0, 7800, 5700);
@@ -24,7 +24,7 @@ FrmAbout::FrmAbout() : Form(u"frmAbout", u"About Kovira") {
   ConnectHandlers();
 }
 
-void FrmAbout::Layout() {
+void AboutBox::Layout() {
   pic1.Move(240, 240, 7200, 420);
   pic1.SetCaption(u"Kovira++");
   pic1.SetAlignment(ui::TextAlign::Center);
@@ -41,7 +41,7 @@ void FrmAbout::Layout() {
   sys1.SetAlignment(ui::TextAlign::Center);
 }
 
-void FrmAbout::ConnectHandlers() {
+void AboutBox::ConnectHandlers() {
   auto open = [](std::u16string_view tag, std::u16string url) {
     return [tag, url] {
       try {
@@ -69,7 +69,7 @@ void FrmAbout::ConnectHandlers() {
   lblwSince2K.onMouseLeave.Connect(look(lblwSince2K, 0, u"As2kl"));
 }
 
-void FrmAbout::OnLoad() {
+void AboutBox::OnLoad() {
   try {
     ui::SetupFormIconCaption(*this, false, false);
     pic1.SetToolTipText(std::u16string(kProductTitle));
@@ -90,8 +90,8 @@ void FrmAbout::OnLoad() {
   }
 }
 
-int FrmAbout::WorkAreaWidth() const { return ui::Platform().screen->WorkAreaWidthTwips(); }
-int FrmAbout::WorkAreaHeight() const { return ui::Platform().screen->WorkAreaHeightTwips(); }
-int FrmAbout::ScrollBarSize() const { return ui::Platform().screen->ScrollBarSizeTwips(); }
+int AboutBox::WorkAreaWidth() const { return ui::Platform().screen->WorkAreaWidthTwips(); }
+int AboutBox::WorkAreaHeight() const { return ui::Platform().screen->WorkAreaHeightTwips(); }
+int AboutBox::ScrollBarSize() const { return ui::Platform().screen->ScrollBarSizeTwips(); }
 
 }  // namespace kovira::shell

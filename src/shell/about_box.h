@@ -8,9 +8,9 @@
 
 namespace kovira::shell {
 
-class FrmAbout : public ui::Form {
+class AboutBox : public ui::Form {
  public:
-  FrmAbout();
+  AboutBox();
 
   ui::Label pic1{*this, u"pic1"};  // the logo: a picture that opens the maker's site
   ui::Label lblAbout{*this, u"lblAbout"};

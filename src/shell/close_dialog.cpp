@@ -1,13 +1,13 @@
 #include "shell/close_dialog.h"
 
 #include "shared/settings/settings_window.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "ui/form_setup.h"
 #include "ui/ui_error.h"
 
 namespace kovira::shell {
 
-FrmGenInfo::FrmGenInfo() : Form(u"frmGenInfo", u"Exit") {
+CloseDialog::CloseDialog() : Form(u"frmGenInfo", u"Exit") {
   SetBorderStyle(ui::FormBorder::FixedDialog);
   Move(0, 0, 7200, 4200);
   Label1.Move(240, 240, 6600, 480);
@@ -28,7 +28,7 @@ FrmGenInfo::FrmGenInfo() : Form(u"frmGenInfo", u"Exit") {
   }
 }
 
-ui::CommandButton& FrmGenInfo::Action(int index) {
+ui::CommandButton& CloseDialog::Action(int index) {
   switch (index) {
     case 0: return cmdAction0;
     case 1: return cmdAction1;
@@ -37,31 +37,31 @@ ui::CommandButton& FrmGenInfo::Action(int index) {
   }
 }
 
-ui::OptionButton& FrmGenInfo::Always(int index) {
+ui::OptionButton& CloseDialog::Always(int index) {
   if (index == 0) return optAlways0;
   if (index == 1) return optAlways1;
   throw ui::UiError::OutOfRange("optAlways", "index", index, 0, 1);
 }
 
-void FrmGenInfo::OnLoad() { ui::SetupFormIconCaption(*this, false, false); }
+void CloseDialog::OnLoad() { ui::SetupFormIconCaption(*this, false, false); }
 
-void FrmGenInfo::OnActivate() {
+void CloseDialog::OnActivate() {
   try {
     cmdAction1.SetFocus();
   } catch (...) {
   }
 }
 
-void FrmGenInfo::cmdAction_Click(int index) {
+void CloseDialog::cmdAction_Click(int index) {
   try {
-    ui::FormRuntime::Get().Instance<BelovedQuon>().CloseAnswer = index;
+    ui::FormRuntime::Get().Instance<MainWindow>().CloseAnswer = index;
     Unload();
   } catch (...) {
   }
 }
 
 // The choice is stored at once and counts from the next close on; the dialog stays.
-void FrmGenInfo::optAlways_Click(int index) {
+void CloseDialog::optAlways_Click(int index) {
   try {
     auto& settingsWindow = ui::TheForm<settings::SettingsWindow>();
     settingsWindow.WriteSettingsGeneralDirect(u"CloseButton Click", index == 0 ? u"0" : u"1");

@@ -7,9 +7,9 @@
 
 namespace kovira::shell {
 
-class FrmGenInfo : public ui::Form {
+class CloseDialog : public ui::Form {
  public:
-  FrmGenInfo();
+  CloseDialog();
 
   ui::Label Label1{*this, u"Label1",
                    u"To keep typing in Tamil in ANY application, Kovira++ needs to be running in the background. "};

@@ -1,5 +1,5 @@
 #pragma once
-// BelovedQuonGrace, the LFKs floater: a small window that lists the LFKs in a
+// LfkFloater, the LFKs floater: a small window that lists the LFKs in a
 // grid so that the user picks the LFK to type with by clicking a row. Its row
 // selection is the one place where an LFK becomes the current one: every road
 // that chooses an LFK (floater and main-grid clicks, the global hotkey, hotkey
@@ -33,11 +33,11 @@ bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row);
 // second visible row.
 void ScrollLfkRowIntoView(ui::Grid& grid, int row);
 
-class BelovedQuonGrace : public ui::Form {
+class LfkFloater : public ui::Form {
  public:
   static constexpr std::u16string_view kCaption = u"Lfks Floater";
   static constexpr int kColumns = 12;
-  // Items of lbxOptions, by index.
+  // Items of optionsList, by index.
   enum Option {
     kFollowTheTyping = 0,
     kAlwaysOnTop = 1,
@@ -50,12 +50,12 @@ class BelovedQuonGrace : public ui::Form {
     kStartWithKovira = 8,
   };
 
-  BelovedQuonGrace();
-  ~BelovedQuonGrace() override;
+  LfkFloater();
+  ~LfkFloater() override;
 
   // ---- controls ----
-  ui::Grid flx1{*this, u"flx1", 2, kColumns};
-  ui::ListBox lbxOptions{*this, u"lbxOptions"};
+  ui::Grid lfkGrid{*this, u"flx1", 2, kColumns};
+  ui::ListBox optionsList{*this, u"lbxOptions"};
   ui::MenuItem mnuShowHide{*this, u"mnuShowHide", u"Show/Hide Options"};
 
   // ---- public variables ----
@@ -68,10 +68,10 @@ class BelovedQuonGrace : public ui::Form {
   // ---- grid and LFK selection ----
   // The public click (the third value is ignored; callers pass 1). The grid's
   // cell click and its "Selected" check box both come here.
-  void flx1_CellClick(int row, int col, int button);
+  void lfkGrid_CellClick(int row, int col, int button);
   // Selection plus a direct switch of typing (no LFK switch decision); with
   // selectOnly the selection alone.
-  void flx1_CellClick_Independent(int row, int col, int button, bool selectOnly);
+  void lfkGrid_CellClick_Independent(int row, int col, int button, bool selectOnly);
   // Rebuilds the grid from the LFK manager's grid.
   void SetUpGrid();
   // Column widths fitted to their texts (hidden rows not measured).
@@ -79,10 +79,8 @@ class BelovedQuonGrace : public ui::Form {
   // Selects and paints the row in both LFK grids; sets the current and
   // previous LFK names and rows.
   void SelectLfkRow(int row, int col);
-  // Selector 1: RowJustSelected (1/0); other selectors give 0 / do nothing.
-  int GetMeThatRtz(int selector) const;
-  void SetMeThatRtz(int selector, int value);
   bool RowJustSelected() const { return rowJustSelected_; }
+  void SetRowJustSelected(bool value) { rowJustSelected_ = value; }
   // The LFK name of a row of this grid (columns 1, 2, 3 joined with "-").
   std::u16string LfkNameOfRow(int row) const;
 
@@ -103,7 +101,7 @@ class BelovedQuonGrace : public ui::Form {
 
   // ---- options, layout and settings ----
   // The option handler: the list's check event for an item.
-  void lbxOptions_ItemCheck(int item);
+  void optionsList_ItemCheck(int item);
   bool OptionTicked(int item) const;
   // Fills the list once and loads the settings.
   void FillFloaterOptions();

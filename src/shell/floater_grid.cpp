@@ -1,10 +1,10 @@
 // The floater's grid: its build from the LFK list, the row selection that makes
 // an LFK the current one and paints it in both LFK grids, and the clicks.
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/busy_flag.h"
 #include "shell/floater.h"
 #include "shell/quietly.h"
@@ -26,7 +26,7 @@ constexpr int kHelpColumn = 11;
 
 bool CopiedColumn(int col) { return col != kHelpColumn && (col < 5 || col >= 9); }
 
-const char16_t* const kHeaders[BelovedQuonGrace::kColumns] = {
+const char16_t* const kHeaders[LfkFloater::kColumns] = {
     u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"", u"Selected",
     u"Bottom?", u"Up", u"Down", u"HotKey", u"HotKey", u"HELP"};
 
@@ -95,13 +95,13 @@ void PaintSelection(ui::Grid& grid, int row, int previousRow) {
 // ---------------------------------------------------------------- the form
 
 // The floater as the rest of the program reaches it.
-class BelovedQuonGrace::AccessImpl final : public FloaterAccess {
+class LfkFloater::AccessImpl final : public FloaterAccess {
  public:
-  explicit AccessImpl(BelovedQuonGrace& f) : f_(f) {}
+  explicit AccessImpl(LfkFloater& f) : f_(f) {}
   int CurrentLfkRow() const override { return f_.CurrentLfkRow; }
-  void CellClick(int row, int col) override { f_.flx1_CellClick(row, col, 1); }
+  void CellClick(int row, int col) override { f_.lfkGrid_CellClick(row, col, 1); }
   void CellClickIndependent(int row, int col, bool selectOnly) override {
-    f_.flx1_CellClick_Independent(row, col, 1, selectOnly);
+    f_.lfkGrid_CellClick_Independent(row, col, 1, selectOnly);
   }
   bool OptionTicked(int item) const override { return f_.OptionTicked(item); }
   bool Busy() const override { return f_.FloaterClickBusy || f_.FloaterRehookBusy; }
@@ -111,48 +111,48 @@ class BelovedQuonGrace::AccessImpl final : public FloaterAccess {
   void ResetTheScreen() override { f_.ResetTheScreen(); }
 
  private:
-  BelovedQuonGrace& f_;
+  LfkFloater& f_;
 };
 
-BelovedQuonGrace::BelovedQuonGrace()
+LfkFloater::LfkFloater()
     : ui::Form(u"BelovedQuonGrace", std::u16string(kCaption)), access_(std::make_unique<AccessImpl>(*this)) {
   SetHidesOnClose(true);
-  flx1.SetScrollBars(2);
-  flx1.SetAllowUserResizing(true);
-  lbxOptions.SetCheckBoxes(true);
+  lfkGrid.SetScrollBars(2);
+  lfkGrid.SetAllowUserResizing(true);
+  optionsList.SetCheckBoxes(true);
   ConnectGridHandlers();
   ConnectOptionHandlers();
 }
 
-BelovedQuonGrace::~BelovedQuonGrace() {
+LfkFloater::~LfkFloater() {
   if (installed_ && &Service<FloaterAccess>::Get() == access_.get()) Service<FloaterAccess>::Install(nullptr);
 }
 
-FloaterAccess& BelovedQuonGrace::Access() { return *access_; }
+FloaterAccess& LfkFloater::Access() { return *access_; }
 
-void BelovedQuonGrace::ConnectGridHandlers() {
-  flx1.onCellClick.Connect([this](int row, int col, int button) { flx1_CellClick(row, col, button); });
+void LfkFloater::ConnectGridHandlers() {
+  lfkGrid.onCellClick.Connect([this](int row, int col, int button) { lfkGrid_CellClick(row, col, button); });
   // Ticking the "Selected" box of a row acts as one click on that row: the grid
   // raises its cell click first and then flips the box, so the flip is taken
   // back and the box keeps what the selection painted.
-  flx1.onCellCheck.Connect([this](int row, int col) {
+  lfkGrid.onCellCheck.Connect([this](int row, int col) {
     Quietly([&] {
-      const ui::CheckState flipped = flx1.CellChecked(row, col);
-      flx1.SetCellChecked({row, col, row, col}, flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked
+      const ui::CheckState flipped = lfkGrid.CellChecked(row, col);
+      lfkGrid.SetCellChecked({row, col, row, col}, flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked
                                                                                   : ui::CheckState::Checked);
     });
   });
-  flx1.onClick.Connect([this] { ShowGridClickHint(); });
-  flx1.onAfterUserResize.Connect([this](int, int) { Layout(); });
+  lfkGrid.onClick.Connect([this] { ShowGridClickHint(); });
+  lfkGrid.onAfterUserResize.Connect([this](int, int) { Layout(); });
 }
 
-void BelovedQuonGrace::OnLoad() {
+void LfkFloater::OnLoad() {
   Quietly([&] { AppDataFolderCopy = AppDataFolder(); });
   Quietly([&] { ui::SetupFormIconCaption(*this, true, false); });
   SetUpGrid();
-  if (KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>()) {
+  if (LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>()) {
     list->AddLfkListChangedHandler([] {
-      if (auto* floater = ui::FormRuntime::Get().IfLoaded<BelovedQuonGrace>()) floater->SetUpGrid();
+      if (auto* floater = ui::FormRuntime::Get().IfLoaded<LfkFloater>()) floater->SetUpGrid();
     });
   }
   Quietly([&] { FillFloaterOptions(); });
@@ -161,38 +161,38 @@ void BelovedQuonGrace::OnLoad() {
   installed_ = true;
 }
 
-void BelovedQuonGrace::OnTerminate() {
+void LfkFloater::OnTerminate() {
   if (installed_ && &Service<FloaterAccess>::Get() == access_.get()) Service<FloaterAccess>::Install(nullptr);
   installed_ = false;
 }
 
 // ---------------------------------------------------------------- grid build
 
-void BelovedQuonGrace::SetUpGrid() {
-  KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+void LfkFloater::SetUpGrid() {
+  LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>();
   if (!list) return;
-  const ui::Grid& lfks = list->flx1;
-  GridRedrawOff drawing(flx1);
+  const ui::Grid& lfks = list->lfkGrid;
+  GridRedrawOff drawing(lfkGrid);
   try {
-    flx1.SetRows(lfks.Rows());
-    flx1.SetMergeCells(ui::MergeMode::Free);
-    flx1.SetFillStyle(ui::FillStyle::Repeat);
-    for (int c = 4; c <= 8; ++c) flx1.SetColHidden(c, true);
-    flx1.SetColHidden(kSelectedColumn, false);
-    flx1.SetColHidden(flx1.Cols() - 1, true);
-    for (int c = 0; c < flx1.Cols() && c < lfks.Cols(); ++c) flx1.SetColWidth(c, lfks.ColWidth(c));
-    for (int c = 0; c < flx1.Cols(); ++c) flx1.SetTextMatrix(0, c, kHeaders[c]);
-    flx1.SetMergeRow(0, true);
-    const int last = flx1.Rows() - 1;
-    flx1.SetCellAlignment({0, 9, last, 10}, ui::CellAlign::CenterCenter);
-    flx1.SetColAlignment(kSelectedColumn, ui::CellAlign::CenterCenter);
+    lfkGrid.SetRows(lfks.Rows());
+    lfkGrid.SetMergeCells(ui::MergeMode::Free);
+    lfkGrid.SetFillStyle(ui::FillStyle::Repeat);
+    for (int c = 4; c <= 8; ++c) lfkGrid.SetColHidden(c, true);
+    lfkGrid.SetColHidden(kSelectedColumn, false);
+    lfkGrid.SetColHidden(lfkGrid.Cols() - 1, true);
+    for (int c = 0; c < lfkGrid.Cols() && c < lfks.Cols(); ++c) lfkGrid.SetColWidth(c, lfks.ColWidth(c));
+    for (int c = 0; c < lfkGrid.Cols(); ++c) lfkGrid.SetTextMatrix(0, c, kHeaders[c]);
+    lfkGrid.SetMergeRow(0, true);
+    const int last = lfkGrid.Rows() - 1;
+    lfkGrid.SetCellAlignment({0, 9, last, 10}, ui::CellAlign::CenterCenter);
+    lfkGrid.SetColAlignment(kSelectedColumn, ui::CellAlign::CenterCenter);
     for (int r = 1; r <= last; ++r) {
-      if (flx1.CellChecked(r, kSelectedColumn) == ui::CheckState::None) {
-        flx1.SetCellChecked({r, kSelectedColumn, r, kSelectedColumn}, ui::CheckState::Unchecked);
+      if (lfkGrid.CellChecked(r, kSelectedColumn) == ui::CheckState::None) {
+        lfkGrid.SetCellChecked({r, kSelectedColumn, r, kSelectedColumn}, ui::CheckState::Unchecked);
       }
     }
-    flx1.SetColAllowResize(kSelectedColumn, false);
-    flx1.SetColAllowResize(0, false);
+    lfkGrid.SetColAllowResize(kSelectedColumn, false);
+    lfkGrid.SetColAllowResize(0, false);
     CopyLfkRows(lfks);
     FitColumnWidths();
   } catch (...) {
@@ -200,53 +200,47 @@ void BelovedQuonGrace::SetUpGrid() {
   }
 }
 
-void BelovedQuonGrace::CopyLfkRows(const ui::Grid& lfks) {
-  for (int r = 1; r < lfks.Rows() && r < flx1.Rows(); ++r) {
-    flx1.SetRowHidden(r, lfks.RowHidden(r));
-    for (int c = 0; c < lfks.Cols() && c < flx1.Cols(); ++c) {
-      if (CopiedColumn(c)) flx1.SetTextMatrix(r, c, lfks.TextMatrix(r, c));
+void LfkFloater::CopyLfkRows(const ui::Grid& lfks) {
+  for (int r = 1; r < lfks.Rows() && r < lfkGrid.Rows(); ++r) {
+    lfkGrid.SetRowHidden(r, lfks.RowHidden(r));
+    for (int c = 0; c < lfks.Cols() && c < lfkGrid.Cols(); ++c) {
+      if (CopiedColumn(c)) lfkGrid.SetTextMatrix(r, c, lfks.TextMatrix(r, c));
     }
   }
 }
 
-void BelovedQuonGrace::FitColumnWidths() { flx1.AutoSize(0, flx1.Cols() - 1, false, 120 / 4, false); }
+void LfkFloater::FitColumnWidths() { lfkGrid.AutoSize(0, lfkGrid.Cols() - 1, false, 120 / 4, false); }
 
-std::u16string BelovedQuonGrace::LfkNameOfRow(int row) const {
-  if (row < 0 || row >= flx1.Rows() || flx1.Cols() < 4) return {};
-  return flx1.TextMatrix(row, 1) + u"-" + flx1.TextMatrix(row, 2) + u"-" + flx1.TextMatrix(row, 3);
+std::u16string LfkFloater::LfkNameOfRow(int row) const {
+  if (row < 0 || row >= lfkGrid.Rows() || lfkGrid.Cols() < 4) return {};
+  return lfkGrid.TextMatrix(row, 1) + u"-" + lfkGrid.TextMatrix(row, 2) + u"-" + lfkGrid.TextMatrix(row, 3);
 }
 
 // ---------------------------------------------------------------- selection
 
-ui::Grid* BelovedQuonGrace::MainLfkGrid() const {
-  auto* main = ui::FormRuntime::Get().IfLoaded<BelovedQuon>();
+ui::Grid* LfkFloater::MainLfkGrid() const {
+  auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
   if (!main) return nullptr;
   return dynamic_cast<ui::Grid*>(main->FindControl(u"flx1"));
 }
 
-void BelovedQuonGrace::SelectLfkRow(int row, int /*col*/) {
+void LfkFloater::SelectLfkRow(int row, int /*col*/) {
   // Only a data row can be made current.
-  if (row < 1 || row >= flx1.Rows()) return;
+  if (row < 1 || row >= lfkGrid.Rows()) return;
   Quietly([&] { Host().MakeLfkCurrent(LfkNameOfRow(row)); });
   rowJustSelected_ = true;
   CurrentLfkRow = row;
   ui::Grid* main = MainLfkGrid();
   if (main) Quietly([&] { PaintSelection(*main, row, PreviousLfkRow); });
-  Quietly([&] { PaintSelection(flx1, row, PreviousLfkRow); });
+  Quietly([&] { PaintSelection(lfkGrid, row, PreviousLfkRow); });
   PreviousLfkRow = CurrentLfkRow;
   if (main) Quietly([&] { ScrollLfkRowIntoView(*main, CurrentLfkRow); });
-  Quietly([&] { ScrollLfkRowIntoView(flx1, CurrentLfkRow); });
-}
-
-int BelovedQuonGrace::GetMeThatRtz(int selector) const { return selector == 1 && rowJustSelected_ ? 1 : 0; }
-
-void BelovedQuonGrace::SetMeThatRtz(int selector, int value) {
-  if (selector == 1) rowJustSelected_ = value != 0;
+  Quietly([&] { ScrollLfkRowIntoView(lfkGrid, CurrentLfkRow); });
 }
 
 // ---------------------------------------------------------------- clicks
 
-void BelovedQuonGrace::flx1_CellClick(int row, int col, int /*button*/) {
+void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
   BusyFlag busy(FloaterClickBusy);
   if (row <= 0 || col <= 0) return;
   TypingHost& host = Host();
@@ -257,8 +251,8 @@ void BelovedQuonGrace::flx1_CellClick(int row, int col, int /*button*/) {
   }
   SelectLfkRow(row, col);
   if (host.FloaterSelectingRow()) return;
-  auto* main = ui::FormRuntime::Get().IfLoaded<BelovedQuon>();
-  if (main && main->GetMeThatRtz(1) != 0) return;
+  auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
+  if (main && main->SelectingStartRow) return;
   Quietly([&] {
     if (!OptionTicked(kAutoFocusTypingWindow)) return;
     const ui::WindowHandle front = ui::GetForegroundHwnd();
@@ -273,7 +267,7 @@ void BelovedQuonGrace::flx1_CellClick(int row, int col, int /*button*/) {
   Quietly([&] { host.SwitchLfkFromFloater(CurrentLfkRow); });
 }
 
-void BelovedQuonGrace::flx1_CellClick_Independent(int row, int col, int /*button*/, bool selectOnly) {
+void LfkFloater::lfkGrid_CellClick_Independent(int row, int col, int /*button*/, bool selectOnly) {
   BusyFlag busy(FloaterRehookBusy);
   Quietly([&] { SelectLfkRow(row, col); });
   if (selectOnly) return;
@@ -288,7 +282,7 @@ void BelovedQuonGrace::flx1_CellClick_Independent(int row, int col, int /*button
   });
 }
 
-void BelovedQuonGrace::ShowGridClickHint() {
+void LfkFloater::ShowGridClickHint() {
   if (GridClickHintShown != 0) return;
   GridClickHintShown = 1;
   if (Typing().HookingType == 1 && !OptionTicked(kHookTheTypingWindow)) {

@@ -7,7 +7,7 @@
 #include "shared/file_system.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/lfk_switching.h"
 #include "shell/main_settings.h"
@@ -61,10 +61,10 @@ class Raised {
 
 TypingHost& Host() { return Service<TypingHost>::Get(); }
 
-BelovedQuon* MainWindow() { return ui::FormRuntime::Get().IfLoaded<BelovedQuon>(); }
+MainWindow* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<MainWindow>(); }
 
 int PrefNumberOfProgram(int setting) {
-  BelovedQuon* main = MainWindow();
+  MainWindow* main = LoadedMainWindow();
   return main && main->prefNumber ? main->prefNumber(setting) : 0;
 }
 
@@ -78,16 +78,16 @@ void ShowWindowNote(std::u16string_view heading, ui::WindowHandle window) {
 }
 
 bool Exiting() {
-  const BelovedQuon* main = MainWindow();
+  const MainWindow* main = LoadedMainWindow();
   return (main && main->Exiting) || ui::FormRuntime::Get().Exiting();
 }
 
 }  // namespace
 
-void BelovedQuonGrace::ConnectOptionHandlers() {
-  lbxOptions.onItemCheck.Connect([this](int item) {
+void LfkFloater::ConnectOptionHandlers() {
+  optionsList.onItemCheck.Connect([this](int item) {
     try {
-      lbxOptions_ItemCheck(item);
+      optionsList_ItemCheck(item);
     } catch (...) {
     }
   });
@@ -99,15 +99,15 @@ void BelovedQuonGrace::ConnectOptionHandlers() {
   });
 }
 
-bool BelovedQuonGrace::OptionTicked(int item) const {
-  return item >= 0 && item < lbxOptions.ListCount() && lbxOptions.Checked(item);
+bool LfkFloater::OptionTicked(int item) const {
+  return item >= 0 && item < optionsList.ListCount() && optionsList.Checked(item);
 }
 
-void BelovedQuonGrace::FillFloaterOptions() {
-  if (lbxOptions.ListCount() != 0) return;
-  flx1.Move(kMargin, kMargin, 3000, 2400);
-  lbxOptions.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth, kListHeight);
-  for (const char16_t* text : kOptionTexts) lbxOptions.AddItem(text);
+void LfkFloater::FillFloaterOptions() {
+  if (optionsList.ListCount() != 0) return;
+  lfkGrid.Move(kMargin, kMargin, 3000, 2400);
+  optionsList.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth, kListHeight);
+  for (const char16_t* text : kOptionTexts) optionsList.AddItem(text);
   LoadFloaterSettings();
   // The window is sized around its grid and list before it is first shown.
   Quietly([&] { FitColumnWidths(); });
@@ -116,7 +116,7 @@ void BelovedQuonGrace::FillFloaterOptions() {
 
 // ---------------------------------------------------------------- option handler
 
-void BelovedQuonGrace::lbxOptions_ItemCheck(int item) {
+void LfkFloater::optionsList_ItemCheck(int item) {
   if (OptionCheckSuppressed) return;
   const bool ticked = OptionTicked(item);
   switch (item) {
@@ -125,15 +125,15 @@ void BelovedQuonGrace::lbxOptions_ItemCheck(int item) {
       break;
     case kHideHotkeysInfo:
       Quietly([&] {
-        flx1.SetColHidden(10, ticked);
-        flx1.SetColHidden(9, ticked);
+        lfkGrid.SetColHidden(10, ticked);
+        lfkGrid.SetColHidden(9, ticked);
       });
       Quietly([&] { Layout(); });
       break;
     case kHideLanguages:
     case kHideFontEncodings:
     case kHideKeyboardsInfo:
-      Quietly([&] { flx1.SetColHidden(item - 2, ticked); });
+      Quietly([&] { lfkGrid.SetColHidden(item - 2, ticked); });
       Quietly([&] { Layout(); });
       break;
     case kHookTheTypingWindow:
@@ -149,13 +149,13 @@ void BelovedQuonGrace::lbxOptions_ItemCheck(int item) {
   SaveFloaterSettings();
 }
 
-void BelovedQuonGrace::SetHookOptionSilently(bool ticked, std::u16string_view text) {
+void LfkFloater::SetHookOptionSilently(bool ticked, std::u16string_view text) {
   Raised suppressed(OptionCheckSuppressed);
-  Quietly([&] { lbxOptions.SetList(kHookTheTypingWindow, std::u16string(text)); });
-  Quietly([&] { lbxOptions.SetChecked(kHookTheTypingWindow, ticked); });
+  Quietly([&] { optionsList.SetList(kHookTheTypingWindow, std::u16string(text)); });
+  Quietly([&] { optionsList.SetChecked(kHookTheTypingWindow, ticked); });
 }
 
-void BelovedQuonGrace::HookOptionTicked() {
+void LfkFloater::HookOptionTicked() {
   TypingHost& host = Host();
   const bool typingOn = host.TypingOn();
   const bool focused = Typing().HookingType == 1;
@@ -178,7 +178,7 @@ void BelovedQuonGrace::HookOptionTicked() {
     return;
   }
   Quietly([] {
-    BelovedQuon* main = MainWindow();
+    MainWindow* main = LoadedMainWindow();
     if (main && main->Visible() && main->Handle() != ui::GetForegroundHwnd()) {
       main->SetState(ui::WindowState::Minimized);
     }
@@ -186,26 +186,26 @@ void BelovedQuonGrace::HookOptionTicked() {
   Quietly([&] { host.SetHookedWindow(host.FocusWindowOfApplication(remembered)); });
   Quietly([&] { SetHookOptionSilently(true, kHookedText); });
   // The current LFK chosen for the hooked window: typing goes on.
-  Quietly([&] { flx1_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
+  Quietly([&] { lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
   Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   Quietly([&] {
-    if (IsOptionSet17(PrefNumberOfProgram)) ShowWindowNote(kHookedNote, remembered);
+    if (ShowsFloaterHookMessage(PrefNumberOfProgram)) ShowWindowNote(kHookedNote, remembered);
   });
   SaveFloaterSettings();
 }
 
-void BelovedQuonGrace::HookOptionUnticked() {
+void LfkFloater::HookOptionUnticked() {
   TypingHost& host = Host();
   const ui::WindowHandle remembered = host.LastOtherAppWindow();
   // Ticked for the moment, so that the click passes the focused-mode test: the
   // current LFK chosen again switches typing off.
   SetHookOptionSilently(true, kHookText);
   Quietly([&] {
-    if (host.TypingOn()) flx1_CellClick(CurrentLfkRow, kSelectedColumn, 1);
+    if (host.TypingOn()) lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1);
   });
   SetHookOptionSilently(false, kHookText);
   Quietly([&] {
-    if (IsOptionSet18(PrefNumberOfProgram)) ShowWindowNote(kUnhookedNote, remembered);
+    if (ShowsFloaterUnhookMessage(PrefNumberOfProgram)) ShowWindowNote(kUnhookedNote, remembered);
   });
   Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   SaveFloaterSettings();
@@ -215,10 +215,10 @@ void BelovedQuonGrace::HookOptionUnticked() {
 
 // Typing off and the hook let go: used when the floater closes and when the
 // hooking type changes.
-void BelovedQuonGrace::ResetTheScreen() {
+void LfkFloater::ResetTheScreen() {
   TypingHost& host = Host();
   Quietly([&] {
-    if (host.TypingOn() || OptionTicked(kHookTheTypingWindow)) flx1_CellClick(CurrentLfkRow, 1, 1);
+    if (host.TypingOn() || OptionTicked(kHookTheTypingWindow)) lfkGrid_CellClick(CurrentLfkRow, 1, 1);
   });
   Quietly([&] {
     if (!ui::IsFormLoaded(u"BelovedQuonGrace")) return;
@@ -231,24 +231,24 @@ void BelovedQuonGrace::ResetTheScreen() {
     if (!host.TypingOn()) return;
     host.StopGlobalTyping();
     if (CurrentLfkRow < 1) return;
-    PaintLfkRow(flx1, CurrentLfkRow, LfkRowPaint::SwitchedOff);
-    if (BelovedQuon* main = MainWindow()) PaintLfkRow(main->flx1, CurrentLfkRow, LfkRowPaint::SwitchedOff);
+    PaintLfkRow(lfkGrid, CurrentLfkRow, LfkRowPaint::SwitchedOff);
+    if (MainWindow* main = LoadedMainWindow()) PaintLfkRow(main->lfkGrid, CurrentLfkRow, LfkRowPaint::SwitchedOff);
   });
 }
 
 // ---------------------------------------------------------------- settings
 
-std::u16string BelovedQuonGrace::FloaterSettingsPath() const {
+std::u16string LfkFloater::FloaterSettingsPath() const {
   return (AppDataFolderCopy.empty() ? AppDataFolder() : AppDataFolderCopy) + std::u16string(kSettingsFileName);
 }
 
 // Each stored tick is set like the user's, so that its effect (topmost window,
 // hidden columns, layout) is applied; the hook option always starts unticked.
-void BelovedQuonGrace::LoadFloaterSettings() {
+void LfkFloater::LoadFloaterSettings() {
   Raised loading(LoadingFloaterSettings);
   std::vector<std::u16string> values;
   Quietly([&] { values = ReadMarkedValues(FloaterSettingsPath()); });
-  for (int i = 0; i < lbxOptions.ListCount(); ++i) {
+  for (int i = 0; i < optionsList.ListCount(); ++i) {
     if (i == kHookTheTypingWindow) {
       SetHookOptionSilently(false, kHookText);
       continue;
@@ -256,34 +256,34 @@ void BelovedQuonGrace::LoadFloaterSettings() {
     if (i >= static_cast<int>(values.size())) continue;
     const auto n = MainSettingNumber(values[i]);
     if (!n) continue;  // not a number: the tick stays as it is
-    Quietly([&] { lbxOptions.SetChecked(i, *n != 0); });
+    Quietly([&] { optionsList.SetChecked(i, *n != 0); });
   }
   bool shown = false;
   if (static_cast<int>(values.size()) > kListShownPosition) {
     const auto n = MainSettingNumber(values[kListShownPosition]);
-    shown = n ? *n != 0 : lbxOptions.Visible();
+    shown = n ? *n != 0 : optionsList.Visible();
   }
-  Quietly([&] { lbxOptions.SetVisible(shown); });
+  Quietly([&] { optionsList.SetVisible(shown); });
 }
 
-void BelovedQuonGrace::SaveFloaterSettings() {
+void LfkFloater::SaveFloaterSettings() {
   if (LoadingFloaterSettings) return;
   Quietly([&] {
     const std::u16string path = FloaterSettingsPath();
     // A missing file was reported when it was read; the program creates no settings files.
     if (!Files().Exists(path)) return;
     std::vector<std::u16string> values;
-    for (int i = 0; i < lbxOptions.ListCount() && i < kSettingsValues - 1; ++i) {
+    for (int i = 0; i < optionsList.ListCount() && i < kSettingsValues - 1; ++i) {
       values.push_back(i != kHookTheTypingWindow && OptionTicked(i) ? u"1" : u"0");
     }
     while (static_cast<int>(values.size()) < kSettingsValues - 1) values.push_back(u"0");
-    values.push_back(lbxOptions.Visible() ? u"1" : u"0");
+    values.push_back(optionsList.Visible() ? u"1" : u"0");
     WriteMarkedValues(path, values);
   });
 }
 
-void BelovedQuonGrace::mnuShowHide_Click() {
-  Quietly([&] { lbxOptions.SetVisible(!lbxOptions.Visible()); });
+void LfkFloater::mnuShowHide_Click() {
+  Quietly([&] { optionsList.SetVisible(!optionsList.Visible()); });
   Quietly([&] { Layout(); });
   Quietly([&] { Layout(); });
   SaveFloaterSettings();
@@ -291,21 +291,21 @@ void BelovedQuonGrace::mnuShowHide_Click() {
 
 // ---------------------------------------------------------------- layout
 
-void BelovedQuonGrace::OnResize() {
+void LfkFloater::OnResize() {
   try {
     Layout();
   } catch (...) {
   }
 }
 
-void BelovedQuonGrace::Layout() {
+void LfkFloater::Layout() {
   if (LayoutRunning) return;
   if (State() == ui::WindowState::Minimized) return;  // nothing to fit in a minimised window
-  const bool listShown = lbxOptions.Visible();
+  const bool listShown = optionsList.Visible();
   const int borderWidth = FrameWidth();
   // The window first becomes wide enough for the list; then the pass runs on that width.
   if (listShown) {
-    const int minWidth = borderWidth + lbxOptions.Left() + kMinListWidth + kMargin;
+    const int minWidth = borderWidth + optionsList.Left() + kMinListWidth + kMargin;
     if (Width() < minWidth) {
       Raised running(LayoutRunning);
       SetWidth(minWidth);
@@ -318,48 +318,48 @@ void BelovedQuonGrace::Layout() {
   }
 }
 
-void BelovedQuonGrace::ApplyLayout() {
+void LfkFloater::ApplyLayout() {
   Raised running(LayoutRunning);
-  const bool listShown = lbxOptions.Visible();
-  const int listHeight = listShown ? lbxOptions.Height() : 0;
+  const bool listShown = optionsList.Visible();
+  const int listHeight = listShown ? optionsList.Height() : 0;
   const int borderWidth = FrameWidth();
   const int borderHeight = FrameHeight();
-  const int lastRow = std::min(kMaxDataRows, flx1.Rows() - 1);
-  const int need = ui::GridRowsHeight(flx1, lastRow);
+  const int lastRow = std::min(kMaxDataRows, lfkGrid.Rows() - 1);
+  const int need = ui::GridRowsHeight(lfkGrid, lastRow);
   auto snapHeight = [&] {
     if (listShown) {
-      SetHeight(lbxOptions.Top() + borderHeight + listHeight + kMargin);
+      SetHeight(optionsList.Top() + borderHeight + listHeight + kMargin);
     } else {
-      SetHeight(flx1.Top() + flx1.Height() + borderHeight + kMargin);
+      SetHeight(lfkGrid.Top() + lfkGrid.Height() + borderHeight + kMargin);
     }
   };
 
-  if (flx1.Height() > need) {
-    flx1.SetHeight(need);
-    lbxOptions.SetTop(flx1.Top() + need + kMargin);
-    SetHeight(lbxOptions.Top() + listHeight + borderHeight + kMargin);
+  if (lfkGrid.Height() > need) {
+    lfkGrid.SetHeight(need);
+    optionsList.SetTop(lfkGrid.Top() + need + kMargin);
+    SetHeight(optionsList.Top() + listHeight + borderHeight + kMargin);
   } else {
-    const int previous = flx1.Height();
+    const int previous = lfkGrid.Height();
     const int wanted = ClientHeight() - kMargin - kMargin - (listShown ? listHeight + kMargin : 0);
     // Rows 0 and 1 are the fewest the grid shows; rows 0 to lastRow the most.
-    const int fewest = ui::GridRowsHeight(flx1, std::min(1, flx1.Rows() - 1));
+    const int fewest = ui::GridRowsHeight(lfkGrid, std::min(1, lfkGrid.Rows() - 1));
     if (wanted > need || wanted < fewest) {
-      flx1.SetHeight(previous);
+      lfkGrid.SetHeight(previous);
     } else {
-      flx1.SetHeight(wanted);
-      lbxOptions.SetTop(flx1.Top() + flx1.Height() + kMargin);
+      lfkGrid.SetHeight(wanted);
+      optionsList.SetTop(lfkGrid.Top() + lfkGrid.Height() + kMargin);
     }
     snapHeight();
   }
 
-  const int w = ui::GridColumnsWidth(flx1);
-  flx1.SetWidth(w);
-  SetWidth(borderWidth + flx1.Left() + w + kMargin);
+  const int w = ui::GridColumnsWidth(lfkGrid);
+  lfkGrid.SetWidth(w);
+  SetWidth(borderWidth + lfkGrid.Left() + w + kMargin);
   if (listShown) {
-    lbxOptions.SetWidth(flx1.Width());
-    if (lbxOptions.Width() < kMinListWidth) {
-      lbxOptions.SetWidth(kMinListWidth);
-      SetWidth(borderWidth + lbxOptions.Left() + kMinListWidth + kMargin);
+    optionsList.SetWidth(lfkGrid.Width());
+    if (optionsList.Width() < kMinListWidth) {
+      optionsList.SetWidth(kMinListWidth);
+      SetWidth(borderWidth + optionsList.Left() + kMinListWidth + kMargin);
     }
   }
 }
@@ -367,7 +367,7 @@ void BelovedQuonGrace::ApplyLayout() {
 // ---------------------------------------------------------------- close
 
 // Closing the window hides it (typing off, the hook let go), unless the program exits.
-void BelovedQuonGrace::OnUnload(bool& cancel, ui::UnloadReason) {
+void LfkFloater::OnUnload(bool& cancel, ui::UnloadReason) {
   if (Exiting()) {
     cancel = false;
     return;

@@ -77,7 +77,7 @@ IndicatorPicture IndicatorPictureFor(int scriptIndex, int hookingType) {
   return {single ? u"imgOLSingle" : u"imgOL", -1};
 }
 
-bool IsOptionSet17(const std::function<int(int)>& prefNumber) {
+bool ShowsFloaterHookMessage(const std::function<int(int)>& prefNumber) {
   const int s = prefNumber(17);
   if (s == 0) return false;
   if (s == 1) return true;
@@ -85,7 +85,7 @@ bool IsOptionSet17(const std::function<int(int)>& prefNumber) {
   return notes == 1 || notes == 3;
 }
 
-bool IsOptionSet18(const std::function<int(int)>& prefNumber) {
+bool ShowsFloaterUnhookMessage(const std::function<int(int)>& prefNumber) {
   const int s = prefNumber(18);
   if (s == 0) return false;
   if (s == 1) return true;

@@ -41,8 +41,8 @@ IndicatorPicture IndicatorPictureFor(int scriptIndex, int hookingType);
 
 // Whether the floater shows its message when it hooks (17) / unhooks (18) a
 // window, from the numbered settings.
-bool IsOptionSet17(const std::function<int(int)>& prefNumber);
-bool IsOptionSet18(const std::function<int(int)>& prefNumber);
+bool ShowsFloaterHookMessage(const std::function<int(int)>& prefNumber);
+bool ShowsFloaterUnhookMessage(const std::function<int(int)>& prefNumber);
 
 // What the switch drives.
 class SwitchingPorts {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
@@ -12,7 +12,7 @@
 #include "shared/settings/settings_window.h"
 #include "shared/shell.h"
 #include "shared/site.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/main_settings.h"
 #include "shell/quietly.h"
@@ -52,7 +52,7 @@ constexpr std::u16string_view kFocusedModeGridMessage =
     u"Thereafter, check the 'Hook the Typing Window' option in the 'LFKs Floater'. You can then proceed to "
     u"focusedly type in 'A', seamlessly.";
 
-BelovedQuonGrace* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<BelovedQuonGrace>(); }
+LfkFloater* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<LfkFloater>(); }
 
 std::u16string HelpTextOfRow(int row) {
   return std::u16string(row <= kLastLongHelpRow ? kHotkeyHelpText : kMoreHelpText);
@@ -60,57 +60,57 @@ std::u16string HelpTextOfRow(int row) {
 
 }  // namespace
 
-std::u16string BelovedQuon::LfkHelpPageUrl() { return MakerPageUrl(u"help/lfk-list"); }
+std::u16string MainWindow::LfkHelpPageUrl() { return MakerPageUrl(u"help/lfk-list"); }
 
 // ---------------------------------------------------------------- the grid
 
 // The grid follows the LFK manager's row count at every build, so that rows added
 // to the list later have their place; the look (widths, hidden columns, merging)
 // is set at the first build only, so that the user's column widths stay.
-void BelovedQuon::SetUpGrid() {
-  const KvAllXmls* manager = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+void MainWindow::SetUpGrid() {
+  const LfkManager* manager = ui::FormRuntime::Get().IfLoaded<LfkManager>();
   if (!manager) return;
-  const ui::Grid& g = manager->flx1;
+  const ui::Grid& g = manager->lfkGrid;
   try {
-    GridRedrawOff redraw(flx1);
+    GridRedrawOff redraw(lfkGrid);
     const bool first = gridBuilds_ == 0;
-    const int cols = std::min(g.Cols(), flx1.Cols());
-    flx1.SetRows(g.Rows());
+    const int cols = std::min(g.Cols(), lfkGrid.Cols());
+    lfkGrid.SetRows(g.Rows());
     if (first) {
-      flx1.SetMergeCells(ui::MergeMode::Free);
-      for (int c = 4; c <= 8; ++c) flx1.SetColHidden(c, true);
-      for (int c = 0; c < cols; ++c) flx1.SetColWidth(c, g.ColWidth(c));
+      lfkGrid.SetMergeCells(ui::MergeMode::Free);
+      for (int c = 4; c <= 8; ++c) lfkGrid.SetColHidden(c, true);
+      for (int c = 0; c < cols; ++c) lfkGrid.SetColWidth(c, g.ColWidth(c));
       // The help texts are several lines each: they wrap in a column wide enough to read.
-      flx1.SetWordWrap(true);
-      flx1.SetColWidth(kHelpColumn, std::max(flx1.ColWidth(kHelpColumn), kHelpColumnWidth));
-      for (int c = 0; c < flx1.Cols(); ++c) flx1.SetTextMatrix(0, c, std::u16string(kHeaders[c]));
-      flx1.SetMergeRow(0, true);
-      for (int c = 9; c <= kHelpColumn; ++c) flx1.SetColAlignment(c, ui::CellAlign::CenterCenter);
-      for (int c = 0; c < flx1.Cols(); ++c) flx1.SetColAllowResize(c, c == 0 || c == kHelpColumn);
+      lfkGrid.SetWordWrap(true);
+      lfkGrid.SetColWidth(kHelpColumn, std::max(lfkGrid.ColWidth(kHelpColumn), kHelpColumnWidth));
+      for (int c = 0; c < lfkGrid.Cols(); ++c) lfkGrid.SetTextMatrix(0, c, std::u16string(kHeaders[c]));
+      lfkGrid.SetMergeRow(0, true);
+      for (int c = 9; c <= kHelpColumn; ++c) lfkGrid.SetColAlignment(c, ui::CellAlign::CenterCenter);
+      for (int c = 0; c < lfkGrid.Cols(); ++c) lfkGrid.SetColAllowResize(c, c == 0 || c == kHelpColumn);
     }
     for (int r = 1; r < g.Rows(); ++r) {
-      flx1.SetRowHidden(r, g.RowHidden(r));
+      lfkGrid.SetRowHidden(r, g.RowHidden(r));
       for (int c = 0; c < cols; ++c) {
         if (c >= 5 && c <= 8) continue;
-        flx1.SetTextMatrix(r, c, c == kHelpColumn ? HelpTextOfRow(r) : g.TextMatrix(r, c));
+        lfkGrid.SetTextMatrix(r, c, c == kHelpColumn ? HelpTextOfRow(r) : g.TextMatrix(r, c));
       }
     }
-    const int last = flx1.Rows() - 1;
-    flx1.SetCellFontBold({0, kHelpColumn, 0, kHelpColumn}, true);
+    const int last = lfkGrid.Rows() - 1;
+    lfkGrid.SetCellFontBold({0, kHelpColumn, 0, kHelpColumn}, true);
     if (last >= 1) {
       const ui::CellRange note{1, kHelpColumn, std::min(2, last), kHelpColumn};
-      for (int r = note.row1; r <= note.row2; ++r) flx1.SetTextMatrix(r, kHelpColumn, std::u16string(kImportantNote));
-      flx1.SetCellForeColor(note, kNoteText);
-      flx1.SetCellBackColor(note, kNoteBack);
-      flx1.SetCellFontBold(note, true);
+      for (int r = note.row1; r <= note.row2; ++r) lfkGrid.SetTextMatrix(r, kHelpColumn, std::u16string(kImportantNote));
+      lfkGrid.SetCellForeColor(note, kNoteText);
+      lfkGrid.SetCellBackColor(note, kNoteBack);
+      lfkGrid.SetCellFontBold(note, true);
     }
     if (last >= kFirstShortHelpRow) {
       const ui::CellRange more{kFirstShortHelpRow, kHelpColumn, kFirstShortHelpRow, kHelpColumn};
-      flx1.SetCellForeColor(more, kMoreHelpFore);
-      flx1.SetCellBackColor(more, kMoreHelpBack);
-      flx1.SetCellFontBold(more, true);
+      lfkGrid.SetCellForeColor(more, kMoreHelpFore);
+      lfkGrid.SetCellBackColor(more, kMoreHelpBack);
+      lfkGrid.SetCellFontBold(more, true);
     }
-    if (first) flx1.SetMergeCol(kHelpColumn, true);
+    if (first) lfkGrid.SetMergeCol(kHelpColumn, true);
     gridBuilds_ = 1;
   } catch (...) {
     // The build ends silently; drawing is back on.
@@ -119,15 +119,15 @@ void BelovedQuon::SetUpGrid() {
 
 // With setting 20 at 1 the main grid hides the columns the floater's options hide;
 // with setting 21 at 1 the HELP column is hidden.
-void BelovedQuon::ApplyMainGridColumnSettings() {
+void MainWindow::ApplyMainGridColumnSettings() {
   Quietly([&] {
     if (PrefNumber(20) != 1) return;
-    const BelovedQuonGrace* floater = LoadedFloater();
+    const LfkFloater* floater = LoadedFloater();
     if (!floater) return;
-    for (int c : {1, 2, 3, 10, 9}) flx1.SetColHidden(c, floater->flx1.ColHidden(c));
+    for (int c : {1, 2, 3, 10, 9}) lfkGrid.SetColHidden(c, floater->lfkGrid.ColHidden(c));
   });
   Quietly([&] {
-    if (PrefNumber(21) == 1) flx1.SetColHidden(kHelpColumn, true);
+    if (PrefNumber(21) == 1) lfkGrid.SetColHidden(kHelpColumn, true);
   });
 }
 
@@ -135,9 +135,9 @@ void BelovedQuon::ApplyMainGridColumnSettings() {
 // starting row, in this order; when the manager window is only left, not the
 // starting row. The floater rebuilds its grid by its own handler,
 // added when it was loaded, before this one.
-void BelovedQuon::ConnectLfkListChanges() {
+void MainWindow::ConnectLfkListChanges() {
   if (listChangesConnected_) return;
-  KvAllXmls* manager = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
+  LfkManager* manager = ui::FormRuntime::Get().IfLoaded<LfkManager>();
   if (!manager) return;
   listChangesConnected_ = true;
   manager->AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) {
@@ -149,40 +149,40 @@ void BelovedQuon::ConnectLfkListChanges() {
   });
 }
 
-void BelovedQuon::flx1_CellClick(int row, int col, int button) {
+void MainWindow::lfkGrid_CellClick(int row, int col, int button) {
   if (col == kHelpColumn) {
     ShellOpen(LfkHelpPageUrl());
     return;
   }
-  BelovedQuonGrace* floater = LoadedFloater();
-  if (Typing().HookingType == 1 && !(floater && floater->OptionTicked(BelovedQuonGrace::kHookTheTypingWindow))) {
+  LfkFloater* floater = LoadedFloater();
+  if (Typing().HookingType == 1 && !(floater && floater->OptionTicked(LfkFloater::kHookTheTypingWindow))) {
     ShowFocusedModeGridMessage();
     return;
   }
-  if (floater) floater->flx1_CellClick(row, col, button);
+  if (floater) floater->lfkGrid_CellClick(row, col, button);
 }
 
-void BelovedQuon::ShowFocusedModeGridMessage() {
+void MainWindow::ShowFocusedModeGridMessage() {
   UniMsgBox(kFocusedModeGridMessage, kMsgOk | kMsgIconInformation);
 }
 
-void BelovedQuon::flx1_MouseMove() {
-  if (flx1.MouseCol() == kHelpColumn) {
-    flx1.SetMousePointer(99);  // the hand: the cell opens a page
-    flx1.SetToolTipText(LfkHelpPageUrl());
+void MainWindow::lfkGrid_MouseMove() {
+  if (lfkGrid.MouseCol() == kHelpColumn) {
+    lfkGrid.SetMousePointer(99);  // the hand: the cell opens a page
+    lfkGrid.SetToolTipText(LfkHelpPageUrl());
   } else {
-    flx1.SetMousePointer(0);
-    flx1.SetToolTipText({});
+    lfkGrid.SetMousePointer(0);
+    lfkGrid.SetToolTipText({});
   }
 }
 
 // ---------------------------------------------------------------- the starting LFK
 
-void BelovedQuon::SetTheStartingRowForLFKs(int row, bool atStartUp) {
-  BelovedQuonGrace* floater = LoadedFloater();
+void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
+  LfkFloater* floater = LoadedFloater();
   if (!floater) return;
   TypingHost& typing = Service<TypingHost>::Get();
-  auto click = [&](int r) { Quietly([&] { floater->flx1_CellClick(r, 2, 1); }); };
+  auto click = [&](int r) { Quietly([&] { floater->lfkGrid_CellClick(r, 2, 1); }); };
 
   if (atStartUp) {
     startingRow_ = row;
@@ -200,10 +200,10 @@ void BelovedQuon::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
   // After a change of the list row 1 becomes the current LFK: its name and its row
   // both, so that the row saved at the exit and the hotkey digits agree with the name.
-  Quietly([&] { typing.MakeLfkCurrent(flx1.TextMatrix(1, 1) + u"-" + flx1.TextMatrix(1, 2) + u"-" +
-                                       flx1.TextMatrix(1, 3)); });
+  Quietly([&] { typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" +
+                                       lfkGrid.TextMatrix(1, 3)); });
   const bool typingOn = typing.TypingOn();
-  for (ui::Grid* grid : {&flx1, &floater->flx1}) {
+  for (ui::Grid* grid : {&lfkGrid, &floater->lfkGrid}) {
     Quietly([&] {
       if (floater->PreviousLfkRow >= 1) PaintLfkRow(*grid, floater->PreviousLfkRow, LfkRowPaint::NotSelected);
     });
@@ -221,13 +221,13 @@ void BelovedQuon::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
 // ---------------------------------------------------------------- first activation
 
-void BelovedQuon::OnActivate() {
+void MainWindow::OnActivate() {
   if (firstActivationDone_) return;
   firstActivationDone_ = true;
   FirstActivation();
 }
 
-void BelovedQuon::FirstActivation() {
+void MainWindow::FirstActivation() {
   Quietly([this] {
     auto openTool = [this](std::u16string_view which) {
       if (openStartupTool) openStartupTool(which);
@@ -248,19 +248,19 @@ void BelovedQuon::FirstActivation() {
     if (setHotkeyOption) setHotkeyOption(1);
   });
   Quietly([] {
-    BelovedQuonGrace* floater = LoadedFloater();
-    if (floater && floater->OptionTicked(BelovedQuonGrace::kStartWithKovira)) floater->Show();
+    LfkFloater* floater = LoadedFloater();
+    if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->Show();
   });
   Quietly([] { settings::ApplyLfkHotkeySettings(); });
 }
 
 // ---------------------------------------------------------------- "Settings - General.txt"
 
-std::u16string BelovedQuon::GeneralSettingsPath() const {
+std::u16string MainWindow::GeneralSettingsPath() const {
   return (TyperFolder.empty() ? AppDataFolder() : TyperFolder) + std::u16string(kGeneralSettingsFileName);
 }
 
-void BelovedQuon::LoadGeneralSettings(int& row, int& tab, int& theme) const {
+void MainWindow::LoadGeneralSettings(int& row, int& tab, int& theme) const {
   std::vector<std::u16string> values;
   Quietly([&] { values = ReadMarkedValues(GeneralSettingsPath()); });
   int* outputs[] = {&row, &tab, &theme};
@@ -272,16 +272,16 @@ void BelovedQuon::LoadGeneralSettings(int& row, int& tab, int& theme) const {
 // The starting row is the LFK the user chose last (the floater's current row),
 // whether it was chosen in the main grid, the floater, by hotkey or from a menu.
 // When none was chosen in this run, the row that was stored stays.
-void BelovedQuon::SaveGeneralSettings() {
+void MainWindow::SaveGeneralSettings() {
   Quietly([this] {
     const std::u16string path = GeneralSettingsPath();
     // A missing file was reported at the load; the program creates no settings files.
     if (!Files().Exists(path)) return;
     int row = startingRow_;
-    if (const BelovedQuonGrace* floater = LoadedFloater(); floater && floater->CurrentLfkRow >= 1) {
+    if (const LfkFloater* floater = LoadedFloater(); floater && floater->CurrentLfkRow >= 1) {
       row = floater->CurrentLfkRow;
     }
-    WriteMarkedValues(path, {ui::NumberText(row), ui::NumberText(Mirlan1.SelectedIndex()),
+    WriteMarkedValues(path, {ui::NumberText(row), ui::NumberText(mainTabs.SelectedIndex()),
                              ui::NumberText(cmbThemes.ListIndex())});
   });
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/fonts.h"
 #include "shared/msgbox.h"
@@ -18,7 +18,7 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_services.h"
 #include "shell/tool_registry.h"
@@ -162,35 +162,35 @@ std::u16string SmartEditingHintText() {
 
 // ---------------------------------------------------------------- building
 
-ui::LinkLabel& BelovedQuon::TabLink(int index) {
+ui::LinkLabel& MainWindow::TabLink(int index) {
   ui::CheckRange("labwForTabs", "index", index, 1, static_cast<int>(labwForTabs.size()));
   return *labwForTabs[index - 1];
 }
 
-ui::RichTextBox& BelovedQuon::HelpBox(int index) {
+ui::RichTextBox& MainWindow::HelpBox(int index) {
   ui::CheckRange("rtbEditorHelpEtc", "index", index, 1, static_cast<int>(rtbEditorHelpEtc.size()));
   return *rtbEditorHelpEtc[index - 1];
 }
 
-std::u16string BelovedQuon::CurrentTabCaption() const {
-  const int i = Mirlan1.SelectedIndex();
-  return i >= 0 && i < Mirlan1.TabCount() ? Mirlan1.Tab(i).caption : std::u16string();
+std::u16string MainWindow::CurrentTabCaption() const {
+  const int i = mainTabs.SelectedIndex();
+  return i >= 0 && i < mainTabs.TabCount() ? mainTabs.Tab(i).caption : std::u16string();
 }
 
-bool BelovedQuon::SelectTab(std::u16string_view caption) {
-  for (int i = 0; i < Mirlan1.TabCount(); ++i) {
-    if (Mirlan1.Tab(i).caption == caption) {
-      Mirlan1.UserSelect(i);
+bool MainWindow::SelectTab(std::u16string_view caption) {
+  for (int i = 0; i < mainTabs.TabCount(); ++i) {
+    if (mainTabs.Tab(i).caption == caption) {
+      mainTabs.UserSelect(i);
       return true;
     }
   }
   return false;
 }
 
-void BelovedQuon::BuildToolsAndTabs() {
+void MainWindow::BuildToolsAndTabs() {
   auto page = [this](std::u16string_view caption) -> ui::Frame* {
-    for (int i = 0; i < Mirlan1.TabCount(); ++i) {
-      if (Mirlan1.Tab(i).caption == caption) return picForTabs[static_cast<std::size_t>(i)].get();
+    for (int i = 0; i < mainTabs.TabCount(); ++i) {
+      if (mainTabs.Tab(i).caption == caption) return picForTabs[static_cast<std::size_t>(i)].get();
     }
     return picForTabs.back().get();  // the Tamil tab, captioned in Tamil at load
   };
@@ -236,7 +236,7 @@ void BelovedQuon::BuildToolsAndTabs() {
   TabLink(22).Move(240, 240, 9600, 3000);
 }
 
-void BelovedQuon::ConnectToolsAndTabs() {
+void MainWindow::ConnectToolsAndTabs() {
   auto guarded = [](std::function<void()> body) {
     return [body] {
       try {
@@ -250,14 +250,14 @@ void BelovedQuon::ConnectToolsAndTabs() {
   }
   cmbTopTools.onClick.Connect(guarded([this] { cmbTopTools_Click(); }));
   cmdTopTool.onClick.Connect(guarded([this] { cmdTopTool_Click(); }));
-  cmdLfkSettings.onClick.Connect(guarded([] { ui::TheForm<KvAllXmls>().Show(); }));
+  cmdLfkSettings.onClick.Connect(guarded([] { ui::TheForm<LfkManager>().Show(); }));
   labwLfksShifter.onClick.Connect(guarded([] { Service<FloaterAccess>::Get().ShowFloater(); }));
   mnuSettings.onClick.Connect(guarded([] { ui::TheForm<settings::SettingsWindow>().Show(); }));
 
   openStartupTool = [this](std::u16string_view which) { OpenStartupTool(which); };
 
-  Timer1.onTimer.Connect([this] { Timer1_Timer(); });
-  Timer2.onTimer.Connect([this] { Timer2_Timer(); });
+  watchTimer.onTimer.Connect([this] { watchTimer_Timer(); });
+  mottoTimer.onTimer.Connect([this] { mottoTimer_Timer(); });
 
   for (int i = 1; i <= static_cast<int>(labwForTabs.size()); ++i) {
     TabLink(i).onClick.Connect(guarded([this, i] { labwForTabs_Click(i); }));
@@ -292,21 +292,21 @@ void BelovedQuon::ConnectToolsAndTabs() {
 
 // ---------------------------------------------------------------- handlers
 
-void BelovedQuon::HelpMenuClick(int index) {
+void MainWindow::HelpMenuClick(int index) {
   if (index == 1) OpenMakerPage(u"kovira-pp");
   if (index == 2) ShellOpenAnsi(GetDataFolder(u"License") + u"License.txt");
 }
 
 // The typing host refuses the toggle with its message while typing is tied to one application.
-void BelovedQuon::StartStopGlobalTyping_Click() { Service<TypingHost>::Get().ToggleGlobalTypingFromMenu(); }
+void MainWindow::StartStopGlobalTyping_Click() { Service<TypingHost>::Get().ToggleGlobalTypingFromMenu(); }
 
-void BelovedQuon::labwForTabs_Click(int index) {
+void MainWindow::labwForTabs_Click(int index) {
   for (const auto& page : TabLinkPages(index)) OpenWebAddress(page);
 }
 
 // Every statement of a tab change runs on its own: a missing help file leaves its
 // box as it was.
-void BelovedQuon::TabChosen() {
+void MainWindow::TabChosen() {
   const std::u16string caption = CurrentTabCaption();
   if (caption == kEditorTabCaption) {
     ui::RichTextBox& editor = HelpBox(1);
@@ -335,11 +335,11 @@ void BelovedQuon::TabChosen() {
   }
 }
 
-void BelovedQuon::SetAltMapsHint() {
+void MainWindow::SetAltMapsHint() {
   SetHint(rtbAltMaps, AltMapsHintText(), {u"\u0B8F", u"\u0B93", u"\u0BA8"});
 }
 
-void BelovedQuon::SetSmartEditingHint() {
+void MainWindow::SetSmartEditingHint() {
   SetHint(rtbSmart, SmartEditingHintText(), {u"\u0B95", u"\u0B95\u0BCA", u"\u0B9F", u"\u0B9F\u0BC1"});
 }
 

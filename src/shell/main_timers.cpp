@@ -6,7 +6,7 @@
 #include "shared/error_report.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
 #include "ui/text_compare.h"
 
@@ -58,16 +58,16 @@ void WriteMarker() {
 
 }  // namespace
 
-TimerDesktop& MainTimer1::Desktop() const { return desktop_ ? *desktop_ : Service<TimerDesktop>::Get(); }
-WordCaretSource& MainTimer1::Word() const { return word_ ? *word_ : Service<WordCaretSource>::Get(); }
+TimerDesktop& CaretAndFocusWatch::Desktop() const { return desktop_ ? *desktop_ : Service<TimerDesktop>::Get(); }
+WordCaretSource& CaretAndFocusWatch::Word() const { return word_ ? *word_ : Service<WordCaretSource>::Get(); }
 
-bool MainTimer1::AnyBusy() const {
+bool CaretAndFocusWatch::AnyBusy() const {
   if (Service<TypingHost>::Get().SwitchingLfk()) return true;
   if (handlingKey && handlingKey()) return true;
   return Service<FloaterAccess>::Get().Busy();
 }
 
-void MainTimer1::Tick(const MainWindowView& main) {
+void CaretAndFocusWatch::Tick(const MainWindowView& main) {
   // An error report shown by a tick runs a message loop, in which the timer fires
   // again: such a nested tick does nothing.
   if (ticking_) return;
@@ -100,7 +100,7 @@ void MainTimer1::Tick(const MainWindowView& main) {
 
 // A failure that lasts is reported once, not at every tick; the report is shown
 // again only after a tick ran through or the failure changed.
-void MainTimer1::Report(const MainWindowView& main) {
+void CaretAndFocusWatch::Report(const MainWindowView& main) {
   if (!main.loaded || phase_ == kWordRead) return;
   const std::intptr_t handle = keyboardHookHandle ? keyboardHookHandle() : 0;
   std::u16string tag = u"DT-tmr1 " + AsciiToUtf16(std::to_string(handle)) + u" " +
@@ -117,11 +117,11 @@ void MainTimer1::Report(const MainWindowView& main) {
   ShowErrorReport(tag, info);
 }
 
-bool MainTimer1::HookOptionTicked() const {
+bool CaretAndFocusWatch::HookOptionTicked() const {
   return Service<FloaterAccess>::Get().OptionTicked(kOptionHookTheTypingWindow);
 }
 
-void MainTimer1::FloaterFollowsCaret(bool typingOn) {
+void CaretAndFocusWatch::FloaterFollowsCaret(bool typingOn) {
   FloaterAccess& floater = Service<FloaterAccess>::Get();
   const ui::WindowHandle window = floater.Window();
   if (window == 0 || !floater.Visible() || !typingOn) return;
@@ -136,7 +136,7 @@ void MainTimer1::FloaterFollowsCaret(bool typingOn) {
   }
 }
 
-void MainTimer1::UpdateWordCaret(bool typingOn) {
+void CaretAndFocusWatch::UpdateWordCaret(bool typingOn) {
   WordCaretFeed& feed = TheWordCaretFeed();
   const bool fastEditing = Typing().FastEditingOn == 1;
   auto detect = [&] {
@@ -165,7 +165,7 @@ void MainTimer1::UpdateWordCaret(bool typingOn) {
   }
 }
 
-void MainTimer1::ReadFromWord() {
+void CaretAndFocusWatch::ReadFromWord() {
   WordCaretFeed& feed = TheWordCaretFeed();
   WordCaretReading reading;
   try {
@@ -191,7 +191,7 @@ void MainTimer1::ReadFromWord() {
   }
 }
 
-void MainTimer1::GlobalMode(const MainWindowView& main) {
+void CaretAndFocusWatch::GlobalMode(const MainWindowView& main) {
   TimerDesktop& desk = Desktop();
   const ui::WindowHandle foreground = desk.ForegroundWindow();
   if (foreground == Service<FloaterAccess>::Get().Window()) return;
@@ -206,12 +206,12 @@ void MainTimer1::GlobalMode(const MainWindowView& main) {
 
 // Typing is switched off and on again through the floater, as a click on the row
 // of the LFK in use does.
-void MainTimer1::SwitchTypingThroughFloater() {
+void CaretAndFocusWatch::SwitchTypingThroughFloater() {
   FloaterAccess& floater = Service<FloaterAccess>::Get();
   floater.CellClickIndependent(floater.CurrentLfkRow(), 1, false);
 }
 
-void MainTimer1::FocusedModeTypingOn(const MainWindowView& main) {
+void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   phase_ = kFocusedTypingOn;
   TimerDesktop& desk = Desktop();
   const ui::WindowHandle hooked = desk.HookedWindow();
@@ -239,7 +239,7 @@ void MainTimer1::FocusedModeTypingOn(const MainWindowView& main) {
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 
-void MainTimer1::FocusedModeTypingOff(const MainWindowView&) {
+void CaretAndFocusWatch::FocusedModeTypingOff(const MainWindowView&) {
   phase_ = kFocusedTypingOff;
   TimerDesktop& desk = Desktop();
   const ui::WindowHandle hooked = desk.HookedWindow();
@@ -263,7 +263,7 @@ void MainTimer1::FocusedModeTypingOff(const MainWindowView&) {
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 
-void MainTimer1::TrackForegroundWindow() {
+void CaretAndFocusWatch::TrackForegroundWindow() {
   try {
     TimerDesktop& desk = Desktop();
     const ui::WindowHandle foreground = desk.ForegroundWindow();
@@ -300,17 +300,17 @@ shell::WordCaretSource& ServiceDefault<shell::WordCaretSource>::Get() {
 
 namespace kovira::shell {
 
-void BelovedQuon::Timer1_Timer() {
+void MainWindow::watchTimer_Timer() {
   MainWindowView view;
   view.loaded = Loaded();
   view.window = Handle();
   view.currentTabCaption = CurrentTabCaption();
-  timer1.Tick(view);
+  caretAndFocusWatch.Tick(view);
 }
 
 // The version item alternates with the motto, the motto labels between Tamil and
 // English; the list of the word processor's processes is refreshed.
-void BelovedQuon::Timer2_Timer() {
+void MainWindow::mottoTimer_Timer() {
   try {
     const std::u16string version = u"    V " + ui::NumberText(version::kMajor) + u"." +
                                    ui::NumberText(version::kMinor) + u"." + ui::NumberText(version::kRevision) +

@@ -1,9 +1,9 @@
 #pragma once
-// The main window's periodic work. Timer1 (every 100 ms) moves the floater under
+// The main window's periodic work. watchTimer (every 100 ms) moves the floater under
 // the caret, keeps the word-processor caret context for the typing engine, and in
 // focused typing pauses typing while another application is in front and resumes
 // it when the hooked one returns; in global typing it ties typing to the focus
-// window of the application in front. Timer2 (every 10 s) alternates the version
+// window of the application in front. mottoTimer (every 10 s) alternates the version
 // text of the menu bar with the motto.
 //
 // The logic runs against two small interfaces (the desktop's windows, focus and
@@ -26,7 +26,7 @@ struct ScreenPoint {
   int y = 0;
 };
 
-// The desktop as Timer1 sees it. The focused-typing windows (HookedWindow,
+// The desktop as watchTimer sees it. The focused-typing windows (HookedWindow,
 // LastOtherAppWindow, the saved foreground and focus windows) are shared with the
 // typing side, which reads them.
 class TimerDesktop {
@@ -77,7 +77,7 @@ class WordCaretSource {
   virtual WordCaretReading Read() = 0;
 };
 
-// What Timer1 reads of the main window at each tick.
+// What watchTimer reads of the main window at each tick.
 struct MainWindowView {
   bool loaded = true;
   ui::WindowHandle window = 0;
@@ -88,12 +88,12 @@ inline constexpr std::u16string_view kLfksTabCaption = u"LFKs";
 inline constexpr std::u16string_view kEditorTabCaption = u"Editor";
 inline constexpr std::u16string_view kTaskbarClass = u"Shell_TrayWnd";
 
-// The floater's options that Timer1 follows.
+// The floater's options that watchTimer follows.
 inline constexpr int kOptionFollowTheTyping = 0;
 inline constexpr int kOptionAlwaysOnTop = 1;
 inline constexpr int kOptionHookTheTypingWindow = 6;
 
-class MainTimer1 {
+class CaretAndFocusWatch {
  public:
   // How far a tick got; only the error report shows it.
   enum Phase : int {
@@ -110,8 +110,8 @@ class MainTimer1 {
     kOtherAppInFront = 11,
   };
 
-  MainTimer1() = default;
-  MainTimer1(TimerDesktop& desktop, WordCaretSource& word) : desktop_(&desktop), word_(&word) {}
+  CaretAndFocusWatch() = default;
+  CaretAndFocusWatch(TimerDesktop& desktop, WordCaretSource& word) : desktop_(&desktop), word_(&word) {}
 
   // The keyboard hook's handle, for the error report (non-zero while typing is on).
   std::function<std::intptr_t()> keyboardHookHandle;
@@ -151,7 +151,7 @@ class MainTimer1 {
 // The caption of the version item while the motto shows.
 inline constexpr std::u16string_view kMottoCaption = u"      Pond is Light";
 
-// Timer2's next caption of the version item: the motto after the version, the
+// mottoTimer's next caption of the version item: the motto after the version, the
 // version after the motto. True in mottoShown when the motto is next.
 std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText,
                                       bool& mottoShown);

@@ -1,13 +1,13 @@
 // The main window's Tools menu, its top-tool button and combo, and the tool that
 // opens at start-up.
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/main_settings.h"
 #include "shell/tool_registry.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::shell {
 
-void BelovedQuon::FillTopToolsCombo() {
+void MainWindow::FillTopToolsCombo() {
   try {
     cmbTopTools.Clear();
     for (const auto& item : mniTools) cmbTopTools.AddItem(item->Caption());
@@ -20,7 +20,7 @@ void BelovedQuon::FillTopToolsCombo() {
 
 // The top tool's tip (and label) name the fixed tool of setting 1 when there is
 // one, else the tool of index.
-void BelovedQuon::ShowTopToolTip(int index) {
+void MainWindow::ShowTopToolTip(int index) {
   const int fixed = PrefNumber(1);
   const int shown = fixed == 0 ? index : fixed;
   if (!IsToolIndex(shown)) return;
@@ -29,7 +29,7 @@ void BelovedQuon::ShowTopToolTip(int index) {
 
 // Every step runs even when an earlier one fails: a tool window that does not open
 // still leaves the captions, the selection and the saved choice right.
-void BelovedQuon::mniTools_Click(int index) {
+void MainWindow::mniTools_Click(int index) {
   if (!IsToolIndex(index)) return;
   try {
     CloseOtherFormsForTool();
@@ -50,7 +50,7 @@ void BelovedQuon::mniTools_Click(int index) {
   SaveMainSetting(kKeyTopToolSelected);
 }
 
-void BelovedQuon::OpenStartupTool(std::u16string_view kind) {
+void MainWindow::OpenStartupTool(std::u16string_view kind) {
   if (kind == u"f") {
     const int fixed = PrefNumber(1);
     if (fixed > 0) mniTools_Click(fixed);
@@ -62,7 +62,7 @@ void BelovedQuon::OpenStartupTool(std::u16string_view kind) {
 // Setting 4: 1 closes every other visible window before a tool opens; 2 hides
 // the main window first and then does the same. Windows that hold the program's
 // data only hide.
-void BelovedQuon::CloseOtherFormsForTool() {
+void MainWindow::CloseOtherFormsForTool() {
   const int mode = PrefNumber(4);
   if (mode != 1 && mode != 2) return;
   if (mode == 2) Hide();
@@ -75,7 +75,7 @@ void BelovedQuon::CloseOtherFormsForTool() {
   }
 }
 
-void BelovedQuon::cmbTopTools_Click() {
+void MainWindow::cmbTopTools_Click() {
   int selected = cmbTopTools.ListIndex();
   if (selected < 0) return;
   // A separator stands for the tool below it.
@@ -92,7 +92,7 @@ void BelovedQuon::cmbTopTools_Click() {
   SaveMainSetting(kKeyTopToolSelected);
 }
 
-void BelovedQuon::cmdTopTool_Click() {
+void MainWindow::cmdTopTool_Click() {
   CloseOtherFormsForTool();
   const int fixed = PrefNumber(1);
   mniTools_Click(fixed != 0 ? fixed : cmbTopTools.ListIndex() + 1);

@@ -1,5 +1,5 @@
 // The main window's close button and the program's exit.
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "shell/shell_error.h"
 #include "shell/shell_services.h"
@@ -27,7 +27,7 @@ void ExitStep(Fn&& body) {
 }
 }  // namespace
 
-void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
+void MainWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   // A message box shown during the load lets a close request through; the load
   // finishes first.
   if (loadRunning_) {
@@ -44,7 +44,7 @@ void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
       }
       if (closeButton == kCloseAsks) {
         CloseAnswer = 0;
-        ui::FormRuntime::Get().Instance<FrmGenInfo>().ShowModal(this);
+        ui::FormRuntime::Get().Instance<CloseDialog>().ShowModal(this);
         if (CloseAnswer == kAnswerCancel) {
           cancel = true;
           return;
@@ -63,19 +63,19 @@ void BelovedQuon::OnUnload(bool& cancel, ui::UnloadReason) {
   RealExit();
 }
 
-void BelovedQuon::HideToTray() {
+void MainWindow::HideToTray() {
   Hide();
   if (PrefNumber(kSettingTrayNoteOnHide) == 1) Service<TrayNotes>::Get().ShowNote(kNoteToTray);
 }
 
-void BelovedQuon::RealExit() {
+void MainWindow::RealExit() {
   Exiting = true;
   ui::FormRuntime::Get().SetExiting(true);
   ExitStep([] { Service<TrayNotes>::Get().RemoveMainTrayIcon(); });
   ExitStep([this] {
-    if (auto* timer1 = dynamic_cast<ui::Timer*>(FindControl(u"Timer1"))) {
-      timer1->SetInterval(0);
-      timer1->SetEnabled(false);
+    if (auto* caretAndFocusWatch = dynamic_cast<ui::Timer*>(FindControl(u"watchTimer"))) {
+      caretAndFocusWatch->SetInterval(0);
+      caretAndFocusWatch->SetEnabled(false);
     }
   });
   ExitStep([] { Service<TypingHost>::Get().StopGlobalTyping(); });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
 #include "shared/msgbox.h"
@@ -11,7 +11,7 @@
 #include "shared/settings/settings_window.h"
 #include "shared/text_file.h"
 #include "shell/about_box.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
@@ -40,10 +40,10 @@ class NoTrayPlatform final : public TrayPlatform {
 
 TrayPlatform& Platform() { return Service<TrayPlatform>::Get(); }
 
-BelovedQuon& MainWindow() { return ui::FormRuntime::Get().Instance<BelovedQuon>(); }
+MainWindow& TheMainWindow() { return ui::FormRuntime::Get().Instance<MainWindow>(); }
 
 bool CloseDialogVisible() {
-  FrmGenInfo* dialog = ui::FormRuntime::Get().IfLoaded<FrmGenInfo>();
+  CloseDialog* dialog = ui::FormRuntime::Get().IfLoaded<CloseDialog>();
   return dialog && dialog->Visible();
 }
 
@@ -115,7 +115,7 @@ std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>
 
 // ---------------------------------------------------------------- frmTm
 
-std::vector<std::unique_ptr<ui::MenuItem>> FrmTm::MakeToolItems() {
+std::vector<std::unique_ptr<ui::MenuItem>> TrayIconWindow::MakeToolItems() {
   static constexpr std::u16string_view kToolCaptions[kToolItemCount] = {
       u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
       u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
@@ -126,7 +126,7 @@ std::vector<std::unique_ptr<ui::MenuItem>> FrmTm::MakeToolItems() {
     // The main window's own Tools items decide what opens.
     item->onClick.Connect([i] {
       Quietly([i] {
-        BelovedQuon& main = MainWindow();
+        MainWindow& main = TheMainWindow();
         if (i + 1 <= static_cast<int>(main.mniTools.size())) main.ToolsItem(i + 1).Click();
       });
     });
@@ -135,10 +135,10 @@ std::vector<std::unique_ptr<ui::MenuItem>> FrmTm::MakeToolItems() {
   return tools;
 }
 
-FrmTm::FrmTm() : Form(u"frmTm", u"Kovira++ System Tray") {
+TrayIconWindow::TrayIconWindow() : Form(u"frmTm", u"Kovira++ System Tray") {
   SetBorderStyle(ui::FormBorder::ToolWindow);
   mniTrayHide.onClick.Connect([] { Quietly(TrayHideShow); });
-  mniAbout.onClick.Connect([] { Quietly([] { ui::TheForm<FrmAbout>().Show(); }); });
+  mniAbout.onClick.Connect([] { Quietly([] { ui::TheForm<AboutBox>().Show(); }); });
   mniSettings.onClick.Connect([] { Quietly([] { ui::TheForm<settings::SettingsWindow>().Show(); }); });
   mniStartStopGlobalTyping.onClick.Connect([] { Quietly(TrayToggleTyping); });
   mniExit.onClick.Connect([this] { Quietly([this] { Exit_Click(); }); });
@@ -149,7 +149,7 @@ FrmTm::FrmTm() : Form(u"frmTm", u"Kovira++ System Tray") {
   });
 }
 
-void FrmTm::IconMessage(int message) {
+void TrayIconWindow::IconMessage(int message) {
   try {
     if (CloseDialogVisible()) return;
     const int setting9 = 9;
@@ -162,12 +162,12 @@ void FrmTm::IconMessage(int message) {
         setting1 = tray->prefNumber(1);
       }
     }
-    const TrayClickDecision d = DecideTrayClick(message, first, setting5, setting1, MainWindow().cmbTopTools.ListIndex());
+    const TrayClickDecision d = DecideTrayClick(message, first, setting5, setting1, TheMainWindow().cmbTopTools.ListIndex());
     switch (d.action) {
       case TrayAction::ToggleTyping: TrayToggleTyping(); break;
       case TrayAction::HideShow: TrayHideShow(); break;
       case TrayAction::OpenTool:
-        if (d.tool >= 1 && d.tool <= static_cast<int>(MainWindow().mniTools.size())) MainWindow().ToolsItem(d.tool).Click();
+        if (d.tool >= 1 && d.tool <= static_cast<int>(TheMainWindow().mniTools.size())) TheMainWindow().ToolsItem(d.tool).Click();
         break;
       case TrayAction::PopupMenu: {
         // The exit unloads this window: it runs once the menu is closed.
@@ -187,7 +187,7 @@ void FrmTm::IconMessage(int message) {
   }
 }
 
-void FrmTm::Exit_Click() {
+void TrayIconWindow::Exit_Click() {
   if (CloseDialogVisible()) return;
   auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get());
   const int confirm = tray && tray->prefNumber ? tray->prefNumber(8) : 0;
@@ -196,29 +196,29 @@ void FrmTm::Exit_Click() {
   if (!inPopup_) RunChosenExit();
 }
 
-void FrmTm::RunChosenExit() {
+void TrayIconWindow::RunChosenExit() {
   exitChosen_ = false;
-  BelovedQuon& main = MainWindow();
+  MainWindow& main = TheMainWindow();
   main.ExitRequested = true;
   Quietly([this] { Unload(); });
   main.Unload();
 }
 
 // The main icon belongs to this window: it goes with it.
-void FrmTm::OnUnload(bool&, ui::UnloadReason) {
+void TrayIconWindow::OnUnload(bool&, ui::UnloadReason) {
   Quietly([] { Service<TrayNotes>::Get().RemoveMainTrayIcon(); });
   tmrNote.SetEnabled(false);
 }
 
-FrmIndics::FrmIndics() : Form(u"frmIndics", u"frmIndics") { SetBorderStyle(ui::FormBorder::ToolWindow); }
+LanguageIndicatorWindow::LanguageIndicatorWindow() : Form(u"frmIndics", u"frmIndics") { SetBorderStyle(ui::FormBorder::ToolWindow); }
 
-void FrmIndics::OnUnload(bool&, ui::UnloadReason) {
+void LanguageIndicatorWindow::OnUnload(bool&, ui::UnloadReason) {
   Quietly([] { Service<TrayNotes>::Get().RemoveIndicatorIcon(); });
 }
 
 // ---------------------------------------------------------------- the note window
 
-BelovedQuonSays::BelovedQuonSays() : Form(u"BelovedQuonSays", u"Kovira++ Notification") {
+TrayNoteWindow::TrayNoteWindow() : Form(u"BelovedQuonSays", u"Kovira++ Notification") {
   SetBorderStyle(ui::FormBorder::ToolWindow);
   rtbNote.Move(15, 15, 5415, 2550);
   rtbNote.SetFont({u"Arial", 12});
@@ -231,24 +231,24 @@ BelovedQuonSays::BelovedQuonSays() : Form(u"BelovedQuonSays", u"Kovira++ Notific
   cmdOptions.onClick.Connect([this] { Quietly([this] { cmdOptions_Click(); }); });
 }
 
-void BelovedQuonSays::OnLoad() {
+void TrayNoteWindow::OnLoad() {
   rtbNote.SetBackColor(ui::Rgb(229, 240, 250));
   rtbNote.SetMargins(90, 90);
 }
 
 // The note stays loaded for the whole run (its window is the one typing is never
 // tied to); closing it hides it.
-void BelovedQuonSays::OnUnload(bool& cancel, ui::UnloadReason) {
+void TrayNoteWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   if (ui::FormRuntime::Get().Exiting()) return;
   cancel = true;
   HideNote();
 }
 
-void BelovedQuonSays::SetNoteText(const std::u16string& text, const std::optional<NoteHighlight>& highlight) {
+void TrayNoteWindow::SetNoteText(const std::u16string& text, const std::optional<NoteHighlight>& highlight) {
   rtbNote.SetRtf(NoteRtf(text, highlight));
 }
 
-void BelovedQuonSays::ShowInCorner() {
+void TrayNoteWindow::ShowInCorner() {
   const int x = ui::WorkAreaWidthPixels() - Width() / ui::TwipsPerPixelXValue();
   const int y = ui::WorkAreaHeightPixels() - Height() / ui::TwipsPerPixelYValue();
   Platform().ShowWithoutActivating(Handle(), x, y, Width() / ui::TwipsPerPixelXValue(),
@@ -256,18 +256,18 @@ void BelovedQuonSays::ShowInCorner() {
   shown_ = true;
 }
 
-void BelovedQuonSays::HideNote() {
+void TrayNoteWindow::HideNote() {
   if (shown_) Platform().HideWindow(Handle());
   shown_ = false;
 }
 
-void BelovedQuonSays::cmdOptions_Click() {
+void TrayNoteWindow::cmdOptions_Click() {
   auto& settings = ui::TheForm<settings::SettingsWindow>();
   settings.Show();
-  settings.flx1.SetRow(13);
-  settings.flx1.SetCol(1);
-  settings.flx1.SetRowSel(13);
-  settings.flx1.SetColSel(settings.flx1.Cols() - 1);
+  settings.settingsGrid.SetRow(13);
+  settings.settingsGrid.SetCol(1);
+  settings.settingsGrid.SetRowSel(13);
+  settings.settingsGrid.SetColSel(settings.settingsGrid.Cols() - 1);
   settings.Show();
 }
 
@@ -280,23 +280,23 @@ ProgramTrayNotes::ProgramTrayNotes() {
     return first.empty() ? char16_t{0} : first[0];
   };
   hotkeyDigitOfRow = [](int row) -> std::u16string {
-    KvAllXmls* list = ui::FormRuntime::Get().IfLoaded<KvAllXmls>();
-    if (!list || row < 0 || row >= list->flx1.Rows() || list->flx1.Cols() <= 10) return {};
-    return list->flx1.TextMatrix(row, 10);
+    LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>();
+    if (!list || row < 0 || row >= list->lfkGrid.Rows() || list->lfkGrid.Cols() <= 10) return {};
+    return list->lfkGrid.TextMatrix(row, 10);
   };
 }
 
-void ProgramTrayNotes::LoadNoteWindow() { ui::TheForm<BelovedQuonSays>(); }
+void ProgramTrayNotes::LoadNoteWindow() { ui::TheForm<TrayNoteWindow>(); }
 
 ui::WindowHandle ProgramTrayNotes::NoteWindow() const {
-  BelovedQuonSays* note = ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>();
+  TrayNoteWindow* note = ui::FormRuntime::Get().IfLoaded<TrayNoteWindow>();
   return note ? note->Handle() : 0;
 }
 
 void ProgramTrayNotes::AddMainTrayIcon() {
-  FrmTm& tm = ui::TheForm<FrmTm>();
+  TrayIconWindow& tm = ui::TheForm<TrayIconWindow>();
   Platform().onMainIconMessage = [](int message) {
-    if (FrmTm* owner = ui::FormRuntime::Get().IfLoaded<FrmTm>()) owner->IconMessage(message);
+    if (TrayIconWindow* owner = ui::FormRuntime::Get().IfLoaded<TrayIconWindow>()) owner->IconMessage(message);
   };
   Platform().AddIcon(TrayPlatform::Icon::Main, tm.Handle(), kMainIconPicture, MainIconTip());
   mainIcon_ = true;
@@ -310,7 +310,7 @@ void ProgramTrayNotes::RemoveMainTrayIcon() {
 
 void ProgramTrayNotes::AddIndicatorIcon(const IndicatorPicture& picture) {
   Quietly([&] {
-    FrmIndics& owner = ui::TheForm<FrmIndics>();
+    LanguageIndicatorWindow& owner = ui::TheForm<LanguageIndicatorWindow>();
     Platform().AddIcon(TrayPlatform::Icon::Indicator, owner.Handle(), picture, kIndicatorFirstTip);
     indicator_ = true;
   });
@@ -338,7 +338,7 @@ void ProgramTrayNotes::UpdateIndicatorTip() {
 }
 
 void ProgramTrayNotes::ShowNote(int kind) {
-  if (MainWindow().Exiting || ui::FormRuntime::Get().Exiting()) return;
+  if (TheMainWindow().Exiting || ui::FormRuntime::Get().Exiting()) return;
   Quietly([&] { ShowContent(NoteForKind(kind, Service<TypingHost>::Get().CurrentLfkName())); });
 }
 
@@ -347,7 +347,7 @@ void ProgramTrayNotes::ShowTypingOnNote(int) {
 }
 
 void ProgramTrayNotes::ShowContent(const NoteContent& note) {
-  BelovedQuonSays& says = ui::TheForm<BelovedQuonSays>();
+  TrayNoteWindow& says = ui::TheForm<TrayNoteWindow>();
   says.SetNoteText(note.text, note.highlight);
   StartNoteTimer(Pref(15) * 1000);
   says.ShowInCorner();
@@ -355,7 +355,7 @@ void ProgramTrayNotes::ShowContent(const NoteContent& note) {
 }
 
 void ProgramTrayNotes::StartNoteTimer(int milliseconds) {
-  ui::Timer& timer = ui::TheForm<FrmTm>().tmrNote;
+  ui::Timer& timer = ui::TheForm<TrayIconWindow>().tmrNote;
   // A new note restarts the count.
   timer.SetEnabled(false);
   timer.SetInterval(std::max(milliseconds, kShortestTimerMs));
@@ -363,8 +363,8 @@ void ProgramTrayNotes::StartNoteTimer(int milliseconds) {
 }
 
 void ProgramTrayNotes::NoteTimerFired() {
-  if (FrmTm* tm = ui::FormRuntime::Get().IfLoaded<FrmTm>()) tm->tmrNote.SetEnabled(false);
-  if (BelovedQuonSays* says = ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>()) says->HideNote();
+  if (TrayIconWindow* tm = ui::FormRuntime::Get().IfLoaded<TrayIconWindow>()) tm->tmrNote.SetEnabled(false);
+  if (TrayNoteWindow* says = ui::FormRuntime::Get().IfLoaded<TrayNoteWindow>()) says->HideNote();
 }
 
 std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
@@ -391,7 +391,7 @@ void ProgramTrayNotes::StopNotifierSound() { Platform().StopSound(); }
 // ---------------------------------------------------------------- commands
 
 void TrayToggleTyping() {
-  if (MainWindow().optHookingType1.Value()) {
+  if (TheMainWindow().optHookingType1.Value()) {
     UniMsgBox(kTypingOnlyGlobalMessage);
     return;
   }
@@ -399,7 +399,7 @@ void TrayToggleTyping() {
 }
 
 void TrayHideShow() {
-  BelovedQuon& main = MainWindow();
+  MainWindow& main = TheMainWindow();
   if (main.Visible()) {
     main.Hide();
     return;

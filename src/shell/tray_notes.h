@@ -46,10 +46,10 @@ class TrayPlatform {
 inline const IndicatorPicture kMainIconPicture{u"Image1", -1};
 
 // The hidden window of the main icon, the tray menu and the note timer.
-class FrmTm : public ui::Form {
+class TrayIconWindow : public ui::Form {
  public:
   static constexpr int kToolItems = 15;
-  FrmTm();
+  TrayIconWindow();
 
   ui::MenuItem mnuTools{*this, u"mnuTools", u"Tools"};
   // Index 1..15 at [0..14]; made before the items below, so they come first in the menu.
@@ -85,18 +85,18 @@ class FrmTm : public ui::Form {
 };
 
 // The hidden window of the language indicator; clicks on it do nothing.
-class FrmIndics : public ui::Form {
+class LanguageIndicatorWindow : public ui::Form {
  public:
-  FrmIndics();
+  LanguageIndicatorWindow();
 
  protected:
   void OnUnload(bool& cancel, ui::UnloadReason reason) override;
 };
 
 // The note window.
-class BelovedQuonSays : public ui::Form {
+class TrayNoteWindow : public ui::Form {
  public:
-  BelovedQuonSays();
+  TrayNoteWindow();
   ui::RichTextBox rtbNote{*this, u"rtbNote"};
   ui::CommandButton cmdOptions{*this, u"cmdOptions", u"OPTIONS"};
   ui::RichTextBox rtb2{*this, u"rtb2"};

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/shell_services.h"
 #include "ui/form.h"
@@ -25,7 +25,7 @@ constexpr ui::Colour kRedCell = ui::Rgb(255, 0, 0);
 
 class FakeTyping final : public NoTyping {
  public:
-  BelovedQuonGrace* floater = nullptr;
+  LfkFloater* floater = nullptr;
   std::vector<std::u16string> names;
   std::vector<int> switched;
   bool typingOn = false;
@@ -62,22 +62,22 @@ class FloaterGridTest : public ::testing::Test {
     SetProgramFolder(u"C:\\Prog");
     Typing() = TypingState{};
     Typing().HookingType = 2;
-    KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
-    ui::Grid& g = lfks.flx1;
+    LfkManager& lfks = ui::TheForm<LfkManager>();
+    ui::Grid& g = lfks.lfkGrid;
     g.SetRows(6);
     for (int r = 1; r < g.Rows(); ++r) {
       g.SetRowHidden(r, r == 4);
       for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, Cell(r, c));
     }
-    floater = &ui::TheForm<BelovedQuonGrace>();
+    floater = &ui::TheForm<LfkFloater>();
     typing.floater = floater;
     boxes.shown.clear();  // the floater's settings file is missing here
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
-  void Click(int row, int col) { floater->flx1_CellClick(row, col, 1); }
-  ui::Colour Back(int row, int col) const { return floater->flx1.EffectiveBackColor(row, col); }
-  ui::CheckState Check(int row) const { return floater->flx1.CellChecked(row, kSelectedColumn); }
+  void Click(int row, int col) { floater->lfkGrid_CellClick(row, col, 1); }
+  ui::Colour Back(int row, int col) const { return floater->lfkGrid.EffectiveBackColor(row, col); }
+  ui::CheckState Check(int row) const { return floater->lfkGrid.CellChecked(row, kSelectedColumn); }
 
   testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
@@ -85,15 +85,15 @@ class FloaterGridTest : public ::testing::Test {
   ScopedService<MessageBoxService> useBoxes{boxes};
   FakeTyping typing;
   ScopedService<TypingHost> useTyping{typing};
-  BelovedQuonGrace* floater = nullptr;
+  LfkFloater* floater = nullptr;
 };
 
 TEST_F(FloaterGridTest, BuildCopiesTheListColumnsAndHiddenRows) {
-  const ui::Grid& f = floater->flx1;
+  const ui::Grid& f = floater->lfkGrid;
   ASSERT_EQ(f.Rows(), 6);
   for (int r = 1; r < 6; ++r) {
     EXPECT_EQ(f.RowHidden(r), r == 4) << r;
-    for (int c = 0; c < BelovedQuonGrace::kColumns; ++c) {
+    for (int c = 0; c < LfkFloater::kColumns; ++c) {
       const bool copied = c < 5 || c == 9 || c == 10;
       EXPECT_EQ(f.TextMatrix(r, c), copied ? Cell(r, c) : u"") << r << "," << c;
     }
@@ -112,14 +112,14 @@ TEST_F(FloaterGridTest, BuildCopiesTheListColumnsAndHiddenRows) {
 }
 
 TEST_F(FloaterGridTest, BuildFollowsAChangeOfTheList) {
-  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
-  lfks.flx1.SetTextMatrix(2, 1, u"Telugu");
-  lfks.flx1.SetRowHidden(4, false);
-  lfks.flx1.SetRowHidden(5, true);
+  LfkManager& lfks = ui::TheForm<LfkManager>();
+  lfks.lfkGrid.SetTextMatrix(2, 1, u"Telugu");
+  lfks.lfkGrid.SetRowHidden(4, false);
+  lfks.lfkGrid.SetRowHidden(5, true);
   lfks.NotifyLfkListChanged();
-  EXPECT_EQ(floater->flx1.TextMatrix(2, 1), u"Telugu");
-  EXPECT_FALSE(floater->flx1.RowHidden(4));
-  EXPECT_TRUE(floater->flx1.RowHidden(5));
+  EXPECT_EQ(floater->lfkGrid.TextMatrix(2, 1), u"Telugu");
+  EXPECT_FALSE(floater->lfkGrid.RowHidden(4));
+  EXPECT_TRUE(floater->lfkGrid.RowHidden(5));
 }
 
 TEST_F(FloaterGridTest, SelectionColoursOverThreeClicksOfOneRow) {
@@ -148,7 +148,7 @@ TEST_F(FloaterGridTest, SelectionColoursOverThreeClicksOfOneRow) {
 }
 
 TEST_F(FloaterGridTest, TickingTheSelectedBoxIsOneClick) {
-  ui::Grid& f = floater->flx1;
+  ui::Grid& f = floater->lfkGrid;
   auto userClick = [&](int row, int col) {
     f.UserMouseDown(row, col, ui::MouseButton::Left, 0, 0, 0);
     f.UserMouseUp(row, col, ui::MouseButton::Left, 0, 0, 0);
@@ -169,13 +169,13 @@ TEST_F(FloaterGridTest, AnotherRowClearsTheOneBefore) {
   Click(3, 1);
   EXPECT_EQ(Back(2, 1), kWhite);
   EXPECT_EQ(Back(2, kSelectedColumn), kWhite);
-  EXPECT_EQ(floater->flx1.EffectiveForeColor(2, kSelectedColumn), ui::Rgb(0, 0, 0));
+  EXPECT_EQ(floater->lfkGrid.EffectiveForeColor(2, kSelectedColumn), ui::Rgb(0, 0, 0));
   EXPECT_EQ(Check(2), ui::CheckState::Unchecked);
   EXPECT_EQ(Back(3, 1), kGreenRow);
   EXPECT_EQ(floater->PreviousLfkRow, 3);
   EXPECT_EQ(typing.names, (std::vector<std::u16string>{u"Hindi-Enc2-Layout", u"Hindi-Enc2-Layout",
                                                         u"Tamil-Enc3-Layout"}));
-  EXPECT_EQ(floater->GetMeThatRtz(1), 1);
+  EXPECT_TRUE(floater->RowJustSelected());
 }
 
 TEST_F(FloaterGridTest, HeaderAndNumberColumnClicksChangeNothing) {
@@ -184,9 +184,9 @@ TEST_F(FloaterGridTest, HeaderAndNumberColumnClicksChangeNothing) {
   EXPECT_TRUE(typing.names.empty());
   EXPECT_TRUE(typing.switched.empty());
   EXPECT_EQ(floater->CurrentLfkRow, 0);
-  EXPECT_EQ(floater->GetMeThatRtz(1), 0);
+  EXPECT_FALSE(floater->RowJustSelected());
   EXPECT_FALSE(floater->FloaterClickBusy);
-  EXPECT_EQ(Back(3, 1), floater->flx1.EffectiveBackColor(1, 1));
+  EXPECT_EQ(Back(3, 1), floater->lfkGrid.EffectiveBackColor(1, 1));
   // They are not counted among the two start-up clicks either.
   EXPECT_EQ(floater->StartupClicksSeen, 0);
 }
@@ -214,12 +214,12 @@ TEST_F(FloaterGridTest, FocusedModeNeedsTheHookOptionAfterTwoClicks) {
 }
 
 TEST_F(FloaterGridTest, RehookSwitchesTypingDirectly) {
-  floater->flx1_CellClick_Independent(2, 5, 1, false);
+  floater->lfkGrid_CellClick_Independent(2, 5, 1, false);
   EXPECT_EQ(typing.starts, 1);
   typing.typingOn = true;
-  floater->flx1_CellClick_Independent(2, 5, 1, false);
+  floater->lfkGrid_CellClick_Independent(2, 5, 1, false);
   EXPECT_EQ(typing.stops, 1);
-  floater->flx1_CellClick_Independent(3, 5, 1, true);
+  floater->lfkGrid_CellClick_Independent(3, 5, 1, true);
   EXPECT_EQ(typing.stops + typing.starts, 2);
   EXPECT_EQ(floater->CurrentLfkRow, 3);
   EXPECT_TRUE(typing.switched.empty());
@@ -227,21 +227,21 @@ TEST_F(FloaterGridTest, RehookSwitchesTypingDirectly) {
 }
 
 TEST_F(FloaterGridTest, SelectingRowOneScrollsToTheTop) {
-  ui::Grid& f = floater->flx1;
+  ui::Grid& f = floater->lfkGrid;
   f.SetTopRow(3);
   Click(1, 1);
   EXPECT_EQ(f.TopRow(), 1);
 }
 
 TEST_F(FloaterGridTest, RowOutOfViewBecomesTheSecondVisibleRow) {
-  KvAllXmls& lfks = ui::TheForm<KvAllXmls>();
-  lfks.flx1.SetRows(21);
+  LfkManager& lfks = ui::TheForm<LfkManager>();
+  lfks.lfkGrid.SetRows(21);
   for (int r = 1; r < 21; ++r) {
-    lfks.flx1.SetRowHidden(r, false);
-    for (int c = 0; c < 4; ++c) lfks.flx1.SetTextMatrix(r, c, Cell(r % 10, c));
+    lfks.lfkGrid.SetRowHidden(r, false);
+    for (int c = 0; c < 4; ++c) lfks.lfkGrid.SetTextMatrix(r, c, Cell(r % 10, c));
   }
   lfks.NotifyLfkListChanged();
-  ui::Grid& f = floater->flx1;
+  ui::Grid& f = floater->lfkGrid;
   f.SetHeight(f.DefaultRowHeight() * 5);
   Click(15, 1);
   EXPECT_EQ(f.TopRow(), 14);
@@ -251,15 +251,15 @@ TEST_F(FloaterGridTest, RowOutOfViewBecomesTheSecondVisibleRow) {
 }
 
 TEST_F(FloaterGridTest, GridClickHintOnlyInFocusedModeAndOnce) {
-  floater->flx1.onClick();
+  floater->lfkGrid.onClick();
   EXPECT_TRUE(boxes.shown.empty());
 
   Typing().HookingType = 1;
   floater->GridClickHintShown = 0;
-  floater->flx1.onClick();
-  floater->flx1.onClick();
+  floater->lfkGrid.onClick();
+  floater->lfkGrid.onClick();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, BelovedQuonGrace::kGridClickHint);
+  EXPECT_EQ(boxes.shown[0].prompt, LfkFloater::kGridClickHint);
 }
 
 TEST_F(FloaterGridTest, FloaterIsReachableWhileLoaded) {

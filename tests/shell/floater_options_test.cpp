@@ -9,14 +9,14 @@
 namespace kovira::shell::testing {
 namespace {
 
-using Opt = BelovedQuonGrace::Option;
+using Opt = LfkFloater::Option;
 
 std::vector<std::u16string> Values(std::initializer_list<const char16_t*> v) { return {v.begin(), v.end()}; }
 
 class FloaterOptionsTest : public LfkGridsTest {
  protected:
   std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
-  void Tick(int item, bool on) { Floater().lbxOptions.SetChecked(item, on); }
+  void Tick(int item, bool on) { Floater().optionsList.SetChecked(item, on); }
 };
 
 // ---------------------------------------------------------------- settings file
@@ -27,21 +27,21 @@ TEST_F(FloaterOptionsTest, StoredTicksAreAppliedAndTheFileIsLeftAsItWas) {
   files.Put(kFloaterFile, Utf16File(text));
   const auto before = files.Get(kFloaterFile);
   LoadMain();
-  BelovedQuonGrace& f = Floater();
+  LfkFloater& f = Floater();
   const bool expected[] = {true, false, true, false, true, false, false, true, false};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(f.OptionTicked(i), expected[i]) << i;
-  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
-  EXPECT_TRUE(f.flx1.ColHidden(9));
-  EXPECT_TRUE(f.flx1.ColHidden(10));
-  EXPECT_TRUE(f.flx1.ColHidden(2));
-  EXPECT_FALSE(f.flx1.ColHidden(1));
-  EXPECT_FALSE(f.lbxOptions.Visible());
+  EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  EXPECT_TRUE(f.lfkGrid.ColHidden(9));
+  EXPECT_TRUE(f.lfkGrid.ColHidden(10));
+  EXPECT_TRUE(f.lfkGrid.ColHidden(2));
+  EXPECT_FALSE(f.lfkGrid.ColHidden(1));
+  EXPECT_FALSE(f.optionsList.Visible());
   EXPECT_EQ(files.Get(kFloaterFile), before);
 }
 
 TEST_F(FloaterOptionsTest, SaveRoundTripsAndNeverStoresTheHook) {
   LoadMain();
-  BelovedQuonGrace& f = Floater();
+  LfkFloater& f = Floater();
   Tick(Opt::kFollowTheTyping, true);
   Tick(Opt::kStartWithKovira, true);
   {
@@ -59,7 +59,7 @@ TEST_F(FloaterOptionsTest, SaveRoundTripsAndNeverStoresTheHook) {
   EXPECT_TRUE(Floater().OptionTicked(Opt::kFollowTheTyping));
   EXPECT_TRUE(Floater().OptionTicked(Opt::kStartWithKovira));
   EXPECT_FALSE(Floater().OptionTicked(Opt::kHookTheTypingWindow));
-  EXPECT_TRUE(Floater().lbxOptions.Visible());
+  EXPECT_TRUE(Floater().optionsList.Visible());
 }
 
 struct FileCase {
@@ -80,7 +80,7 @@ TEST_P(FloaterSettingsRead, ShortOrBadFiles) {
   }
   LoadMain();
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Floater().OptionTicked(i), c.ticks[i]) << i;
-  EXPECT_EQ(Floater().lbxOptions.Visible(), c.listShown);
+  EXPECT_EQ(Floater().optionsList.Visible(), c.listShown);
   if (!c.text) {
     Tick(Opt::kFollowTheTyping, true);  // saving without the file creates none
     EXPECT_FALSE(files.Get(kFloaterFile).has_value());
@@ -106,30 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FloaterOptionsTest, HideOptionsHideTheirColumnsAndAreSaved) {
   LoadMain();
-  BelovedQuonGrace& f = Floater();
+  LfkFloater& f = Floater();
   Tick(Opt::kHideHotkeysInfo, true);
-  EXPECT_TRUE(f.flx1.ColHidden(9));
-  EXPECT_TRUE(f.flx1.ColHidden(10));
+  EXPECT_TRUE(f.lfkGrid.ColHidden(9));
+  EXPECT_TRUE(f.lfkGrid.ColHidden(10));
   EXPECT_EQ(Stored()[2], u"1");
   for (int item : {3, 4, 5}) {
     Tick(item, true);
-    EXPECT_TRUE(f.flx1.ColHidden(item - 2)) << item;
+    EXPECT_TRUE(f.lfkGrid.ColHidden(item - 2)) << item;
     EXPECT_EQ(Stored()[item], u"1") << item;
     Tick(item, false);
-    EXPECT_FALSE(f.flx1.ColHidden(item - 2)) << item;
+    EXPECT_FALSE(f.lfkGrid.ColHidden(item - 2)) << item;
     EXPECT_EQ(Stored()[item], u"0") << item;
   }
 }
 
 TEST_F(FloaterOptionsTest, ShowHideTogglesTheListAndTheTenthValue) {
   LoadMain();
-  BelovedQuonGrace& f = Floater();
-  ASSERT_TRUE(f.lbxOptions.Visible());
+  LfkFloater& f = Floater();
+  ASSERT_TRUE(f.optionsList.Visible());
   f.mnuShowHide.onClick();
-  EXPECT_FALSE(f.lbxOptions.Visible());
+  EXPECT_FALSE(f.optionsList.Visible());
   EXPECT_EQ(Stored()[9], u"0");
   f.mnuShowHide.onClick();
-  EXPECT_TRUE(f.lbxOptions.Visible());
+  EXPECT_TRUE(f.optionsList.Visible());
   EXPECT_EQ(Stored()[9], u"1");
 }
 
@@ -192,8 +192,8 @@ TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   typing.focusOf = 77;
   prefs[17] = 1;
   Tick(Opt::kHookTheTypingWindow, true);
-  BelovedQuonGrace& f = Floater();
-  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
+  LfkFloater& f = Floater();
+  EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
   EXPECT_EQ(typing.hooked, 77u);
   EXPECT_EQ(typing.lastOther, 5u);
   EXPECT_TRUE(typing.typingOn);
@@ -215,10 +215,10 @@ TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   prefs[18] = 1;
   boxes.shown.clear();
   Tick(Opt::kHookTheTypingWindow, false);
-  BelovedQuonGrace& f = Floater();
+  LfkFloater& f = Floater();
   EXPECT_FALSE(typing.typingOn);
   EXPECT_FALSE(f.OptionTicked(Opt::kHookTheTypingWindow));
-  EXPECT_EQ(f.lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
   EXPECT_EQ(typing.hooked, 77u);  // kept
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt.substr(0, 45), u"The window in which you were doing focused ty");
@@ -228,8 +228,8 @@ TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
 
 TEST_F(FloaterOptionsTest, ClosingHidesAndSwitchesTypingOff) {
   LoadMain();
-  BelovedQuonGrace& f = Floater();
-  f.flx1_CellClick(2, 2, 1);
+  LfkFloater& f = Floater();
+  f.lfkGrid_CellClick(2, 2, 1);
   f.Show();
   ASSERT_TRUE(typing.typingOn);
   f.PeerCloseRequested();
@@ -251,7 +251,7 @@ TEST_F(FloaterOptionsTest, ResetWhileHookedLeavesTypingOffAndUnhooked) {
   EXPECT_FALSE(typing.typingOn);
   EXPECT_EQ(typing.hooked, 0u);
   EXPECT_FALSE(Floater().OptionTicked(Opt::kHookTheTypingWindow));
-  EXPECT_EQ(Floater().lbxOptions.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
 }
 
 TEST_F(FloaterOptionsTest, ExitUnloadsForGood) {
@@ -264,57 +264,57 @@ TEST_F(FloaterOptionsTest, ExitUnloadsForGood) {
 
 class FloaterLayoutTest : public FloaterOptionsTest {
  protected:
-  BelovedQuonGrace& Loaded(int rows) {
+  LfkFloater& Loaded(int rows) {
     LoadMain(rows);
-    BelovedQuonGrace& f = Floater();
+    LfkFloater& f = Floater();
     f.Layout();
     return f;
   }
 };
 
 TEST_F(FloaterLayoutTest, AtMostSevenDataRowsShow) {
-  BelovedQuonGrace& f = Loaded(20);
-  const int seven = ui::GridRowsHeight(f.flx1, 7);
-  EXPECT_EQ(f.flx1.Height(), seven);
-  EXPECT_EQ(f.lbxOptions.Top(), f.flx1.Top() + seven + 120);
+  LfkFloater& f = Loaded(20);
+  const int seven = ui::GridRowsHeight(f.lfkGrid, 7);
+  EXPECT_EQ(f.lfkGrid.Height(), seven);
+  EXPECT_EQ(f.optionsList.Top(), f.lfkGrid.Top() + seven + 120);
   const int height = f.Height();
-  EXPECT_EQ(height, f.lbxOptions.Top() + f.lbxOptions.Height() + f.FrameHeight() + 120);
+  EXPECT_EQ(height, f.optionsList.Top() + f.optionsList.Height() + f.FrameHeight() + 120);
   f.SetHeight(height + 3000);  // enlarged: snaps back
   EXPECT_EQ(f.Height(), height);
-  EXPECT_EQ(f.flx1.Height(), seven);
+  EXPECT_EQ(f.lfkGrid.Height(), seven);
 }
 
 TEST_F(FloaterLayoutTest, FewRowsShrinkTheGridAndOneRowIsTheLeast) {
-  BelovedQuonGrace& f = Loaded(3);
-  EXPECT_EQ(f.flx1.Height(), ui::GridRowsHeight(f.flx1, 3));
+  LfkFloater& f = Loaded(3);
+  EXPECT_EQ(f.lfkGrid.Height(), ui::GridRowsHeight(f.lfkGrid, 3));
   const int full = f.Height();
-  const int oneRow = ui::GridRowsHeight(f.flx1, 1);
-  f.SetHeight(full - (f.flx1.Height() - oneRow));  // down to one data row
-  EXPECT_EQ(f.flx1.Height(), oneRow);
+  const int oneRow = ui::GridRowsHeight(f.lfkGrid, 1);
+  f.SetHeight(full - (f.lfkGrid.Height() - oneRow));  // down to one data row
+  EXPECT_EQ(f.lfkGrid.Height(), oneRow);
   const int smallest = f.Height();
   f.SetHeight(smallest - 600);  // smaller still: snaps back
-  EXPECT_EQ(f.flx1.Height(), oneRow);
+  EXPECT_EQ(f.lfkGrid.Height(), oneRow);
   EXPECT_EQ(f.Height(), smallest);
 }
 
 TEST_F(FloaterLayoutTest, WidthFollowsTheGridAndTheListIsAtLeast2100) {
-  BelovedQuonGrace& f = Loaded(5);
+  LfkFloater& f = Loaded(5);
   // Narrow columns: the list's least width decides.
-  for (int c = 0; c < f.flx1.Cols(); ++c) f.flx1.SetColWidth(c, 200);
+  for (int c = 0; c < f.lfkGrid.Cols(); ++c) f.lfkGrid.SetColWidth(c, 200);
   f.Layout();
-  EXPECT_EQ(f.lbxOptions.Width(), 2100);
+  EXPECT_EQ(f.optionsList.Width(), 2100);
   EXPECT_EQ(f.Width(), f.FrameWidth() + 120 + 2100 + 120);
   // Without the list the window is as wide as the grid and its margins.
   f.mnuShowHide.onClick();
-  const int w = ui::GridColumnsWidth(f.flx1);
-  EXPECT_EQ(f.flx1.Width(), w);
+  const int w = ui::GridColumnsWidth(f.lfkGrid);
+  EXPECT_EQ(f.lfkGrid.Width(), w);
   EXPECT_EQ(f.Width(), f.FrameWidth() + 120 + w + 120);
   // Wide columns: the list takes the grid's width.
   f.mnuShowHide.onClick();
-  for (int c = 0; c < f.flx1.Cols(); ++c) f.flx1.SetColWidth(c, 900);
+  for (int c = 0; c < f.lfkGrid.Cols(); ++c) f.lfkGrid.SetColWidth(c, 900);
   f.Layout();
-  EXPECT_EQ(f.lbxOptions.Width(), f.flx1.Width());
-  EXPECT_GT(f.lbxOptions.Width(), 2100);
+  EXPECT_EQ(f.optionsList.Width(), f.lfkGrid.Width());
+  EXPECT_GT(f.optionsList.Width(), 2100);
 }
 
 }  // namespace

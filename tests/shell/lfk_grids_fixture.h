@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "keymaps/kv_all_xmls.h"
+#include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/shell_services.h"
 #include "ui/form.h"
@@ -112,7 +112,7 @@ class LfkGridsTest : public ::testing::Test {
 
   // The LFK list with rows 1 to dataRows; the rows in hiddenRows hidden.
   void SetList(int dataRows, const std::vector<int>& hiddenRows = {}) {
-    ui::Grid& g = ui::TheForm<KvAllXmls>().flx1;
+    ui::Grid& g = ui::TheForm<LfkManager>().lfkGrid;
     g.SetRows(dataRows + 1);
     for (int r = 1; r <= dataRows; ++r) {
       bool hidden = false;
@@ -124,13 +124,13 @@ class LfkGridsTest : public ::testing::Test {
 
   // Loads the main window the way the program does: the LFK list and the floater
   // as its hidden forms, the other hidden forms left out.
-  BelovedQuon& LoadMain(int dataRows = 5) {
+  MainWindow& LoadMain(int dataRows = 5) {
     SetList(dataRows);
-    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       if (slot.name == u"kvAllXmls") continue;
       if (slot.name == u"BelovedQuonGrace") {
-        slot.load = [] { ui::TheForm<BelovedQuonGrace>(); };
+        slot.load = [] { ui::TheForm<LfkFloater>(); };
       } else {
         slot.load = {};
       }
@@ -140,7 +140,7 @@ class LfkGridsTest : public ::testing::Test {
     boxes.shown.clear();  // the list files of the LFK manager are not there
     return main;
   }
-  BelovedQuonGrace& Floater() { return ui::TheForm<BelovedQuonGrace>(); }
+  LfkFloater& Floater() { return ui::TheForm<LfkFloater>(); }
   std::u16string FileText(const std::u16string& path) {
     const auto bytes = files.Get(path);
     return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";

@@ -388,8 +388,8 @@ TEST(FloaterNoteOptions, FromTheSettings) {
                         {2, 2, 3, true, false},  {2, 2, 0, false, true}, {5, 5, 2, false, true}};
   for (const auto& c : cases) {
     auto pref = [&](int s) { return s == 17 ? c.s17 : s == 18 ? c.s18 : s == 14 ? c.s14 : 0; };
-    EXPECT_EQ(IsOptionSet17(pref), c.o17) << c.s17 << " " << c.s14;
-    EXPECT_EQ(IsOptionSet18(pref), c.o18) << c.s18 << " " << c.s14;
+    EXPECT_EQ(ShowsFloaterHookMessage(pref), c.o17) << c.s17 << " " << c.s14;
+    EXPECT_EQ(ShowsFloaterUnhookMessage(pref), c.o18) << c.s18 << " " << c.s14;
   }
 }
 

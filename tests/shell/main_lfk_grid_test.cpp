@@ -15,7 +15,7 @@ constexpr ui::Colour kGreenRow = ui::Rgb(239, 255, 239);
 constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
 
 using MainLfkGridTest = LfkGridsTest;
-constexpr int kHelp = BelovedQuon::kHelpColumn;
+constexpr int kHelp = MainWindow::kHelpColumn;
 
 // ---------------------------------------------------------------- general settings
 
@@ -30,7 +30,7 @@ class GeneralSettingsRead : public LfkGridsTest, public ::testing::WithParamInte
 
 TEST_P(GeneralSettingsRead, MissingOrBadValuesLeaveTheirOutputs) {
   const GeneralCase& c = GetParam();
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   if (c.file) {
     files.Put(kGeneralFile, Utf16File(*c.file));
   } else {
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"0"})));
-  BelovedQuon& main = LoadMain();
-  EXPECT_EQ(main.Mirlan1.SelectedIndex(), 3);
+  MainWindow& main = LoadMain();
+  EXPECT_EQ(main.mainTabs.SelectedIndex(), 3);
   EXPECT_TRUE(main.picForTabs[3]->Visible());
   EXPECT_FALSE(main.picForTabs[0]->Visible());
 }
@@ -66,11 +66,11 @@ TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
 // floater, while the main grid's cell cursor sits elsewhere.
 TEST_F(MainLfkGridTest, SavedRowIsTheLfkChosenLastNotTheGridCursor) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"0", u"0"})));
-  BelovedQuon& main = LoadMain();
-  main.flx1.SetRow(3);
-  Floater().flx1_CellClick(4, 2, 1);
+  MainWindow& main = LoadMain();
+  main.lfkGrid.SetRow(3);
+  Floater().lfkGrid_CellClick(4, 2, 1);
   ASSERT_EQ(Floater().CurrentLfkRow, 4);
-  main.Mirlan1.SetSelectedIndex(2);
+  main.mainTabs.SetSelectedIndex(2);
   main.SaveGeneralSettings();
   int row = 0, tab = 0, theme = -1;
   main.LoadGeneralSettings(row, tab, theme);
@@ -82,7 +82,7 @@ TEST_F(MainLfkGridTest, SavedRowIsTheLfkChosenLastNotTheGridCursor) {
 
 TEST_F(MainLfkGridTest, NothingChosenKeepsTheStoredRow) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"0", u"0", u"0"})));
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   files.Put(kGeneralFile, Utf16File(MarkedText({u"9", u"0", u"0"})));
   main.SaveGeneralSettings();
   int row = -1, tab = 0, theme = 0;
@@ -91,7 +91,7 @@ TEST_F(MainLfkGridTest, NothingChosenKeepsTheStoredRow) {
 }
 
 TEST_F(MainLfkGridTest, SavingWithoutTheFileCreatesNone) {
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   files.Remove(kGeneralFile);
   main.SaveGeneralSettings();
   EXPECT_FALSE(files.Get(kGeneralFile).has_value());
@@ -99,8 +99,8 @@ TEST_F(MainLfkGridTest, SavingWithoutTheFileCreatesNone) {
 }
 
 TEST_F(MainLfkGridTest, UnloadWritesTheGeneralSettings) {
-  BelovedQuon& main = LoadMain();
-  Floater().flx1_CellClick(3, 2, 1);
+  MainWindow& main = LoadMain();
+  Floater().lfkGrid_CellClick(3, 2, 1);
   main.Unload();
   int row = 0, tab = 0, theme = 0;
   const std::vector<std::u16string> values = ReadMarkedValues(kGeneralFile);
@@ -111,8 +111,8 @@ TEST_F(MainLfkGridTest, UnloadWritesTheGeneralSettings) {
 // ---------------------------------------------------------------- the grid
 
 TEST_F(MainLfkGridTest, GridCopiesTheListWithItsHelpColumn) {
-  BelovedQuon& main = LoadMain(14);
-  const ui::Grid& g = main.flx1;
+  MainWindow& main = LoadMain(14);
+  const ui::Grid& g = main.lfkGrid;
   ASSERT_EQ(g.Rows(), 15);
   EXPECT_EQ(g.TextMatrix(0, 1), u"Language");
   EXPECT_EQ(g.TextMatrix(0, 5), u"Top?");
@@ -142,48 +142,48 @@ TEST_F(MainLfkGridTest, ColumnsFollowTheFloaterAndTheHelpSettings) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
   prefs[20] = 1;
   prefs[21] = 1;
-  BelovedQuon& main = LoadMain();
-  for (int c : {1, 9, 10, kHelp}) EXPECT_TRUE(main.flx1.ColHidden(c)) << c;
-  for (int c : {0, 2, 3}) EXPECT_FALSE(main.flx1.ColHidden(c)) << c;
+  MainWindow& main = LoadMain();
+  for (int c : {1, 9, 10, kHelp}) EXPECT_TRUE(main.lfkGrid.ColHidden(c)) << c;
+  for (int c : {0, 2, 3}) EXPECT_FALSE(main.lfkGrid.ColHidden(c)) << c;
 }
 
 TEST_F(MainLfkGridTest, WithoutTheSettingsTheColumnsStayShown) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
-  BelovedQuon& main = LoadMain();
-  for (int c : {0, 1, 2, 3, 9, 10, kHelp}) EXPECT_FALSE(main.flx1.ColHidden(c)) << c;
+  MainWindow& main = LoadMain();
+  for (int c : {0, 1, 2, 3, 9, 10, kHelp}) EXPECT_FALSE(main.lfkGrid.ColHidden(c)) << c;
 }
 
 TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
-  BelovedQuon& main = LoadMain(5);
-  main.flx1.SetColWidth(1, 2345);  // the user's width stays
+  MainWindow& main = LoadMain(5);
+  main.lfkGrid.SetColWidth(1, 2345);  // the user's width stays
   SetList(13, {12});
-  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
-  ASSERT_EQ(main.flx1.Rows(), 14);
-  EXPECT_EQ(main.flx1.TextMatrix(13, 1), u"Lang13");
-  EXPECT_EQ(main.flx1.TextMatrix(13, 11), u"For more help,\r\nplease click here.");
-  EXPECT_TRUE(main.flx1.RowHidden(12));
-  EXPECT_EQ(main.flx1.ColWidth(1), 2345);
+  ui::TheForm<LfkManager>().NotifyLfkListChanged();
+  ASSERT_EQ(main.lfkGrid.Rows(), 14);
+  EXPECT_EQ(main.lfkGrid.TextMatrix(13, 1), u"Lang13");
+  EXPECT_EQ(main.lfkGrid.TextMatrix(13, 11), u"For more help,\r\nplease click here.");
+  EXPECT_TRUE(main.lfkGrid.RowHidden(12));
+  EXPECT_EQ(main.lfkGrid.ColWidth(1), 2345);
 
   SetList(3);
-  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
-  ASSERT_EQ(main.flx1.Rows(), 4);
-  EXPECT_EQ(main.flx1.TextMatrix(3, 2), u"Enc3");
-  EXPECT_FALSE(main.flx1.RowHidden(3));
+  ui::TheForm<LfkManager>().NotifyLfkListChanged();
+  ASSERT_EQ(main.lfkGrid.Rows(), 4);
+  EXPECT_EQ(main.lfkGrid.TextMatrix(3, 2), u"Enc3");
+  EXPECT_FALSE(main.lfkGrid.RowHidden(3));
 }
 
 // After a change of the list row 1 is the current LFK: its name and its row agree.
 TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
-  BelovedQuon& main = LoadMain(5);
+  MainWindow& main = LoadMain(5);
   std::vector<int> digitMaps;
   main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
   ASSERT_EQ(Floater().CurrentLfkRow, 4);
-  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  ui::TheForm<LfkManager>().NotifyLfkListChanged();
   EXPECT_EQ(typing.current, RowName(1));
   EXPECT_EQ(Floater().CurrentLfkRow, 1);
   EXPECT_EQ(Floater().PreviousLfkRow, 1);
   EXPECT_EQ(digitMaps, std::vector<int>{1});
-  for (ui::Grid* g : {&main.flx1, &Floater().flx1}) {
+  for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) {
     EXPECT_EQ(g->EffectiveBackColor(4, 1), kWhite);
     EXPECT_EQ(g->EffectiveBackColor(1, 1), kPinkRow);  // selected, typing off
   }
@@ -196,15 +196,15 @@ TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
 TEST_F(MainLfkGridTest, ListChangeWhileTypingIsOnChoosesRowOneAgain) {
   WriteMainSettings(2, true);
   files.Put(kGeneralFile, Utf16File(MarkedText({u"3", u"0", u"0"})));
-  BelovedQuon& main = LoadMain(5);
+  MainWindow& main = LoadMain(5);
   ASSERT_TRUE(typing.typingOn);
   typing.switched.clear();
-  ui::TheForm<KvAllXmls>().NotifyLfkListChanged();
+  ui::TheForm<LfkManager>().NotifyLfkListChanged();
   // The name of row 1 is already current: the click is the same LFK chosen again.
   EXPECT_EQ(typing.switched, std::vector<int>{1});
   EXPECT_FALSE(typing.typingOn);
   EXPECT_EQ(Floater().CurrentLfkRow, 1);
-  EXPECT_EQ(main.flx1.EffectiveBackColor(3, 1), kWhite);
+  EXPECT_EQ(main.lfkGrid.EffectiveBackColor(3, 1), kWhite);
 }
 
 // ---------------------------------------------------------------- starting row
@@ -223,13 +223,13 @@ TEST_P(StartingRow, StoredRowIsSelectedInBothGrids) {
   const StartCase& c = GetParam();
   WriteMainSettings(c.hookingType, c.instant);
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
-  BelovedQuon& main = LoadMain(6);
+  MainWindow& main = LoadMain(6);
   EXPECT_EQ(Floater().CurrentLfkRow, 4);
   EXPECT_EQ(typing.current, RowName(4));
   EXPECT_EQ(typing.typingOn, c.typingOnAfter);
   EXPECT_EQ(typing.switched, c.typingOnAfter ? std::vector<int>{4} : std::vector<int>{});
   EXPECT_FALSE(main.SelectingStartRow);
-  for (ui::Grid* g : {&main.flx1, &Floater().flx1}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
+  for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StartingRow,
@@ -249,12 +249,12 @@ TEST_F(MainLfkGridTest, StoredRowZeroSelectsNothing) {
 
 TEST_F(MainLfkGridTest, HelpColumnOpensTheHelpPageInEveryMode) {
   for (int mode : {1, 2}) {
-    BelovedQuon& main = LoadMain();
+    MainWindow& main = LoadMain();
     Typing().HookingType = mode;
     const int before = Floater().CurrentLfkRow;
-    main.flx1.onCellClick(3, BelovedQuon::kHelpColumn, 1);
+    main.lfkGrid.onCellClick(3, MainWindow::kHelpColumn, 1);
     ASSERT_FALSE(shell.calls.empty());
-    EXPECT_EQ(shell.calls.back().target, BelovedQuon::LfkHelpPageUrl());
+    EXPECT_EQ(shell.calls.back().target, MainWindow::LfkHelpPageUrl());
     EXPECT_EQ(shell.calls.back().verb, u"Open");
     EXPECT_EQ(Floater().CurrentLfkRow, before);
     EXPECT_TRUE(boxes.shown.empty());
@@ -264,8 +264,8 @@ TEST_F(MainLfkGridTest, HelpColumnOpensTheHelpPageInEveryMode) {
 
 TEST_F(MainLfkGridTest, FocusedModeWithoutTheHookShowsTheMessageAndChangesNothing) {
   WriteMainSettings(1, false);
-  BelovedQuon& main = LoadMain();
-  main.flx1.onCellClick(2, 1, 1);
+  MainWindow& main = LoadMain();
+  main.lfkGrid.onCellClick(2, 1, 1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt,
             u"Please use the 'LFKs Floater' for Grid-based typing, when 'Enable typing in that application alone' "
@@ -278,22 +278,22 @@ TEST_F(MainLfkGridTest, FocusedModeWithoutTheHookShowsTheMessageAndChangesNothin
 }
 
 TEST_F(MainLfkGridTest, GlobalModeClickChoosesTheRowThroughTheFloater) {
-  BelovedQuon& main = LoadMain();
-  main.flx1.onCellClick(3, 2, 1);
+  MainWindow& main = LoadMain();
+  main.lfkGrid.onCellClick(3, 2, 1);
   EXPECT_EQ(Floater().CurrentLfkRow, 3);
   EXPECT_EQ(typing.switched, std::vector<int>{3});
   EXPECT_TRUE(typing.typingOn);
-  EXPECT_EQ(main.flx1.EffectiveBackColor(3, 2), kGreenRow);
+  EXPECT_EQ(main.lfkGrid.EffectiveBackColor(3, 2), kGreenRow);
 }
 
 TEST_F(MainLfkGridTest, MouseOverTheHelpColumnShowsItsAddress) {
-  BelovedQuon& main = LoadMain();
-  main.flx1.UserMouseMove(3, 11, ui::MouseButton::None, 0, 0, 0);
-  EXPECT_EQ(main.flx1.ToolTipText(), BelovedQuon::LfkHelpPageUrl());
-  EXPECT_NE(main.flx1.MousePointer(), 0);
-  main.flx1.UserMouseMove(3, 2, ui::MouseButton::None, 0, 0, 0);
-  EXPECT_EQ(main.flx1.ToolTipText(), u"");
-  EXPECT_EQ(main.flx1.MousePointer(), 0);
+  MainWindow& main = LoadMain();
+  main.lfkGrid.UserMouseMove(3, 11, ui::MouseButton::None, 0, 0, 0);
+  EXPECT_EQ(main.lfkGrid.ToolTipText(), MainWindow::LfkHelpPageUrl());
+  EXPECT_NE(main.lfkGrid.MousePointer(), 0);
+  main.lfkGrid.UserMouseMove(3, 2, ui::MouseButton::None, 0, 0, 0);
+  EXPECT_EQ(main.lfkGrid.ToolTipText(), u"");
+  EXPECT_EQ(main.lfkGrid.MousePointer(), 0);
 }
 
 // ---------------------------------------------------------------- first activation
@@ -309,7 +309,7 @@ class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterfac
 TEST_P(FirstActivation, StartupScreenOrTool) {
   const ActivationCase& c = GetParam();
   prefs[3] = c.setting3;
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   std::vector<std::u16string> tools;
   std::vector<int> digitMaps;
   main.openStartupTool = [&](std::u16string_view which) { tools.emplace_back(which); };
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
 // With the Settings window loaded, a start-up screen setting that has no choice at
 // all (missing from the file) is not the choice 0: the window stays.
 TEST_F(MainLfkGridTest, StartupScreenWithoutAChoiceKeepsTheWindow) {
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   ui::TheForm<settings::SettingsWindow>();  // its files are not there: no choices
   prefs[3] = 0;
   main.Show();
@@ -346,7 +346,7 @@ TEST_F(MainLfkGridTest, StartupScreenWithoutAChoiceKeepsTheWindow) {
 
 TEST_F(MainLfkGridTest, FirstActivationShowsTheFloaterWhenItStartsWithTheProgram) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"1"})));
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   EXPECT_FALSE(Floater().Visible());
   main.Show();
   main.PeerActivated();

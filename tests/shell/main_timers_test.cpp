@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shared/testing/fake_msgbox.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/main_timers.h"
 #include "shell/shell_services.h"
 
@@ -132,7 +132,7 @@ class FakeWord final : public WordCaretSource {
   WordCaretReading Read() override { return reading; }
 };
 
-class Timer1Test : public ::testing::Test {
+class CaretAndFocusWatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Typing() = TypingState{};
@@ -143,7 +143,7 @@ class Timer1Test : public ::testing::Test {
     desk.focusOf = {{kMain, kMainFocus}, {kEditor, kEditorEdit}, {kOther, kOtherEdit}, {kFloater, kFloater},
                     {kNote, kNote},      {kTaskbar, kTaskbar}};
     desk.classOf[kTaskbar] = u"Shell_TrayWnd";
-    timer = MainTimer1(desk, word);
+    timer = CaretAndFocusWatch(desk, word);
   }
 
   void Tick(std::u16string tab = u"Hotkey") {
@@ -171,7 +171,7 @@ class Timer1Test : public ::testing::Test {
   ScopedService<FloaterAccess> useFloater{floater};
   ScopedService<TrayNotes> useNotes{notes};
   ScopedService<MessageBoxService> useBoxes{boxes};
-  MainTimer1 timer;
+  CaretAndFocusWatch timer;
 };
 
 // ---------------------------------------------------------------- focused typing
@@ -183,7 +183,7 @@ struct FrontCase {
   bool paused;
 };
 
-TEST_F(Timer1Test, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
+TEST_F(CaretAndFocusWatchTest, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
   const FrontCase cases[] = {
       {"the hooked application itself", kEditor, u"Hotkey", false},
       {"another application", kOther, u"Hotkey", true},
@@ -203,7 +203,7 @@ TEST_F(Timer1Test, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
     EXPECT_EQ(typing.on, !c.paused);
     EXPECT_EQ(Typing().HookedTypingPaused, c.paused ? 1 : 0);
     EXPECT_EQ(desk.hooked, kEditorEdit) << "a pause keeps typing tied to the same window";
-    EXPECT_EQ(timer.LastPhase(), c.paused ? MainTimer1::kPaused : MainTimer1::kFocusedTypingOn);
+    EXPECT_EQ(timer.LastPhase(), c.paused ? CaretAndFocusWatch::kPaused : CaretAndFocusWatch::kFocusedTypingOn);
     if (c.paused) {
       EXPECT_EQ(desk.savedForeground, c.front);
       EXPECT_EQ(floater.clicks, std::vector<int>{3}) << "the switch goes through the floater's current row";
@@ -212,7 +212,7 @@ TEST_F(Timer1Test, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
 }
 
 // The whole round: type in the editor, another application comes in front, come back.
-TEST_F(Timer1Test, PausedTypingResumesWhenTheHookedApplicationReturns) {
+TEST_F(CaretAndFocusWatchTest, PausedTypingResumesWhenTheHookedApplicationReturns) {
   struct Step {
     ui::WindowHandle front;
     bool typingOn;
@@ -220,13 +220,13 @@ TEST_F(Timer1Test, PausedTypingResumesWhenTheHookedApplicationReturns) {
     int phase;
   };
   const Step steps[] = {
-      {kEditor, true, 0, MainTimer1::kFocusedTypingOn},
-      {kOther, false, 1, MainTimer1::kPaused},
-      {kOther, false, 1, MainTimer1::kOtherAppInFront},
-      {kNote, false, 1, MainTimer1::kOtherAppInFront},
-      {kFloater, false, 1, MainTimer1::kFocusedTypingOff},
-      {kEditor, true, 0, MainTimer1::kResumed},
-      {kEditor, true, 0, MainTimer1::kFocusedTypingOn},
+      {kEditor, true, 0, CaretAndFocusWatch::kFocusedTypingOn},
+      {kOther, false, 1, CaretAndFocusWatch::kPaused},
+      {kOther, false, 1, CaretAndFocusWatch::kOtherAppInFront},
+      {kNote, false, 1, CaretAndFocusWatch::kOtherAppInFront},
+      {kFloater, false, 1, CaretAndFocusWatch::kFocusedTypingOff},
+      {kEditor, true, 0, CaretAndFocusWatch::kResumed},
+      {kEditor, true, 0, CaretAndFocusWatch::kFocusedTypingOn},
   };
   StartFocusedTyping();
   int i = 0;
@@ -242,7 +242,7 @@ TEST_F(Timer1Test, PausedTypingResumesWhenTheHookedApplicationReturns) {
   EXPECT_EQ(desk.restores, 2) << "pause and resume each give the focus back";
 }
 
-TEST_F(Timer1Test, HookOptionKeepsTheFocusWhereTheUserPutIt) {
+TEST_F(CaretAndFocusWatchTest, HookOptionKeepsTheFocusWhereTheUserPutIt) {
   floater.ticked[kOptionHookTheTypingWindow] = true;
   StartFocusedTyping();
   desk.foreground = kOther;
@@ -253,7 +253,7 @@ TEST_F(Timer1Test, HookOptionKeepsTheFocusWhereTheUserPutIt) {
   EXPECT_EQ(desk.restores, 0);
 }
 
-TEST_F(Timer1Test, TypingTheUserSwitchedOffIsNotSwitchedOnByReturning) {
+TEST_F(CaretAndFocusWatchTest, TypingTheUserSwitchedOffIsNotSwitchedOnByReturning) {
   Typing().HookingType = 1;
   desk.hooked = kEditorEdit;
   typing.on = false;  // switched off by the user: nothing was paused
@@ -263,7 +263,7 @@ TEST_F(Timer1Test, TypingTheUserSwitchedOffIsNotSwitchedOnByReturning) {
   EXPECT_TRUE(floater.clicks.empty());
 }
 
-TEST_F(Timer1Test, ClosingTheHookedWindowEndsTyping) {
+TEST_F(CaretAndFocusWatchTest, ClosingTheHookedWindowEndsTyping) {
   StartFocusedTyping();
   desk.hidden.push_back(kEditorEdit);
   Tick();
@@ -277,7 +277,7 @@ TEST_F(Timer1Test, ClosingTheHookedWindowEndsTyping) {
   EXPECT_FALSE(typing.on);
 }
 
-TEST_F(Timer1Test, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
+TEST_F(CaretAndFocusWatchTest, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
   Typing().HookingType = 1;
   desk.hooked = kEditorEdit;
   Typing().HookedTypingPaused = 1;
@@ -287,7 +287,7 @@ TEST_F(Timer1Test, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
   EXPECT_EQ(Typing().HookedTypingPaused, 1);
 }
 
-TEST_F(Timer1Test, BusyFlagsLeaveTheTickAlone) {
+TEST_F(CaretAndFocusWatchTest, BusyFlagsLeaveTheTickAlone) {
   StartFocusedTyping();
   desk.foreground = kOther;
   typing.switching = true;
@@ -302,7 +302,7 @@ TEST_F(Timer1Test, BusyFlagsLeaveTheTickAlone) {
   EXPECT_EQ(timer.LastPhase(), 0);
 }
 
-TEST_F(Timer1Test, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTaskbar) {
+TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTaskbar) {
   Typing().HookingType = 1;
   const std::pair<ui::WindowHandle, ui::WindowHandle> cases[] = {
       {kOther, kOther}, {kFloater, kOther}, {kNote, kOther}, {kTaskbar, kOther}, {kMain, kMain}};
@@ -315,7 +315,7 @@ TEST_F(Timer1Test, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTas
 
 // ---------------------------------------------------------------- global typing
 
-TEST_F(Timer1Test, GlobalTypingFollowsTheApplicationInFront) {
+TEST_F(CaretAndFocusWatchTest, GlobalTypingFollowsTheApplicationInFront) {
   Typing().HookingType = 2;
   typing.on = true;
   struct Case {
@@ -337,7 +337,7 @@ TEST_F(Timer1Test, GlobalTypingFollowsTheApplicationInFront) {
 
 // ---------------------------------------------------------------- the floater follows the caret
 
-TEST_F(Timer1Test, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
+TEST_F(CaretAndFocusWatchTest, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
   Typing().HookingType = 2;
   typing.on = true;
   desk.foreground = kOther;
@@ -362,7 +362,7 @@ TEST_F(Timer1Test, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
 
 // ---------------------------------------------------------------- word-processor caret
 
-TEST_F(Timer1Test, WordCaretContextAndItsPhases) {
+TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
   struct Case {
     int fast;
     bool on;
@@ -374,14 +374,14 @@ TEST_F(Timer1Test, WordCaretContextAndItsPhases) {
   };
   const std::u16string marker(1, u'\u0B81');
   const Case cases[] = {
-      {1, false, true, WordCaretReading::Kind::kText, MainTimer1::kFastTypingOff, marker, 2945},
-      {1, true, true, WordCaretReading::Kind::kText, MainTimer1::kWordRead, u"\u0B95", 0x0B95},
-      {1, true, true, WordCaretReading::Kind::kDocumentStart, MainTimer1::kWordRead, u"", 0},
-      {1, true, true, WordCaretReading::Kind::kNone, MainTimer1::kWordRead, marker, 2945},
-      {1, true, false, WordCaretReading::Kind::kText, MainTimer1::kFastNoWordWindow, marker, 2945},
-      {0, true, true, WordCaretReading::Kind::kText, MainTimer1::kSlowWordWindow, marker, 2945},
-      {0, true, false, WordCaretReading::Kind::kText, MainTimer1::kSlowNoWordWindow, marker, 2945},
-      {0, false, false, WordCaretReading::Kind::kText, MainTimer1::kSlowTypingOff, marker, 2945},
+      {1, false, true, WordCaretReading::Kind::kText, CaretAndFocusWatch::kFastTypingOff, marker, 2945},
+      {1, true, true, WordCaretReading::Kind::kText, CaretAndFocusWatch::kWordRead, u"\u0B95", 0x0B95},
+      {1, true, true, WordCaretReading::Kind::kDocumentStart, CaretAndFocusWatch::kWordRead, u"", 0},
+      {1, true, true, WordCaretReading::Kind::kNone, CaretAndFocusWatch::kWordRead, marker, 2945},
+      {1, true, false, WordCaretReading::Kind::kText, CaretAndFocusWatch::kFastNoWordWindow, marker, 2945},
+      {0, true, true, WordCaretReading::Kind::kText, CaretAndFocusWatch::kSlowWordWindow, marker, 2945},
+      {0, true, false, WordCaretReading::Kind::kText, CaretAndFocusWatch::kSlowNoWordWindow, marker, 2945},
+      {0, false, false, WordCaretReading::Kind::kText, CaretAndFocusWatch::kSlowTypingOff, marker, 2945},
   };
   int resets = 0;
   timer.resetEngine = [&] { ++resets; };
@@ -397,7 +397,7 @@ TEST_F(Timer1Test, WordCaretContextAndItsPhases) {
     EXPECT_EQ(timer.LastPhase(), c.phase);
     EXPECT_EQ(TheWordCaretFeed().TextBeforeCaret, c.text);
     EXPECT_EQ(TheWordCaretFeed().CharCodeBeforeCaret, c.code);
-    const bool read = c.phase == MainTimer1::kWordRead && c.read != WordCaretReading::Kind::kNone;
+    const bool read = c.phase == CaretAndFocusWatch::kWordRead && c.read != WordCaretReading::Kind::kNone;
     const std::u16string word_before = !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
     EXPECT_EQ(TheWordCaretFeed().WordBeforeCaret, word_before) << "the marker leaves the word as it was";
   }
@@ -406,7 +406,7 @@ TEST_F(Timer1Test, WordCaretContextAndItsPhases) {
 
 // ---------------------------------------------------------------- errors
 
-TEST_F(Timer1Test, ALastingFailureIsReportedOnce) {
+TEST_F(CaretAndFocusWatchTest, ALastingFailureIsReportedOnce) {
   Typing().HookingType = 1;
   typing.on = true;
   desk.hooked = kEditorEdit;
@@ -424,7 +424,7 @@ TEST_F(Timer1Test, ALastingFailureIsReportedOnce) {
   EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
-// ---------------------------------------------------------------- Timer2
+// ---------------------------------------------------------------- the motto timer
 
 TEST(VersionItemCaption, AlternatesBetweenVersionAndMotto) {
   const std::u16string version = u"    V 1.2.3  Nov 2023";

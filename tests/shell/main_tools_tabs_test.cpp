@@ -14,7 +14,7 @@
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/main_tabs.h"
 #include "shell/shell_services.h"
 #include "shell/tool_registry.h"
@@ -64,8 +64,8 @@ class ToolsTabsTest : public ::testing::Test {
     for (int i = 1; i <= kToolCount; ++i) Tools().Unregister(i);
   }
 
-  BelovedQuon& Main() {
-    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& Main() {
+    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     main.prefNumber = [this](int setting) { return prefs[setting]; };
     if (main.cmbTopTools.ListCount() == 0) {
       for (const auto& t : kTools) main.cmbTopTools.AddItem(std::u16string(t.caption));
@@ -120,7 +120,7 @@ TEST(ToolRegistry, SeparatorsAreTheDashEntries) {
 // ---------------------------------------------------------------- the Tools menu
 
 TEST_F(ToolsTabsTest, ChoosingAToolMovesTheComboAndTheTopToolTip) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   int opened = 0;
   Tools().Register(9, [&] { ++opened; });
   main.ToolsItem(9).Click();
@@ -136,7 +136,7 @@ TEST_F(ToolsTabsTest, ChoosingAToolMovesTheComboAndTheTopToolTip) {
 }
 
 TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   prefs[1] = 9;
   int viewer = 0;
   Tools().Register(9, [&] { ++viewer; });
@@ -148,7 +148,7 @@ TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
 }
 
 TEST_F(ToolsTabsTest, ASeparatorInTheComboOpensTheNextTool) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   int pads = 0;
   Tools().Register(4, [&] { ++pads; });
   main.cmbTopTools.UserSelect(2);  // "-"
@@ -158,7 +158,7 @@ TEST_F(ToolsTabsTest, ASeparatorInTheComboOpensTheNextTool) {
 }
 
 TEST_F(ToolsTabsTest, StartupToolFollowsItsKind) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   std::vector<int> opened;
   for (int i : {5, 9, 15}) Tools().Register(i, [&opened, i] { opened.push_back(i); });
   main.OpenStartupTool(u"f");  // setting 1 is 0: nothing
@@ -178,7 +178,7 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
   };
   for (const Case c : {Case{0, true, true}, Case{1, false, true}, Case{2, false, false}}) {
     SCOPED_TRACE(c.setting);
-    BelovedQuon& main = Main();
+    MainWindow& main = Main();
     main.Show();
     OtherWindow& other = ui::FormRuntime::Get().Instance<OtherWindow>();
     other.Show();
@@ -195,7 +195,7 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
 // ---------------------------------------------------------------- tabs and their help texts
 
 TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   ASSERT_TRUE(main.SelectTab(u"Tools"));
   EXPECT_NE(main.HelpBox(2).Text().find(u"not included yet"), std::u16string::npos);
   EXPECT_EQ(main.HelpBox(2).LeftMargin(), 150);
@@ -213,7 +213,7 @@ TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
 }
 
 TEST_F(ToolsTabsTest, TheEditorKeepsTheUsersTextOnTheSecondVisit) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   main.SelectTab(u"Editor");
   main.HelpBox(1).UserEdited(u"my own notes");
   main.SelectTab(u"LFKs");
@@ -222,8 +222,8 @@ TEST_F(ToolsTabsTest, TheEditorKeepsTheUsersTextOnTheSecondVisit) {
 }
 
 TEST_F(ToolsTabsTest, TheTamilTabShowsItsText) {
-  BelovedQuon& main = Main();
-  main.Mirlan1.SetTabCaption(main.Mirlan1.TabCount() - 1, std::u16string(kTamilTabCaption));
+  MainWindow& main = Main();
+  main.mainTabs.SetTabCaption(main.mainTabs.TabCount() - 1, std::u16string(kTamilTabCaption));
   main.SelectTab(kTamilTabCaption);
   EXPECT_EQ(main.TabLink(22).Caption().substr(0, 9), u"Kovira++ ");
   EXPECT_NE(main.TabLink(22).Caption().find(u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF"), std::u16string::npos);
@@ -231,7 +231,7 @@ TEST_F(ToolsTabsTest, TheTamilTabShowsItsText) {
 
 TEST_F(ToolsTabsTest, AMissingHelpFileLeavesTheBoxAsItWas) {
   files.files.clear();
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   main.HelpBox(2).SetText(u"before");
   main.SelectTab(u"Tools");
   EXPECT_EQ(main.HelpBox(2).Text(), u"before");
@@ -240,7 +240,7 @@ TEST_F(ToolsTabsTest, AMissingHelpFileLeavesTheBoxAsItWas) {
 // ---------------------------------------------------------------- links and menus
 
 TEST_F(ToolsTabsTest, LinkLabelsOpenTheirPagesInOrder) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   main.TabLink(12).UserClick();
   const auto pages = TabLinkPages(12);
   ASSERT_EQ(pages.size(), 3u);
@@ -283,7 +283,7 @@ TEST(RichTextLinks, OnlyWebAddressesAreOpened) {
 }
 
 TEST_F(ToolsTabsTest, HelpMenusOpenTheHomePageAndTheLicence) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   main.mniHelpHome.Click();
   main.mniHelpLicense.Click();
   const auto opened = Opened();
@@ -296,7 +296,7 @@ TEST_F(ToolsTabsTest, HelpMenusOpenTheHomePageAndTheLicence) {
 }
 
 TEST_F(ToolsTabsTest, StartStopGlobalTypingIsTheTypingHostsToggle) {
-  BelovedQuon& main = Main();
+  MainWindow& main = Main();
   main.StartStopGlobalTyping.Click();
   EXPECT_EQ(typing.toggles, 1);
 }

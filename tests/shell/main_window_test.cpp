@@ -10,7 +10,7 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/hotkey.h"
 #include "shell/shell_services.h"
 
@@ -62,7 +62,7 @@ std::u16string SettingsText(const std::vector<std::pair<std::u16string, std::u16
 }
 
 // The user picks a key in the hotkey list.
-void ChooseKey(BelovedQuon& main, std::u16string_view key) {
+void ChooseKey(MainWindow& main, std::u16string_view key) {
   for (int i = 0; i < main.cmbHotkeys.ListCount(); ++i) {
     if (main.cmbHotkeys.List(i) == key) main.cmbHotkeys.UserSelect(i);
   }
@@ -88,8 +88,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // The main window with recording stand-ins for the hidden forms.
-  BelovedQuon& LoadMainWindow() {
-    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& LoadMainWindow() {
+    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       const std::u16string name = slot.name;
       slot.load = [this, name] { log.push_back(u"load " + name); };
@@ -127,14 +127,14 @@ TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
       u"load BelovedQuonLove", u"load BelovedQuonGrace", u"InitTyping", u"InstallHotkeyHook"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(ui::FormRuntime::Get().Instance<BelovedQuon>().Caption(), BelovedQuon::kCaption);
+  EXPECT_EQ(ui::FormRuntime::Get().Instance<MainWindow>().Caption(), MainWindow::kCaption);
 }
 
 // Settings applied early select the typing mode, whose handler reaches the floater:
 // the floater is loaded only in its turn, so the load must not reach it before.
 TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
   WriteSettings(SettingsText({{u"Instant Typing", u"1"}, {u"Global Typing", u"0"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   for (const auto& entry : log) EXPECT_NE(entry, u"floater reset BEFORE its load");
   // Instant typing selected all applications, then Global Typing 0 took it back.
   EXPECT_EQ(Typing().HookingType, 1);
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
 TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
   WriteSettings(SettingsText({{u"Fast Editing", u"1"}, {u"Smart Editing", u" 1 "}, {u"CopyPaste Editing", u"0"},
                               {u"Extended Mappings", u"1"}, {u"Alternate Mappings", u"0"}, {u"TopTool Selected", u"5"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   EXPECT_EQ(Typing().FastEditingOn, 1);
   EXPECT_EQ(main.chbSmart.Value(), 1);
   EXPECT_EQ(main.chbwExtMaps1.Value(), 1);
@@ -173,13 +173,13 @@ TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
 
 TEST_F(MainWindowTest, KeyOnTheTitleLineIsNoKey) {
   WriteSettings(u"`````Fast Editing\r\n1\r\n`````Smart Editing\r\n1\r\n");
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   EXPECT_EQ(main.chbEasy.Value(), 0);
   EXPECT_EQ(main.chbSmart.Value(), 1);
 }
 
 TEST_F(MainWindowTest, MissingSettingsFileIsReportedAndTheWindowStillLoads) {
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_FALSE(boxes.shown.empty());
   EXPECT_NE(boxes.shown[0].prompt.find(u"RFF"), std::u16string::npos);
   EXPECT_EQ(boxes.shown.size(), 1u);  // reported once, not once per option written
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, MissingSettingsFileIsReportedAndTheWindowStillLoads) {
 
 TEST_F(MainWindowTest, DamagedValueIsReportedKeysBeforeItApplied) {
   WriteSettings(SettingsText({{u"Smart Editing", u"1"}, {u"Fast Editing", u"yes"}, {u"CopyPaste Editing", u"1"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"'DT - LdS'"), std::u16string::npos);
   EXPECT_EQ(main.chbSmart.Value(), 1);
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, DamagedValueIsReportedKeysBeforeItApplied) {
 
 TEST_F(MainWindowTest, KeyWithoutValueLineIsReported) {
   WriteSettings(u"title\r\n`````Smart Editing\r\n1\r\n`````Fast Editing");
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"'DT - LdS'"), std::u16string::npos);
   EXPECT_EQ(main.chbSmart.Value(), 1);
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, KeyWithoutValueLineIsReported) {
 
 TEST_F(MainWindowTest, StoredHotkeyIsRegisteredSilently) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_TRUE(registrar.registered);
   EXPECT_EQ(*registrar.registered, std::pair(3, 75));
   EXPECT_TRUE(main.HotkeyRegistered());
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, StoredHotkeyIsRegisteredSilently) {
 TEST_F(MainWindowTest, HotkeyHeldByAnotherProgramAtStartupIsReportedAndKept) {
   registrar.held = {{3, 75}};
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   EXPECT_FALSE(main.HotkeyRegistered());
   EXPECT_EQ(main.PresentHotkey(), u"None");
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, HotkeyHeldByAnotherProgramAtStartupIsReportedAndKept) {
 
 TEST_F(MainWindowTest, InvalidStoredHotkeyBecomesNoneSilently) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Shift+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   EXPECT_EQ(main.PresentHotkey(), u"None");
   EXPECT_EQ(main.cmbHotkeys.ListIndex(), 0);
   EXPECT_EQ(main.chbHotkey3.Value(), 0);
@@ -240,21 +240,21 @@ TEST_F(MainWindowTest, InvalidStoredHotkeyBecomesNoneSilently) {
 
 TEST_F(MainWindowTest, AddedKeysNeedIncludeHotkeysBeforeThem) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+F5"}, {u"Include Hotkeys", u"1"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   // F5 was not in the list yet: the list kept "`", so Ctrl+` is what is registered.
   EXPECT_EQ(main.cmbHotkeys.ListCount(), 60);
   EXPECT_EQ(main.PresentHotkey(), u"Ctrl+`");
   ui::FormRuntime::Get().Reset();
   registrar.registered.reset();
   WriteSettings(SettingsText({{u"Include Hotkeys", u"1"}, {u"Present Hotkey", u"Ctrl+F5"}}));
-  BelovedQuon& again = LoadMainWindow();
+  MainWindow& again = LoadMainWindow();
   EXPECT_EQ(again.PresentHotkey(), u"Ctrl+F5");
   EXPECT_EQ(*registrar.registered, std::pair(2, 116));
 }
 
 TEST_F(MainWindowTest, FailedReregistrationDoesNotShowTheOldHotkeyAsActive) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_TRUE(main.HotkeyRegistered());
   // Another program takes both the new choice and, meanwhile, the old hotkey.
   registrar.held = {{3, 74}, {3, 75}};
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, FailedReregistrationDoesNotShowTheOldHotkeyAsActive) {
 
 TEST_F(MainWindowTest, FailedRegistrationPutsTheOldHotkeyBack) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   registrar.held = {{3, 74}};
   ChooseKey(main, u"J");
   main.cmdSetHotkey.UserClick();
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, FailedRegistrationPutsTheOldHotkeyBack) {
 
 TEST_F(MainWindowTest, ChoosingNoneUnregistersAndIsStored) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   main.chbHotkey1.UserClick();
   main.chbHotkey2.UserClick();
   ChooseKey(main, u"None");
@@ -298,11 +298,11 @@ TEST_F(MainWindowTest, ChoosingNoneUnregistersAndIsStored) {
 
 TEST_F(MainWindowTest, RefusedHotkeysKeepThePresentOne) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"Ctrl+Alt+K"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   ASSERT_TRUE(main.HotkeyRegistered());
   ui::FormRuntime::Get().Reset();
   registrar.registered.reset();
-  BelovedQuon& fresh = LoadMainWindow();
+  MainWindow& fresh = LoadMainWindow();
   fresh.chbHotkey1.SetValue(0);
   fresh.chbHotkey2.SetValue(0);
   fresh.cmdSetHotkey.UserClick();  // "K" alone
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, RefusedHotkeysKeepThePresentOne) {
 
 TEST_F(MainWindowTest, UntickingAddedKeysWhileOneIsChosenIsRefused) {
   WriteSettings(SettingsText({{u"Include Hotkeys", u"1"}, {u"Present Hotkey", u"Ctrl+F12"}}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   main.chbKplusHkeys.UserClick();
   EXPECT_EQ(main.chbKplusHkeys.Value(), 1);
   EXPECT_EQ(main.cmbHotkeys.ListCount(), 60);
@@ -354,9 +354,9 @@ TEST_F(MainWindowTest, WordProcessIdsHoldTheRunningWordProcesses) {
 
 TEST_F(MainWindowTest, VersionMenuAndTamilTab) {
   WriteSettings(SettingsText({}));
-  BelovedQuon& main = LoadMainWindow();
+  MainWindow& main = LoadMainWindow();
   EXPECT_EQ(main.mnuVerDate.Caption().substr(0, 6), u"    V ");
-  EXPECT_EQ(main.Mirlan1.Tab(main.Mirlan1.TabCount() - 1).caption, u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BBF\u0BB2\u0BCD");
+  EXPECT_EQ(main.mainTabs.Tab(main.mainTabs.TabCount() - 1).caption, u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BBF\u0BB2\u0BCD");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "shell/tray_notes.h"
 #include "tray_fakes.h"
@@ -66,8 +66,8 @@ class ShutdownTest : public ::testing::Test {
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
-  BelovedQuon& LoadMain() {
-    BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& LoadMain() {
+    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     main.hiddenForms.clear();
     main.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
     main.onTerminated = [this] { log.push_back(u"terminated"); };
@@ -81,7 +81,7 @@ class ShutdownTest : public ::testing::Test {
   // The close dialog, answered by pressing one of its buttons (or none: its close box).
   void AnswerCloseDialogWith(int button) {
     ui::FormRuntime::Get().modalDriver = [button](ui::Form& f) {
-      if (auto* dialog = dynamic_cast<FrmGenInfo*>(&f); dialog && button >= 0) dialog->Action(button).Click();
+      if (auto* dialog = dynamic_cast<CloseDialog*>(&f); dialog && button >= 0) dialog->Action(button).Click();
     };
   }
 
@@ -106,7 +106,7 @@ const std::vector<std::u16string> kExitSteps = {
     u"StopNotifierSound",  u"unload kvHolder",  u"terminated"};
 
 TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   ASSERT_TRUE(registrar.held);
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
@@ -119,7 +119,7 @@ TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
 // A failing step is reported and the steps after it still run: no hook, hotkey or
 // icon may outlive the program.
 TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   typing.failStop = true;
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
@@ -132,7 +132,7 @@ TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
 TEST_F(ShutdownTest, CloseHidesToTrayWithOrWithoutTheNote) {
   prefs[6] = 1;
   prefs[7] = 1;
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   EXPECT_FALSE(main.Unload(ui::UnloadReason::User));
   EXPECT_TRUE(main.Loaded());
   EXPECT_FALSE(main.Visible());
@@ -155,7 +155,7 @@ TEST_P(CloseDialogTest, AnswerDecides) {
   const DialogCase c = GetParam();
   prefs[6] = 2;
   prefs[7] = 1;
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   AnswerCloseDialogWith(c.button);
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(main.Loaded(), c.stays);
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseDialogTest,
 
 TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
   prefs[6] = 2;
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   bool asked = false;
   ui::FormRuntime::Get().modalDriver = [&asked](ui::Form&) { asked = true; };
   main.ExitRequested = true;
@@ -185,13 +185,13 @@ TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
 // The tray menu's Exit, with setting 8 asking first.
 TEST_F(ShutdownTest, TrayExitAsksWhenSettingEightSaysSo) {
   prefs[6] = 2;
-  BelovedQuon& main = LoadMain();
+  MainWindow& main = LoadMain();
   ProgramTrayNotes notes;
   notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
   ScopedService<TrayNotes> useNotes(notes);
   prefs[8] = 1;
   boxes.answers = {kIdNo, kIdCancel, kIdYes};
-  FrmTm& tm = ui::TheForm<FrmTm>();
+  TrayIconWindow& tm = ui::TheForm<TrayIconWindow>();
   tm.mniExit.Click();
   tm.mniExit.Click();
   EXPECT_TRUE(main.Loaded());

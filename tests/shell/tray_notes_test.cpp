@@ -5,7 +5,7 @@
 
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "shell/tray_notes.h"
 #include "tray_fakes.h"
@@ -25,8 +25,8 @@ class TrayNotesTest : public ::testing::Test {
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
-  BelovedQuonSays* Note() { return ui::FormRuntime::Get().IfLoaded<BelovedQuonSays>(); }
-  FrmTm& Tm() { return ui::TheForm<FrmTm>(); }
+  TrayNoteWindow* Note() { return ui::FormRuntime::Get().IfLoaded<TrayNoteWindow>(); }
+  TrayIconWindow& Tm() { return ui::TheForm<TrayIconWindow>(); }
 
   std::map<int, int> prefs{{15, 3}, {16, 0}};
   std::vector<std::u16string> log;
@@ -46,7 +46,7 @@ class TrayNotesTest : public ::testing::Test {
 // note shows the same window again (typing is never tied to the note's window).
 TEST_F(TrayNotesTest, OneNoteWindowIsKeptAndHidden) {
   notes.LoadNoteWindow();
-  BelovedQuonSays* first = Note();
+  TrayNoteWindow* first = Note();
   ASSERT_NE(first, nullptr);
   notes.ShowNote(1);
   EXPECT_TRUE(first->Shown());
@@ -67,7 +67,7 @@ TEST_F(TrayNotesTest, NoteShowsInTheCornerWithoutTakingTheFocus) {
   notes.ShowNote(2);
   ASSERT_EQ(platform.shown.size(), 1u);
   const auto& placed = platform.shown[0];
-  BelovedQuonSays& note = *Note();
+  TrayNoteWindow& note = *Note();
   // The stand-in screen: a work area of 1280 x 984 pixels, 15 twips a pixel.
   EXPECT_EQ(placed.width, note.Width() / 15);
   EXPECT_EQ(placed.height, note.Height() / 15);
@@ -95,7 +95,7 @@ TEST_F(TrayNotesTest, NoteCountRestartsWithEveryNote) {
 }
 
 TEST_F(TrayNotesTest, NoNoteWhileExiting) {
-  ui::FormRuntime::Get().Instance<BelovedQuon>().Exiting = true;
+  ui::FormRuntime::Get().Instance<MainWindow>().Exiting = true;
   notes.ShowNote(1);
   notes.ShowNote(3);
   EXPECT_TRUE(platform.shown.empty());
@@ -150,7 +150,7 @@ TEST_F(TrayNotesTest, TrayMenuCaptionsInOrder) {
 }
 
 TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
-  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   main.optHookingType2.SetValue(true);
   main.Show();
   boxes.shown.clear();  // what the load reported of the missing settings
@@ -174,7 +174,7 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
 }
 
 TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {
-  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   std::vector<int> opened;
   for (int i = 1; i <= 15; ++i) main.ToolsItem(i).onClick.Connect([&opened, i] { opened.push_back(i); });
   prefs[5] = 1;
@@ -187,9 +187,9 @@ TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {
 }
 
 TEST_F(TrayNotesTest, ClicksDoNothingWhileTheCloseDialogIsOpen) {
-  BelovedQuon& main = ui::FormRuntime::Get().Instance<BelovedQuon>();
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   main.Show();
-  ui::TheForm<FrmGenInfo>().Show();
+  ui::TheForm<CloseDialog>().Show();
   Tm().IconMessage(kTrayLeftButtonUp);
   EXPECT_TRUE(main.Visible());
   Tm().mniExit.Click();

@@ -17,13 +17,13 @@ using Log = std::vector<std::string>;
 class DataHolder : public Form {
  public:
   DataHolder() : Form(u"kvset", u"Holder") { SetHidesOnClose(true); }
-  CheckBox chbMir{*this, u"chbMir", u"", 0};
+  CheckBox tamilPhoneticOptions{*this, u"chbMir", u"", 0};
   int loads = 0;
 
  protected:
   void OnLoad() override {
     ++loads;
-    chbMir.SetValue(1);
+    tamilPhoneticOptions.SetValue(1);
   }
 };
 
@@ -45,7 +45,7 @@ class Forms : public UiTest {};
 TEST_F(Forms, FirstUseLoadsTheDefaultInstanceOnce) {
   EXPECT_FALSE(IsFormLoaded(u"kvset"));
   DataHolder& holder = TheForm<DataHolder>();
-  EXPECT_EQ(TheForm<DataHolder>().chbMir.Value(), 1);
+  EXPECT_EQ(TheForm<DataHolder>().tamilPhoneticOptions.Value(), 1);
   EXPECT_EQ(&TheForm<DataHolder>(), &holder);
   EXPECT_EQ(holder.loads, 1);
   EXPECT_TRUE(IsFormLoaded(u"KVSET"));

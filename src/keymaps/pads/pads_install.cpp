@@ -1,10 +1,10 @@
 #include "keymaps/pads/pads_install.h"
 
-#include "keymaps/pads/kvbest.h"
-#include "keymaps/pads/kvpat.h"
-#include "keymaps/pads/kvpdst.h"
+#include "keymaps/pads/word_by_word_pad.h"
+#include "keymaps/pads/whole_text_pad.h"
+#include "keymaps/pads/dual_screen_pad.h"
 #include "keymaps/pads/pad_services.h"
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/tool_registry.h"
 
 namespace kovira::pads {
@@ -27,7 +27,7 @@ class MainWindowOptionBoxes final : public PadOptionBoxes {
 
  private:
   static ui::CheckBox* Box(PadOption option) {
-    shell::BelovedQuon* main = ui::FormRuntime::Get().IfLoaded<shell::BelovedQuon>();
+    shell::MainWindow* main = ui::FormRuntime::Get().IfLoaded<shell::MainWindow>();
     if (!main) return nullptr;
     switch (option) {
       case PadOption::kAlternateMappings:
@@ -43,15 +43,15 @@ class MainWindowOptionBoxes final : public PadOptionBoxes {
 
 }  // namespace
 
-void InstallPads(shell::BelovedQuon& main) {
+void InstallPads(shell::MainWindow& main) {
   static MainWindowOptionBoxes boxes;
   PadServices& services = ThePadServices();
   services.options = &boxes;
-  main.PlugHiddenForm(u"kvpat", [] { ui::TheForm<Kvpat>(); });
-  main.PlugHiddenForm(u"kvpat2", [] { ui::TheForm<Kvpat2>(); });
-  shell::Tools().Register(kToolWordPad, shell::ShowToolWindow<Kvbest>);
-  shell::Tools().Register(kToolVeriPad, shell::ShowToolWindow<Kvpat>);
-  shell::Tools().Register(kToolDualPad, shell::ShowToolWindow<Kvpdst>);
+  main.PlugHiddenForm(u"kvpat", [] { ui::TheForm<WholeTextPad>(); });
+  main.PlugHiddenForm(u"kvpat2", [] { ui::TheForm<DualScreenPadConverter>(); });
+  shell::Tools().Register(kToolWordPad, shell::ShowToolWindow<WordByWordPad>);
+  shell::Tools().Register(kToolVeriPad, shell::ShowToolWindow<WholeTextPad>);
+  shell::Tools().Register(kToolDualPad, shell::ShowToolWindow<DualScreenPad>);
 }
 
 }  // namespace kovira::pads

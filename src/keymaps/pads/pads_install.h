@@ -4,11 +4,11 @@
 // at start-up and the main window's option boxes.
 
 namespace kovira::shell {
-class BelovedQuon;
+class MainWindow;
 }
 
 namespace kovira::pads {
 
-void InstallPads(shell::BelovedQuon& main);
+void InstallPads(shell::MainWindow& main);
 
 }  // namespace kovira::pads

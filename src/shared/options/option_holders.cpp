@@ -118,27 +118,27 @@ void OptionsHolder::Load(std::u16string_view commonDataFolder, const OptionFileS
   try {
     const IniLookup lookup{path, services};
     LoadSection(lookup, u"General",
-                {{u"StartKoviraSilently", &chbMirGeneral[1]},
-                 {u"OnCloseMinimizeKovira", &chbMirGeneral[2]},
-                 {u"StartKoviraMinimized", &chbMirGeneral[3]},
-                 {u"BalloonTipAtStartup", &chbMirGeneral[4]}});
-    LoadTamilPhoneticsSection(lookup, {{u"ExcludeH", &chbMir[0]}, {u"TamilNumeralsConversion", &chbMir[1]}});
-    LoadSection(lookup, u"Tamil-Net99", {{u"ConsecutiveAgaraUyirmeys", &chbMir99[0]}});
+                {{u"StartKoviraSilently", &generalOptions[1]},
+                 {u"OnCloseMinimizeKovira", &generalOptions[2]},
+                 {u"StartKoviraMinimized", &generalOptions[3]},
+                 {u"BalloonTipAtStartup", &generalOptions[4]}});
+    LoadTamilPhoneticsSection(lookup, {{u"ExcludeH", &tamilPhoneticOptions[0]}, {u"TamilNumeralsConversion", &tamilPhoneticOptions[1]}});
+    LoadSection(lookup, u"Tamil-Net99", {{u"ConsecutiveAgaraUyirmeys", &tamilNet99Options[0]}});
 
-    bool found = ReadOptionIntoBox(lookup, {u"Classic", &chbMirLangsAll[1]});
-    chbMirLangsAll[2] = chbMirLangsAll[1] == 0 ? 1 : 0;  // "Modern" is the other choice
-    found = ReadOptionIntoBox(lookup, {u"chCh", &chbMirLangsAll[0]}) || found;
+    bool found = ReadOptionIntoBox(lookup, {u"Classic", &otherLanguageOptions[1]});
+    otherLanguageOptions[2] = otherLanguageOptions[1] == 0 ? 1 : 0;  // "Modern" is the other choice
+    found = ReadOptionIntoBox(lookup, {u"chCh", &otherLanguageOptions[0]}) || found;
     if (!found) ReportSectionNotFound(lookup, u"OtherLangs-Phonetics");
 
-    LoadSection(lookup, u"OtherLangs-Any", {{u"UseMyOwnKeyboardLayout", &chbMirLangsAll[3]}});
+    LoadSection(lookup, u"OtherLangs-Any", {{u"UseMyOwnKeyboardLayout", &otherLanguageOptions[3]}});
   } catch (const std::exception& e) {
     services.reportError(u"kvset - Load", MakeError(kInvalidCall, AsciiToUtf16(e.what())));
   }
 }
 
 std::int16_t OptionsHolder::GetSettingsCheckValue(std::int16_t index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= chbMir.size()) return 0;
-  return chbMir[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= tamilPhoneticOptions.size()) return 0;
+  return tamilPhoneticOptions[static_cast<std::size_t>(index)];
 }
 
 void PreferencesHolder::Load(std::u16string_view commonDataFolder, const OptionFileServices& services) {

@@ -9,8 +9,8 @@ namespace {
 
 std::u16string ChoiceText(int row) {
   const SettingsWindow& window = ui::TheForm<SettingsWindow>();
-  if (row < 1 || row >= window.flx1.Rows() || window.flx1.Cols() < 3) return {};
-  return window.flx1.TextMatrix(row, 2);
+  if (row < 1 || row >= window.settingsGrid.Rows() || window.settingsGrid.Cols() < 3) return {};
+  return window.settingsGrid.TextMatrix(row, 2);
 }
 
 }  // namespace

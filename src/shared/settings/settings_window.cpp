@@ -52,11 +52,11 @@ const SettingsHooks& CurrentSettingsHooks() { return Hooks(); }
 SettingsWindow::SettingsWindow() : Form(u"kvppset", u"Settings") {
   SetHidesOnClose(true);
   SetBorderStyle(ui::FormBorder::FixedSingle);
-  flx1.Move(kGridMargin, kGridMargin, 12000, 6000);
-  flx1.SetFont(ui::FontSpec{u"Consolas", 9.0});
-  flx1.SetBorderStyle(3);  // the sunken edge the grid's window has
-  flx1.onBeforeEdit.Connect([this](int row, int col, bool& cancel) { BeforeEdit(row, col, cancel); });
-  flx1.onAfterEdit.Connect([this](int row, int col, bool changed) { AfterEdit(row, col, changed); });
+  settingsGrid.Move(kGridMargin, kGridMargin, 12000, 6000);
+  settingsGrid.SetFont(ui::FontSpec{u"Consolas", 9.0});
+  settingsGrid.SetBorderStyle(3);  // the sunken edge the grid's window has
+  settingsGrid.onBeforeEdit.Connect([this](int row, int col, bool& cancel) { BeforeEdit(row, col, cancel); });
+  settingsGrid.onAfterEdit.Connect([this](int row, int col, bool changed) { AfterEdit(row, col, changed); });
 }
 
 void SettingsWindow::OnLoad() {
@@ -69,7 +69,7 @@ void SettingsWindow::OnLoad() {
 void SettingsWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   // Closing only hides the window (the runtime does that); the notes may have
   // highlighted the row of their setting meanwhile.
-  if (cancel && flx1.Rows() > 13) RestoreRowColours(13);
+  if (cancel && settingsGrid.Rows() > 13) RestoreRowColours(13);
 }
 
 std::vector<std::u16string> SettingsWindow::ReadLines(std::u16string_view file) const {
@@ -86,52 +86,52 @@ void SettingsWindow::BuildGrid() {
   int longest = 0;
   GetPrompts(prompts, longest);
   const int rows = static_cast<int>(prompts.size());
-  flx1.SetRedraw(false);
-  flx1.SetCols(3);
-  flx1.SetRows(rows);
-  flx1.SetFixedCols(1);
-  flx1.SetFixedRows(1);
-  flx1.SetEditable(true);
-  flx1.SetAllowUserResizing(true);
-  flx1.SetTextMatrix(0, 0, u"No.");
-  flx1.SetTextMatrix(0, 1, u"Setting choices");
-  flx1.SetTextMatrix(0, 2, u"Your choice");
+  settingsGrid.SetRedraw(false);
+  settingsGrid.SetCols(3);
+  settingsGrid.SetRows(rows);
+  settingsGrid.SetFixedCols(1);
+  settingsGrid.SetFixedRows(1);
+  settingsGrid.SetEditable(true);
+  settingsGrid.SetAllowUserResizing(true);
+  settingsGrid.SetTextMatrix(0, 0, u"No.");
+  settingsGrid.SetTextMatrix(0, 1, u"Setting choices");
+  settingsGrid.SetTextMatrix(0, 2, u"Your choice");
   for (int i = 1; i < rows; ++i) {
-    flx1.SetTextMatrix(i, 0, ui::NumberText(i));
-    flx1.SetTextMatrix(i, 1, prompts[static_cast<std::size_t>(i)]);
+    settingsGrid.SetTextMatrix(i, 0, ui::NumberText(i));
+    settingsGrid.SetTextMatrix(i, 1, prompts[static_cast<std::size_t>(i)]);
   }
   if (rows > 1) {
-    flx1.SetCellComboCue({1, 1, rows - 1, 1}, true);
-    flx1.SetCellFontBold({1, 2, rows - 1, 2}, true);
+    settingsGrid.SetCellComboCue({1, 1, rows - 1, 1}, true);
+    settingsGrid.SetCellFontBold({1, 2, rows - 1, 2}, true);
   }
   ColourRows();
   SizeGridAndWindow(prompts, longest);
-  flx1.SetRedraw(true);
+  settingsGrid.SetRedraw(true);
 }
 
 void SettingsWindow::ColourRows() {
-  const int last = flx1.Rows() - 1;
+  const int last = settingsGrid.Rows() - 1;
   if (last < 1) return;
-  flx1.SetCellBackColor({1, 2, last, 2}, kChoiceBack);
+  settingsGrid.SetCellBackColor({1, 2, last, 2}, kChoiceBack);
   if (last >= kStartupLinkRow) {
-    flx1.SetCellBackColor({kStartupLinkRow, 2, kStartupLinkRow, 2}, ui::Rgb(255, 255, 255));
-    flx1.SetCellBackColor({kStartupLinkRow, 1, kStartupLinkRow, 1}, kStartupRowBack);
+    settingsGrid.SetCellBackColor({kStartupLinkRow, 2, kStartupLinkRow, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kStartupLinkRow, 1, kStartupLinkRow, 1}, kStartupRowBack);
   }
   if (last >= kCloseRow) {
-    flx1.SetCellBackColor({kCloseRow, 2, kCloseRow, 2}, ui::Rgb(255, 255, 255));
-    flx1.SetCellBackColor({kCloseRow, 1, kCloseRow, 1}, kCloseRowBack);
+    settingsGrid.SetCellBackColor({kCloseRow, 2, kCloseRow, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kCloseRow, 1, kCloseRow, 1}, kCloseRowBack);
   }
 }
 
 void SettingsWindow::RestoreRowColours(int row) {
-  if (row < 1 || row >= flx1.Rows()) return;
-  flx1.SetCellForeColor({row, 1, row, 2}, ui::Rgb(0, 0, 0));
-  flx1.SetCellBackColor({row, 1, row, 1}, ui::Rgb(255, 255, 255));
-  flx1.SetCellBackColor({row, 2, row, 2}, kChoiceBack);
+  if (row < 1 || row >= settingsGrid.Rows()) return;
+  settingsGrid.SetCellForeColor({row, 1, row, 2}, ui::Rgb(0, 0, 0));
+  settingsGrid.SetCellBackColor({row, 1, row, 1}, ui::Rgb(255, 255, 255));
+  settingsGrid.SetCellBackColor({row, 2, row, 2}, kChoiceBack);
 }
 
 void SettingsWindow::SizeGridAndWindow(const std::vector<std::u16string>& prompts, int longest) {
-  const ui::FontSpec font = flx1.Font();
+  const ui::FontSpec font = settingsGrid.Font();
   ui::FontSpec bold = font;
   bold.bold = true;
   const int col0 = TextWidth(u"No.", font) + 120;
@@ -140,20 +140,20 @@ void SettingsWindow::SizeGridAndWindow(const std::vector<std::u16string>& prompt
   // Column 2 is as wide as the widest choice, within the screen's width.
   int widest = kMinChoiceWidth;
   for (const std::u16string& line : ReadLines(kChoicesFile)) widest = std::max(widest, TextWidth(line, bold) + 240);
-  const int border = ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelXValue();
+  const int border = ui::GridBorderPixels(settingsGrid, 2) * ui::TwipsPerPixelXValue();
   const int room = ui::WorkAreaWidthPixels() * ui::TwipsPerPixelXValue() - FrameWidth() - 2 * kGridMargin;
   const int grid_width = std::max(col0 + col1 + kMinChoiceWidth, std::min(room, col0 + col1 + widest + border));
-  flx1.SetColWidth(0, col0);
-  flx1.SetColWidth(1, col1);
+  settingsGrid.SetColWidth(0, col0);
+  settingsGrid.SetColWidth(1, col1);
   // Column 2 leaves room for a vertical scroll bar and stretches over it when there is none.
-  flx1.SetExtendLastCol(true);
-  flx1.SetColWidth(2, std::max(600, grid_width - border - col0 - col1 - ui::ScrollBarSizeTwips()));
+  settingsGrid.SetExtendLastCol(true);
+  settingsGrid.SetColWidth(2, std::max(600, grid_width - border - col0 - col1 - ui::ScrollBarSizeTwips()));
 
-  const int row_height = flx1.RowHeight(flx1.Rows() > 1 ? 1 : 0);
-  const int grid_height = flx1.Rows() * row_height + ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelYValue();
-  flx1.Move(kGridMargin, kGridMargin, grid_width, grid_height);
+  const int row_height = settingsGrid.RowHeight(settingsGrid.Rows() > 1 ? 1 : 0);
+  const int grid_height = settingsGrid.Rows() * row_height + ui::GridBorderPixels(settingsGrid, 2) * ui::TwipsPerPixelYValue();
+  settingsGrid.Move(kGridMargin, kGridMargin, grid_width, grid_height);
   SetWidth(2 * kGridMargin + FrameWidth() + grid_width);
-  SetHeight(2 * flx1.Top() + FrameHeight() + grid_height);
+  SetHeight(2 * settingsGrid.Top() + FrameHeight() + grid_height);
 }
 
 std::optional<int> SettingsWindow::LoadOneSetting(const std::vector<std::u16string>& lines, std::size_t i,
@@ -163,7 +163,7 @@ std::optional<int> SettingsWindow::LoadOneSetting(const std::vector<std::u16stri
   const std::u16string& line = lines[i];
   const std::u16string name = line.size() > 5 ? line.substr(5) : std::u16string();
   const int row = FindHeaderIndex(name, headers);
-  if (row < 1 || row >= flx1.Rows()) {
+  if (row < 1 || row >= settingsGrid.Rows()) {
     problem = u"The setting \"" + name + u"\" is not one of the settings.";
     return std::nullopt;
   }
@@ -181,7 +181,7 @@ std::optional<int> SettingsWindow::LoadOneSetting(const std::vector<std::u16stri
     problem = u"The setting \"" + name + u"\" has no choice " + ui::NumberText(*k) + u".";
     return std::nullopt;
   }
-  flx1.SetTextMatrix(row, 2, choices[static_cast<std::size_t>(*k)]);
+  settingsGrid.SetTextMatrix(row, 2, choices[static_cast<std::size_t>(*k)]);
   return row;
 }
 
@@ -228,12 +228,12 @@ bool SettingsWindow::WriteSettingsGeneral(std::u16string_view header) {
       break;
     }
   }
-  if (!content.ok() || k == 0 || k + 1 >= lines.size() || row < 1 || row >= flx1.Rows()) {
+  if (!content.ok() || k == 0 || k + 1 >= lines.size() || row < 1 || row >= settingsGrid.Rows()) {
     ShowErrorReport(u"GENL - WrS", ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(header) +
                                                                  u"\" could not be stored."});
     return false;
   }
-  lines[k + 1] = TrimSpaces(std::u16string_view(flx1.TextMatrix(row, 2)).substr(0, 2));
+  lines[k + 1] = TrimSpaces(std::u16string_view(settingsGrid.TextMatrix(row, 2)).substr(0, 2));
   return WriteTextFile(PathOf(kSettingsFile), JoinCrLf(lines), TextEncoding::kUtf16Le);
 }
 
@@ -254,8 +254,8 @@ bool SettingsWindow::WriteSettingsGeneralDirect(std::u16string_view name, std::u
 }
 
 std::int32_t SettingsWindow::GetRowChoiceNumber(int row) const {
-  if (row < 0 || row >= flx1.Rows() || flx1.Cols() < 3) return 0;
-  return ChoiceNumber(flx1.TextMatrix(row, 2));
+  if (row < 0 || row >= settingsGrid.Rows() || settingsGrid.Cols() < 3) return 0;
+  return ChoiceNumber(settingsGrid.TextMatrix(row, 2));
 }
 
 void SettingsWindow::BeforeEdit(int row, int col, bool& cancel) {
@@ -273,21 +273,21 @@ void SettingsWindow::BeforeEdit(int row, int col, bool& cancel) {
     cancel = true;
     return;
   }
-  text_before_edit_ = flx1.TextMatrix(row, col);
-  flx1.SetColComboList(1, Join(choices_in_edit_, u"|"));
+  text_before_edit_ = settingsGrid.TextMatrix(row, col);
+  settingsGrid.SetColComboList(1, Join(choices_in_edit_, u"|"));
 }
 
 void SettingsWindow::AfterEdit(int row, int col, bool changed) {
   if (col != 1 || !changed) return;
-  const std::u16string picked = flx1.TextMatrix(row, 1);
-  flx1.SetTextMatrix(row, 1, text_before_edit_);
+  const std::u16string picked = settingsGrid.TextMatrix(row, 1);
+  settingsGrid.SetTextMatrix(row, 1, text_before_edit_);
   // Closing the drop-down without a pick leaves the setting as it was.
   if (std::find(choices_in_edit_.begin(), choices_in_edit_.end(), picked) == choices_in_edit_.end()) return;
-  flx1.SetTextMatrix(row, 2, picked);
+  settingsGrid.SetTextMatrix(row, 2, picked);
   if (row == kTopToolRow && picked.size() < 6) {
     const int tool = ParseWholeNumber(picked).value_or(0);
     const std::vector<std::u16string> tools = ReadLines(kToolsFile);
-    if (static_cast<std::size_t>(tool) + 1 < tools.size()) flx1.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
+    if (static_cast<std::size_t>(tool) + 1 < tools.size()) settingsGrid.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
   }
   const std::vector<std::u16string> headers = ReadLines(kHeadersFile);
   if (static_cast<std::size_t>(row) < headers.size()) WriteSettingsGeneral(headers[static_cast<std::size_t>(row)]);
@@ -305,7 +305,7 @@ void SettingsWindow::ApplyPick(int row) {
   }
   const SettingsHooks& hooks = Hooks();
   if (const int selector = HotkeySelectorOfRow(row); selector != 0 && hooks.setHotkeyVk) {
-    hooks.setHotkeyVk(selector, HotkeyVkOfChoice(row, flx1.TextMatrix(row, 2)));
+    hooks.setHotkeyVk(selector, HotkeyVkOfChoice(row, settingsGrid.TextMatrix(row, 2)));
   }
   if (hooks.settingPicked) hooks.settingPicked(row);
 }

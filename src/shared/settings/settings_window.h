@@ -36,7 +36,7 @@ class SettingsWindow : public ui::Form {
 
   SettingsWindow();
 
-  ui::Grid flx1{*this, u"flx1", 2, 3};
+  ui::Grid settingsGrid{*this, u"flx1", 2, 3};
 
   // Fills column 2 of every setting from "Settings.txt" and re-creates a
   // missing startup link when setting 2 asks for one. A line that cannot be

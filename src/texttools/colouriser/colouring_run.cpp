@@ -8,7 +8,7 @@
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
 #include "shell/shell_error.h"
-#include "texttools/colouriser/frm_colorizer.h"
+#include "texttools/colouriser/colouriser_window.h"
 #include "texttools/tool_settings/tool_settings.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -67,7 +67,7 @@ void ApplyFormat(word::Range& range, const LetterFormat& format) {
 }  // namespace
 
 // One run (main or extended) over the selection or the whole document.
-struct FrmColorizer::Pass {
+struct ColouriserWindow::Pass {
   bool extended = false;
   bool keepMarkers = true;
   int requirement = 1;
@@ -78,19 +78,19 @@ struct FrmColorizer::Pass {
   std::u16string Prefix() const { return extended ? std::u16string(kExtendedPrefix) : std::u16string(); }
 };
 
-void FrmColorizer::ShowProgress(std::u16string text) {
+void ColouriserWindow::ShowProgress(std::u16string text) {
   lblwPerc.SetCaption(std::move(text));
   ui::DoEvents();
 }
 
-ColourTable FrmColorizer::ColoursForRun() {
+ColourTable ColouriserWindow::ColoursForRun() {
   if (const auto texts = ReadColorSettings()) return ColourTableFrom(*texts);
   UniMsgBox(u"Color settings not in correct format in 'Settings' file. Hence, will use default color settings.",
             kMsgOk);
   return ColourTable{};
 }
 
-void FrmColorizer::RunPasses(word::Application& app, Pass& run) {
+void ColouriserWindow::RunPasses(word::Application& app, Pass& run) {
   word::Document& doc = app.ActiveDocument();
   std::int64_t length = 0;
   std::unique_ptr<word::Range> work;
@@ -138,7 +138,7 @@ void FrmColorizer::RunPasses(word::Application& app, Pass& run) {
   }
 }
 
-void FrmColorizer::RunMainConversion(word::Application& app) {
+void ColouriserWindow::RunMainConversion(word::Application& app) {
   if (app.DocumentCount() == 0) {
     UniMsgBox(u"You have not opened any document yet.", kMsgOk);
     return;
@@ -147,7 +147,7 @@ void FrmColorizer::RunMainConversion(word::Application& app) {
   run.colours = ColoursForRun();
   run.patterns = {MainPattern(1), MainPattern(2)};
   run.keepMarkers = cmodeWith.Value();
-  run.requirement = lbxRequire.ListIndex() == 0 ? 0 : 1;
+  run.requirement = requirementList.ListIndex() == 0 ? 0 : 1;
   std::unique_ptr<word::Range> selection = app.SelectionRange();
   if (!selection->Text().empty()) {
     const int answer = UniMsgBox(kSelectionQuestion, kMsgYesNoCancel);
@@ -171,7 +171,7 @@ void FrmColorizer::RunMainConversion(word::Application& app) {
   RestoreWordView(app);
 }
 
-void FrmColorizer::RunExtendedConversion1(word::Application& app, bool selectedText, std::int64_t secondsSoFar) {
+void ColouriserWindow::RunExtendedConversion1(word::Application& app, bool selectedText, std::int64_t secondsSoFar) {
   try {
     Pass run;
     run.extended = true;
@@ -199,13 +199,13 @@ void FrmColorizer::RunExtendedConversion1(word::Application& app, bool selectedT
   }
 }
 
-void FrmColorizer::RestoreWordView(word::Application& app) {
+void ColouriserWindow::RestoreWordView(word::Application& app) {
   app.ActiveDocument().UndoClear();
   app.SetScreenUpdating(true);
 }
 
 // The word processor may be the cause of the error: each step may fail on its own.
-void FrmColorizer::RestoreAfterError(word::Application& app) {
+void ColouriserWindow::RestoreAfterError(word::Application& app) {
   try {
     app.ActiveDocument().UndoClear();
   } catch (...) {
@@ -216,7 +216,7 @@ void FrmColorizer::RestoreAfterError(word::Application& app) {
   }
 }
 
-void FrmColorizer::cmdColorize_Click() {
+void ColouriserWindow::cmdColorize_Click() {
   if (running_) return;  // a click that came through the run's own message pump
   running_ = true;
   struct ResetRunning {

@@ -1,16 +1,16 @@
 #include "texttools/reverse/register_tool.h"
 
-#include "shell/beloved_quon.h"
+#include "shell/main_window.h"
 #include "shell/tool_registry.h"
-#include "texttools/reverse/kvprt.h"
+#include "texttools/reverse/reverse_transliterator_window.h"
 
 namespace kovira::reverse {
 
-void OpenReverseTransliterator() { shell::ShowToolWindow<Kvprt>(); }
+void OpenReverseTransliterator() { shell::ShowToolWindow<ReverseTransliteratorWindow>(); }
 
-void RegisterReverseTransliterator(shell::BelovedQuon& main) {
+void RegisterReverseTransliterator(shell::MainWindow& main) {
   shell::Tools().Register(kReverseTransliteratorToolIndex, OpenReverseTransliterator);
-  main.PlugHiddenForm(u"kvprt", [] { ui::FormRuntime::Get().Loaded<Kvprt>(); });
+  main.PlugHiddenForm(u"kvprt", [] { ui::FormRuntime::Get().Loaded<ReverseTransliteratorWindow>(); });
 }
 
 }  // namespace kovira::reverse

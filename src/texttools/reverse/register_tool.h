@@ -3,7 +3,7 @@
 // with the main window's other hidden forms (so its tables are ready) and opens
 // from the Tools menu.
 namespace kovira::shell {
-class BelovedQuon;
+class MainWindow;
 }
 
 namespace kovira::reverse {
@@ -11,7 +11,7 @@ namespace kovira::reverse {
 inline constexpr int kReverseTransliteratorToolIndex = 6;
 
 // Call before the main window is shown (its load handler loads the hidden forms).
-void RegisterReverseTransliterator(shell::BelovedQuon& main);
+void RegisterReverseTransliterator(shell::MainWindow& main);
 
 // Shows the window modeless and in front, loading it first when needed.
 void OpenReverseTransliterator();

@@ -1,9 +1,9 @@
 #include "texttools/tool_windows/register_tool_windows.h"
 
 #include "shell/tool_registry.h"
-#include "texttools/colouriser/frm_colorizer.h"
+#include "texttools/colouriser/colouriser_window.h"
 #include "texttools/unicode_viewer/all_unicode.h"
-#include "texttools/url_normaliser/kv_url_normal.h"
+#include "texttools/url_normaliser/url_normaliser_window.h"
 
 namespace kovira::texttools {
 

@@ -9,7 +9,7 @@
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
-#include "shell/all_the_fonts.h"
+#include "shell/font_families_holder.h"
 #include "shell/shell_error.h"
 #include "shell/tool_registry.h"
 #include "texttools/tool_settings/tool_settings.h"
@@ -45,7 +45,7 @@ int StoredNumber(std::u16string_view key) {
 }
 
 const ui::ListBox& ProgramFontList() {
-  return ui::FormRuntime::Get().Loaded<shell::AllTheFonts>().lAllFonts;
+  return ui::FormRuntime::Get().Loaded<shell::FontFamiliesHolder>().lAllFonts;
 }
 
 }  // namespace
@@ -93,19 +93,19 @@ void AllUnicode::Layout() {
   const ui::FontSpec arial{u"Arial", 10};
   rtbUniChar.SetFont(arial);
   rtbUniCharHas.SetFont(arial);
-  flx1.Move(kGridLeft, kGridTop, 12000, 7000);
-  flx1.SetWordWrap(true);
-  flx1.SetFixedRows(0);
-  flx1.SetFixedCols(0);
+  charGrid.Move(kGridLeft, kGridTop, 12000, 7000);
+  charGrid.SetWordWrap(true);
+  charGrid.SetFixedRows(0);
+  charGrid.SetFixedCols(0);
 }
 
 void AllUnicode::ConnectHandlers() {
   lFont.onClick.Connect([this] {
     try {
       if (lFont.ListIndex() < 0) return;
-      ui::FontSpec font = flx1.Font();
+      ui::FontSpec font = charGrid.Font();
       font.name = lFont.List(lFont.ListIndex());
-      flx1.SetFont(font);
+      charGrid.SetFont(font);
     } catch (...) {
     }
     OnResize();
@@ -113,9 +113,9 @@ void AllUnicode::ConnectHandlers() {
   lSize.onClick.Connect([this] {
     try {
       if (lSize.ListIndex() < 0) return;
-      ui::FontSpec font = flx1.Font();
+      ui::FontSpec font = charGrid.Font();
       font.size = ParseNumber(lSize.List(lSize.ListIndex())).value_or(font.size);
-      flx1.SetFont(font);
+      charGrid.SetFont(font);
     } catch (...) {
     }
     OnResize();
@@ -126,14 +126,14 @@ void AllUnicode::ConnectHandlers() {
   auto pressFor = [this](int index) {
     return [this, index] {
       cmdWh_MouseDown(index);
-      for (int tick = 0; tick < 4; ++tick) Timer1_Timer();
+      for (int tick = 0; tick < 4; ++tick) cellSizeTimer_Timer();
       cmdWh_MouseUp(index);
     };
   };
   cmdShrink.onClick.Connect(pressFor(0));
   cmdGrow.onClick.Connect(pressFor(1));
-  Timer1.onTimer.Connect([this] { Timer1_Timer(); });
-  flx1.onMouseMove.Connect([this](int, int, int x, int y) { flx1_MouseMove(x, y); });
+  cellSizeTimer.onTimer.Connect([this] { cellSizeTimer_Timer(); });
+  charGrid.onMouseMove.Connect([this](int, int, int x, int y) { charGrid_MouseMove(x, y); });
   cmdCopy.onClick.Connect([this] { cmdCopy_Click(); });
 }
 
@@ -141,23 +141,23 @@ GridCell AllUnicode::CodePointToCell(int value) const { return CellOfCodeUnit(va
 
 void AllUnicode::FillCodeUnits() {
   const int n = CharColumns();
-  flx1.SetRows(RowsForCodeUnits(kHighestCodeUnit, n));
+  charGrid.SetRows(RowsForCodeUnits(kHighestCodeUnit, n));
   for (int unit = 1; unit <= kHighestCodeUnit; ++unit) {
     const GridCell cell = CellOfCodeUnit(unit, n);
-    flx1.SetTextMatrix(cell.row, cell.col, std::u16string(1, static_cast<char16_t>(unit)));
+    charGrid.SetTextMatrix(cell.row, cell.col, std::u16string(1, static_cast<char16_t>(unit)));
   }
   const GridCell last = CellOfCodeUnit(kHighestCodeUnit, n);
-  for (int col = last.col + 1; col <= n; ++col) flx1.SetTextMatrix(last.row, col, {});
+  for (int col = last.col + 1; col <= n; ++col) charGrid.SetTextMatrix(last.row, col, {});
 }
 
 void AllUnicode::ApplyColumnWidths() {
-  int width = std::max(flx1.ColWidthMin(), flx1.ColWidthMin() > 0 ? 0 : kStartCellTwips);
+  int width = std::max(charGrid.ColWidthMin(), charGrid.ColWidthMin() > 0 ? 0 : kStartCellTwips);
   if (colWidthMax_ > 0) width = std::min(width, colWidthMax_);
-  for (int col = 1; col < flx1.Cols(); ++col) flx1.SetColWidth(col, width);
+  for (int col = 1; col < charGrid.Cols(); ++col) charGrid.SetColWidth(col, width);
 }
 
 void AllUnicode::CentreColumns() {
-  for (int col = 0; col < flx1.Cols(); ++col) flx1.SetColAlignment(col, ui::CellAlign::CenterCenter);
+  for (int col = 0; col < charGrid.Cols(); ++col) charGrid.SetColAlignment(col, ui::CellAlign::CenterCenter);
 }
 
 void AllUnicode::OnLoad() {
@@ -167,10 +167,10 @@ void AllUnicode::OnLoad() {
     ui::FillListWithSizes(lSize);
     lSize.SetListIndex(kFontSizeAtStart - 1);
     ui::SetupFormWithVersion(*this);
-    flx1.SetRowHidden(0, true);
-    flx1.SetColHidden(0, true);
-    flx1.SetColWidthMin(StoredNumber(u"ColWidth"));
-    flx1.SetRowHeightMin(StoredNumber(u"RowHeight"));
+    charGrid.SetRowHidden(0, true);
+    charGrid.SetColHidden(0, true);
+    charGrid.SetColWidthMin(StoredNumber(u"ColWidth"));
+    charGrid.SetRowHeightMin(StoredNumber(u"RowHeight"));
     const int storedSize = StoredNumber(u"FontSize");
     if (storedSize >= 1 && storedSize <= lSize.ListCount()) {
       lSize.SetListIndex(storedSize - 1);
@@ -179,11 +179,11 @@ void AllUnicode::OnLoad() {
     }
     const int fontIndex = ui::ListFindExact(lFont, GetViewerSetting(u"FontName").value_or(u""));
     if (fontIndex >= 0) lFont.SetListIndex(fontIndex);
-    flx1.SetRedraw(false);
+    charGrid.SetRedraw(false);
     ApplyColumnWidths();
     CentreColumns();
     FillCodeUnits();
-    flx1.SetRedraw(true);
+    charGrid.SetRedraw(true);
     maxCodePoint_ = kHighestCodeUnit;
     OnResize();
     ui::FormLoadHook(*this);
@@ -192,7 +192,7 @@ void AllUnicode::OnLoad() {
     } catch (...) {
     }
   } catch (...) {
-    flx1.SetRedraw(true);
+    charGrid.SetRedraw(true);
     shell::ReportCurrentException(u"UV-Load");
   }
 }
@@ -200,46 +200,46 @@ void AllUnicode::OnLoad() {
 void AllUnicode::OnResize() {
   try {
     if (SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
-    flx1.SetRedraw(false);
-    flx1.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
-    flx1.SetWidth(std::max(0, ClientWidth() - 240));
-    const int usable = flx1.Width() - ui::ScrollBarSizePixels() * ui::TwipsPerPixelXValue() -
-                       ui::GridBorderPixels(flx1, 2) * ui::TwipsPerPixelXValue();
+    charGrid.SetRedraw(false);
+    charGrid.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
+    charGrid.SetWidth(std::max(0, ClientWidth() - 240));
+    const int usable = charGrid.Width() - ui::ScrollBarSizePixels() * ui::TwipsPerPixelXValue() -
+                       ui::GridBorderPixels(charGrid, 2) * ui::TwipsPerPixelXValue();
     if (maxCodePoint_ >= 1) {
       ApplyColumnWidths();
-      const int colWidth = flx1.ColWidth(1);
+      const int colWidth = charGrid.ColWidth(1);
       const int shown = std::max(1, usable / std::max(1, colWidth)) + 1;
-      flx1.SetCols(ColumnsForWidth(usable, colWidth, shown));
-      flx1.SetColHidden(0, true);
+      charGrid.SetCols(ColumnsForWidth(usable, colWidth, shown));
+      charGrid.SetColHidden(0, true);
       ApplyColumnWidths();
       FillCodeUnits();
       CentreColumns();
     }
-    flx1.SetRedraw(true);
+    charGrid.SetRedraw(true);
   } catch (...) {
-    flx1.SetRedraw(true);
+    charGrid.SetRedraw(true);
   }
 }
 
 void AllUnicode::OnUnload(bool&, ui::UnloadReason) {
   try {
-    Timer1.SetEnabled(false);
-    Timer1.SetInterval(0);
+    cellSizeTimer.SetEnabled(false);
+    cellSizeTimer.SetInterval(0);
     if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
   } catch (...) {
   }
 }
 
 void AllUnicode::ScrollToRow(int row) {
-  flx1.SetTopRow(std::max(row, 1));
-  const int top = flx1.TopRow();
-  const int bottom = flx1.BottomRow();
+  charGrid.SetTopRow(std::max(row, 1));
+  const int top = charGrid.TopRow();
+  const int bottom = charGrid.BottomRow();
   if (row > bottom) {
-    flx1.SetTopRow(row - bottom + top + (flx1.RowIsVisible(row) ? 0 : 1));
-  } else if (row == bottom && !flx1.RowIsVisible(row)) {
-    flx1.SetTopRow(top + 1);
+    charGrid.SetTopRow(row - bottom + top + (charGrid.RowIsVisible(row) ? 0 : 1));
+  } else if (row == bottom && !charGrid.RowIsVisible(row)) {
+    charGrid.SetTopRow(top + 1);
   } else if (row < top) {
-    flx1.SetTopRow(std::max(row, 1));
+    charGrid.SetTopRow(std::max(row, 1));
   }
 }
 
@@ -250,10 +250,10 @@ void AllUnicode::tUnival_KeyUp() {
     if (entry->text != tUnival.Text()) tUnival.SetText(entry->text);  // runs this handler once more
     const GridCell cell = CodePointToCell(entry->codeUnit);
     if (cell.row < 1) {
-      flx1.SetTopRow(1);
+      charGrid.SetTopRow(1);
       return;  // 0 has no cell
     }
-    ui::GridSelectCellPair(flx1, cell.row, cell.col);
+    ui::GridSelectCellPair(charGrid, cell.row, cell.col);
     ScrollToRow(cell.row);
   } catch (...) {
     shell::ReportCurrentException(u"uv-tunival");
@@ -277,15 +277,15 @@ void AllUnicode::rtbUniChar_KeyUp() {
 void AllUnicode::cmdWh_MouseDown(int index) {
   if (index == 1 && colWidthMax_ != 0) colWidthMax_ = 0;
   heldButton_ = index;
-  Timer1.SetInterval(kTickMs);
+  cellSizeTimer.SetInterval(kTickMs);
 }
 
-void AllUnicode::Timer1_Timer() {
+void AllUnicode::cellSizeTimer_Timer() {
   try {
-    const CellSizeLimits next = NextCellSize({flx1.ColWidthMin(), flx1.RowHeightMin(), colWidthMax_}, heldButton_,
+    const CellSizeLimits next = NextCellSize({charGrid.ColWidthMin(), charGrid.RowHeightMin(), colWidthMax_}, heldButton_,
                                              ui::TwipsPerPixelXValue(), ui::TwipsPerPixelYValue());
-    flx1.SetColWidthMin(next.colWidthMin);
-    flx1.SetRowHeightMin(next.rowHeightMin);
+    charGrid.SetColWidthMin(next.colWidthMin);
+    charGrid.SetRowHeightMin(next.rowHeightMin);
     colWidthMax_ = next.colWidthMax;
     OnResize();
   } catch (...) {
@@ -293,30 +293,30 @@ void AllUnicode::Timer1_Timer() {
 }
 
 void AllUnicode::SaveSizeSettings() {
-  SaveViewerSetting(u"ColWidth", ui::NumberText(flx1.ColWidth(1)));
-  SaveViewerSetting(u"RowHeight", ui::NumberText(flx1.RowHeight(1)));
+  SaveViewerSetting(u"ColWidth", ui::NumberText(charGrid.ColWidth(1)));
+  SaveViewerSetting(u"RowHeight", ui::NumberText(charGrid.RowHeight(1)));
   if (lFont.ListIndex() >= 0) SaveViewerSetting(u"FontName", lFont.List(lFont.ListIndex()));
   if (lSize.ListIndex() >= 0) SaveViewerSetting(u"FontSize", lSize.List(lSize.ListIndex()));
 }
 
 void AllUnicode::cmdWh_MouseUp(int index) {
   try {
-    Timer1.SetInterval(0);
+    cellSizeTimer.SetInterval(0);
     if (index == 1 && colWidthMax_ != 0) colWidthMax_ = 0;
     SaveSizeSettings();
   } catch (...) {
   }
 }
 
-void AllUnicode::flx1_MouseMove(int x, int y) {
+void AllUnicode::charGrid_MouseMove(int x, int y) {
   try {
     const int n = CharColumns();
-    int col = RoundUp(static_cast<double>(x) / std::max(1, flx1.ColWidth(1)));
-    if (col >= flx1.Cols()) col = flx1.Cols() - 1;
-    int row = flx1.TopRow() - 1 + RoundUp(static_cast<double>(y) / std::max(1, flx1.RowHeight(1)));
-    if (row >= flx1.Rows()) row = flx1.Rows() - 1;
+    int col = RoundUp(static_cast<double>(x) / std::max(1, charGrid.ColWidth(1)));
+    if (col >= charGrid.Cols()) col = charGrid.Cols() - 1;
+    int row = charGrid.TopRow() - 1 + RoundUp(static_cast<double>(y) / std::max(1, charGrid.RowHeight(1)));
+    if (row >= charGrid.Rows()) row = charGrid.Rows() - 1;
     if (row < 1 || col < 1) return;
-    flx1.SetToolTipText(CellToolTip(row, col, n, flx1.TextMatrix(row, col)));
+    charGrid.SetToolTipText(CellToolTip(row, col, n, charGrid.TextMatrix(row, col)));
   } catch (...) {
   }
 }
@@ -324,14 +324,14 @@ void AllUnicode::flx1_MouseMove(int x, int y) {
 void AllUnicode::cmdCopy_Click() {
   try {
     if (chkCopyAll.Value() == ui::CheckBox::kChecked) {
-      const int row = flx1.Row();
-      const int col = flx1.Col();
-      flx1.Select(1, 1, flx1.Rows() - 1, flx1.Cols() - 1);
-      SetClipboardTextW(CopyableText(flx1.Clip()));
-      flx1.Select(row, col, row, col);
+      const int row = charGrid.Row();
+      const int col = charGrid.Col();
+      charGrid.Select(1, 1, charGrid.Rows() - 1, charGrid.Cols() - 1);
+      SetClipboardTextW(CopyableText(charGrid.Clip()));
+      charGrid.Select(row, col, row, col);
       UniMsgBox(u"All characters copied to clipboard", kMsgOk);
     } else {
-      SetClipboardTextW(CopyableText(flx1.Clip()));
+      SetClipboardTextW(CopyableText(charGrid.Clip()));
       UniMsgBox(u"Selected characters, if any, copied to clipboard", kMsgOk);
     }
   } catch (...) {

@@ -44,14 +44,14 @@ class AllUnicode : public ui::Form {
   ui::Label labH{*this, u"labSrchByVal", u"H", 5};
   ui::CommandButton cmdShrink{*this, u"cmdWh", u"-", 0};
   ui::CommandButton cmdGrow{*this, u"cmdWh", u"+", 1};
-  ui::Timer Timer1{*this, u"Timer1", 0, true};
-  ui::Grid flx1{*this, u"flx1", 1100, 61};
+  ui::Timer cellSizeTimer{*this, u"cellSizeTimer", 0, true};
+  ui::Grid charGrid{*this, u"flx1", 1100, 61};
 
   // The font names of the program's all-fonts list; set before the window loads.
   static std::function<const ui::ListBox&()> allFonts;
 
   int MaxCodePoint() const { return maxCodePoint_; }
-  int CharColumns() const { return flx1.Cols() - 1; }
+  int CharColumns() const { return charGrid.Cols() - 1; }
   // The largest column width a cell may take (0: no cap); set by shrinking.
   int ColWidthMax() const { return colWidthMax_; }
 
@@ -60,8 +60,8 @@ class AllUnicode : public ui::Form {
   void rtbUniChar_KeyUp();
   void cmdWh_MouseDown(int index);
   void cmdWh_MouseUp(int index);
-  void Timer1_Timer();
-  void flx1_MouseMove(int x, int y);
+  void cellSizeTimer_Timer();
+  void charGrid_MouseMove(int x, int y);
   void cmdCopy_Click();
 
  protected:

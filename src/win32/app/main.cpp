@@ -4,14 +4,14 @@
 #include <commctrl.h>
 
 #include "keymaps/pads/pads_install.h"
-#include "converter/frm_converter.h"
-#include "shell/beloved_quon.h"
+#include "converter/fonts_converter_window.h"
+#include "shell/main_window.h"
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
 #include "shared/settings/prefs.h"
 #include "texttools/reverse/register_tool.h"
 #include "win32/fonts/win32_fonts.h"
-#include "win32/fonttools_b/fonttools_b_win32.h"
+#include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
 #include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using kovira::shell::BelovedQuon;
+using kovira::shell::MainWindow;
 using kovira::win32::Wide;
 
 constexpr wchar_t kInstanceMutex[] = L"KoviraPP.SingleInstance";
@@ -29,7 +29,7 @@ constexpr wchar_t kInstanceMutex[] = L"KoviraPP.SingleInstance";
 // A second start brings the first instance's main window forward and ends; when
 // that window cannot be found, it ends without doing anything.
 void ForwardToRunningInstance() {
-  HWND existing = FindWindowW(Wide(BelovedQuon::kWindowClass).c_str(), Wide(BelovedQuon::kCaption).c_str());
+  HWND existing = FindWindowW(Wide(MainWindow::kWindowClass).c_str(), Wide(MainWindow::kCaption).c_str());
   if (!existing) return;
   ShowWindow(existing, SW_RESTORE);
   SetForegroundWindow(existing);
@@ -71,17 +71,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
   kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
   kovira::win32::InstallFontServices();  // font styles and glyph ranges; the font viewers' tools
-  kovira::win32::InstallFontToolsB();  // the Ravid Oredi Deruvi and the fonts-and-styles window
+  kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
   kovira::converter::RegisterConverterTool();  // Tools menu item 1 and the Win1252 table
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
 
   auto& runtime = kovira::ui::FormRuntime::Get();
-  BelovedQuon& main = runtime.Instance<BelovedQuon>();
+  MainWindow& main = runtime.Instance<MainWindow>();
   typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
-  main.timer1.handlingKey = [&typing] { return typing.HandlingKey(); };
-  main.timer1.resetEngine = [&typing] { typing.ResetEngine(); };
-  main.timer1.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
+  main.caretAndFocusWatch.handlingKey = [&typing] { return typing.HandlingKey(); };
+  main.caretAndFocusWatch.resetEngine = [&typing] { typing.ResetEngine(); };
+  main.caretAndFocusWatch.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::pads::InstallPads(main);  // the transliteration pads

@@ -13,14 +13,14 @@
 #include "engine/xmods/xmods_file.h"
 #include "engine/xmods/xmods_scheme.h"
 #include "engine/xml_lfk_file.h"
-#include "keymaps/kv_all_xmls.h"
-#include "shell/beloved_quon.h"
+#include "keymaps/lfk_manager.h"
+#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/lfk_switching.h"
 #include "shell/word_caret_feed.h"
 #include "shared/settings/prefs.h"
 #include "shared/settings/settings_window.h"
-#include "texttools/kvprt2.h"
+#include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
 #include "shared/error_report.h"
 #include "win32/engine/send_input_output.h"
@@ -94,9 +94,9 @@ std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::Wind
 namespace {
 
 // The program's LFK list, once its hidden holder is loaded.
-KvAllXmls* LoadedLfkList() { return ui::FormRuntime::Get().IfLoaded<KvAllXmls>(); }
-shell::BelovedQuonGrace* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<shell::BelovedQuonGrace>(); }
-shell::BelovedQuon* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<shell::BelovedQuon>(); }
+LfkManager* LoadedLfkList() { return ui::FormRuntime::Get().IfLoaded<LfkManager>(); }
+shell::LfkFloater* LoadedFloater() { return ui::FormRuntime::Get().IfLoaded<shell::LfkFloater>(); }
+shell::MainWindow* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<shell::MainWindow>(); }
 
 HWND AsHwndOrNull(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 ui::WindowHandle AsHandle(HWND h) { return reinterpret_cast<ui::WindowHandle>(h); }
@@ -119,8 +119,8 @@ class ProgramDispatcherHost final : public DispatcherHost {
   }
   int CurrentLfkRow() const override { return Service<shell::FloaterAccess>::Get().CurrentLfkRow(); }
   bool FloaterRowHidden(int row) const override {
-    const shell::BelovedQuonGrace* floater = LoadedFloater();
-    return floater && row >= 0 && row < floater->flx1.Rows() && floater->flx1.RowHidden(row);
+    const shell::LfkFloater* floater = LoadedFloater();
+    return floater && row >= 0 && row < floater->lfkGrid.Rows() && floater->lfkGrid.RowHidden(row);
   }
   int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
   bool SmartEditing() const override { return false; }
@@ -160,7 +160,7 @@ LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 class ProgramCopyPaste final : public CopyPasteTarget {
  public:
   bool CopyPasteEditingOn() override {
-    const shell::BelovedQuon* main = LoadedMainWindow();
+    const shell::MainWindow* main = LoadedMainWindow();
     return main && main->chbCopyPaste.Value() == ui::CheckBox::kChecked;
   }
   bool DetectWordTarget() override { return win32::DetectWordTarget(shell::Typing().WordProcessIds); }
@@ -169,7 +169,7 @@ class ProgramCopyPaste final : public CopyPasteTarget {
 // The two mapping boxes of the main window as they stand now.
 XmodsLoadOptions MappingBoxes() {
   XmodsLoadOptions options;
-  if (const shell::BelovedQuon* main = LoadedMainWindow()) {
+  if (const shell::MainWindow* main = LoadedMainWindow()) {
     options.extended_mappings = main->chbwExtMaps1.Value() == ui::CheckBox::kChecked;
     options.alternate_mappings = main->chbwExtMaps2.Value() == ui::CheckBox::kChecked;
   }
@@ -199,7 +199,7 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
 
   int HookingType() const override { return shell::Typing().HookingType; }
   bool Exiting() const override {
-    const shell::BelovedQuon* main = LoadedMainWindow();
+    const shell::MainWindow* main = LoadedMainWindow();
     return ui::FormRuntime::Get().Exiting() || (main && main->Exiting);
   }
   int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
@@ -233,7 +233,7 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
            GetWindowThreadProcessId(focus.HookedWindow, nullptr);
   }
   bool LfkManagerInFront() const override {
-    const KvAllXmls* list = LoadedLfkList();
+    const LfkManager* list = LoadedLfkList();
     return list && list->Handle() != 0 && AsHwndOrNull(list->Handle()) == GetForegroundWindow();
   }
 
@@ -258,29 +258,29 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
   void ResetEngine() override { p_.engine.ResetEngine(); }
   int ScriptIndex() const override { return p_.engine.GetScriptIndex(); }
   int LfkLanguageIndex(int row) const override {
-    const KvAllXmls* list = LoadedLfkList();
+    const LfkManager* list = LoadedLfkList();
     return list ? list->GetLfkLanguageIndex(row) : 0;
   }
 
   bool FloaterRowJustSelected() const override {
-    const shell::BelovedQuonGrace* floater = LoadedFloater();
-    return floater && floater->GetMeThatRtz(1) != 0;
+    const shell::LfkFloater* floater = LoadedFloater();
+    return floater && floater->RowJustSelected();
   }
   void SetFloaterRowJustSelected(bool value) override {
-    if (shell::BelovedQuonGrace* floater = LoadedFloater()) floater->SetMeThatRtz(1, value ? 1 : 0);
+    if (shell::LfkFloater* floater = LoadedFloater()) floater->SetRowJustSelected(value);
   }
   int FloaterCurrentRow() const override { return Service<shell::FloaterAccess>::Get().CurrentLfkRow(); }
   // Without a floater the row's LFK is made current from the LFK list itself.
   void ClickFloater(int row, int col) override {
-    if (shell::BelovedQuonGrace* floater = LoadedFloater()) {
-      floater->flx1_CellClick(row, col, 1);
+    if (shell::LfkFloater* floater = LoadedFloater()) {
+      floater->lfkGrid_CellClick(row, col, 1);
       return;
     }
-    const KvAllXmls* list = LoadedLfkList();
-    if (list && row >= 1 && row < list->flx1.Rows()) p_.switching->MakeLfkCurrent(list->LfkNameOfRow(row));
+    const LfkManager* list = LoadedLfkList();
+    if (list && row >= 1 && row < list->lfkGrid.Rows()) p_.switching->MakeLfkCurrent(list->LfkNameOfRow(row));
   }
   void SetStartStopCaption(std::u16string_view caption) override {
-    if (shell::BelovedQuon* main = LoadedMainWindow()) main->StartStopGlobalTyping.SetCaption(std::u16string(caption));
+    if (shell::MainWindow* main = LoadedMainWindow()) main->StartStopGlobalTyping.SetCaption(std::u16string(caption));
   }
 
  private:
@@ -318,7 +318,7 @@ void ProgramTyping::InitTyping() {
   // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
   settings::SetSettingsHooks({[this](int selector, int vk) { parts_->dispatcher.SetHotkeyVk(selector, vk); }, {}});
   settings::ApplyLfkHotkeySettings();
-  if (KvAllXmls* list = LoadedLfkList()) {
+  if (LfkManager* list = LoadedLfkList()) {
     RebuildHotkeyDigitMap();
     list->AddLfkListChangedHandler([this] { RebuildHotkeyDigitMap(); });
   }
@@ -326,7 +326,7 @@ void ProgramTyping::InitTyping() {
 }
 
 void ProgramTyping::RebuildHotkeyDigitMap() {
-  if (KvAllXmls* list = LoadedLfkList()) parts_->dispatcher.BuildHotkeyDigitMap(LfkGridView(*list));
+  if (LfkManager* list = LoadedLfkList()) parts_->dispatcher.BuildHotkeyDigitMap(LfkGridView(*list));
 }
 
 void ProgramTyping::InstallHotkeyHook() { parts_->hooks.InstallHotkeyHook(); }

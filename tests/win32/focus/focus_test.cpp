@@ -12,7 +12,7 @@
 
 #include "shared/service.h"
 #include "shared/testing/fake_msgbox.h"
-#include "texttools/kvprt2.h"
+#include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
 #include "win32/focus/focus.h"
 #include "win32/focus/main_window_subclass.h"
@@ -173,7 +173,7 @@ TEST_F(FocusTest, FailingSwitchIsReportedAndTheMessageAnsweredZero) {
 TEST_F(FocusTest, ReverseTableResourceLoadsWithoutAReport) {
   Win32Resources resources(GetModuleHandleW(nullptr));
   ScopedService<ResourceSource> use_resources(resources);
-  Kvprt2& form = ui::FormRuntime::Get().Loaded<Kvprt2>();
+  ReverseLookupHolder& form = ui::FormRuntime::Get().Loaded<ReverseLookupHolder>();
   EXPECT_TRUE(boxes_.shown.empty());
   EXPECT_EQ(form.GetRT(u"\u0B95"), u"ka");
   EXPECT_EQ(form.GetRT(u"\u0B95\u0BCD-\u0BB7\u0BBE"), u"cshaa");

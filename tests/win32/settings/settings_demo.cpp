@@ -41,7 +41,7 @@ void WriteWhole(const std::wstring& path, const std::u16string& text) {
 // every row's choice number and text, and the hotkey keys handed on.
 void WriteState() {
   SettingsWindow& w = kovira::ui::TheForm<SettingsWindow>();
-  auto& g = w.flx1;
+  auto& g = w.settingsGrid;
   std::u16string s = u"title " + w.Caption() + u"\n";
   HWND grid = reinterpret_cast<HWND>(g.Handle());
   POINT origin{0, 0};

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "shell/all_the_fonts.h"
+#include "shell/font_families_holder.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 

@@ -1,0 +1,324 @@
+#include "fonttools/fonts_and_styles_window.h"
+
+#include <algorithm>
+
+#include "fonttools/font_coverage.h"
+#include "fonttools/styles_grid_rules.h"
+#include "shared/msgbox.h"
+#include "shell/shell_error.h"
+#include "shell/tool_registry.h"
+#include "ui/form_setup.h"
+#include "ui/grid_utilities.h"
+#include "ui/screen_metrics.h"
+#include "ui/services.h"
+#include "ui/text_compare.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::fonttools {
+
+namespace {
+
+constexpr const char16_t* kHeaders[kStylesCols] = {u"No.", u"Font", u"Styles", u"Type", u"File Name", u"Size", u"Preview"};
+constexpr int kRefreshPanel = 3;  // the fourth panel, "REFRESH"
+constexpr int kGroupGuard = 1, kIndivGuard = 2;
+
+ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
+
+void SetUpGrid(ui::Grid& grid) {
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  grid.SetWordWrap(true);
+  grid.SetAllowUserResizing(true);
+}
+
+int DataRows(const ui::Grid& grid) { return std::max(0, grid.Rows() - 1); }
+
+}  // namespace
+
+FontsAndStylesWindow::FontsAndStylesWindow() : Form(u"kvstylish", u"Fonts and Styles Info") {
+  SetWidth(11400 + FrameWidth());
+  SetHeight(7680 + FrameHeight());
+  ui::FontSpec arial{u"Arial", 9};
+  for (ui::Grid* grid : {&groupedStylesGrid, &individualStylesGrid}) {
+    SetUpGrid(*grid);
+    grid->SetFont(arial);
+    grid->Move(120, 120, 11160, 7080);
+  }
+  // The wrap box stays behind the grids: it only takes the focus.
+  rtbWrap.Move(240, 240, 2000, 600);
+  sbrInfo.Move(0, 7320, 11400, 360);
+  sbrInfo.AddPanel({u"", 1440, 2});
+  ConnectHandlers();
+}
+
+void FontsAndStylesWindow::ConnectHandlers() {
+  mnuModeLabel.onClick.Connect([this] { mnuStylesListingMode_Click(0); });
+  mnuGrouped.onClick.Connect([this] { mnuStylesListingMode_Click(1); });
+  mnuBar.onClick.Connect([this] { mnuStylesListingMode_Click(2); });
+  mnuIndividual.onClick.Connect([this] { mnuStylesListingMode_Click(3); });
+  sbrInfo.onPanelClick.Connect([this](int panel) { sbrInfo_PanelClick(panel); });
+  groupedStylesGrid.onCellClick.Connect(
+      [this](int row, int col, int button) { SortStylesByHeaderClick(groupedStylesGrid, row, col, button, true); });
+  individualStylesGrid.onCellClick.Connect(
+      [this](int row, int col, int button) { SortStylesByHeaderClick(individualStylesGrid, row, col, button, false); });
+  groupedStylesGrid.onAfterUserResize.Connect([this](int, int col) {
+    if (GuardFileNameColumn(groupedStylesGrid, col, fileNameColMinWidth_)) TimerGroup.SetInterval(100);
+  });
+  individualStylesGrid.onAfterUserResize.Connect([this](int, int col) {
+    if (GuardFileNameColumn(individualStylesGrid, col, fileNameColMinWidth_)) TimerIndiv.SetInterval(100);
+  });
+  for (ui::Grid* grid : {&groupedStylesGrid, &individualStylesGrid}) {
+    grid->onMouseMove.Connect([this, grid](int, int, int, int) {
+      grid->SetToolTipText(grid->MouseCol() == kColFileName ? FileNameTip(*grid, grid->MouseRow()) : std::u16string());
+    });
+  }
+  TimerGroup.onTimer.Connect([this] { TimerGroup_Timer(); });
+  TimerIndiv.onTimer.Connect([this] { TimerIndiv_Timer(); });
+}
+
+std::u16string FontsAndStylesWindow::FileNameTip(const ui::Grid& grid, int row) const {
+  if (row < 1 || row >= grid.Rows()) return {};
+  const FileNameTips& tips = &grid == &groupedStylesGrid ? listing_.groupTips : listing_.indivTips;
+  const std::int64_t index = grid.RowData(row);
+  return index > 0 && index < static_cast<std::int64_t>(tips.size()) ? tips[index] : std::u16string();
+}
+
+void FontsAndStylesWindow::OnLoad() {
+  try {
+    Desk().SetWaitPointer(true);
+    ui::SetupFormWithVersion(*this);
+    fileNameColMinWidth_ = 2490;
+    for (int c = 1; c < kStylesCols; ++c) groupedStylesGrid.SetTextMatrix(0, c, kHeaders[c]);
+    individualStylesGrid.SetCols(groupedStylesGrid.Cols());
+    for (int c = 0; c < kStylesCols; ++c) individualStylesGrid.SetTextMatrix(0, c, groupedStylesGrid.TextMatrix(0, c));
+    SetNumberColumn();
+    SetStatusPanels();
+    SetMenuItemBold(1);
+    modeFlags_ = {0, 1, 0, 0, 0, 0};
+    groupedStylesGrid.SetRedraw(false);
+    individualStylesGrid.SetRedraw(false);
+    AutoSizeAndCap(groupedStylesGrid, true);
+    AutoSizeAndCap(individualStylesGrid, false);
+    SortByFamily(groupedStylesGrid);
+    FitRowHeights(groupedStylesGrid, kColFileName);
+    SortByFamily(individualStylesGrid);
+    ui::GridFormatColumn(individualStylesGrid, kColPreview, 14.0, 14);
+    FitRowHeights(individualStylesGrid, kColPreview);
+    ui::RightJustifyMenuItem(*this, 4);
+    ui::GridStretchLastColumn(groupedStylesGrid);
+    ui::GridStretchLastColumn(individualStylesGrid);
+    ui::FormLoadHook(*this);
+    SetStylesListWordWrap(groupedStylesGrid, fileNameColMinWidth_);
+    SetStylesListWordWrap(individualStylesGrid, fileNameColMinWidth_);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    rtbWrap.SetFocus();
+    Desk().SetWaitPointer(false);
+  } catch (...) {
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    shell::ReportCurrentException(u"styles-Load");
+  }
+}
+
+void FontsAndStylesWindow::OnResize() {
+  const int minWidth = 1000 * ui::TwipsPerPixelXValue();
+  // Narrower than 1000 pixels snaps back; the controls then follow the new width.
+  if (Width() < minWidth) SetWidth(minWidth);
+  try {
+    groupedStylesGrid.SetWidth(std::max(0, ClientWidth() - 240));
+    groupedStylesGrid.SetHeight(std::max(0, ClientHeight() - 240 - sbrInfo.Height()));
+    sbrInfo.Move(0, ClientHeight() - sbrInfo.Height(), ClientWidth(), sbrInfo.Height());
+    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(), groupedStylesGrid.Height());
+    ui::GridStretchLastColumn(groupedStylesGrid);
+    ui::GridStretchLastColumn(individualStylesGrid);
+  } catch (...) {
+  }
+}
+
+void FontsAndStylesWindow::SizeNumberColumn(ui::Grid& grid) {
+  // The last row's number: written there by the last listing, or the row count's
+  // (the design's 399) before the first.
+  const int last = grid.Rows() - 1;
+  const std::u16string number = grid.TextMatrix(last, 0).empty() ? ui::NumberText(last) : grid.TextMatrix(last, 0);
+  const ui::TextExtent extent = ui::Platform().measurer->Measure(number, grid.CellFont(last, 0), 0);
+  grid.SetColWidth(0, extent.width + 200);
+  grid.SetTextMatrix(0, 0, u"No.");
+}
+
+void FontsAndStylesWindow::SetNumberColumn() {
+  try {
+    Desk().SetWaitPointer(true);
+    groupedStylesGrid.SetRedraw(false);
+    individualStylesGrid.SetRedraw(false);
+    // The width comes from the rows there before this run.
+    SizeNumberColumn(groupedStylesGrid);
+    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(), groupedStylesGrid.Height());
+    SizeNumberColumn(individualStylesGrid);
+    try {
+      listing_ = ListFontsAndStyles(Service<FontFolderSource>::Get().Items(), groupedStylesGrid, individualStylesGrid);
+      multiStyleFontCount_ = listing_.multiStyleFontCount;
+    } catch (...) {
+      shell::ReportCurrentException(u"styles-lfas");
+    }
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+  } catch (...) {
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    shell::ReportCurrentException(u"Styles-BG");
+  }
+}
+
+void FontsAndStylesWindow::SetStatusPanels() {
+  try {
+    while (sbrInfo.PanelCount() < 5) sbrInfo.AddPanel({u"", 1440, 2});
+    sbrInfo.SetPanelText(0, u"Total fonts = " + ui::NumberText(DataRows(groupedStylesGrid)));
+    sbrInfo.SetPanelText(1, u"Fonts with multiple styles = " + ui::NumberText(multiStyleFontCount_));
+    sbrInfo.SetPanelText(2, u"Total styles = " + ui::NumberText(DataRows(individualStylesGrid)));
+    sbrInfo.SetPanelText(3, u"REFRESH");
+    sbrInfo.SetPanelText(4, u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
+                            u"folder have been provided above");
+    for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
+  } catch (...) {
+    shell::ReportCurrentException(u"styles-SetPnls");
+  }
+}
+
+void FontsAndStylesWindow::SetMenuItemBold(int position) {
+  int shown = 0;
+  for (ui::MenuItem* item : MenuItems()) {
+    if (item->Parent()) continue;
+    item->SetDefault(shown++ == position);
+  }
+}
+
+void FontsAndStylesWindow::MarkMode(int index) {
+  ui::MenuItem& item = index == 1 ? mnuGrouped : mnuIndividual;
+  item.SetEnabled(false);
+  item.SetEnabled(true);
+  SetMenuItemBold(index);
+  modeFlags_[1] = 0;
+  modeFlags_[3] = 0;
+  modeFlags_[static_cast<std::size_t>(index)] = 1;
+}
+
+void FontsAndStylesWindow::mnuStylesListingMode_Click(int index) {
+  try {
+    SetMenuItemBold(-1);
+    if (index == 1 || index == 3 || index == 5) {
+      if (index != 5 && modeFlags_[static_cast<std::size_t>(index)] == 1) {
+        MarkMode(index);
+      } else if (index == 1) {
+        groupedStylesGrid.SetVisible(true);
+        MarkMode(1);
+      } else if (index == 3) {
+        groupedStylesGrid.SetVisible(false);
+        MarkMode(3);
+      } else {
+        groupedStylesGrid.SetVisible(true);
+        SetNumberColumn();
+        FormatStylesLists();
+        SetStatusPanels();
+        MarkMode(1);
+      }
+    }
+    rtbWrap.SetFocus();
+  } catch (...) {
+    shell::ReportCurrentException(u"styles-slmc");
+  }
+}
+
+void FontsAndStylesWindow::sbrInfo_PanelClick(int panel) {
+  if (panel == kRefreshPanel) mnuStylesListingMode_Click(5);
+}
+
+void FontsAndStylesWindow::AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum) {
+  grid.AutoSize(grid.FixedCols(), grid.Cols() - 1);
+  if (grid.ColWidth(kColFileName) > fileNameColMinWidth_) {
+    grid.SetColWidth(kColFileName, fileNameColMinWidth_);
+  } else if (mayLowerMinimum) {
+    fileNameColMinWidth_ = grid.ColWidth(kColFileName);
+  }
+}
+
+void FontsAndStylesWindow::FitRowHeights(ui::Grid& grid, int col) {
+  const int width = grid.ColWidth(col);
+  for (int r = 1; r < grid.Rows(); ++r) {
+    grid.SetRowHeight(r, GridCellTextHeight(grid, grid.TextMatrix(r, col), width) + 200);
+  }
+}
+
+void FontsAndStylesWindow::SortByFamily(ui::Grid& grid) {
+  if (grid.Rows() < 2) return;
+  grid.Select(1, kColFont, 1, kColFont);
+  grid.Sort(7);
+  ui::GridNumberRows(grid, kColNo, false, 1);
+}
+
+void FontsAndStylesWindow::FormatStylesLists() {
+  try {
+    Desk().SetWaitPointer(true);
+    groupedStylesGrid.SetRedraw(false);
+    AutoSizeAndCap(groupedStylesGrid, false);
+    FitRowHeights(groupedStylesGrid, kColFileName);
+    SortByFamily(groupedStylesGrid);
+    FitRowHeights(groupedStylesGrid, kColFileName);
+    individualStylesGrid.SetRedraw(false);
+    AutoSizeAndCap(individualStylesGrid, false);
+    FitRowHeights(individualStylesGrid, kColPreview);
+    SortByFamily(individualStylesGrid);
+    ui::GridFormatColumn(individualStylesGrid, kColPreview, 14.0, 14);
+    FitRowHeights(individualStylesGrid, kColPreview);
+    ui::GridStretchLastColumn(groupedStylesGrid);
+    ui::GridStretchLastColumn(individualStylesGrid);
+    SetStylesListWordWrap(groupedStylesGrid, fileNameColMinWidth_);
+    SetStylesListWordWrap(individualStylesGrid, fileNameColMinWidth_);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    Desk().SetWaitPointer(false);
+  } catch (...) {
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    shell::ReportCurrentException(u"styles-pbuild");
+  }
+}
+
+void FontsAndStylesWindow::GuardTick(ui::Grid& grid, ui::Timer& timer, int which) {
+  int& count = guardMessageCount_[static_cast<std::size_t>(which)];
+  ++count;
+  if (grid.ColWidth(kColFileName) <= fileNameColMinWidth_) grid.SetColWidth(kColFileName, fileNameColMinWidth_);
+  SetStylesListWordWrap(grid, fileNameColMinWidth_);
+  if (count == 1) {
+    UniMsgBox(kGuardMessage, kMsgOk);
+  } else {
+    count = 1;
+  }
+  timer.SetInterval(0);
+}
+
+void FontsAndStylesWindow::TimerGroup_Timer() {
+  try {
+    GuardTick(groupedStylesGrid, TimerGroup, kGroupGuard);
+  } catch (...) {
+    TimerGroup.SetInterval(0);
+    shell::ReportCurrentException(u"styles-timer-group");
+  }
+}
+
+void FontsAndStylesWindow::TimerIndiv_Timer() {
+  try {
+    GuardTick(individualStylesGrid, TimerIndiv, kIndivGuard);
+  } catch (...) {
+    TimerIndiv.SetInterval(0);
+    shell::ReportCurrentException(u"styles-timer-indiv");
+  }
+}
+
+void OpenFontsAndStyles() { shell::ShowToolWindow<FontsAndStylesWindow>(); }
+
+}  // namespace kovira::fonttools

@@ -1,0 +1,247 @@
+#include "keymaps/pads/whole_text_pad.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/engine_state.h"
+#include "engine/output.h"
+#include "keymaps/pads/pad_text.h"
+#include "shared/data_folders.h"
+#include "shell/busy_flag.h"
+#include "shell/quietly.h"
+#include "shared/shell.h"
+#include "shared/site.h"
+#include "shared/text_file.h"
+#include "ui/form_setup.h"
+#include "ui/services.h"
+
+namespace kovira::pads {
+namespace {
+
+constexpr int kTwips = 15;  // per pixel at design
+constexpr int kTwinIgnoredModifiers[] = {96, 120};  // backquote, x
+
+bool Ticked(PadOption option) {
+  PadOptionBoxes* boxes = ThePadServices().options;
+  return boxes && boxes->Ticked(option);
+}
+
+void SetTicked(PadOption option, bool ticked) {
+  if (PadOptionBoxes* boxes = ThePadServices().options) boxes->SetTicked(option, ticked);
+}
+
+}  // namespace
+
+WholeTextPad::WholeTextPad() : WholeTextPad(u"kvpat", false) {}
+
+WholeTextPad::WholeTextPad(std::u16string name, bool twin) : Form(std::move(name), u"Auto Transliteration - Tanglish to Tamil"), twin_(twin) {
+  BuildControls();
+  ConnectHandlers();
+}
+
+DualScreenPadConverter::DualScreenPadConverter() : WholeTextPad(u"kvpat2", true) {}
+
+void WholeTextPad::BuildControls() {
+  Move(0, 0, 813 * kTwips + FrameWidth(), 385 * kTwips + FrameHeight());
+  const ui::FontSpec boxFont{u"Arial", 9.75};
+  teng.Move(8 * kTwips, 8 * kTwips, 799 * kTwips, 153 * kTwips);
+  ttam.Move(8 * kTwips, 168 * kTwips, 799 * kTwips, 177 * kTwips);
+  teng.SetFont(boxFont);
+  ttam.SetFont(boxFont);
+  bAT.Move(8 * kTwips, 352 * kTwips, 121 * kTwips, 25 * kTwips);
+  txtPerc.Move(136 * kTwips, 352 * kTwips, 90 * kTwips, 25 * kTwips);
+  tChars.Move(232 * kTwips, 352 * kTwips, 330 * kTwips, 25 * kTwips);
+  chkBQ.Move(576 * kTwips, 352 * kTwips, 233 * kTwips, 33 * kTwips);
+  chkBQ.SetValue(ui::CheckBox::kChecked);
+}
+
+void WholeTextPad::ConnectHandlers() {
+  bAT.onClick.Connect([this] { TransliterateAll(); });
+  mnuToolsSample.onClick.Connect([this] { mnuToolsSample_Click(); });
+  mnuRemoveBqs.onClick.Connect([this] { mnuRemoveBqs_Click(); });
+  mnuToolsAlternate.onClick.Connect([this] { mnuToolsAlternate_Click(); });
+  mnuHelp.onClick.Connect([this] { mnuHelp_Click(); });
+}
+
+void WholeTextPad::OnLoad() {
+  shell::Quietly([this] {
+    if (twin_) {
+      ui::SetupFormIconCaption(*this, false, false);
+    } else {
+      ui::AppendVersionToCaption(*this);
+    }
+  });
+}
+
+// The boxes keep their design margins; the input takes the upper half, the
+// output the rest above the button row.
+void WholeTextPad::OnResize() {
+  const int h = ClientHeight();
+  const int w = ClientWidth();
+  const int m = teng.Top();
+  const int l = teng.Left();
+  const int rowTop = h - bAT.Height() - m;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&bAT, &txtPerc, &tChars, &chkBQ}) {
+    shell::Quietly([&] { c->SetTop(rowTop); });
+  }
+  shell::Quietly([&] { teng.SetHeight(h / 2 - 2 * m); });
+  shell::Quietly([&] { teng.SetWidth(w - 2 * l); });
+  shell::Quietly([&] { ttam.SetTop(2 * m + teng.Height()); });
+  shell::Quietly([&] { ttam.SetHeight(h / 2 - bAT.Height() - 2 * m); });
+  shell::Quietly([&] { ttam.SetWidth(teng.Width()); });
+  shell::Quietly([&] { ttam.SetLeft(teng.Left()); });
+}
+
+// A run in progress stops at its next step; the window closes at once.
+void WholeTextPad::OnUnload(bool&, ui::UnloadReason) {
+  if (running_) abort_ = true;
+}
+
+void WholeTextPad::AutoIT(std::u16string text) {
+  teng.SetText(std::move(text));
+  TransliterateAll();
+}
+
+std::u16string WholeTextPad::AutoIT2(std::u16string text) {
+  AutoIT(std::move(text));
+  std::u16string result = ttam.Text();
+  ttam.SetText(u"");
+  return result;
+}
+
+// Only one run at a time: the window lets messages run meanwhile, and a second
+// start would share the pieces and the engine with the first one; it is ignored.
+void WholeTextPad::TransliterateAll() {
+  if (teng.Text().empty() || running_) return;
+  abort_ = false;
+  shell::BusyFlag running(running_);
+  if (twin_) {
+    const int modifier = PadEngineInUse().ModifierCharCode();
+    PadModifierCode = modifier;
+    for (const int ignored : kTwinIgnoredModifiers) {
+      if (modifier == ignored) PadModifierCode = 0;
+    }
+  }
+  SwitchOptionsOff();
+  try {
+    Convert();
+  } catch (...) {
+    EndRunFailed();
+  }
+  SwitchOptionsBack();
+}
+
+void WholeTextPad::SwitchOptionsOff() {
+  switchedOff_.clear();
+  std::vector<PadOption> wanted;
+  if (!twin_) {
+    if (!mnuToolsAlternate.Checked()) wanted.push_back(PadOption::kAlternateMappings);
+    wanted.push_back(PadOption::kExtendedMappings);
+  }
+  wanted.push_back(PadOption::kFastEditing);
+  for (const PadOption option : wanted) {
+    if (!Ticked(option)) continue;
+    switchedOff_.push_back(option);
+    SetTicked(option, false);
+  }
+}
+
+void WholeTextPad::SwitchOptionsBack() {
+  for (const PadOption option : switchedOff_) shell::Quietly([option] { SetTicked(option, true); });
+  switchedOff_.clear();
+}
+
+void WholeTextPad::StartRun() {
+  txtPerc.SetText(u"");
+  txtPerc.SetText(u"Please wait.....");
+  ui::DoEvents();
+  teng.SetLocked(true);
+  ttam.SetLocked(true);
+  if (ttam.SelLength() > 0) ttam.SetSelText(u"");
+}
+
+void WholeTextPad::Convert() {
+  const std::u16string input = teng.Text();
+  const bool protect = chkBQ.Value() == ui::CheckBox::kChecked && HasBackquotePair(input);
+  Pieces.assign(1, std::u16string());
+  StartRun();
+  const std::vector<std::u16string> pieces =
+      protect ? SplitProtected(input, PadModifierCode) : SplitIntoPieces(input, PadModifierCode);
+  Pieces.insert(Pieces.end(), pieces.begin(), pieces.end());
+  ConvertedPieces.assign(Pieces.size(), std::u16string());
+
+  Engine& engine = PadEngineInUse();
+  ttam.SetText(u"");
+  engine.SelectScript(0);
+  engine.SetCurrentLfkName(kBuiltInLfkName);
+  engine.SetOutputMode(kOutputSuppressed);
+  ConvertSteps steps;
+  steps.beforePiece = [this](int i, int count) {
+    ui::DoEvents();
+    if (abort_) return false;
+    txtPerc.SetText(ProgressText(i, count));
+    return true;
+  };
+  steps.beforeChar = [this] {
+    ui::DoEvents();
+    return !abort_;
+  };
+  const auto converted =
+      ConvertPieces(engine, pieces, PadModifierCode, twin_ ? Feed::kTypeCharPad : Feed::kTypeChar, steps);
+  if (!converted) {
+    EndRunFailed();
+    return;
+  }
+  std::copy(converted->begin(), converted->end(), ConvertedPieces.begin() + 1);
+  engine.SetOutputMode(kOutputNormal);
+  engine.ResetEngine();
+  std::u16string joined;
+  for (const auto& piece : *converted) joined += piece;
+  Present(ApplyTamilDigitRule(input, std::move(joined)));
+}
+
+void WholeTextPad::EndRunFailed() {
+  Engine& engine = PadEngineInUse();
+  engine.SetOutputMode(kOutputNormal);
+  engine.ResetEngine();
+  shell::Quietly([this] { teng.SetLocked(false); });
+  shell::Quietly([this] { ttam.SetLocked(false); });
+}
+
+void WholeTextPad::Present(const std::u16string& result) {
+  teng.SetLocked(false);
+  ttam.SetLocked(false);
+  ttam.SetVisible(false);
+  ttam.SetText(result);
+  ttam.SetVisible(true);
+  ttam.SetSelStart(teng.SelStart() == 0 ? 0 : static_cast<int>(ttam.Text().size()));
+  // The twin's window is never shown: the focus and the counts are for kvpat alone.
+  if (twin_) return;
+  ttam.SetFocus();
+  tChars.SetText(CharCountsText(teng.Text().size(), ttam.Text().size()));
+}
+
+void WholeTextPad::mnuToolsSample_Click() {
+  shell::Quietly([this] {
+    SampleFolder = GetDataFolder(u"Veri Redovozevidizo");
+    teng.SetText(ReadTextFile(SampleFolder + u"inps\\sample-for-at.txt").text);
+    TransliterateAll();
+  });
+}
+
+void WholeTextPad::mnuRemoveBqs_Click() {
+  shell::Quietly([this] {
+    std::u16string text = ttam.Text();
+    if (text.find(u'`') == std::u16string::npos) return;
+    std::erase(text, u'`');
+    ttam.SetText(std::move(text));
+  });
+}
+
+void WholeTextPad::mnuToolsAlternate_Click() { mnuToolsAlternate.SetChecked(!mnuToolsAlternate.Checked()); }
+
+void WholeTextPad::mnuHelp_Click() {
+  shell::Quietly([] { ShellOpen(MakerPageUrl(u"kovira-aaw-at-auto-trans.php")); });
+}
+
+}  // namespace kovira::pads

@@ -1,0 +1,744 @@
+#include "shell/main_window.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "kovira/version.h"
+#include "shared/data_folders.h"
+#include "shared/error_report.h"
+#include "shared/marker_file.h"
+#include "shared/msgbox.h"
+#include "shared/options/option_holders.h"
+#include "shared/text_file.h"
+#include "shared/text_util.h"
+#include "shared/utf.h"
+#include "keymaps/lfk_manager.h"
+#include "shared/settings/settings_window.h"
+#include "shell/about_box.h"
+#include "texttools/reverse_lookup_holder.h"
+#include "shell/font_families_holder.h"
+#include "shell/floater.h"
+#include "shell/hotkey.h"
+#include "shell/main_settings.h"
+#include "shell/shell_error.h"
+#include "shell/shell_services.h"
+#include "shell/tool_registry.h"
+#include "ui/form_setup.h"
+#include "ui/screen_metrics.h"
+#include "ui/text_compare.h"
+#include "ui/window_utilities.h"
+
+namespace kovira::shell {
+
+TypingState& Typing() {
+  static TypingState state;
+  return state;
+}
+
+// ---------------------------------------------------------------- process ids
+
+namespace {
+bool SameExeName(std::u16string_view a, std::u16string_view b) {
+  const auto nul = a.find(u'\0');
+  return EqualsIgnoringAsciiCase(a.substr(0, nul), b);
+}
+}  // namespace
+
+void CollectProcessIds(std::u16string_view exeName) {
+  try {
+    const auto processes = Service<ProcessLister>::Get().Processes();
+    if (!processes) return;
+    auto& ids = Typing().WordProcessIds;
+    std::size_t n = 0;
+    for (const ProcessEntry& p : *processes) {
+      if (!SameExeName(p.exeName, exeName)) continue;
+      ++n;
+      ids.resize(n + 1);
+      ids[n] = static_cast<std::int32_t>(p.id);
+    }
+  } catch (...) {
+    ReportCurrentException(u"Gen-FPIs");
+  }
+}
+
+void RefreshWordProcessIds() {
+  try {
+    const auto processes = Service<ProcessLister>::Get().Processes();
+    if (!processes) return;
+    std::vector<std::int32_t> fresh{0};
+    for (const ProcessEntry& p : *processes) {
+      if (SameExeName(p.exeName, u"winword.exe")) fresh.push_back(static_cast<std::int32_t>(p.id));
+    }
+    if (fresh.size() == 1) fresh.push_back(-1);
+    Typing().WordProcessIds = std::move(fresh);
+  } catch (...) {
+  }
+}
+
+// ---------------------------------------------------------------- hidden forms
+
+WordSuggestionsWindow::WordSuggestionsWindow() : Form(u"BelovedQuonLove", u"Words Suggestions") { SetHidesOnClose(true); }
+
+std::vector<HiddenFormSlot> StartupHiddenForms() {
+  // One entry per hidden form, in load order. Forms that are not part of the
+  // program yet keep their place without a loader; plug them in here.
+  return {
+      {u"kvset", [] { LoadProgramOptionHolders(); }},  // loads kvset, then kvset2
+      {u"kvset2", {}},                                 // loaded with kvset just above
+      {u"kvprt", {}},
+      {u"kvpat", {}},
+      {u"kvprt2", [] { ui::TheForm<ReverseLookupHolder>(); }},
+      {u"kvpat2", {}},
+      {u"allTheFonts", [] { ui::TheForm<FontFamiliesHolder>(); }},
+      {u"kvppset", [] { ui::TheForm<settings::SettingsWindow>(); }},
+      {u"kvAllXmls", [] { ui::TheForm<LfkManager>(); }},
+      {u"BelovedQuonLove", [] { ui::TheForm<WordSuggestionsWindow>(); }},
+      {u"BelovedQuonGrace", [] { ui::TheForm<LfkFloater>(); }},
+  };
+}
+
+void MainWindow::PlugHiddenForm(std::u16string_view name, std::function<void()> load) {
+  for (HiddenFormSlot& slot : hiddenForms) {
+    if (slot.name == name) slot.load = load;
+  }
+}
+
+bool MainWindow::HiddenFormLoaded(std::u16string_view name) const {
+  for (const auto& loaded : loadedHiddenForms_) {
+    if (loaded == name) return true;
+  }
+  return false;
+}
+
+void MainWindow::LoadHiddenForms() {
+  for (const HiddenFormSlot& slot : hiddenForms) {
+    if (slot.load) slot.load();
+    loadedHiddenForms_.push_back(slot.name);
+  }
+}
+
+// The floater is reached only once it has been loaded in its turn: a setting
+// applied earlier in the load must not bring it up before the LFK list exists.
+void MainWindow::FloaterResetTheScreen() {
+  if (!HiddenFormLoaded(u"BelovedQuonGrace")) return;
+  if (floaterResetTheScreen) floaterResetTheScreen();
+}
+
+// ---------------------------------------------------------------- construction
+
+namespace {
+constexpr std::array<std::u16string_view, 13> kTabCaptions = {
+    u"LFKs",  u"Hotkey",   u"Typing Options", u"Mappings", u"Editor", u"Tools", u"Videos",
+    u"Products", u"UTR", u"Story", u"Motto", u"Help", u"Tamil"};
+}  // namespace
+
+// The caption, by which a second start finds this window, is put on when the load is
+// done: until then there is no window ready to be brought forward.
+MainWindow::MainWindow() : Form(u"BelovedQuon", u"") {
+  SetWindowClassName(std::u16string(kWindowClass));
+  SetTag(version::kReleaseText);
+  SetIcon(ui::FormIcon::Main);
+  BuildControls();
+  ConnectHandlers();
+}
+
+ui::CheckBox& MainWindow::HotkeyBox(int index) {
+  switch (index) {
+    case 1: return chbHotkey1;
+    case 2: return chbHotkey2;
+    case 3: return chbHotkey3;
+    case 4: return chbHotkey4;
+    default: throw ui::UiError::OutOfRange("chbHotkey", "index", index, 1, 4);
+  }
+}
+ui::CheckBox& MainWindow::ExtMapsBox(int index) {
+  if (index == 1) return chbwExtMaps1;
+  if (index == 2) return chbwExtMaps2;
+  throw ui::UiError::OutOfRange("chbwExtMaps", "index", index, 1, 2);
+}
+ui::OptionButton& MainWindow::HookingTypeOption(int index) {
+  if (index == 1) return optHookingType1;
+  if (index == 2) return optHookingType2;
+  throw ui::UiError::OutOfRange("optHookingType", "index", index, 1, 2);
+}
+ui::MenuItem& MainWindow::ToolsItem(int index) {
+  ui::CheckRange("mniTools", "index", index, 1, static_cast<int>(mniTools.size()));
+  return *mniTools[index - 1];
+}
+
+void MainWindow::BuildControls() {
+  Move(0, 0, 10800, 7800);
+  for (std::size_t i = 0; i < kTools.size(); ++i) {
+    mniTools.push_back(std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kTools[i].caption),
+                                                      &mnuTools, static_cast<int>(i) + 1));
+  }
+  // The tab row alone; the pages sit below it, so that nothing overlaps.
+  mainTabs.Move(120, 120, 10320, 375);
+  for (std::size_t i = 0; i < kTabCaptions.size(); ++i) {
+    mainTabs.AddTab(std::u16string(kTabCaptions[i]));
+    auto page = std::make_unique<ui::Frame>(*this, u"picForTabs", u"", static_cast<int>(i));
+    page->Move(120, 540, 10320, 5880);
+    page->SetBorder(false);
+    page->SetVisible(i == 0);
+    picForTabs.push_back(std::move(page));
+  }
+  mainTabs.SetSelectedIndex(0);  // before the handlers are connected: no click
+
+  ui::Frame& lfks = *picForTabs[0];
+  labwTopTool.SetContainer(&lfks);
+  labwTopTool.Move(120, 120, 6000, 300);
+  cmbTopTools.SetContainer(&lfks);
+  cmbTopTools.Move(120, 480, 4200, 315);
+  cmdTopTool.SetContainer(&lfks);
+  cmdTopTool.Move(4440, 465, 1215, 345);
+  cmbThemes.SetContainer(&lfks);
+  cmbThemes.Move(120, 960, 4200, 315);
+  lfkGrid.SetContainer(&lfks);
+  lfkGrid.Move(120, 1440, 10080, 4320);
+
+  ui::Frame& hotkey = *picForTabs[1];
+  for (int i = 1; i <= 4; ++i) {
+    HotkeyBox(i).SetContainer(&hotkey);
+    HotkeyBox(i).Move(120 + (i - 1) * 1080, 120, 1000, 300);
+  }
+  cmbHotkeys.SetContainer(&hotkey);
+  cmbHotkeys.Move(4560, 105, 1200, 315);
+  chbKplusHkeys.SetContainer(&hotkey);
+  chbKplusHkeys.Move(120, 540, 5400, 300);
+  cmdSetHotkey.SetContainer(&hotkey);
+  cmdSetHotkey.Move(120, 960, 2700, 375);
+  rtbPresentHotkey.SetContainer(&hotkey);
+  rtbPresentHotkey.Move(120, 1500, 6000, 1100);
+  rtbPresentHotkey.SetLocked(true);
+
+  ui::Frame& options = *picForTabs[2];
+  ui::Control* optionControls[] = {&optHookingType1, &optHookingType2, &chbInstantTyping, &chbEasy,
+                                   &chbSmart,        &chbCopyPaste,    &chbwExtMaps1,     &chbwExtMaps2};
+  int top = 120;
+  for (ui::Control* c : optionControls) {
+    c->SetContainer(&options);
+    const int height = c == &chbInstantTyping ? 540 : 300;
+    c->Move(120, top, 9600, height);
+    top += height + 90;
+  }
+  optHookingType1.SetValue(true);  // the design's choice, before the handlers exist
+
+  lblwNuvopelar1.Move(240, 6540, 5000, 330);
+  lblwNuvopelar2.Move(5400, 6540, 5000, 330);
+  for (ui::Label* l : {&lblwNuvopelar1, &lblwNuvopelar2}) l->SetFont({u"Latha", 11, true});
+  BuildToolsAndTabs();
+}
+
+void MainWindow::ConnectHandlers() {
+  // The handlers of the options ignore their errors statement by statement, as the
+  // rest of the window does; an error never leaves a handler.
+  auto guarded = [](std::function<void()> body) {
+    return [body] {
+      try {
+        body();
+      } catch (...) {
+      }
+    };
+  };
+  chbEasy.onClick.Connect(guarded([this] { chbEasy_Click(); }));
+  chbSmart.onClick.Connect(guarded([this] { SaveMainSetting(kKeySmartEditing); }));
+  chbCopyPaste.onClick.Connect(guarded([this] { SaveMainSetting(kKeyCopyPasteEditing); }));
+  chbInstantTyping.onClick.Connect(guarded([this] { chbInstantTyping_Click(); }));
+  chbwExtMaps1.onClick.Connect(guarded([this] { chbwExtMaps_Click(1); }));
+  chbwExtMaps2.onClick.Connect(guarded([this] { chbwExtMaps_Click(2); }));
+  chbKplusHkeys.onClick.Connect(guarded([this] { chbKplusHkeys_Click(); }));
+  cmdSetHotkey.onClick.Connect(guarded([this] { cmdSetHotkey_Click(); }));
+  optHookingType1.onClick.Connect(guarded([this] { optHookingType_Click(1); }));
+  optHookingType2.onClick.Connect(guarded([this] { optHookingType_Click(2); }));
+  mainTabs.onClick.Connect(guarded([this] { mainTabs_Click(); }));
+  lfkGrid.onCellClick.Connect([this](int row, int col, int button) {
+    try {
+      lfkGrid_CellClick(row, col, button);
+    } catch (...) {
+    }
+  });
+  lfkGrid.onMouseMove.Connect([this](int, int, int, int) {
+    try {
+      lfkGrid_MouseMove();
+    } catch (...) {
+    }
+  });
+  mniHelpAbout.onClick.Connect(guarded([] { ui::TheForm<AboutBox>().Show(); }));
+  cmbThemes.onClick.Connect(guarded([this] {
+    if (cmbThemes.ListIndex() >= 0) mainTabs.SetTheme(cmbThemes.List(cmbThemes.ListIndex()));
+  }));
+  ConnectToolsAndTabs();
+}
+
+void MainWindow::mainTabs_Click() {
+  for (std::size_t i = 0; i < picForTabs.size(); ++i) {
+    picForTabs[i]->SetVisible(static_cast<int>(i) == mainTabs.SelectedIndex());
+  }
+  TabChosen();
+}
+
+// ---------------------------------------------------------------- load
+
+void MainWindow::OnLoad() {
+  loadRunning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{loadRunning_};
+  try {
+    LoadSteps();
+  } catch (...) {
+    // The steps after the failing one do not run; the window shows what was set up.
+    ReportCurrentException(u"dt-load");
+  }
+  SetCaption(std::u16string(kCaption));
+}
+
+void MainWindow::LoadSteps() {
+  ui::SetupFormIconCaption(*this, false, false);
+  ui::InitTwipsPerPixel();
+  Service<TrayNotes>::Get().LoadNoteWindow();
+  SetUpDataFolders();
+  FillTopToolsCombo();
+  FillHotkeyCombo();
+  LoadMainSettings();
+  RegisterHotkeyAtStartup();
+  ShowPresentHotkey();
+  Service<TypingHost>::Get().HookMainWindow(Handle());
+  LoadHiddenForms();
+  Service<TypingHost>::Get().InitTyping();
+  watchTimer.SetInterval(100);
+  ui::FormLoadHook(*this);
+  SetAltMapsHint();
+  SetSmartEditingHint();
+  SetMottoLabels();
+  Typing().WordProcessIds = {0, -1};
+  CollectProcessIds(u"winword.exe");
+  SetVersionMenuCaption();
+  Service<TrayNotes>::Get().AddMainTrayIcon();
+  Service<TrayNotes>::Get().ShowNote(1);
+  SetUpGrid();
+  ConnectLfkListChanges();
+  ShowTopToolLabel();
+  SetUpTabs();
+  Service<TypingHost>::Get().InstallHotkeyHook();
+  int row = 0, tab = 0, theme = 0;
+  LoadGeneralSettings(row, tab, theme);
+  SetTheStartingRowForLFKs(row, true);
+  FillThemes(theme, tab);
+  ApplyMainGridColumnSettings();
+}
+
+void MainWindow::SetUpDataFolders() {
+  // The folders derive from the program's folder (BrandFolder "Kuvo" beside it).
+  TyperFolder = AppDataFolder();
+}
+
+void MainWindow::SetMottoLabels() {
+  // "tamizh vaazhga" and "anbe sivam", built from their character codes.
+  const char16_t motto1[] = {0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BCD, u' ', 0x0BB5, 0x0BBE, 0x0BB4,
+                             0x0BCD, 0x0B95, 0x0020, 0x0021, 0};
+  const char16_t motto2[] = {0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7, u' ', 0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE,
+                             0x0BCD, 0};
+  lblwNuvopelar1.SetCaption(motto1);
+  lblwNuvopelar2.SetCaption(motto2);
+}
+
+void MainWindow::SetVersionMenuCaption() {
+  mnuVerDate.SetCaption(u"    V " + ui::NumberText(version::kMajor) + u"." + ui::NumberText(version::kMinor) + u"." +
+                        ui::NumberText(version::kRevision) + u"  " + Tag());
+}
+
+void MainWindow::ShowTopToolLabel() {
+  const int fixed = PrefNumber(1);
+  const int index = fixed == 0 ? cmbTopTools.ListIndex() + 1 : fixed;
+  if (index >= 1 && index <= static_cast<int>(mniTools.size())) labwTopTool.SetCaption(ToolsItem(index).Caption());
+}
+
+void MainWindow::SetUpTabs() {
+  const std::u16string inTamil = {0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BBF, 0x0BB2, 0x0BCD};
+  mainTabs.SetTabCaption(mainTabs.TabCount() - 1, inTamil);
+  mainTabs.SetTabToolTip(mainTabs.TabCount() - 1, inTamil);
+}
+
+// The stored theme is selected by its list index, which runs the combo's click
+// handler (the tab control takes that theme); then the stored tab is selected.
+// A stored number out of range keeps the first theme and tab.
+void MainWindow::FillThemes(int theme, int tab) {
+  try {
+    cmbThemes.Clear();
+    for (const auto& name : mainTabs.Themes()) cmbThemes.AddItem(name);
+    if (cmbThemes.ListCount() > 0) cmbThemes.SetListIndex(theme >= 0 && theme < cmbThemes.ListCount() ? theme : 0);
+  } catch (...) {
+  }
+  try {
+    if (tab >= 0 && tab < mainTabs.TabCount()) mainTabs.SetSelectedIndex(tab);
+  } catch (...) {
+  }
+}
+
+// ---------------------------------------------------------------- settings file
+
+std::u16string MainWindow::SettingsPath() const {
+  return (TyperFolder.empty() ? AppDataFolder() : TyperFolder) + std::u16string(kMainSettingsFileName);
+}
+
+void MainWindow::LoadMainSettings() {
+  loadingSettings_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{loadingSettings_};
+  try {
+    const TextFileContent file = ReadTextFile(SettingsPath());
+    settingsMissing_ = file.outcome == IoOutcome::kMissing;
+    if (!file.ok()) return;  // reported by the reader; every control keeps its design value
+    const std::vector<std::u16string> lines = SplitCrLf(file.text);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto key = MainSettingKeyOfLine(lines[i]);
+      if (!key) continue;
+      if (i + 1 >= lines.size()) throw std::runtime_error("the key '" + Utf16ToUtf8(*key) + "' has no value line");
+      ApplyMainSetting(*key, lines[i + 1]);
+    }
+  } catch (...) {
+    ReportCurrentException(u"DT - LdS");
+  }
+}
+
+namespace {
+int NumberOrThrow(std::u16string_view key, std::u16string_view value) {
+  const auto n = MainSettingNumber(value);
+  if (!n) {
+    throw std::runtime_error("the value '" + Utf16ToUtf8(value) + "' of '" + Utf16ToUtf8(key) +
+                             "' is not a number");
+  }
+  return *n;
+}
+int Tick(int n) { return n == 0 ? ui::CheckBox::kUnchecked : (n == 2 ? ui::CheckBox::kGrayed : ui::CheckBox::kChecked); }
+}  // namespace
+
+void MainWindow::ApplyMainSetting(std::u16string_view key, std::u16string_view value) {
+  if (key == kKeyPresentHotkey) {
+    SetHotkey(TrimSpaces(value));
+    return;
+  }
+  const int n = NumberOrThrow(key, value);
+  if (key == kKeyFastEditing) {
+    ui::SetCheckSilently(chbEasy, Tick(n));
+    Typing().FastEditingOn = chbEasy.Value() == ui::CheckBox::kChecked ? 1 : 0;
+  } else if (key == kKeyIncludeHotkeys) {
+    chbKplusHkeys.SetValue(Tick(n));
+    if (chbKplusHkeys.Value() == ui::CheckBox::kChecked) AddOrRemoveHotkeyKeys();
+  } else if (key == kKeyGlobalTyping) {
+    HookingTypeOption(n != 0 ? 2 : 1).SetValue(true);
+    Typing().HookingType = n != 0 ? 2 : 1;
+  } else if (key == kKeyInstantTyping) {
+    ui::SetCheckSilently(chbInstantTyping, Tick(n));
+    if (chbInstantTyping.Value() == ui::CheckBox::kChecked) {
+      optHookingType2.SetValue(true);
+      Typing().HookingType = 2;
+    }
+  } else if (key == kKeyExtendedMappings) {
+    ui::SetCheckSilently(chbwExtMaps1, Tick(n));
+  } else if (key == kKeyAlternateMappings) {
+    ui::SetCheckSilently(chbwExtMaps2, Tick(n));
+  } else if (key == kKeySmartEditing) {
+    ui::SetCheckSilently(chbSmart, Tick(n));
+  } else if (key == kKeyCopyPasteEditing) {
+    ui::SetCheckSilently(chbCopyPaste, Tick(n));
+  } else if (key == kKeyTopToolSelected) {
+    ui::ComboBoxSetCurSel(cmbTopTools, n - 1);
+    const int index = cmbTopTools.ListIndex() + 1;
+    if (index >= 1 && index <= static_cast<int>(mniTools.size())) {
+      cmdTopTool.SetToolTipText(ToolsItem(index).Caption());
+    }
+  }
+}
+
+std::u16string MainWindow::MainSettingValue(std::u16string_view key) const {
+  auto tick = [](const ui::CheckBox& box) { return ui::NumberText(box.Value()); };
+  if (key == kKeyFastEditing) return tick(chbEasy);
+  if (key == kKeyPresentHotkey) return GetHotkeyStr();
+  if (key == kKeyIncludeHotkeys) return tick(chbKplusHkeys);
+  if (key == kKeyGlobalTyping) return optHookingType1.Value() ? u"0" : u"1";
+  if (key == kKeyInstantTyping) return tick(chbInstantTyping);
+  if (key == kKeyExtendedMappings) return tick(chbwExtMaps1);
+  if (key == kKeyAlternateMappings) return tick(chbwExtMaps2);
+  if (key == kKeySmartEditing) return tick(chbSmart);
+  if (key == kKeyCopyPasteEditing) return tick(chbCopyPaste);
+  if (key == kKeyTopToolSelected) return ui::NumberText(cmbTopTools.ListIndex() + 1);
+  throw std::invalid_argument("no such setting of the main window: " + Utf16ToUtf8(key));
+}
+
+void MainWindow::SaveMainSetting(std::u16string_view key) {
+  try {
+    // A missing file was reported when the settings were read; the program adds no keys,
+    // so there is nothing to write into.
+    if (settingsMissing_) return;
+    MarkerLineFile file = MarkerLineFile::Load(SettingsPath());
+    if (!file.readable()) return;  // never write back a file whose read failed
+    if (file.read_outcome() == IoOutcome::kMissing) {
+      settingsMissing_ = true;
+      return;
+    }
+    file.SetValue(key, MainSettingValue(key));
+    file.Save(SettingsPath());
+  } catch (...) {
+    ReportCurrentException(u"DT - WrS");
+  }
+}
+
+// ---------------------------------------------------------------- option handlers
+
+void MainWindow::chbEasy_Click() {
+  Typing().FastEditingOn = chbEasy.Value() == ui::CheckBox::kChecked ? 1 : 0;
+  SaveMainSetting(kKeyFastEditing);
+}
+
+void MainWindow::chbInstantTyping_Click() {
+  if (chbInstantTyping.Value() == ui::CheckBox::kChecked) {
+    optHookingType2.SetValue(true);
+    Typing().HookingType = 2;
+  }
+  SaveMainSetting(kKeyInstantTyping);
+}
+
+void MainWindow::chbwExtMaps_Click(int index) {
+  ui::CheckBox& box = ExtMapsBox(index);
+  if (box.Tag() == ui::kIgnoreTag) return;
+  Service<TypingHost>::Get().SetExtendedMappings(index, box.Value() == ui::CheckBox::kChecked);
+  SaveMainSetting(kKeyExtendedMappings);
+  SaveMainSetting(kKeyAlternateMappings);
+}
+
+void MainWindow::optHookingType_Click(int index) {
+  FloaterResetTheScreen();
+  Typing().HookingType = index;
+  Service<TimerDesktop>::Get().SetHookedWindow(0);  // typing is tied to no window until it starts again
+  if (index == 1) {
+    ui::SetCheckSilently(chbInstantTyping, ui::CheckBox::kUnchecked);
+    SaveMainSetting(kKeyInstantTyping);
+    StartStopGlobalTyping.SetCaption(u"'Start' Global Typing");
+  }
+  SaveMainSetting(kKeyGlobalTyping);
+}
+
+// ---------------------------------------------------------------- global hotkey
+
+void MainWindow::FillHotkeyCombo() {
+  try {
+    cmbHotkeys.Clear();
+    for (const HotkeyKey& key : BaseHotkeyKeys()) {
+      const int i = cmbHotkeys.AddItem(std::u16string(key.text));
+      cmbHotkeys.SetItemData(i, key.vk);
+    }
+    ui::ComboSelectIndex(cmbHotkeys, 1);
+  } catch (...) {
+    ReportCurrentException(u"DT-hkeys");
+  }
+}
+
+void MainWindow::AddOrRemoveHotkeyKeys() {
+  try {
+    auto removeAdded = [this] {
+      for (int i = 0; i < kAddedHotkeyKeyCount && cmbHotkeys.ListCount() > kBaseHotkeyKeyCount; ++i) {
+        cmbHotkeys.RemoveItem(cmbHotkeys.ListCount() - 1);
+      }
+    };
+    if (chbKplusHkeys.Value() != ui::CheckBox::kChecked) {
+      if (cmbHotkeys.ListCount() >= kBaseHotkeyKeyCount + 1) removeAdded();
+      return;
+    }
+    if (cmbHotkeys.ListCount() > kBaseHotkeyKeyCount) removeAdded();
+    if (cmbHotkeys.ListCount() < kBaseHotkeyKeyCount + 1) {
+      for (const HotkeyKey& key : AddedHotkeyKeys()) {
+        const int i = cmbHotkeys.AddItem(std::u16string(key.text));
+        cmbHotkeys.SetItemData(i, key.vk);
+      }
+    }
+  } catch (...) {
+    ReportCurrentException(u"DT - AoRH");
+  }
+}
+
+std::u16string MainWindow::GetHotkeyStr() const {
+  HotkeyChoice choice;
+  const ui::CheckBox* boxes[] = {&chbHotkey1, &chbHotkey2, &chbHotkey3, &chbHotkey4};
+  for (int i = 0; i < 4; ++i) choice.modifiers[i] = boxes[i]->Value() == ui::CheckBox::kChecked;
+  if (cmbHotkeys.ListIndex() >= 0) choice.key = cmbHotkeys.List(cmbHotkeys.ListIndex());
+  return HotkeyText(choice);
+}
+
+void MainWindow::SetHotkey(std::u16string_view text) {
+  try {
+    const HotkeyChoice choice = ParseHotkeyText(text);
+    for (int i = 1; i <= 4; ++i) ui::SetCheckSilently(HotkeyBox(i), ui::CheckBox::kUnchecked);
+    for (int i = 0; i < cmbHotkeys.ListCount(); ++i) {
+      if (cmbHotkeys.List(i) == choice.key) {
+        ui::ComboSelectIndex(cmbHotkeys, i);
+        break;
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (choice.modifiers[i]) ui::SetCheckSilently(HotkeyBox(i + 1), ui::CheckBox::kChecked);
+    }
+    presentHotkey_ = std::u16string(text);
+    ShowPresentHotkey();
+  } catch (...) {
+    ReportCurrentException(u"DT-SH");
+  }
+}
+
+bool MainWindow::RegisterTheHotkey() {
+  int examined = 0;
+  try {
+    if (cmbHotkeys.ListIndex() < 0) return false;
+    HotkeyChoice choice;
+    for (examined = 1; examined <= 4; ++examined) {
+      choice.modifiers[examined - 1] = HotkeyBox(examined).Value() == ui::CheckBox::kChecked;
+    }
+    choice.key = cmbHotkeys.List(cmbHotkeys.ListIndex());
+    const std::u16string hk = HotkeyText(choice);
+    HotkeyRegistrar& registrar = Service<HotkeyRegistrar>::Get();
+    const bool quiet = presentHotkey_.empty();  // the start-up registration shows nothing
+
+    auto unregisterPresent = [&] {
+      if (hotkeyRegistered_ != 1) return true;
+      if (!registrar.Unregister(Handle())) {
+        if (!quiet) {
+          UniMsgBox(kUnregisterFailedMessage);
+          SetHotkey(presentHotkey_);
+        }
+        return false;
+      }
+      hotkeyRegistered_ = 0;
+      return true;
+    };
+
+    const HotkeyVerdict verdict = ValidateHotkey(choice);
+    switch (verdict) {
+      case HotkeyVerdict::kNoKey:
+        return false;
+      case HotkeyVerdict::kNone:
+        // "None" takes the present hotkey away.
+        if (!unregisterPresent()) return false;
+        if (!quiet) {
+          presentHotkey_ = std::u16string(kNoHotkey);
+          ShowPresentHotkey();
+        }
+        return true;
+      case HotkeyVerdict::kValid:
+        break;
+      default:
+        if (!quiet) {
+          UniMsgBox(HotkeyRefusalMessage(verdict, hk));
+          SetHotkey(presentHotkey_);
+        }
+        return false;
+    }
+
+    const int flags = HotkeyModifierFlags(choice);
+    const int code = cmbHotkeys.ItemData(cmbHotkeys.ListIndex());
+    const std::u16string previous = presentHotkey_;
+    const bool hadOne = hotkeyRegistered_ == 1;
+    const Registered old = registered_;
+    if (!unregisterPresent()) return false;
+    if (registrar.Register(Handle(), flags, code)) {
+      hotkeyRegistered_ = 1;
+      registered_ = {hk, flags, code};
+      presentHotkey_ = hk;
+      ShowPresentHotkey();
+      return true;
+    }
+    hotkeyRegistered_ = 0;
+    if (quiet) {
+      hotkeyHeldAtStartup_ = hk;
+      return false;
+    }
+    UniMsgBox(RegisterFailedMessage(hk));
+    // The controls go back to the previous hotkey; it is shown as present only when it
+    // is registered again.
+    if (hadOne && registrar.Register(Handle(), old.flags, old.vk)) {
+      hotkeyRegistered_ = 1;
+      SetHotkey(old.text);
+      return false;
+    }
+    SetHotkey(previous);
+    if (hadOne) {
+      presentHotkey_ = std::u16string(kNoHotkey);
+      ShowPresentHotkey();
+    }
+    return false;
+  } catch (...) {
+    ReportCurrentException(u"DT-rnh" + ui::NumberText(examined > 4 ? 4 : examined));
+    return false;
+  }
+}
+
+void MainWindow::RegisterHotkeyAtStartup() {
+  presentHotkey_.clear();  // silences the messages of the registration
+  hotkeyHeldAtStartup_.clear();
+  RegisterTheHotkey();
+  if (!presentHotkey_.empty()) {
+    presentHotkey_ = GetHotkeyStr();
+    return;
+  }
+  presentHotkey_ = std::u16string(kNoHotkey);
+  if (!hotkeyHeldAtStartup_.empty()) {
+    // Another program holds the stored hotkey: say so, and keep the choice in the
+    // settings so that a later start registers it again.
+    UniMsgBox(StartupRegisterFailedMessage(hotkeyHeldAtStartup_), kMsgOk | kMsgIconExclamation);
+    return;
+  }
+  ui::ComboSelectIndex(cmbHotkeys, 0);
+  for (int i = 1; i <= 4; ++i) ui::SetCheckSilently(HotkeyBox(i), ui::CheckBox::kUnchecked);
+  SaveMainSetting(kKeyPresentHotkey);
+}
+
+void MainWindow::ShowPresentHotkey() {
+  try {
+    const std::u16string text = PresentHotkeyDisplayText(presentHotkey_);
+    rtbPresentHotkey.SetText(text);
+    rtbPresentHotkey.SetSelStart(0);
+    rtbPresentHotkey.SetSelLength(static_cast<int>(text.size()));
+    rtbPresentHotkey.SetSelAlignment(ui::TextAlign::Center);
+    const auto lineBreak = text.find(u"\r\n");
+    rtbPresentHotkey.SetSelStart(static_cast<int>(lineBreak));
+    rtbPresentHotkey.SetSelLength(static_cast<int>(text.size() - lineBreak));
+    ui::CharFormat bold;
+    bold.bold = true;
+    bold.fontSize = 16;
+    rtbPresentHotkey.ApplySelFormat(bold);
+    rtbPresentHotkey.SetSelLength(0);
+  } catch (...) {
+    ReportCurrentException(u"dt-sphd");
+  }
+}
+
+void MainWindow::cmdSetHotkey_Click() {
+  if (RegisterTheHotkey()) SaveMainSetting(kKeyPresentHotkey);
+}
+
+void MainWindow::chbKplusHkeys_Click() {
+  if (chbKplusHkeys.Tag() == ui::kIgnoreTag) return;
+  if (chbKplusHkeys.Value() != ui::CheckBox::kChecked && cmbHotkeys.ListIndex() >= kBaseHotkeyKeyCount) {
+    UniMsgBox(kUntickAddedKeysMessage);
+    ui::SetCheckSilently(chbKplusHkeys, ui::CheckBox::kChecked);
+    return;
+  }
+  AddOrRemoveHotkeyKeys();
+  SaveMainSetting(kKeyIncludeHotkeys);
+}
+
+void MainWindow::OnGlobalHotkey() {
+  // The LFK of the floater's current row: typing on with it, or off when it is on.
+  Service<TypingHost>::Get().SwitchLfk(Service<FloaterAccess>::Get().CurrentLfkRow());
+}
+
+// ---------------------------------------------------------------- end
+
+void MainWindow::OnTerminate() {
+  if (onTerminated) onTerminated();
+}
+
+}  // namespace kovira::shell

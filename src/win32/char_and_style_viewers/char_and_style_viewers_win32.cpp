@@ -1,0 +1,106 @@
+#include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "fonttools/char_view_services.h"
+#include "fonttools/font_file_names.h"
+#include "fonttools/font_inventory.h"
+#include "fonttools/fonts_and_styles_window.h"
+#include "fonttools/font_character_viewer.h"
+#include "shared/file_system.h"
+#include "shared/shell.h"
+#include "ui/text_compare.h"
+#include "shell/tool_registry.h"
+#include "win32/shared/services.h"
+
+namespace kovira::win32 {
+namespace {
+
+// A process handle closed however the wait ends.
+class ProcessHandles {
+ public:
+  explicit ProcessHandles(const PROCESS_INFORMATION& info) : info_(info) {}
+  ~ProcessHandles() {
+    if (info_.hThread) CloseHandle(info_.hThread);
+    if (info_.hProcess) CloseHandle(info_.hProcess);
+  }
+  ProcessHandles(const ProcessHandles&) = delete;
+  ProcessHandles& operator=(const ProcessHandles&) = delete;
+  HANDLE process() const { return info_.hProcess; }
+
+ private:
+  PROCESS_INFORMATION info_;
+};
+
+// CreateProcessW with the program's own path in quotes (never searched for) and the
+// parameters as given; the window hidden.
+class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
+ public:
+  bool RunAndWait(std::u16string_view exePath, std::u16string_view parameters, std::u16string_view workingFolder,
+                  int timeoutMs) override {
+    const std::wstring exe = Wide(exePath);
+    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    std::wstring commandLine = L"\"" + exe + L"\" " + Wide(parameters);
+    const std::wstring folder = Wide(workingFolder);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+      return false;
+    }
+    ProcessHandles handles(info);
+    WaitForSingleObject(handles.process(), static_cast<DWORD>(timeoutMs));
+    return true;
+  }
+};
+
+// The Fonts folder read file by file: each font file names its own family and style
+// (its "name" table), and the files of one family make a family folder. The shell's
+// property store is not used: under Wine its calls are stubs and formatting a
+// property value ends the process.
+class FontFilesFolder final : public fonttools::FontFolderSource {
+ public:
+  std::vector<fonttools::FontFolderItem> Items() override {
+    constexpr std::int32_t kCsidlFonts = 0x14;
+    const std::u16string folder = GetSpecialFolder(kCsidlFonts);
+    if (folder.empty()) throw std::runtime_error("The Fonts folder is not known to the system");
+    std::vector<fonttools::FontFileFacts> facts;
+    for (const std::u16string& name : UniDir(folder)) {
+      const std::size_t dot = name.rfind(u'.');
+      const std::u16string extension = dot == std::u16string::npos ? u"" : ui::FoldCase(name.substr(dot));
+      if (extension != u".ttf" && extension != u".otf" && extension != u".ttc" && extension != u".fon") continue;
+      const std::u16string path = folder + name;
+      std::vector<std::uint8_t> bytes;
+      if (!Files().ReadAll(path, bytes).ok()) continue;
+      fonttools::FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", bytes.size()};
+      if (const auto names = fonttools::ReadFontFileNames(bytes)) {
+        fact.family = names->family;
+        fact.style = names->style;
+        fact.type = names->postScriptOutlines || extension == u".otf" ? u"OpenType" : u"TrueType";
+      } else if (extension == u".fon") {
+        fact.type = u"Raster";
+      }
+      facts.push_back(std::move(fact));
+    }
+    return fonttools::GroupFontFiles(facts);
+  }
+};
+
+}  // namespace
+
+void InstallCharAndStyleViewers() {
+  static Win32HiddenRunner runner;
+  static FontFilesFolder fontsFolder;
+  Service<fonttools::FontFolderSource>::Install(&fontsFolder);
+  Service<fonttools::HiddenProgramRunner>::Install(&runner);
+  shell::Tools().Register(10, fonttools::OpenFontCharacterViewer);
+  shell::Tools().Register(11, fonttools::OpenFontsAndStyles);
+}
+
+}  // namespace kovira::win32

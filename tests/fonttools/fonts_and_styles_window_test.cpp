@@ -1,0 +1,156 @@
+#include "fonttools/fonts_and_styles_window.h"
+
+#include <gtest/gtest.h>
+
+#include "fonttools/styles_grid_rules.h"
+#include "shared/testing/fake_msgbox.h"
+#include "ui/services.h"
+
+namespace kovira::fonttools {
+namespace {
+
+TEST(StylesSort, SizeKeysCountKilobytes) {
+  struct Case {
+    std::u16string cell, key;
+  } cases[] = {{u"900 KB", u"900"},  {u"1.20 MB", u"1228.8"}, {u"2 GB", u"2048"},
+               {u"1,234 KB", u"1234"}, {u"12 KB\r3 KB", u"12"}, {u"n/a KB", u""}, {u"", u""}};
+  for (const Case& c : cases) EXPECT_EQ(SizeSortKey(c.cell), c.key) << std::string(c.cell.begin(), c.cell.end());
+}
+
+class GridForm : public ui::Form {
+ public:
+  GridForm() : Form(u"sortTest", u"") {}
+  ui::Grid grid{*this, u"grid", 4, kStylesCols};
+  void Fill() {
+    const char16_t* rows[3][2] = {{u"Beta", u"1.20 MB"}, {u"alpha", u"900 KB"}, {u"Gamma", u"12 KB"}};
+    for (int r = 1; r <= 3; ++r) {
+      grid.SetTextMatrix(r, kColNo, std::u16string(1, static_cast<char16_t>(u'0' + r)));
+      grid.SetTextMatrix(r, kColFont, rows[r - 1][0]);
+      grid.SetTextMatrix(r, kColSize, rows[r - 1][1]);
+      grid.SetRowData(r, r);
+    }
+  }
+  std::u16string Column(int col) const {
+    std::u16string out;
+    for (int r = 1; r < grid.Rows(); ++r) out += grid.TextMatrix(r, col) + u"|";
+    return out;
+  }
+};
+
+TEST(StylesSort, HeaderClicksSortAndReverse) {
+  GridForm form;
+  form.Fill();
+  // "Gamma" after "Beta" reads ascending: the first click sorts descending.
+  SortStylesByHeaderClick(form.grid, 0, kColFont, 1, false);
+  EXPECT_EQ(form.Column(kColFont), u"Gamma|Beta|alpha|");
+  EXPECT_EQ(form.Column(kColNo), u"1|2|3|");
+  SortStylesByHeaderClick(form.grid, 0, kColFont, 1, false);
+  EXPECT_EQ(form.Column(kColFont), u"alpha|Beta|Gamma|");
+  // The size sort: ascending kilobytes, the key columns gone again.
+  SortStylesByHeaderClick(form.grid, 0, kColSize, 1, true);
+  EXPECT_EQ(form.Column(kColFont), u"Gamma|alpha|Beta|");
+  EXPECT_EQ(form.grid.Cols(), kStylesCols);
+  EXPECT_EQ(form.grid.Col(), kColSize);
+  // "No." reverses and keeps the numbers with their rows; row data (tool tips) travel too.
+  SortStylesByHeaderClick(form.grid, 0, kColNo, 1, false);
+  EXPECT_EQ(form.Column(kColFont), u"Beta|alpha|Gamma|");
+  EXPECT_EQ(form.Column(kColNo), u"3|2|1|");
+  EXPECT_EQ(form.grid.RowData(1), 1);  // Beta was the first row
+  // A right click, or a click on a data row, sorts nothing.
+  SortStylesByHeaderClick(form.grid, 0, kColFont, 2, false);
+  SortStylesByHeaderClick(form.grid, 1, kColFont, 1, false);
+  EXPECT_EQ(form.Column(kColFont), u"Beta|alpha|Gamma|");
+}
+
+TEST(StylesWrap, OverWideFileNamesBreakAndTheColumnKeepsItsMinimum) {
+  GridForm form;
+  form.grid.SetFont({u"Arial", 8});
+  // The fixed measurer: every character half an em (8 pt = 160 twips -> 80 twips).
+  form.grid.SetColWidth(kColFileName, 1000);
+  form.grid.SetTextMatrix(1, kColFileName, u"short.ttf");
+  form.grid.SetTextMatrix(2, kColFileName, u"AVeryLongFontFileName Bold.ttf");
+  form.grid.SetTextMatrix(3, kColFileName, u"one.ttf\rtwo.ttf");
+  const int shortHeight = form.grid.RowHeight(1);
+  SetStylesListWordWrap(form.grid, 1500);
+  EXPECT_EQ(form.grid.ColWidth(kColFileName), 1500);
+  EXPECT_EQ(form.grid.TextMatrix(1, kColFileName), u"short.ttf");
+  EXPECT_EQ(form.grid.RowHeight(1), shortHeight);
+  const std::u16string wrapped = form.grid.TextMatrix(2, kColFileName);
+  EXPECT_LT(wrapped.find(u' '), wrapped.size() - 1);  // broken into more than one line
+  EXPECT_EQ(wrapped.back(), u' ');
+  EXPECT_GT(form.grid.RowHeight(2), shortHeight);
+  std::u16string joined;
+  for (char16_t c : wrapped) {
+    if (c != u' ') joined += c;
+  }
+  EXPECT_EQ(joined, u"AVeryLongFontFileNameBold.ttf");
+  EXPECT_EQ(form.grid.TextMatrix(3, kColFileName), u"one.ttf\rtwo.ttf");
+  // The guard: narrower than the minimum is set back; wider re-wraps.
+  form.grid.SetColWidth(kColFileName, 900);
+  EXPECT_TRUE(GuardFileNameColumn(form.grid, kColFileName, 1500));
+  EXPECT_EQ(form.grid.ColWidth(kColFileName), 1500);
+  form.grid.SetColWidth(kColFileName, 4000);
+  EXPECT_FALSE(GuardFileNameColumn(form.grid, kColFileName, 1500));
+  EXPECT_FALSE(GuardFileNameColumn(form.grid, kColFont, 1500));
+}
+
+class FakeFolder final : public FontFolderSource {
+ public:
+  std::vector<FontFolderItem> items;
+  std::vector<FontFolderItem> Items() override { return items; }
+};
+
+TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
+  ui::FormRuntime::Get().Reset();
+  FakeFolder folder;
+  folder.items.push_back({false, {u"Zeta", u"Regular", u"TrueType", u"C:\\F\\z.ttf", u"10 KB"}, {}});
+  FontFolderItem noto{true, {}, {}};
+  noto.styles.push_back({u"Noto", u"Regular", u"TrueType", u"C:\\F\\n.ttf", u"20 KB"});
+  noto.styles.push_back({u"Noto", u"Bold", u"TrueType", u"C:\\F\\nb.ttf", u"21 KB"});
+  folder.items.push_back(noto);
+  ScopedService<FontFolderSource> use(folder);
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> quiet(boxes);
+  FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+  form.Show();
+  EXPECT_EQ(form.groupedStylesGrid.TextMatrix(1, kColFont), u"Noto");
+  EXPECT_EQ(form.groupedStylesGrid.TextMatrix(2, kColFont), u"Zeta");
+  EXPECT_EQ(form.groupedStylesGrid.TextMatrix(2, kColNo), u"2");
+  EXPECT_EQ(form.individualStylesGrid.Rows(), 4);
+  EXPECT_EQ(form.FileNameTip(form.groupedStylesGrid, 2), u"C:\\F\\z.ttf");
+  ASSERT_EQ(form.sbrInfo.PanelCount(), 5);
+  EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 2");
+  EXPECT_EQ(form.sbrInfo.Panel(1).text, u"Fonts with multiple styles = 1");
+  EXPECT_EQ(form.sbrInfo.Panel(2).text, u"Total styles = 3");
+  EXPECT_TRUE(form.mnuGrouped.IsDefault());
+  EXPECT_TRUE(form.mnuA0.RightJustified());
+  form.SetStatusPanels();
+  EXPECT_EQ(form.sbrInfo.PanelCount(), 5);
+  // Individual, then the label item (no item bold), then a refresh back to Grouped.
+  form.mnuIndividual.Click();
+  EXPECT_FALSE(form.groupedStylesGrid.Visible());
+  EXPECT_TRUE(form.mnuIndividual.IsDefault());
+  EXPECT_EQ(form.ModeFlag(3), 1);
+  form.mnuModeLabel.Click();
+  EXPECT_FALSE(form.mnuIndividual.IsDefault());
+  EXPECT_FALSE(form.groupedStylesGrid.Visible());
+  folder.items.resize(1);
+  form.sbrInfo.UserPanelClick(3);
+  EXPECT_TRUE(form.groupedStylesGrid.Visible());
+  EXPECT_TRUE(form.mnuGrouped.IsDefault());
+  EXPECT_EQ(form.sbrInfo.Panel(2).text, u"Total styles = 1");
+  // The width guard's message comes at its first tick only.
+  form.groupedStylesGrid.UserResizeColumn(kColFileName, 100);
+  EXPECT_EQ(form.groupedStylesGrid.ColWidth(kColFileName), form.FileNameColMinWidth());
+  EXPECT_EQ(form.TimerGroup.Interval(), 100);
+  form.TimerGroup.Tick();
+  form.groupedStylesGrid.UserResizeColumn(kColFileName, 100);
+  form.TimerGroup.Tick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, FontsAndStylesWindow::kGuardMessage);
+  EXPECT_EQ(form.TimerGroup.Interval(), 0);
+  ui::FormRuntime::Get().Reset();
+}
+
+}  // namespace
+}  // namespace kovira::fonttools
