@@ -1,5 +1,5 @@
 # kovira_add_child_dirs(): adds every child folder that has a CMakeLists.txt,
-# so each team area owns its own folder without editing a shared list.
+# so a new folder joins the build without editing a shared list.
 function(kovira_add_child_dirs)
   cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)

@@ -1,6 +1,6 @@
 // The LFK list files: "inps\Settings-Lfks-<kind>.txt" (one LFK per line
 // "name hotkey", the count of LFKs in use last) and "inps\LangNames.txt", read
-// by the hidden holder kvAllXmls together with the file names of the keymap
+// by the hidden holder LfkManager together with the file names of the keymap
 // folder. The input holds the list file, the language file and the folder's
 // file names (UTF-8, one per line) separated by the bytes 00 FF 00; without
 // them it is the list file alone, beside the installed language names and a

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the fuzz targets: a check that stops the run with a
+// Shared helpers of the fuzz targets: a check that stops the run with a
 // message, an input that holds several files, and the bytes of an input as a
 // file in an in-memory file system.
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-// frmConverter: the Tamil font-encoding converter's window. The user picks the
+// FontsConverterWindow: the Tamil font-encoding converter's window. The user picks the
 // encodings to convert from and to, the legacy and the Unicode font, three
 // options, and converts the document open in the word processor, or only its
 // quotation marks. Every choice is saved in the window's "Settings.txt" as

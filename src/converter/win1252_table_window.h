@@ -1,5 +1,5 @@
 #pragma once
-// kvtechWin1252, "Win1252 Table": a reference table of the Windows-1252 code
+// Win1252TableWindow, "Win1252 Table": a reference table of the Windows-1252 code
 // page from the installed "inps\win1252.txt" of the "Techs" data folder (one
 // line a byte: hex byte, tab, hex Unicode code point or nothing, tab, name).
 // A left click on the header of the Unicode column sorts by it, down then up.

@@ -1,8 +1,9 @@
 #pragma once
-// kvtv, the Ravid Oredi Deruvi: the installed fonts on the right, each drawn in its own
-// face; on the left every character of the chosen font in a ten-column grid with its
-// code number; below it the layout options, the search by number and by character,
-// the navigation buttons and the copy of the selected characters.
+// FontCharacterViewer, the Ravid Oredi Deruvi: the installed fonts on the right,
+// each drawn in its own face; on the left every character of the chosen font in a
+// ten-column grid with its code number; below it the layout options, the search by
+// number and by character, the navigation buttons and the copy of the selected
+// characters.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// What the font tools ask of the system beyond the family list of allTheFonts:
+// What the font tools ask of the system beyond the family list of FontFamiliesHolder:
 // the styles of one family, the Unicode ranges a font has glyphs for, and the
 // desktop chores of a long operation (messages, the wait pointer, the clipboard).
 // The Win32 layer installs the real services; tests install fakes.

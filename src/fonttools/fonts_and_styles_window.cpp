@@ -139,7 +139,7 @@ void FontsAndStylesWindow::OnResize() {
 
 void FontsAndStylesWindow::SizeNumberColumn(ui::Grid& grid) {
   // The last row's number: written there by the last listing, or the row count's
-  // (the design's 399) before the first.
+  // (399 as the window starts) before the first.
   const int last = grid.Rows() - 1;
   const std::u16string number = grid.TextMatrix(last, 0).empty() ? ui::NumberText(last) : grid.TextMatrix(last, 0);
   const ui::TextExtent extent = ui::Platform().measurer->Measure(number, grid.CellFont(last, 0), 0);

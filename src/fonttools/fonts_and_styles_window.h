@@ -1,5 +1,5 @@
 #pragma once
-// kvstylish, "Fonts and Styles Info": the font files of the Fonts folder, grouped by
+// FontsAndStylesWindow, "Fonts and Styles Info": the font files of the Fonts folder, grouped by
 // family or one row per style, with totals and a refresh in the status bar.
 #include <array>
 #include <string>

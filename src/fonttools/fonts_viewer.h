@@ -1,5 +1,5 @@
 #pragma once
-// kvpviewer, the fonts viewer: every character an installed font has a glyph for,
+// FontsViewer, the fonts viewer: every character an installed font has a glyph for,
 // in a large box, in one of four layouts, with a description of the character at
 // the caret. It helps to build keymaps for Tamil font encodings the program does
 // not carry.

@@ -1,5 +1,5 @@
 #pragma once
-// kvufl, the Unicode fonts lister: which installed fonts cover each of thirteen
+// UnicodeFontsLister, the Unicode fonts lister: which installed fonts cover each of thirteen
 // Indian languages, with a Tamil sample line in each, and every installed style.
 // Loading it scans the fonts; it then keeps its lists (and the coverage table) for
 // the rest of the run: closing it only hides it until the program exits, and other

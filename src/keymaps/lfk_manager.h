@@ -1,5 +1,5 @@
 #pragma once
-// `kvAllXmls`, the LFK manager, as the holder of the program's LFK list. It is
+// LfkManager, the LFK manager, as the holder of the program's LFK list. It is
 // loaded hidden at start-up and stays loaded: its grid `lfkGrid` is the one list
 // of LFKs in the user's order (language, font encoding, keyboard layout,
 // hotkey digit), rows not in use hidden. The main window, the floater and the
@@ -215,7 +215,7 @@ class LfkManager : public ui::Form {
   std::vector<std::function<void(bool)>> listChangedHandlers_;
 };
 
-// The LFK list as the key dispatcher reads it: the grid of kvAllXmls and its
+// The LFK list as the key dispatcher reads it: the grid of LfkManager and its
 // Show Upto entry.
 class LfkGridView final : public LfkListView {
  public:

@@ -56,7 +56,7 @@ ui::ComboBox& LfkManager::FinderCombo(int j) {
   return *boxes[j - 1];
 }
 
-// The design places, in twips; the filter band lines itself up with the
+// The controls' places, in twips; the filter band lines itself up with the
 // grid's columns when the list has loaded (FillLfkFilterCombos).
 void LfkManager::PlaceControls() {
   for (ui::Control* c : Controls()) {
@@ -77,7 +77,7 @@ void LfkManager::PlaceControls() {
                          static_cast<ui::Control*>(&labGoTo), static_cast<ui::Control*>(&goToCombo)}) {
     c->SetContainer(&fra2);
   }
-  // One line each, a little wider than designed: "Filter By" wraps in Arial 9
+  // One line each, and a little wider: "Filter By" wraps in Arial 9
   // under some systems' font metrics.
   for (ui::Label* label : {&labFilterSearch1, &labFilterSearch2}) {
     label->Move(120, 300, 700, 300);
@@ -149,7 +149,7 @@ void LfkManager::ApplyRememberedSize() {
   }
   Quietly([&] { SetWidth(std::max(0, LastScreenWidth)); });
   Quietly([&] { SetHeight(std::max(0, LastScreenHeight)); });
-  // A remembered size equal to the design size raises no resize: the grid
+  // A remembered size equal to the starting size raises no resize: the grid
   // still has to fill the window.
   OnResize();
 }

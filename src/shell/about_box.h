@@ -1,5 +1,5 @@
 #pragma once
-// frmAbout: the about box. Besides being shown from the menus it serves the whole
+// AboutBox: the about box. Besides being shown from the menus it serves the whole
 // program hidden: its window's device context is the one the installed fonts are
 // enumerated on, and it answers the work-area and scroll-bar sizes. Any such use
 // loads it hidden first.

@@ -1,5 +1,5 @@
 #pragma once
-// frmGenInfo: the dialog the main window's close button may ask with. Its answer
+// CloseDialog: the dialog the main window's close button may ask with. Its answer
 // goes to the main window's CloseAnswer: 0 exit, 1 minimize to the tray, 2 cancel;
 // closed with its own close box, it leaves the answer as it was.
 #include "ui/controls.h"

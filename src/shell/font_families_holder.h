@@ -1,5 +1,5 @@
 #pragma once
-// allTheFonts: the hidden holder of the installed font families, filled once when
+// FontFamiliesHolder: the hidden holder of the installed font families, filled once when
 // the main window loads it and then only read by the font lists of other windows.
 #include <string>
 

@@ -80,8 +80,8 @@ void RefreshWordProcessIds() {
 WordSuggestionsWindow::WordSuggestionsWindow() : Form(u"BelovedQuonLove", u"Words Suggestions") { SetHidesOnClose(true); }
 
 std::vector<HiddenFormSlot> StartupHiddenForms() {
-  // One entry per hidden form, in load order. Forms that are not part of the
-  // program yet keep their place without a loader; plug them in here.
+  // One entry per hidden form, in load order. A form whose loader lives in a
+  // tool library keeps its place here without one; the library plugs it in.
   return {
       {u"kvset", [] { LoadProgramOptionHolders(); }},  // loads kvset, then kvset2
       {u"kvset2", {}},                                 // loaded with kvset just above
@@ -221,7 +221,7 @@ void MainWindow::BuildControls() {
     c->Move(120, top, 9600, height);
     top += height + 90;
   }
-  optHookingType1.SetValue(true);  // the design's choice, before the handlers exist
+  optHookingType1.SetValue(true);  // the starting choice, before the handlers exist
 
   lblwNuvopelar1.Move(240, 6540, 5000, 330);
   lblwNuvopelar2.Move(5400, 6540, 5000, 330);

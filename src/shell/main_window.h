@@ -28,12 +28,14 @@ void CollectProcessIds(std::u16string_view exeName);
 void RefreshWordProcessIds();
 
 // One hidden form that the main window's load brings up, in its place in the order.
-// A form that is not part of the program yet has no loader; its place is kept.
+// A slot with no loader keeps its place in the order (its form is loaded with
+// another one, or its library plugs the loader in).
 struct HiddenFormSlot {
   std::u16string name;
   std::function<void()> load;
 };
-// kvset, kvset2, kvprt, kvpat, kvprt2, kvpat2, allTheFonts, kvppset, kvAllXmls,
+// The option holders, ReverseTransliteratorWindow, WholeTextPad, ReverseLookupHolder,
+// DualScreenPadConverter, FontFamiliesHolder, SettingsWindow, LfkManager,
 // WordSuggestionsWindow, LfkFloater.
 std::vector<HiddenFormSlot> StartupHiddenForms();
 
@@ -57,15 +59,15 @@ class MainWindow : public ui::Form {
   bool Exiting = false;
   std::int32_t CloseAnswer = 0;
 
-  // The hidden forms in load order; replaced by tests, extended as forms are built.
+  // The hidden forms in load order; replaced by tests.
   std::vector<HiddenFormSlot> hiddenForms = StartupHiddenForms();
-  // Gives the hidden form of that name its loader (forms built in other parts of the program).
+  // Gives the hidden form of that name its loader (forms of the tool libraries).
   void PlugHiddenForm(std::u16string_view name, std::function<void()> load);
   bool HiddenFormLoaded(std::u16string_view name) const;
   const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
 
-  // What later parts of the program plug in (each is used only once its form has
-  // been loaded in its turn).
+  // What the other libraries plug in (each is used only once its form has been
+  // loaded in its turn).
   std::function<void()> floaterResetTheScreen;       // the floater's ResetTheScreen
   std::function<int(int setting)> prefNumber;        // the numbered settings (GetPrefNumber)
   std::function<void()> onTerminated;                // the main window is gone

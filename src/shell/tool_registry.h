@@ -1,7 +1,7 @@
 #pragma once
 // The program's text tools by their Tools-menu index (1 to 15): each index has one
-// window opener. Tools whose windows are not part of this build keep their menu
-// item; opening one says so plainly.
+// window opener. A tool with no opener registered keeps its menu item; opening
+// it says so plainly.
 #include <array>
 #include <functional>
 #include <string>
@@ -31,7 +31,7 @@ class ToolRegistry {
   void Unregister(int index);
   bool Available(int index) const;
   // Opens the tool's window. A separator opens nothing; a tool without an opener
-  // gets the "not in this build" message. False when no window was opened.
+  // gets ToolNotInBuildMessage. False when no window was opened.
   bool Open(int index) const;
 
  private:
@@ -51,7 +51,7 @@ void ShowToolWindow() {
   form.BringToFront();
 }
 
-// The message for a tool whose window is not part of this build.
+// The message for a tool with no window opener.
 std::u16string ToolNotInBuildMessage(int index);
 
 }  // namespace kovira::shell

@@ -113,7 +113,7 @@ std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>
   return rtf;
 }
 
-// ---------------------------------------------------------------- frmTm
+// ---------------------------------------------------------------- TrayIconWindow
 
 std::vector<std::unique_ptr<ui::MenuItem>> TrayIconWindow::MakeToolItems() {
   static constexpr std::u16string_view kToolCaptions[kToolItemCount] = {

@@ -1,9 +1,9 @@
 #pragma once
 // The notification-area icons, the tray menu and the notes.
 //
-// The main icon belongs to the hidden window "frmTm" (which also carries the tray
+// The main icon belongs to the hidden TrayIconWindow (which also carries the tray
 // menu and the note's auto-close timer), the language indicator to the hidden
-// window "frmIndics". The note is one window, "BelovedQuonSays", loaded once and
+// LanguageIndicatorWindow. The note is one window, TrayNoteWindow, loaded once and
 // kept: it is shown without taking the focus and hidden again, so its handle stays
 // the same for the whole run.
 #include <functional>

@@ -1,5 +1,5 @@
 #pragma once
-// kvprt2: the hidden form that holds the reverse-lookup table for the typing
+// ReverseLookupHolder: the hidden form that holds the reverse-lookup table for the typing
 // engine. The main window loads it hidden at start-up, before typing can start;
 // it builds the table once from the program's resource "MIRLAN" 105 and
 // answers GetRT until the program ends.
@@ -35,7 +35,7 @@ class ReverseLookupHolder : public ui::Form {
   ReverseLookupTable table_;
 };
 
-// GetRT of the program's kvprt2 as the key dispatcher's host asks it: empty
+// GetRT of the program's ReverseLookupHolder as the key dispatcher's host asks it: empty
 // while the form is not loaded. Never throws.
 std::u16string ProgramGetRT(std::u16string_view tamil);
 

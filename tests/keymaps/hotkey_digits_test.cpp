@@ -1,5 +1,5 @@
 // The key dispatcher builds its hotkey-digit map from the installed list
-// through the grid of kvAllXmls.
+// through the grid of LfkManager.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// Loading, reloading, saving and renumbering the LFK list of kvAllXmls.
+// Loading, reloading, saving and renumbering the LFK list of LfkManager.
 #include <gtest/gtest.h>
 
 #include <string>

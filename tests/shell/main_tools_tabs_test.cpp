@@ -37,7 +37,7 @@ class FakeTyping final : public NoTyping {
   void ToggleGlobalTypingFromMenu() override { ++toggles; }
 };
 
-// A tool window of a later part of the program, for the closing rules.
+// Some other tool window, for the closing rules.
 class OtherWindow : public ui::Form {
  public:
   OtherWindow() : Form(u"kvOther", u"Other") {}

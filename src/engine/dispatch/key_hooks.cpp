@@ -37,7 +37,7 @@ bool KeyHooks::KeyDownNormal(int vk, HeldModifiers held) {
   return held.ctrl_alt_win ? KeyDownWithModifiers(vk) : KeyDownNoModifiers(vk, held.shift);
 }
 
-// The left-hand column of the key table: no Ctrl, Alt or Win held.
+// A key pressed with no Ctrl, Alt or Win held.
 bool KeyHooks::KeyDownNoModifiers(int vk, bool shift) {
   if (IsTypingKey(vk)) {
     handler_.HandleKey(shift ? 1 : 0, vk);
@@ -59,7 +59,7 @@ bool KeyHooks::KeyDownNoModifiers(int vk, bool shift) {
   return false;
 }
 
-// The right-hand column: Ctrl, Alt or Win held. Shortcuts reach the application.
+// A key pressed with Ctrl, Alt or Win held. Shortcuts reach the application.
 bool KeyHooks::KeyDownWithModifiers(int vk) {
   if (IsTypingKey(vk)) return false;
   if (vk == kTab || vk == kEnter) {

@@ -1,7 +1,7 @@
 #pragma once
-// `kvpdst`, the Devi Vevodu Rovezedozudiri: Latin text typed in the upper box
+// DualScreenPad, the Devi Vevodu Rovezedozudiri: Latin text typed in the upper box
 // shows converted to Tamil in the lower box after every change, followed by a
-// blank and the length of the upper text. The hidden twin `kvpat2` converts.
+// blank and the length of the upper text. The hidden twin DualScreenPadConverter converts.
 #include "ui/controls.h"
 #include "ui/form.h"
 

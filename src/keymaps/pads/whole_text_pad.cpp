@@ -73,7 +73,7 @@ void WholeTextPad::OnLoad() {
   });
 }
 
-// The boxes keep their design margins; the input takes the upper half, the
+// The boxes keep their starting margins; the input takes the upper half, the
 // output the rest above the button row.
 void WholeTextPad::OnResize() {
   const int h = ClientHeight();
@@ -215,7 +215,7 @@ void WholeTextPad::Present(const std::u16string& result) {
   ttam.SetText(result);
   ttam.SetVisible(true);
   ttam.SetSelStart(teng.SelStart() == 0 ? 0 : static_cast<int>(ttam.Text().size()));
-  // The twin's window is never shown: the focus and the counts are for kvpat alone.
+  // The twin's window is never shown: the focus and the counts are for WholeTextPad alone.
   if (twin_) return;
   ttam.SetFocus();
   tChars.SetText(CharCountsText(teng.Text().size(), ttam.Text().size()));

@@ -1,7 +1,7 @@
 #pragma once
-// `kvpat`, the Veri Redovozevidizo: converts a whole text of Tamil written in
+// WholeTextPad, the Veri Redovozevidizo: converts a whole text of Tamil written in
 // Latin letters into Tamil in one go, with spans between backquotes left as
-// they are. Its hidden twin `kvpat2` converts for the Devi Vevodu Rovezedozudiri.
+// they are. Its hidden twin DualScreenPadConverter converts for the Devi Vevodu Rovezedozudiri.
 #include <string>
 #include <vector>
 

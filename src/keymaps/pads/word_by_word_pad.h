@@ -1,5 +1,5 @@
 #pragma once
-// `kvbest`, the Diz Izozoravuruzid: Latin text typed into its one box turns
+// WordByWordPad, the Diz Izozoravuruzid: Latin text typed into its one box turns
 // into Tamil a word at a time; the character that ends a word converts the
 // word just before the caret in place and then follows it.
 #include "ui/controls.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The two hidden option holders that the typing engine consults on many keys:
-// `kvset` (numbered check-box options from "inis\kv-settings.ini") and `kvset2`
-// (the "More Preferences..." list from "inis\kv-setkeys.txt", ticked by
+// OptionsHolder (numbered check-box options from "inis\kv-settings.ini") and
+// PreferencesHolder (the "More Preferences..." list from "inis\kv-setkeys.txt", ticked by
 // "inis\kv-settings-2.ini"). Both are read once at start-up and never written.
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ struct OptionFileServices {
 // The program's own services: ReadTextFile and ShowErrorReport.
 OptionFileServices ProgramOptionFileServices();
 
-// `kvset`: option values are 0 off, 1 on, 2 (read as off). The members start
+// OptionsHolder: option values are 0 off, 1 on, 2 (read as off). The members start
 // with the values an absent or empty key leaves.
 class OptionsHolder {
  public:
@@ -49,7 +49,7 @@ class OptionsHolder {
   bool loaded_ = false;
 };
 
-// `kvset2`: one list item per line of the preference keys file.
+// PreferencesHolder: one list item per line of the preference keys file.
 class PreferencesHolder {
  public:
   struct Item {
@@ -78,7 +78,7 @@ class PreferencesHolder {
   bool loaded_ = false;
 };
 
-// The program's two holders, as the main window loads them (kvset first).
+// The program's two holders, as the main window loads them (options first).
 struct OptionHolders {
   OptionsHolder kvset;
   PreferencesHolder kvset2;
@@ -87,7 +87,7 @@ struct OptionHolders {
 // The program-wide holders, as they stand (nothing is loaded here).
 OptionHolders& ProgramOptionHolders();
 
-// The main window's load: kvset, then kvset2, from CommonDataFolder() with the
+// The main window's load: the options, then the preferences, from CommonDataFolder() with the
 // program's services.
 void LoadProgramOptionHolders();
 

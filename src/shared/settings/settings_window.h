@@ -1,5 +1,5 @@
 #pragma once
-// The Settings window "kvppset": one grid row per numbered setting, whose
+// SettingsWindow, the Settings window: one grid row per numbered setting, whose
 // drop-down offers the setting's choices; a pick is written to "Settings.txt"
 // at once. The grid is also where the rest of the program reads the settings
 // (see prefs.h), so the window is loaded hidden at start-up and closing it

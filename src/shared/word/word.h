@@ -2,9 +2,8 @@
 // The word processor's automation, as the program's tools use it: the running
 // application, its active document and selection, ranges with their text and
 // character formatting, and the range's Find with Replace (font conditions,
-// wildcards, Word's "^" escapes). A late-bound COM implementation would sit
-// behind these classes on a real Windows machine; this build has none, so the
-// program's default connection reports that the word processor is not
+// wildcards, Word's "^" escapes). The program has no automation connection of
+// its own: its default connection reports that the word processor is not
 // available, and tests use the in-memory document (memory_document.h).
 //
 // Every call may throw WordError; callers handle it the way their own error

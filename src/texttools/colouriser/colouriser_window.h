@@ -1,5 +1,5 @@
 #pragma once
-// frmColorizer: the Sanskrit Tamil colouriser. It colours the Sanskrit letters
+// ColouriserWindow: the Sanskrit Tamil colouriser. It colours the Sanskrit letters
 // (consonant, optional vowel sign, number marker) of the document open in the word
 // processor, after the colouring mode and the user requirement chosen here, and
 // shows the run's progress; it also offers the licence text, the about box and the

@@ -1,9 +1,9 @@
 #pragma once
-// kvprt: the Reverse Transliterator window. Tamil Unicode text typed or pasted
-// into the input box comes out as Latin phonetic text ("Tanglish") in the
-// output box; the dual-sounding letters of the output can then be stepped
-// through and swapped. The main window loads it hidden at start-up and shows
-// it from the Tools menu; closing it unloads it.
+// ReverseTransliteratorWindow: the Reverse Transliterator window. Tamil Unicode
+// text typed or pasted into the input box comes out as Latin phonetic text
+// ("Tanglish") in the output box; the dual-sounding letters of the output can then
+// be stepped through and swapped. The main window loads it hidden at start-up and
+// shows it from the Tools menu; closing it unloads it.
 #include <string>
 #include <vector>
 

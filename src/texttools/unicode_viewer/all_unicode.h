@@ -1,8 +1,9 @@
 #pragma once
-// allUnicode: every code unit of the Basic Multilingual Plane in a grid, in a font
-// and size the user picks, with a search by value and by character, code-point tool
-// tips, cells that grow or shrink while a size button is held, and copying to the
-// clipboard. Font, size and cell size are kept in the tool's "Settings.txt".
+// AllUnicode, the Unicode character viewer: every code unit of the Basic
+// Multilingual Plane in a grid, in a font and size the user picks, with a search by
+// value and by character, code-point tool tips, cells that grow or shrink while a
+// size button is held, and copying to the clipboard. Font, size and cell size are
+// kept in the tool's "Settings.txt".
 #include <functional>
 #include <optional>
 #include <string>

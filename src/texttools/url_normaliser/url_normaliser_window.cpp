@@ -137,7 +137,7 @@ void UrlNormaliserWindow::chbOptions_Click(int index) {
   }
 }
 
-// A missing or unreadable option is reported and leaves its box as designed; the
+// A missing or unreadable option is reported and leaves its box as it starts; the
 // other options and the window's set-up still load.
 void UrlNormaliserWindow::LoadOptions() {
   for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// kvUrlNormal: the URL normaliser. The user types or pastes percent-encoded web
+// UrlNormaliserWindow: the URL normaliser. The user types or pastes percent-encoded web
 // addresses into the upper box and reads them decoded in the lower one; three
 // options, kept in the tool's "Settings.txt", decode on every change, copy every
 // result to the clipboard and open it in the web browser.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main window's menus and tabs: each Tools item gives its window or says plainly
-# that the tool is not part of this build; the Settings menu, the LFK manager's button
+# The main window's menus and tabs: each Tools item gives its window (a tool with
+# no window would say so plainly); the Settings menu, the LFK manager's button
 # and the Help items act; every tab page shows its text (screenshots).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
@@ -52,8 +52,8 @@ install_copy
 write_quiet_settings
 start_in_front
 
-# tool_title CAPTION: the title prefix of a tool's window; empty for a tool that is
-# not part of this build, which says so.
+# tool_title CAPTION: the title prefix of a tool's window; empty for a tool with no
+# window, which says so.
 tool_title() {
   case "$1" in
     "Tamil Fonts Converter") echo "Kovira's Tamil Fonts Converter" ;;

@@ -64,7 +64,7 @@ inline std::map<std::u16string, std::u16string> InstalledOptionFiles() {
   return files;
 }
 
-// Loads the program's holders from the installed files (kvset first).
+// Loads the program's holders from the installed files (options first).
 inline void LoadProgramHoldersFromInstalledFiles(ReportLog& log) {
   static const auto files = InstalledOptionFiles();
   const OptionFileServices services = FakeFiles(&files, &log);

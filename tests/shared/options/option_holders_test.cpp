@@ -1,4 +1,4 @@
-// The hidden option holders kvset and kvset2: their files, defaults and reports.
+// The hidden option holders OptionsHolder and PreferencesHolder: their files, defaults and reports.
 #include "shared/options/option_holders.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST(SplitAtCrLf, EveryLineCounts) {
   EXPECT_EQ(options::SplitAtCrLf(u"a\nb"), (std::vector<std::u16string>{u"a\nb"}));
 }
 
-// ---- kvset ----
+// ---- OptionsHolder ----
 
 class IniOptionsLoad : public ::testing::Test {
  protected:
@@ -160,7 +160,7 @@ TEST_F(IniOptionsLoad, BinaryGarbageLoadsDefaults) {
   EXPECT_EQ(log_.Count(u"L2-Settings"), 5u);
 }
 
-// ---- kvset2 ----
+// ---- PreferencesHolder ----
 
 class MorePreferencesLoad : public ::testing::Test {
  protected:
