@@ -106,6 +106,4 @@ class Win32FormPeer : public ui::FormPeer {
   bool shownOnce_ = false;
 };
 
-std::unique_ptr<Win32ControlPeer> MakeGridPeer(Win32FormPeer& form, ui::Control& grid);
-
 }  // namespace kovira::win32

@@ -9,6 +9,7 @@
 
 #include "ui/grid.h"
 #include "win32/ui/peers.h"
+#include "win32/ui/peers/control_peers.h"
 #include "win32/ui/win32_internal.h"
 
 namespace kovira::win32 {
