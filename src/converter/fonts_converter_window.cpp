@@ -3,19 +3,19 @@
 #include "converter/conversion_table.h"
 #include "converter/win1252_table_window.h"
 #include "shared/data_folders.h"
+#include "shared/exception_report.h"
 #include "shared/file_system.h"
 #include "shared/fonts.h"
+#include "shared/forms/about_box.h"
 #include "shared/msgbox.h"
 #include "shared/resource_text.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
 #include "shared/word/word.h"
-#include "shell/about_box.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -23,8 +23,6 @@
 
 namespace kovira::converter {
 namespace {
-
-using shell::ReportCurrentException;
 
 constexpr std::u16string_view kDesignCaption = u"Kovira's Tamil Fonts Converter (To convert MS Word docs Directly)";
 // The product's name in Tamil and "its Tamil font converter".
@@ -238,7 +236,7 @@ void FontsConverterWindow::ConnectHandlers() {
 }
 
 void FontsConverterWindow::ShowAboutThenOpen(std::vector<std::u16string> pages) {
-  ui::FormRuntime::Get().Instance<shell::AboutBox>().ShowModal(this);
+  ui::FormRuntime::Get().Instance<forms::AboutBox>().ShowModal(this);
   for (const auto& page : pages) ShellOpen(page);
 }
 
@@ -702,8 +700,8 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
 }
 
 void RegisterConverterTool() {
-  shell::Tools().Register(1, shell::ShowToolWindow<FontsConverterWindow>);
-  shell::TechnicalTools().Register(1, OpenWin1252Table);
+  tools::Tools().Register(tools::kFontsConverter, tools::ShowToolWindow<FontsConverterWindow>);
+  tools::TechnicalTools().Register(tools::kWin1252TableItem, OpenWin1252Table);
 }
 
 }  // namespace kovira::converter

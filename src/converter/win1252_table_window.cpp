@@ -4,11 +4,11 @@
 
 #include "shared/code_points.h"
 #include "shared/data_folders.h"
+#include "shared/exception_report.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -86,7 +86,7 @@ void Win1252TableWindow::OnLoad() {
     SetHeight(ui::WorkAreaHeightTwips() - 250 * ui::TwipsPerPixelXValue());
     SetTop(125 * ui::TwipsPerPixelXValue());
   } catch (...) {
-    shell::ReportCurrentException(u"Win1252");
+    ReportCurrentException(u"Win1252");
   }
 }
 
@@ -108,6 +108,6 @@ void Win1252TableWindow::win1252Grid_CellClick(int row, int col, int button) {
   ui::GridSortByColumn(win1252Grid, 2, descending ? 4 : 3);
 }
 
-void OpenWin1252Table() { shell::ShowToolWindow<Win1252TableWindow>(); }
+void OpenWin1252Table() { tools::ShowToolWindow<Win1252TableWindow>(); }
 
 }  // namespace kovira::converter

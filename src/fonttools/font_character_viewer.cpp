@@ -8,14 +8,14 @@
 #include "shared/clipboard.h"
 #include "shared/code_points.h"
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
 #include "shared/file_system.h"
+#include "shared/forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
-#include "shell/font_families_holder.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -246,7 +246,7 @@ void FontCharacterViewer::OnLoad() {
     }
   } catch (...) {
     Desk().SetWaitPointer(false);
-    shell::ReportCurrentException(u"tv-load");
+    ReportCurrentException(u"tv-load");
   }
 }
 
@@ -300,7 +300,7 @@ void FontCharacterViewer::ShowFontList() {
     WaitPointer busy;
     std::vector<std::u16string> names;
     if (!mniAllStyles.Checked()) {
-      const ui::ListBox& all = ui::TheForm<shell::FontFamiliesHolder>().lAllFonts;
+      const ui::ListBox& all = ui::TheForm<forms::FontFamiliesHolder>().lAllFonts;
       for (int i = 0; i < all.ListCount(); ++i) names.push_back(all.List(i));
     } else {
       for (FontStyleEntry& style : Service<UnicodeFontLists>::Get().Styles()) names.push_back(std::move(style.fullName));
@@ -317,7 +317,7 @@ void FontCharacterViewer::ShowFontList() {
     }
   } catch (...) {
     Desk().SetWaitPointer(false);
-    shell::ReportCurrentException(u"TV-SFL");
+    ReportCurrentException(u"TV-SFL");
   }
 }
 
@@ -565,7 +565,7 @@ void FontCharacterViewer::DetectFontChars(const std::u16string& fontName) {
       ResetGlyphListAnswer();
     } catch (...) {
     }
-    shell::ReportCurrentException(u"tv-GFM");
+    ReportCurrentException(u"tv-GFM");
   }
 }
 
@@ -579,7 +579,7 @@ void FontCharacterViewer::numberPaintTimer_Timer() {
     painter_.Tick(charGrid, view, repaintNumbers_, tables_, Win1252Layout(), [] { ui::DoEvents(); });
   } catch (...) {
     charGrid.SetRedraw(true);
-    shell::ReportCurrentException(u"tv-tmr");
+    ReportCurrentException(u"tv-tmr");
   }
 }
 
@@ -677,7 +677,7 @@ void FontCharacterViewer::tUnival_KeyUp() {
     }
     ScrollFoundCellIntoView();
   } catch (...) {
-    shell::ReportCurrentException(u"tv-tunival");
+    ReportCurrentException(u"tv-tunival");
   }
 }
 
@@ -745,12 +745,12 @@ void FontCharacterViewer::bwSrch_Click(int index) {
       charGrid.SetFocus();
     }
   } catch (...) {
-    shell::ReportCurrentException(u"tv-srch");
+    ReportCurrentException(u"tv-srch");
   }
 }
 
 void FontCharacterViewer::bCopy_Click() { SetClipboardTextW(charGrid.Clip()); }
 
-void OpenFontCharacterViewer() { shell::ShowToolWindow<FontCharacterViewer>(); }
+void OpenFontCharacterViewer() { tools::ShowToolWindow<FontCharacterViewer>(); }
 
 }  // namespace kovira::fonttools

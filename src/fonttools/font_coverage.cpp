@@ -5,7 +5,7 @@ namespace {
 
 class NoCoverage final : public fonttools::FontCoverageSource {
  public:
-  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view) override { return {}; }
+  std::vector<forms::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view) override { return {}; }
   std::optional<fonttools::GlyphCoverage> UnicodeRanges(std::u16string_view) override { return std::nullopt; }
 };
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/forms/font_families.h"
 #include "shared/service.h"
-#include "shell/shell_services.h"
 #include "ui/ui_types.h"
 
 namespace kovira::fonttools {
@@ -30,7 +30,7 @@ class FontCoverageSource {
   virtual ~FontCoverageSource() = default;
   // Every style of the family with that face name, once per character set,
   // enumerated on the window's device context.
-  virtual std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow,
+  virtual std::vector<forms::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow,
                                                              std::u16string_view faceName) = 0;
   // The glyph ranges of the font of that face name (default character set);
   // nothing when the system answers 0.

@@ -2,13 +2,13 @@
 
 #include "fonttools/fonts_viewer.h"
 #include "fonttools/unicode_fonts_lister.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 
 namespace kovira::fonttools {
 
 void RegisterFontViewers() {
-  shell::Tools().Register(9, shell::ShowToolWindow<FontsViewer>);
-  shell::Tools().Register(12, shell::ShowToolWindow<UnicodeFontsLister>);
+  tools::Tools().Register(tools::kFontsViewer, tools::ShowToolWindow<FontsViewer>);
+  tools::Tools().Register(tools::kUnicodeFontsLister, tools::ShowToolWindow<UnicodeFontsLister>);
 }
 
 }  // namespace kovira::fonttools

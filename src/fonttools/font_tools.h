@@ -3,7 +3,7 @@
 
 namespace kovira::fonttools {
 
-// The fonts viewer (9) and the Unicode fonts lister (12).
+// The fonts viewer and the Unicode fonts lister.
 void RegisterFontViewers();
 
 }  // namespace kovira::fonttools

@@ -4,9 +4,9 @@
 
 #include "fonttools/font_coverage.h"
 #include "fonttools/styles_grid_rules.h"
+#include "shared/exception_report.h"
 #include "shared/msgbox.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -118,7 +118,7 @@ void FontsAndStylesWindow::OnLoad() {
     Desk().SetWaitPointer(false);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
-    shell::ReportCurrentException(u"styles-Load");
+    ReportCurrentException(u"styles-Load");
   }
 }
 
@@ -160,7 +160,7 @@ void FontsAndStylesWindow::SetNumberColumn() {
       listing_ = ListFontsAndStyles(Service<FontFolderSource>::Get().Items(), groupedStylesGrid, individualStylesGrid);
       multiStyleFontCount_ = listing_.multiStyleFontCount;
     } catch (...) {
-      shell::ReportCurrentException(u"styles-lfas");
+      ReportCurrentException(u"styles-lfas");
     }
     Desk().SetWaitPointer(false);
     groupedStylesGrid.SetRedraw(true);
@@ -169,7 +169,7 @@ void FontsAndStylesWindow::SetNumberColumn() {
     Desk().SetWaitPointer(false);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
-    shell::ReportCurrentException(u"Styles-BG");
+    ReportCurrentException(u"Styles-BG");
   }
 }
 
@@ -184,7 +184,7 @@ void FontsAndStylesWindow::SetStatusPanels() {
                             u"folder have been provided above");
     for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
   } catch (...) {
-    shell::ReportCurrentException(u"styles-SetPnls");
+    ReportCurrentException(u"styles-SetPnls");
   }
 }
 
@@ -228,7 +228,7 @@ void FontsAndStylesWindow::mnuStylesListingMode_Click(int index) {
     }
     rtbWrap.SetFocus();
   } catch (...) {
-    shell::ReportCurrentException(u"styles-slmc");
+    ReportCurrentException(u"styles-slmc");
   }
 }
 
@@ -284,7 +284,7 @@ void FontsAndStylesWindow::FormatStylesLists() {
     Desk().SetWaitPointer(false);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
-    shell::ReportCurrentException(u"styles-pbuild");
+    ReportCurrentException(u"styles-pbuild");
   }
 }
 
@@ -306,7 +306,7 @@ void FontsAndStylesWindow::TimerGroup_Timer() {
     GuardTick(groupedStylesGrid, TimerGroup, kGroupGuard);
   } catch (...) {
     TimerGroup.SetInterval(0);
-    shell::ReportCurrentException(u"styles-timer-group");
+    ReportCurrentException(u"styles-timer-group");
   }
 }
 
@@ -315,10 +315,10 @@ void FontsAndStylesWindow::TimerIndiv_Timer() {
     GuardTick(individualStylesGrid, TimerIndiv, kIndivGuard);
   } catch (...) {
     TimerIndiv.SetInterval(0);
-    shell::ReportCurrentException(u"styles-timer-indiv");
+    ReportCurrentException(u"styles-timer-indiv");
   }
 }
 
-void OpenFontsAndStyles() { shell::ShowToolWindow<FontsAndStylesWindow>(); }
+void OpenFontsAndStyles() { tools::ShowToolWindow<FontsAndStylesWindow>(); }
 
 }  // namespace kovira::fonttools

@@ -4,14 +4,14 @@
 
 #include "shared/clipboard.h"
 #include "shared/data_folders.h"
+#include "shared/exception_report.h"
+#include "shared/forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/site.h"
 #include "shared/string_concat.h"
-#include "shell/font_families_holder.h"
-#include "shell/quietly.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 #include "ui/form_setup.h"
+#include "ui/quietly.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/ui_error.h"
@@ -23,7 +23,7 @@ namespace {
 
 void LetMessagesRun() { ui::DoEvents(); }
 
-using shell::Quietly;
+using ui::Quietly;
 
 constexpr int kMargin = 120;
 constexpr int kRightColumnWidth = 3000;
@@ -98,7 +98,7 @@ void FontsViewer::OnLoad() {
   try {
     ui::SetupFormWithVersion(*this);
     tChars.SetText(u"");
-    ui::FillComboWithFonts(cmbFonts, [] () -> const ui::ListBox& { return ui::TheForm<shell::FontFamiliesHolder>().lAllFonts; });
+    ui::FillComboWithFonts(cmbFonts, [] () -> const ui::ListBox& { return ui::TheForm<forms::FontFamiliesHolder>().lAllFonts; });
     if (cmbFonts.ListCount() > 0) cmbFonts.SetListIndex(0);
     Text1.SetText(u"");
     Text1.SetText(InformationText());
@@ -199,7 +199,7 @@ void FontsViewer::LoadFontCharacters(const std::u16string& fontName) {
     }
   } catch (...) {
     EndListingWithError();
-    shell::ReportCurrentException(u"GFM");
+    ReportCurrentException(u"GFM");
   }
 }
 
@@ -211,7 +211,7 @@ PresentBytes FontsViewer::ScanAnsiRangeGlyphs(const std::u16string& fontName) {
     bytes = ScanAnsiRange(*coverage, LetMessagesRun);
     tCount.SetText(ui::NumberText(bytes.count) + u" Characters");
   } catch (...) {
-    shell::ReportCurrentException(u"GFM255");
+    ReportCurrentException(u"GFM255");
   }
   return bytes;
 }
@@ -378,7 +378,7 @@ void FontsViewer::mnuOptionsNoVertical_Click() {
   for (const auto& name : ui::Platform().fonts->ScreenFontNames()) cmbFonts.AddItem(name);
 }
 
-void FontsViewer::mnuToolsFontConverter_Click() { shell::Tools().Open(1); }
+void FontsViewer::mnuToolsFontConverter_Click() { tools::Tools().Open(tools::kFontsConverter); }
 
 // ---- the caret display ----
 

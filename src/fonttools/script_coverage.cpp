@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fonttools/unicode_fonts_lister.h"
-#include "shell/about_box.h"
-#include "shell/font_families_holder.h"
-#include "shell/shell_error.h"
+#include "shared/exception_report.h"
+#include "shared/forms/about_box.h"
+#include "shared/forms/font_families.h"
 #include "ui/form.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -102,13 +102,13 @@ ScriptCoverageTable& ScriptCoverage() {
 
 namespace {
 
-ui::WindowHandle EnumerationWindow() { return ui::TheForm<shell::AboutBox>().Handle(); }
+ui::WindowHandle EnumerationWindow() { return ui::TheForm<forms::AboutBox>().Handle(); }
 
 void RunFamilyPass(UnicodeFontsLister& lister) {
   lister.lwFonts1.Clear();
-  for (const shell::EnumeratedFont& font :
-       Service<shell::FontFamilySource>::Get().EnumerateFamilies(EnumerationWindow())) {
-    const std::u16string name = shell::FamilyNameOf(font);
+  for (const forms::EnumeratedFont& font :
+       Service<forms::FontFamilySource>::Get().EnumerateFamilies(EnumerationWindow())) {
+    const std::u16string name = forms::FamilyNameOf(font);
     if (name.empty() || ui::ListFindExact(lister.lwFonts1, name) >= 0) continue;
     ui::ListAddStringW(lister.lwFonts1, name);
   }
@@ -129,7 +129,7 @@ void RunFamilyPass(UnicodeFontsLister& lister) {
 }
 
 void RunStylePass(UnicodeFontsLister& lister, std::u16string_view familyName, int familyIndex) {
-  for (const shell::EnumeratedFont& font :
+  for (const forms::EnumeratedFont& font :
        Service<FontCoverageSource>::Get().EnumerateStyles(EnumerationWindow(), FontRequestName(familyName))) {
     if (font.fullName.empty() || font.fullName.front() == u'@') continue;
     if (ui::ListFindExact(lister.lwFonts2, font.fullName) >= 0) continue;
@@ -148,7 +148,7 @@ void BuildUnicodeFontsTable(UnicodeFontsLister& lister, std::u16string_view font
       RunFamilyPass(lister);
     }
   } catch (...) {
-    shell::ReportCurrentException(u"bauf-guf");
+    ReportCurrentException(u"bauf-guf");
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include "fonttools/font_coverage.h"
 #include "fonttools/script_coverage.h"
-#include "shell/busy_flag.h"
-#include "shell/shell_error.h"
+#include "shared/busy_flag.h"
+#include "shared/exception_report.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -66,7 +66,7 @@ void UnicodeFontsLister::OnLoad() {
     RefreshFonts();
   } catch (...) {
     Service<ToolDesktop>::Get().SetWaitPointer(false);
-    shell::ReportCurrentException(u"ufl-load");
+    ReportCurrentException(u"ufl-load");
   }
 }
 
@@ -87,7 +87,7 @@ void UnicodeFontsLister::FillLanguages() {
 // under the running one: it is ignored until the scan ends.
 void UnicodeFontsLister::RefreshFonts() {
   if (scanning_) return;
-  shell::BusyFlag busy(scanning_);
+  BusyFlag busy(scanning_);
   try {
     WaitPointer wait;
     FillLanguages();
@@ -104,7 +104,7 @@ void UnicodeFontsLister::RefreshFonts() {
     Label1_2.SetCaption(u" Total fonts (incl. all styles) = " + ui::NumberText(lwFonts2.ListCount()));
     if (lwFonts2.ListCount() > 0) lwFonts2.SetListIndex(0);
   } catch (...) {
-    shell::ReportCurrentException(u"ufl-process");
+    ReportCurrentException(u"ufl-process");
   }
 }
 
@@ -129,7 +129,7 @@ void UnicodeFontsLister::ListFontsForLanguage() {
     }
     ShowFontsInGrid();
   } catch (...) {
-    shell::ReportCurrentException(u"llang-click");
+    ReportCurrentException(u"llang-click");
   }
 }
 

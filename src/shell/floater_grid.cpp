@@ -2,13 +2,13 @@
 // an LFK the current one and paints it in both LFK grids, and the clicks.
 
 #include "keymaps/lfk_manager.h"
+#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
-#include "shell/main_window.h"
-#include "shell/busy_flag.h"
 #include "shell/floater.h"
-#include "shell/quietly.h"
+#include "shell/main_window.h"
 #include "ui/form_setup.h"
+#include "ui/quietly.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::shell {
@@ -136,7 +136,7 @@ void LfkFloater::ConnectGridHandlers() {
   // raises its cell click first and then flips the box, so the flip is taken
   // back and the box keeps what the selection painted.
   lfkGrid.onCellCheck.Connect([this](int row, int col) {
-    Quietly([&] {
+    ui::Quietly([&] {
       const ui::CheckState flipped = lfkGrid.CellChecked(row, col);
       lfkGrid.SetCellChecked({row, col, row, col}, flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked
                                                                                   : ui::CheckState::Checked);
@@ -147,16 +147,16 @@ void LfkFloater::ConnectGridHandlers() {
 }
 
 void LfkFloater::OnLoad() {
-  Quietly([&] { AppDataFolderCopy = AppDataFolder(); });
-  Quietly([&] { ui::SetupFormIconCaption(*this, true, false); });
+  ui::Quietly([&] { AppDataFolderCopy = AppDataFolder(); });
+  ui::Quietly([&] { ui::SetupFormIconCaption(*this, true, false); });
   SetUpGrid();
   if (LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>()) {
     list->AddLfkListChangedHandler([] {
       if (auto* floater = ui::FormRuntime::Get().IfLoaded<LfkFloater>()) floater->SetUpGrid();
     });
   }
-  Quietly([&] { FillFloaterOptions(); });
-  Quietly([&] { FitColumnWidths(); });
+  ui::Quietly([&] { FillFloaterOptions(); });
+  ui::Quietly([&] { FitColumnWidths(); });
   Service<FloaterAccess>::Install(access_.get());
   installed_ = true;
 }
@@ -172,7 +172,7 @@ void LfkFloater::SetUpGrid() {
   LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>();
   if (!list) return;
   const ui::Grid& lfks = list->lfkGrid;
-  GridRedrawOff drawing(lfkGrid);
+  ui::GridRedrawOff drawing(lfkGrid);
   try {
     lfkGrid.SetRows(lfks.Rows());
     lfkGrid.SetMergeCells(ui::MergeMode::Free);
@@ -227,15 +227,15 @@ ui::Grid* LfkFloater::MainLfkGrid() const {
 void LfkFloater::SelectLfkRow(int row, int /*col*/) {
   // Only a data row can be made current.
   if (row < 1 || row >= lfkGrid.Rows()) return;
-  Quietly([&] { Host().MakeLfkCurrent(LfkNameOfRow(row)); });
+  ui::Quietly([&] { Host().MakeLfkCurrent(LfkNameOfRow(row)); });
   rowJustSelected_ = true;
   CurrentLfkRow = row;
   ui::Grid* main = MainLfkGrid();
-  if (main) Quietly([&] { PaintSelection(*main, row, PreviousLfkRow); });
-  Quietly([&] { PaintSelection(lfkGrid, row, PreviousLfkRow); });
+  if (main) ui::Quietly([&] { PaintSelection(*main, row, PreviousLfkRow); });
+  ui::Quietly([&] { PaintSelection(lfkGrid, row, PreviousLfkRow); });
   PreviousLfkRow = CurrentLfkRow;
-  if (main) Quietly([&] { ScrollLfkRowIntoView(*main, CurrentLfkRow); });
-  Quietly([&] { ScrollLfkRowIntoView(lfkGrid, CurrentLfkRow); });
+  if (main) ui::Quietly([&] { ScrollLfkRowIntoView(*main, CurrentLfkRow); });
+  ui::Quietly([&] { ScrollLfkRowIntoView(lfkGrid, CurrentLfkRow); });
 }
 
 // ---------------------------------------------------------------- clicks
@@ -253,7 +253,7 @@ void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
   if (host.FloaterSelectingRow()) return;
   auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
   if (main && main->SelectingStartRow) return;
-  Quietly([&] {
+  ui::Quietly([&] {
     if (!OptionTicked(kAutoFocusTypingWindow)) return;
     const ui::WindowHandle front = ui::GetForegroundHwnd();
     const bool floaterInFront = front != 0 && front == Handle();
@@ -261,18 +261,18 @@ void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
                                  main->ActiveControl() == MainLfkGrid();
     if (floaterInFront || mainGridInFront) ui::BringWindowToForeground(host.HookedWindow());
   });
-  Quietly([&] {
+  ui::Quietly([&] {
     if (host.TypingOn()) host.ResetHotkeyDigits();
   });
-  Quietly([&] { host.SwitchLfkFromFloater(CurrentLfkRow); });
+  ui::Quietly([&] { host.SwitchLfkFromFloater(CurrentLfkRow); });
 }
 
 void LfkFloater::lfkGrid_CellClick_Independent(int row, int col, int /*button*/, bool selectOnly) {
   BusyFlag busy(FloaterRehookBusy);
-  Quietly([&] { SelectLfkRow(row, col); });
+  ui::Quietly([&] { SelectLfkRow(row, col); });
   if (selectOnly) return;
   TypingHost& host = Host();
-  Quietly([&] {
+  ui::Quietly([&] {
     if (host.TypingOn()) {
       host.ResetHotkeyDigits();
       host.StopGlobalTyping();
@@ -286,7 +286,7 @@ void LfkFloater::ShowGridClickHint() {
   if (GridClickHintShown != 0) return;
   GridClickHintShown = 1;
   if (Typing().HookingType == 1 && !OptionTicked(kHookTheTypingWindow)) {
-    Quietly([] { UniMsgBox(kGridClickHint, kMsgOk | kMsgIconInformation); });
+    ui::Quietly([] { UniMsgBox(kGridClickHint, kMsgOk | kMsgIconInformation); });
   }
 }
 

@@ -7,12 +7,12 @@
 #include "shared/file_system.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
-#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/lfk_switching.h"
 #include "shell/main_settings.h"
-#include "shell/quietly.h"
+#include "shell/main_window.h"
 #include "ui/grid_utilities.h"
+#include "ui/quietly.h"
 #include "ui/services.h"
 #include "ui/window_utilities.h"
 
@@ -110,8 +110,8 @@ void LfkFloater::FillFloaterOptions() {
   for (const char16_t* text : kOptionTexts) optionsList.AddItem(text);
   LoadFloaterSettings();
   // The window is sized around its grid and list before it is first shown.
-  Quietly([&] { FitColumnWidths(); });
-  Quietly([&] { Layout(); });
+  ui::Quietly([&] { FitColumnWidths(); });
+  ui::Quietly([&] { Layout(); });
 }
 
 // ---------------------------------------------------------------- option handler
@@ -121,20 +121,20 @@ void LfkFloater::optionsList_ItemCheck(int item) {
   const bool ticked = OptionTicked(item);
   switch (item) {
     case kAlwaysOnTop:
-      Quietly([&] { ticked ? ui::SetWindowTopMost(Handle()) : ui::SetWindowNotTopMost(Handle()); });
+      ui::Quietly([&] { ticked ? ui::SetWindowTopMost(Handle()) : ui::SetWindowNotTopMost(Handle()); });
       break;
     case kHideHotkeysInfo:
-      Quietly([&] {
+      ui::Quietly([&] {
         lfkGrid.SetColHidden(10, ticked);
         lfkGrid.SetColHidden(9, ticked);
       });
-      Quietly([&] { Layout(); });
+      ui::Quietly([&] { Layout(); });
       break;
     case kHideLanguages:
     case kHideFontEncodings:
     case kHideKeyboardsInfo:
-      Quietly([&] { lfkGrid.SetColHidden(item - 2, ticked); });
-      Quietly([&] { Layout(); });
+      ui::Quietly([&] { lfkGrid.SetColHidden(item - 2, ticked); });
+      ui::Quietly([&] { Layout(); });
       break;
     case kHookTheTypingWindow:
       if (ticked) {
@@ -151,8 +151,8 @@ void LfkFloater::optionsList_ItemCheck(int item) {
 
 void LfkFloater::SetHookOptionSilently(bool ticked, std::u16string_view text) {
   Raised suppressed(OptionCheckSuppressed);
-  Quietly([&] { optionsList.SetList(kHookTheTypingWindow, std::u16string(text)); });
-  Quietly([&] { optionsList.SetChecked(kHookTheTypingWindow, ticked); });
+  ui::Quietly([&] { optionsList.SetList(kHookTheTypingWindow, std::u16string(text)); });
+  ui::Quietly([&] { optionsList.SetChecked(kHookTheTypingWindow, ticked); });
 }
 
 void LfkFloater::HookOptionTicked() {
@@ -161,34 +161,34 @@ void LfkFloater::HookOptionTicked() {
   const bool focused = Typing().HookingType == 1;
   if (typingOn && focused) {
     SaveFloaterSettings();
-    Quietly([&] { ui::BringWindowToForeground(host.HookedWindow()); });
+    ui::Quietly([&] { ui::BringWindowToForeground(host.HookedWindow()); });
     return;
   }
   if (!focused) {
     SetHookOptionSilently(false, kHookText);
-    Quietly([] { UniMsgBox(kHookNeedsFocusedMode, kMsgOk); });
+    ui::Quietly([] { UniMsgBox(kHookNeedsFocusedMode, kMsgOk); });
     if (!typingOn) SaveFloaterSettings();
     return;
   }
   const ui::WindowHandle remembered = host.LastOtherAppWindow();
   if (remembered == 0) {
     SetHookOptionSilently(false, kHookText);
-    Quietly([] { UniMsgBox(kNoWindowToHook, kMsgOk); });
+    ui::Quietly([] { UniMsgBox(kNoWindowToHook, kMsgOk); });
     SaveFloaterSettings();
     return;
   }
-  Quietly([] {
+  ui::Quietly([] {
     MainWindow* main = LoadedMainWindow();
     if (main && main->Visible() && main->Handle() != ui::GetForegroundHwnd()) {
       main->SetState(ui::WindowState::Minimized);
     }
   });
-  Quietly([&] { host.SetHookedWindow(host.FocusWindowOfApplication(remembered)); });
-  Quietly([&] { SetHookOptionSilently(true, kHookedText); });
+  ui::Quietly([&] { host.SetHookedWindow(host.FocusWindowOfApplication(remembered)); });
+  ui::Quietly([&] { SetHookOptionSilently(true, kHookedText); });
   // The current LFK chosen for the hooked window: typing goes on.
-  Quietly([&] { lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
-  Quietly([&] { host.SetLastOtherAppWindow(remembered); });
-  Quietly([&] {
+  ui::Quietly([&] { lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
+  ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
+  ui::Quietly([&] {
     if (ShowsFloaterHookMessage(PrefNumberOfProgram)) ShowWindowNote(kHookedNote, remembered);
   });
   SaveFloaterSettings();
@@ -200,14 +200,14 @@ void LfkFloater::HookOptionUnticked() {
   // Ticked for the moment, so that the click passes the focused-mode test: the
   // current LFK chosen again switches typing off.
   SetHookOptionSilently(true, kHookText);
-  Quietly([&] {
+  ui::Quietly([&] {
     if (host.TypingOn()) lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1);
   });
   SetHookOptionSilently(false, kHookText);
-  Quietly([&] {
+  ui::Quietly([&] {
     if (ShowsFloaterUnhookMessage(PrefNumberOfProgram)) ShowWindowNote(kUnhookedNote, remembered);
   });
-  Quietly([&] { host.SetLastOtherAppWindow(remembered); });
+  ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   SaveFloaterSettings();
 }
 
@@ -217,17 +217,17 @@ void LfkFloater::HookOptionUnticked() {
 // hooking type changes.
 void LfkFloater::ResetTheScreen() {
   TypingHost& host = Host();
-  Quietly([&] {
+  ui::Quietly([&] {
     if (host.TypingOn() || OptionTicked(kHookTheTypingWindow)) lfkGrid_CellClick(CurrentLfkRow, 1, 1);
   });
-  Quietly([&] {
+  ui::Quietly([&] {
     if (!ui::IsFormLoaded(u"BelovedQuonGrace")) return;
     SetHookOptionSilently(false, kHookText);
     host.SetHookedWindow(0);
   });
   // While a window was hooked and the focus was elsewhere, the click above keeps
   // (or puts) typing on for the hooked window; with the hook gone it must be off.
-  Quietly([&] {
+  ui::Quietly([&] {
     if (!host.TypingOn()) return;
     host.StopGlobalTyping();
     if (CurrentLfkRow < 1) return;
@@ -247,7 +247,7 @@ std::u16string LfkFloater::FloaterSettingsPath() const {
 void LfkFloater::LoadFloaterSettings() {
   Raised loading(LoadingFloaterSettings);
   std::vector<std::u16string> values;
-  Quietly([&] { values = ReadMarkedValues(FloaterSettingsPath()); });
+  ui::Quietly([&] { values = ReadMarkedValues(FloaterSettingsPath()); });
   for (int i = 0; i < optionsList.ListCount(); ++i) {
     if (i == kHookTheTypingWindow) {
       SetHookOptionSilently(false, kHookText);
@@ -256,19 +256,19 @@ void LfkFloater::LoadFloaterSettings() {
     if (i >= static_cast<int>(values.size())) continue;
     const auto n = MainSettingNumber(values[i]);
     if (!n) continue;  // not a number: the tick stays as it is
-    Quietly([&] { optionsList.SetChecked(i, *n != 0); });
+    ui::Quietly([&] { optionsList.SetChecked(i, *n != 0); });
   }
   bool shown = false;
   if (static_cast<int>(values.size()) > kListShownPosition) {
     const auto n = MainSettingNumber(values[kListShownPosition]);
     shown = n ? *n != 0 : optionsList.Visible();
   }
-  Quietly([&] { optionsList.SetVisible(shown); });
+  ui::Quietly([&] { optionsList.SetVisible(shown); });
 }
 
 void LfkFloater::SaveFloaterSettings() {
   if (LoadingFloaterSettings) return;
-  Quietly([&] {
+  ui::Quietly([&] {
     const std::u16string path = FloaterSettingsPath();
     // A missing file was reported when it was read; the program creates no settings files.
     if (!Files().Exists(path)) return;
@@ -283,9 +283,9 @@ void LfkFloater::SaveFloaterSettings() {
 }
 
 void LfkFloater::mnuShowHide_Click() {
-  Quietly([&] { optionsList.SetVisible(!optionsList.Visible()); });
-  Quietly([&] { Layout(); });
-  Quietly([&] { Layout(); });
+  ui::Quietly([&] { optionsList.SetVisible(!optionsList.Visible()); });
+  ui::Quietly([&] { Layout(); });
+  ui::Quietly([&] { Layout(); });
   SaveFloaterSettings();
 }
 
@@ -314,7 +314,7 @@ void LfkFloater::Layout() {
   ApplyLayout();
   if (FirstLayoutDone == 0) {
     FirstLayoutDone = 1;
-    Quietly([&] { FitColumnWidths(); });
+    ui::Quietly([&] { FitColumnWidths(); });
   }
 }
 
@@ -373,8 +373,8 @@ void LfkFloater::OnUnload(bool& cancel, ui::UnloadReason) {
     return;
   }
   cancel = true;
-  Quietly([&] { ResetTheScreen(); });
-  Quietly([&] { Hide(); });
+  ui::Quietly([&] { ResetTheScreen(); });
+  ui::Quietly([&] { Hide(); });
 }
 
 }  // namespace kovira::shell

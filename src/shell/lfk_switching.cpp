@@ -2,12 +2,12 @@
 
 #include <exception>
 
+#include "shared/busy_flag.h"
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
 #include "shared/utf.h"
-#include "shell/busy_flag.h"
-#include "shell/quietly.h"
 #include "shell/typing_state.h"
+#include "ui/quietly.h"
 
 namespace kovira::shell {
 
@@ -148,21 +148,21 @@ void LfkSwitching::LoadLfkForTyping(int row) {
   switch (LfkKindOf(CurrentLfkName)) {
     case LfkKind::BuiltIn:
       IsDataFileLfk = false;
-      Quietly([&] { ports_.SelectBuiltIn(CurrentLfkName); });
+      ui::Quietly([&] { ports_.SelectBuiltIn(CurrentLfkName); });
       break;
     case LfkKind::TamilDataFile:
       IsDataFileLfk = true;
-      Quietly([&] { ports_.SelectDataFile(CurrentLfkName); });
+      ui::Quietly([&] { ports_.SelectDataFile(CurrentLfkName); });
       break;
     case LfkKind::Xml:
       IsDataFileLfk = false;
-      Quietly([&] { ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(row)); });
+      ui::Quietly([&] { ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(row)); });
       // At once: the keys that follow the switch must meet the new keymap, not an
       // empty one while a timer waits behind a queue of key events.
-      Quietly([&] { ports_.LoadLfkXml(CurrentLfkName); });
+      ui::Quietly([&] { ports_.LoadLfkXml(CurrentLfkName); });
       break;
   }
-  Quietly([&] { ShowTypingOnState(); });
+  ui::Quietly([&] { ShowTypingOnState(); });
 }
 
 void LfkSwitching::StartGlobalTyping() {
@@ -217,13 +217,13 @@ void LfkSwitching::StopGlobalTyping() {
 
 void LfkSwitching::ShowTypingOnState() {
   TrayNotes& tray = Service<TrayNotes>::Get();
-  Quietly([&] { tray.RemoveIndicatorIcon(); });
-  Quietly([&] {
+  ui::Quietly([&] { tray.RemoveIndicatorIcon(); });
+  ui::Quietly([&] {
     if (GlobalMode()) ports_.SetStartStopCaption(kStopGlobalTypingCaption);
     tray.AddIndicatorIcon(IndicatorPictureFor(ports_.ScriptIndex(), ports_.HookingType()));
   });
-  Quietly([&] { tray.UpdateIndicatorTip(); });
-  Quietly([&] {
+  ui::Quietly([&] { tray.UpdateIndicatorTip(); });
+  ui::Quietly([&] {
     const int notes = NotesSetting();
     if ((notes == 1 || notes == 3) && !ports_.LfkManagerInFront()) tray.ShowTypingOnNote(1);
   });

@@ -12,11 +12,11 @@
 #include "shared/settings/settings_window.h"
 #include "shared/shell.h"
 #include "shared/site.h"
-#include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/main_settings.h"
-#include "shell/quietly.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
+#include "ui/quietly.h"
 #include "ui/text_compare.h"
 
 namespace kovira::shell {
@@ -72,7 +72,7 @@ void MainWindow::SetUpGrid() {
   if (!manager) return;
   const ui::Grid& g = manager->lfkGrid;
   try {
-    GridRedrawOff redraw(lfkGrid);
+    ui::GridRedrawOff redraw(lfkGrid);
     const bool first = gridBuilds_ == 0;
     const int cols = std::min(g.Cols(), lfkGrid.Cols());
     lfkGrid.SetRows(g.Rows());
@@ -120,13 +120,13 @@ void MainWindow::SetUpGrid() {
 // With setting 20 at 1 the main grid hides the columns the floater's options hide;
 // with setting 21 at 1 the HELP column is hidden.
 void MainWindow::ApplyMainGridColumnSettings() {
-  Quietly([&] {
+  ui::Quietly([&] {
     if (PrefNumber(20) != 1) return;
     const LfkFloater* floater = LoadedFloater();
     if (!floater) return;
     for (int c : {1, 2, 3, 10, 9}) lfkGrid.SetColHidden(c, floater->lfkGrid.ColHidden(c));
   });
-  Quietly([&] {
+  ui::Quietly([&] {
     if (PrefNumber(21) == 1) lfkGrid.SetColHidden(kHelpColumn, true);
   });
 }
@@ -142,7 +142,7 @@ void MainWindow::ConnectLfkListChanges() {
   listChangesConnected_ = true;
   manager->AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) {
     SetUpGrid();
-    Quietly([this] {
+    ui::Quietly([this] {
       if (setHotkeyOption) setHotkeyOption(1);
     });
     if (firstRowBecomesCurrent) SetTheStartingRowForLFKs(1, false);
@@ -182,7 +182,7 @@ void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
   LfkFloater* floater = LoadedFloater();
   if (!floater) return;
   TypingHost& typing = Service<TypingHost>::Get();
-  auto click = [&](int r) { Quietly([&] { floater->lfkGrid_CellClick(r, 2, 1); }); };
+  auto click = [&](int r) { ui::Quietly([&] { floater->lfkGrid_CellClick(r, 2, 1); }); };
 
   if (atStartUp) {
     startingRow_ = row;
@@ -200,14 +200,14 @@ void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
   // After a change of the list row 1 becomes the current LFK: its name and its row
   // both, so that the row saved at the exit and the hotkey digits agree with the name.
-  Quietly([&] { typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" +
+  ui::Quietly([&] { typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" +
                                        lfkGrid.TextMatrix(1, 3)); });
   const bool typingOn = typing.TypingOn();
   for (ui::Grid* grid : {&lfkGrid, &floater->lfkGrid}) {
-    Quietly([&] {
+    ui::Quietly([&] {
       if (floater->PreviousLfkRow >= 1) PaintLfkRow(*grid, floater->PreviousLfkRow, LfkRowPaint::NotSelected);
     });
-    Quietly([&] {
+    ui::Quietly([&] {
       if (!typingOn) PaintLfkRow(*grid, 1, LfkRowPaint::SwitchedOff);
     });
   }
@@ -228,7 +228,7 @@ void MainWindow::OnActivate() {
 }
 
 void MainWindow::FirstActivation() {
-  Quietly([this] {
+  ui::Quietly([this] {
     auto openTool = [this](std::u16string_view which) {
       if (openStartupTool) openStartupTool(which);
     };
@@ -244,14 +244,14 @@ void MainWindow::FirstActivation() {
       default: break;
     }
   });
-  Quietly([this] {
+  ui::Quietly([this] {
     if (setHotkeyOption) setHotkeyOption(1);
   });
-  Quietly([] {
+  ui::Quietly([] {
     LfkFloater* floater = LoadedFloater();
     if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->Show();
   });
-  Quietly([] { settings::ApplyLfkHotkeySettings(); });
+  ui::Quietly([] { settings::ApplyLfkHotkeySettings(); });
 }
 
 // ---------------------------------------------------------------- "Settings - General.txt"
@@ -262,7 +262,7 @@ std::u16string MainWindow::GeneralSettingsPath() const {
 
 void MainWindow::LoadGeneralSettings(int& row, int& tab, int& theme) const {
   std::vector<std::u16string> values;
-  Quietly([&] { values = ReadMarkedValues(GeneralSettingsPath()); });
+  ui::Quietly([&] { values = ReadMarkedValues(GeneralSettingsPath()); });
   int* outputs[] = {&row, &tab, &theme};
   for (std::size_t i = 0; i < 3 && i < values.size(); ++i) {
     if (const auto n = MainSettingNumber(values[i])) *outputs[i] = *n;
@@ -273,7 +273,7 @@ void MainWindow::LoadGeneralSettings(int& row, int& tab, int& theme) const {
 // whether it was chosen in the main grid, the floater, by hotkey or from a menu.
 // When none was chosen in this run, the row that was stored stays.
 void MainWindow::SaveGeneralSettings() {
-  Quietly([this] {
+  ui::Quietly([this] {
     const std::u16string path = GeneralSettingsPath();
     // A missing file was reported at the load; the program creates no settings files.
     if (!Files().Exists(path)) return;

@@ -17,11 +17,11 @@
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
-#include "shell/main_window.h"
 #include "shell/main_tabs.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
-#include "shell/tool_registry.h"
 
 namespace kovira::shell {
 
@@ -281,8 +281,8 @@ void MainWindow::ConnectToolsAndTabs() {
   mniHelpHome.onClick.Connect(guarded([this] { HelpMenuClick(1); }));
   mniHelpLicense.onClick.Connect(guarded([this] { HelpMenuClick(2); }));
   mniTech1.onClick.Connect(guarded([] {
-    if (TechnicalTools().Available(1)) {
-      TechnicalTools().Open(1);
+    if (tools::TechnicalTools().Available(tools::kWin1252TableItem)) {
+      tools::TechnicalTools().Open(tools::kWin1252TableItem);
     } else {
       UniMsgBox(u"The Windows-1252 table is not part of this build of Kovira++ yet.");
     }

@@ -1,8 +1,8 @@
 // The main window's Tools menu, its top-tool button and combo, and the tool that
 // opens at start-up.
-#include "shell/main_window.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shell/main_settings.h"
-#include "shell/tool_registry.h"
+#include "shell/main_window.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::shell {
@@ -10,10 +10,10 @@ namespace kovira::shell {
 void MainWindow::FillTopToolsCombo() {
   try {
     cmbTopTools.Clear();
-    for (const auto& item : mniTools) cmbTopTools.AddItem(item->Caption());
+    for (const tools::ToolEntry& tool : tools::kToolMenu) cmbTopTools.AddItem(std::u16string(tool.caption));
     ui::WidenComboDropDown(cmbTopTools);
     ui::ComboBoxSetCurSel(cmbTopTools, 0);
-    cmdTopTool.SetToolTipText(ToolsItem(1).Caption());
+    cmdTopTool.SetToolTipText(std::u16string(tools::kToolMenu.front().caption));
   } catch (...) {
   }
 }
@@ -23,20 +23,20 @@ void MainWindow::FillTopToolsCombo() {
 void MainWindow::ShowTopToolTip(int index) {
   const int fixed = PrefNumber(1);
   const int shown = fixed == 0 ? index : fixed;
-  if (!IsToolIndex(shown)) return;
-  cmdTopTool.SetToolTipText(ToolsItem(shown).Caption());
+  if (!tools::IsToolNumber(shown)) return;
+  cmdTopTool.SetToolTipText(std::u16string(tools::ToolCaption(shown)));
 }
 
 // Every step runs even when an earlier one fails: a tool window that does not open
 // still leaves the captions, the selection and the saved choice right.
 void MainWindow::mniTools_Click(int index) {
-  if (!IsToolIndex(index)) return;
+  if (!tools::IsToolNumber(index)) return;
   try {
     CloseOtherFormsForTool();
   } catch (...) {
   }
   try {
-    Tools().Open(index);
+    tools::Tools().Open(index);
   } catch (...) {
   }
   try {
@@ -79,7 +79,7 @@ void MainWindow::cmbTopTools_Click() {
   int selected = cmbTopTools.ListIndex();
   if (selected < 0) return;
   // A separator stands for the tool below it.
-  if (cmbTopTools.List(selected).size() < 6 && selected + 1 < cmbTopTools.ListCount()) {
+  if (tools::IsToolSeparator(selected + 1) && selected + 1 < cmbTopTools.ListCount()) {
     ++selected;
     ui::ComboBoxSetCurSel(cmbTopTools, selected);
   }
@@ -88,7 +88,7 @@ void MainWindow::cmbTopTools_Click() {
   ShowTopToolTip(selected + 1);
   const int fixed = PrefNumber(1);
   const int shown = fixed == 0 ? selected + 1 : fixed;
-  if (IsToolIndex(shown)) labwTopTool.SetCaption(ToolsItem(shown).Caption());
+  if (tools::IsToolNumber(shown)) labwTopTool.SetCaption(std::u16string(tools::ToolCaption(shown)));
   SaveMainSetting(kKeyTopToolSelected);
 }
 

@@ -3,26 +3,26 @@
 #include <array>
 #include <stdexcept>
 
+#include "keymaps/lfk_manager.h"
 #include "kovira/version.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
+#include "shared/forms/about_box.h"
+#include "shared/forms/font_families.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/options/option_holders.h"
+#include "shared/settings/settings_window.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
-#include "keymaps/lfk_manager.h"
-#include "shared/settings/settings_window.h"
-#include "shell/about_box.h"
-#include "texttools/reverse_lookup_holder.h"
-#include "shell/font_families_holder.h"
 #include "shell/floater.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
-#include "shell/shell_error.h"
 #include "shell/shell_services.h"
-#include "shell/tool_registry.h"
+#include "texttools/reverse_lookup_holder.h"
 #include "ui/form_setup.h"
 #include "ui/screen_metrics.h"
 #include "ui/text_compare.h"
@@ -89,7 +89,7 @@ std::vector<HiddenFormSlot> StartupHiddenForms() {
       {u"kvpat", {}},
       {u"kvprt2", [] { ui::TheForm<ReverseLookupHolder>(); }},
       {u"kvpat2", {}},
-      {u"allTheFonts", [] { ui::TheForm<FontFamiliesHolder>(); }},
+      {u"allTheFonts", [] { ui::TheForm<forms::FontFamiliesHolder>(); }},
       {u"kvppset", [] { ui::TheForm<settings::SettingsWindow>(); }},
       {u"kvAllXmls", [] { ui::TheForm<LfkManager>(); }},
       {u"BelovedQuonLove", [] { ui::TheForm<WordSuggestionsWindow>(); }},
@@ -168,9 +168,9 @@ ui::MenuItem& MainWindow::ToolsItem(int index) {
 
 void MainWindow::BuildControls() {
   Move(0, 0, 10800, 7800);
-  for (std::size_t i = 0; i < kTools.size(); ++i) {
-    mniTools.push_back(std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kTools[i].caption),
-                                                      &mnuTools, static_cast<int>(i) + 1));
+  for (const tools::ToolEntry& tool : tools::kToolMenu) {
+    mniTools.push_back(
+        std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(tool.caption), &mnuTools, tool.number));
   }
   // The tab row alone; the pages sit below it, so that nothing overlaps.
   mainTabs.Move(120, 120, 10320, 375);
@@ -263,7 +263,7 @@ void MainWindow::ConnectHandlers() {
     } catch (...) {
     }
   });
-  mniHelpAbout.onClick.Connect(guarded([] { ui::TheForm<AboutBox>().Show(); }));
+  mniHelpAbout.onClick.Connect(guarded([] { ui::TheForm<forms::AboutBox>().Show(); }));
   cmbThemes.onClick.Connect(guarded([this] {
     if (cmbThemes.ListIndex() >= 0) mainTabs.SetTheme(cmbThemes.List(cmbThemes.ListIndex()));
   }));
@@ -352,7 +352,7 @@ void MainWindow::SetVersionMenuCaption() {
 void MainWindow::ShowTopToolLabel() {
   const int fixed = PrefNumber(1);
   const int index = fixed == 0 ? cmbTopTools.ListIndex() + 1 : fixed;
-  if (index >= 1 && index <= static_cast<int>(mniTools.size())) labwTopTool.SetCaption(ToolsItem(index).Caption());
+  if (tools::IsToolNumber(index)) labwTopTool.SetCaption(std::u16string(tools::ToolCaption(index)));
 }
 
 void MainWindow::SetUpTabs() {
@@ -449,9 +449,7 @@ void MainWindow::ApplyMainSetting(std::u16string_view key, std::u16string_view v
   } else if (key == kKeyTopToolSelected) {
     ui::ComboBoxSetCurSel(cmbTopTools, n - 1);
     const int index = cmbTopTools.ListIndex() + 1;
-    if (index >= 1 && index <= static_cast<int>(mniTools.size())) {
-      cmdTopTool.SetToolTipText(ToolsItem(index).Caption());
-    }
+    if (tools::IsToolNumber(index)) cmdTopTool.SetToolTipText(std::u16string(tools::ToolCaption(index)));
   }
 }
 

@@ -39,11 +39,6 @@ class NoProcesses final : public shell::ProcessLister {
   std::optional<std::vector<shell::ProcessEntry>> Processes() override { return std::nullopt; }
 };
 
-class NoFonts final : public shell::FontFamilySource {
- public:
-  std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return {}; }
-};
-
 }  // namespace
 
 shell::HotkeyRegistrar& ServiceDefault<shell::HotkeyRegistrar>::Get() {
@@ -64,10 +59,6 @@ shell::TrayNotes& ServiceDefault<shell::TrayNotes>::Get() {
 }
 shell::ProcessLister& ServiceDefault<shell::ProcessLister>::Get() {
   static NoProcesses none;
-  return none;
-}
-shell::FontFamilySource& ServiceDefault<shell::FontFamilySource>::Get() {
-  static NoFonts none;
   return none;
 }
 

@@ -137,18 +137,6 @@ class ProcessLister {
   virtual std::optional<std::vector<ProcessEntry>> Processes() = 0;
 };
 
-// One font as the system's family enumeration delivers it.
-struct EnumeratedFont {
-  std::u16string fullName;
-  std::u16string faceName;  // at most 31 characters
-};
-class FontFamilySource {
- public:
-  virtual ~FontFamilySource() = default;
-  // Every family in every character set, enumerated on the window's device context.
-  virtual std::vector<EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) = 0;
-};
-
 }  // namespace kovira::shell
 
 namespace kovira {
@@ -171,9 +159,5 @@ struct ServiceDefault<shell::TrayNotes> {
 template <>
 struct ServiceDefault<shell::ProcessLister> {
   static shell::ProcessLister& Get();
-};
-template <>
-struct ServiceDefault<shell::FontFamilySource> {
-  static shell::FontFamilySource& Get();
 };
 }  // namespace kovira

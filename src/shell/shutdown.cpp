@@ -1,7 +1,7 @@
 // The main window's close button and the program's exit.
-#include "shell/main_window.h"
+#include "shared/exception_report.h"
 #include "shell/close_dialog.h"
-#include "shell/shell_error.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
 #include "ui/timer.h"
 

@@ -6,13 +6,15 @@
 #include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
+#include "shared/forms/about_box.h"
 #include "shared/msgbox.h"
 #include "shared/settings/prefs.h"
 #include "shared/settings/settings_window.h"
 #include "shared/text_file.h"
-#include "shell/about_box.h"
-#include "shell/main_window.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shell/close_dialog.h"
+#include "shell/main_window.h"
+#include "ui/quietly.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
 
@@ -23,7 +25,6 @@ namespace {
 constexpr char16_t kTypingOnlyGlobalMessage[] =
     u"If you wish to utilise this facility, then you need to necessarily select the option "
     u"'Enable typing in all applications'";
-constexpr int kToolItemCount = 15;
 // A timer of 0 ms fires as soon as the message loop runs, as the system's shortest one does.
 constexpr int kShortestTimerMs = 10;
 
@@ -45,15 +46,6 @@ MainWindow& TheMainWindow() { return ui::FormRuntime::Get().Instance<MainWindow>
 bool CloseDialogVisible() {
   CloseDialog* dialog = ui::FormRuntime::Get().IfLoaded<CloseDialog>();
   return dialog && dialog->Visible();
-}
-
-// Runs a handler of the tray; its errors are ignored, as the rest of the tray's are.
-template <typename Fn>
-void Quietly(Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-  }
 }
 
 // ---- the note as rich text ----
@@ -116,34 +108,26 @@ std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>
 // ---------------------------------------------------------------- TrayIconWindow
 
 std::vector<std::unique_ptr<ui::MenuItem>> TrayIconWindow::MakeToolItems() {
-  static constexpr std::u16string_view kToolCaptions[kToolItemCount] = {
-      u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
-      u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
-      u"Fonts and Styles Info", u"Unicode Fonts Viewer", u"All Unicode Characters Viewer", u"-", u"URL Normalizer"};
-  std::vector<std::unique_ptr<ui::MenuItem>> tools;
-  for (int i = 0; i < kToolItemCount; ++i) {
-    auto item = std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(kToolCaptions[i]), &mnuTools, i + 1);
+  std::vector<std::unique_ptr<ui::MenuItem>> items;
+  for (const tools::ToolEntry& tool : tools::kToolMenu) {
+    const int number = tool.number;
+    auto item = std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(tool.caption), &mnuTools, number);
     // The main window's own Tools items decide what opens.
-    item->onClick.Connect([i] {
-      Quietly([i] {
-        MainWindow& main = TheMainWindow();
-        if (i + 1 <= static_cast<int>(main.mniTools.size())) main.ToolsItem(i + 1).Click();
-      });
-    });
-    tools.push_back(std::move(item));
+    item->onClick.Connect([number] { ui::Quietly([number] { TheMainWindow().ToolsItem(number).Click(); }); });
+    items.push_back(std::move(item));
   }
-  return tools;
+  return items;
 }
 
 TrayIconWindow::TrayIconWindow() : Form(u"frmTm", u"Kovira++ System Tray") {
   SetBorderStyle(ui::FormBorder::ToolWindow);
-  mniTrayHide.onClick.Connect([] { Quietly(TrayHideShow); });
-  mniAbout.onClick.Connect([] { Quietly([] { ui::TheForm<AboutBox>().Show(); }); });
-  mniSettings.onClick.Connect([] { Quietly([] { ui::TheForm<settings::SettingsWindow>().Show(); }); });
-  mniStartStopGlobalTyping.onClick.Connect([] { Quietly(TrayToggleTyping); });
-  mniExit.onClick.Connect([this] { Quietly([this] { Exit_Click(); }); });
+  mniTrayHide.onClick.Connect([] { ui::Quietly(TrayHideShow); });
+  mniAbout.onClick.Connect([] { ui::Quietly([] { ui::TheForm<forms::AboutBox>().Show(); }); });
+  mniSettings.onClick.Connect([] { ui::Quietly([] { ui::TheForm<settings::SettingsWindow>().Show(); }); });
+  mniStartStopGlobalTyping.onClick.Connect([] { ui::Quietly(TrayToggleTyping); });
+  mniExit.onClick.Connect([this] { ui::Quietly([this] { Exit_Click(); }); });
   tmrNote.onTimer.Connect([] {
-    Quietly([] {
+    ui::Quietly([] {
       if (auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get())) tray->NoteTimerFired();
     });
   });
@@ -167,7 +151,7 @@ void TrayIconWindow::IconMessage(int message) {
       case TrayAction::ToggleTyping: TrayToggleTyping(); break;
       case TrayAction::HideShow: TrayHideShow(); break;
       case TrayAction::OpenTool:
-        if (d.tool >= 1 && d.tool <= static_cast<int>(TheMainWindow().mniTools.size())) TheMainWindow().ToolsItem(d.tool).Click();
+        if (tools::IsToolNumber(d.tool)) TheMainWindow().ToolsItem(d.tool).Click();
         break;
       case TrayAction::PopupMenu: {
         // The exit unloads this window: it runs once the menu is closed.
@@ -200,20 +184,20 @@ void TrayIconWindow::RunChosenExit() {
   exitChosen_ = false;
   MainWindow& main = TheMainWindow();
   main.ExitRequested = true;
-  Quietly([this] { Unload(); });
+  ui::Quietly([this] { Unload(); });
   main.Unload();
 }
 
 // The main icon belongs to this window: it goes with it.
 void TrayIconWindow::OnUnload(bool&, ui::UnloadReason) {
-  Quietly([] { Service<TrayNotes>::Get().RemoveMainTrayIcon(); });
+  ui::Quietly([] { Service<TrayNotes>::Get().RemoveMainTrayIcon(); });
   tmrNote.SetEnabled(false);
 }
 
 LanguageIndicatorWindow::LanguageIndicatorWindow() : Form(u"frmIndics", u"frmIndics") { SetBorderStyle(ui::FormBorder::ToolWindow); }
 
 void LanguageIndicatorWindow::OnUnload(bool&, ui::UnloadReason) {
-  Quietly([] { Service<TrayNotes>::Get().RemoveIndicatorIcon(); });
+  ui::Quietly([] { Service<TrayNotes>::Get().RemoveIndicatorIcon(); });
 }
 
 // ---------------------------------------------------------------- the note window
@@ -228,7 +212,7 @@ TrayNoteWindow::TrayNoteWindow() : Form(u"BelovedQuonSays", u"Kovira++ Notificat
   rtb2.Move(0, 0, 30, 30);
   rtb2.SetVisible(false);
   Move(0, 0, 5445 + 120, 2880 + 400);
-  cmdOptions.onClick.Connect([this] { Quietly([this] { cmdOptions_Click(); }); });
+  cmdOptions.onClick.Connect([this] { ui::Quietly([this] { cmdOptions_Click(); }); });
 }
 
 void TrayNoteWindow::OnLoad() {
@@ -309,7 +293,7 @@ void ProgramTrayNotes::RemoveMainTrayIcon() {
 }
 
 void ProgramTrayNotes::AddIndicatorIcon(const IndicatorPicture& picture) {
-  Quietly([&] {
+  ui::Quietly([&] {
     LanguageIndicatorWindow& owner = ui::TheForm<LanguageIndicatorWindow>();
     Platform().AddIcon(TrayPlatform::Icon::Indicator, owner.Handle(), picture, kIndicatorFirstTip);
     indicator_ = true;
@@ -319,7 +303,7 @@ void ProgramTrayNotes::AddIndicatorIcon(const IndicatorPicture& picture) {
 void ProgramTrayNotes::RemoveIndicatorIcon() {
   if (!indicator_) return;
   indicator_ = false;
-  Quietly([] { Platform().RemoveIcon(TrayPlatform::Icon::Indicator); });
+  ui::Quietly([] { Platform().RemoveIcon(TrayPlatform::Icon::Indicator); });
 }
 
 std::u16string ProgramTrayNotes::CurrentDigit() const {
@@ -334,16 +318,16 @@ std::u16string ProgramTrayNotes::BuildIndicatorTip() const {
 
 void ProgramTrayNotes::UpdateIndicatorTip() {
   if (!indicator_) return;
-  Quietly([this] { Platform().SetIconTip(TrayPlatform::Icon::Indicator, BuildIndicatorTip()); });
+  ui::Quietly([this] { Platform().SetIconTip(TrayPlatform::Icon::Indicator, BuildIndicatorTip()); });
 }
 
 void ProgramTrayNotes::ShowNote(int kind) {
   if (TheMainWindow().Exiting || ui::FormRuntime::Get().Exiting()) return;
-  Quietly([&] { ShowContent(NoteForKind(kind, Service<TypingHost>::Get().CurrentLfkName())); });
+  ui::Quietly([&] { ShowContent(NoteForKind(kind, Service<TypingHost>::Get().CurrentLfkName())); });
 }
 
 void ProgramTrayNotes::ShowTypingOnNote(int) {
-  Quietly([&] { ShowContent(TypingOnNote(Service<TypingHost>::Get().CurrentLfkName(), CurrentDigit())); });
+  ui::Quietly([&] { ShowContent(TypingOnNote(Service<TypingHost>::Get().CurrentLfkName(), CurrentDigit())); });
 }
 
 void ProgramTrayNotes::ShowContent(const NoteContent& note) {
@@ -381,7 +365,7 @@ std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
 }
 
 void ProgramTrayNotes::PlayNotifierSound() {
-  Quietly([this] {
+  ui::Quietly([this] {
     if (const auto path = NotifierSoundPath()) Platform().PlaySoundFile(*path);
   });
 }

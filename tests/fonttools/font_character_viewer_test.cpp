@@ -17,17 +17,17 @@
 namespace kovira::fonttools {
 namespace {
 
-class FakeFamilies final : public shell::FontFamilySource {
+class FakeFamilies final : public forms::FontFamilySource {
  public:
-  std::vector<shell::EnumeratedFont> fonts;
-  std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return fonts; }
+  std::vector<forms::EnumeratedFont> fonts;
+  std::vector<forms::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return fonts; }
 };
 
 class FakeRanges final : public FontCoverageSource {
  public:
   std::map<std::u16string, std::vector<GlyphRange>> fonts;
   std::vector<std::u16string> asked;
-  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view) override { return {}; }
+  std::vector<forms::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view) override { return {}; }
   std::optional<GlyphCoverage> UnicodeRanges(std::u16string_view face) override {
     asked.emplace_back(face);
     const auto it = fonts.find(std::u16string(face));
@@ -103,7 +103,7 @@ class FontCharacterViewerTest : public ::testing::Test {
   FakeLists lists;
   testing::MemoryFileSystem files;
   testing::FakeMessageBox boxes;
-  ScopedService<shell::FontFamilySource> useFamilies{families};
+  ScopedService<forms::FontFamilySource> useFamilies{families};
   ScopedService<FontCoverageSource> useRanges{ranges};
   ScopedService<UnicodeFontLists> useLists{lists};
   ScopedService<HiddenProgramRunner> useRunner{runner};

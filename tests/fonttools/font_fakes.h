@@ -14,17 +14,17 @@
 
 namespace kovira::fonttools::testing {
 
-class FakeFonts final : public shell::FontFamilySource, public FontCoverageSource {
+class FakeFonts final : public forms::FontFamilySource, public FontCoverageSource {
  public:
-  std::vector<shell::EnumeratedFont> families;
-  std::map<std::u16string, std::vector<shell::EnumeratedFont>> styles;
+  std::vector<forms::EnumeratedFont> families;
+  std::map<std::u16string, std::vector<forms::EnumeratedFont>> styles;
   std::map<std::u16string, GlyphCoverage> coverage;
   std::vector<std::u16string> rangeRequests;
 
-  std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return families; }
-  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view face) override {
+  std::vector<forms::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return families; }
+  std::vector<forms::EnumeratedFont> EnumerateStyles(ui::WindowHandle, std::u16string_view face) override {
     const auto it = styles.find(std::u16string(face));
-    return it == styles.end() ? std::vector<shell::EnumeratedFont>{} : it->second;
+    return it == styles.end() ? std::vector<forms::EnumeratedFont>{} : it->second;
   }
   std::optional<GlyphCoverage> UnicodeRanges(std::u16string_view face) override {
     rangeRequests.emplace_back(face);
@@ -59,7 +59,7 @@ struct FontToolsFixture {
   // The message pumps of a long operation; onPump runs at each.
   int pumps = 0;
   std::function<void()> onPump;
-  ScopedService<shell::FontFamilySource> useFamilies{fonts};
+  ScopedService<forms::FontFamilySource> useFamilies{fonts};
   ScopedService<FontCoverageSource> useCoverage{fonts};
   ScopedService<ToolDesktop> useDesktop{desktop};
   ScopedService<MessageBoxService> useBoxes{boxes};

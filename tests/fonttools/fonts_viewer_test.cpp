@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "font_fakes.h"
-#include "shell/font_families_holder.h"
-#include "shell/tool_registry.h"
+#include "shared/forms/font_families.h"
+#include "shared/tools/tool_catalogue.h"
 #include "ui/services.h"
 
 namespace kovira::fonttools {
@@ -167,10 +167,10 @@ TEST_F(FontsViewerTest, OptionsEditingVerticalFontsAndTheConverter) {
   ui::SetPlatform({});
 
   bool converterShown = false;
-  shell::Tools().Register(1, [&] { converterShown = true; });
+  tools::Tools().Register(tools::kFontsConverter, [&] { converterShown = true; });
   viewer.mnuToolsFontConverter.Click();
   EXPECT_TRUE(converterShown);
-  shell::Tools().Unregister(1);
+  tools::Tools().Unregister(tools::kFontsConverter.number);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
-#include "shell/main_window.h"
 #include "shell/main_tabs.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
-#include "shell/tool_registry.h"
 #include "ui/controls.h"
 
 namespace kovira::shell {
@@ -61,14 +61,14 @@ class ToolsTabsTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::FormRuntime::Get().Reset();
-    for (int i = 1; i <= kToolCount; ++i) Tools().Unregister(i);
+    for (int i = 1; i <= tools::kToolCount; ++i) tools::Tools().Unregister(i);
   }
 
   MainWindow& Main() {
     MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     main.prefNumber = [this](int setting) { return prefs[setting]; };
     if (main.cmbTopTools.ListCount() == 0) {
-      for (const auto& t : kTools) main.cmbTopTools.AddItem(std::u16string(t.caption));
+      for (const auto& t : tools::kToolMenu) main.cmbTopTools.AddItem(std::u16string(t.caption));
     }
     return main;
   }
@@ -92,14 +92,14 @@ class ToolsTabsTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- the registry
 
-TEST(ToolRegistry, EveryMenuIndexHasOneWindowOrIsASeparator) {
-  ToolRegistry registry;
+TEST(ToolCatalogue, EveryMenuIndexHasOneWindowOrIsASeparator) {
+  tools::ToolCatalogue registry;
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> use(boxes);
   int opened = 0;
   registry.Register(9, [&] { ++opened; });
   registry.Register(3, [&] { ++opened; });  // a separator takes no window
-  for (int i = 0; i <= kToolCount + 1; ++i) registry.Open(i);
+  for (int i = 0; i <= tools::kToolCount + 1; ++i) registry.Open(i);
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(registry.Available(3));
   // Twelve tools without a window said so, each by its own name; separators and
@@ -109,12 +109,12 @@ TEST(ToolRegistry, EveryMenuIndexHasOneWindowOrIsASeparator) {
   EXPECT_EQ(boxes.shown[2].prompt, u"The tool 'Diz Izozoravuruzid' is not part of this build of Kovira++ yet.");
 }
 
-TEST(ToolRegistry, SeparatorsAreTheDashEntries) {
-  for (int i = 1; i <= kToolCount; ++i) {
-    EXPECT_EQ(IsToolSeparator(i), kTools[i - 1].caption == u"-") << i;
+TEST(ToolCatalogue, SeparatorsAreTheDashEntries) {
+  for (int i = 1; i <= tools::kToolCount; ++i) {
+    EXPECT_EQ(tools::IsToolSeparator(i), tools::kToolMenu[i - 1].caption == u"-") << i;
   }
-  EXPECT_FALSE(IsToolSeparator(0));
-  EXPECT_FALSE(IsToolSeparator(16));
+  EXPECT_FALSE(tools::IsToolSeparator(0));
+  EXPECT_FALSE(tools::IsToolSeparator(16));
 }
 
 // ---------------------------------------------------------------- the Tools menu
@@ -122,7 +122,7 @@ TEST(ToolRegistry, SeparatorsAreTheDashEntries) {
 TEST_F(ToolsTabsTest, ChoosingAToolMovesTheComboAndTheTopToolTip) {
   MainWindow& main = Main();
   int opened = 0;
-  Tools().Register(9, [&] { ++opened; });
+  tools::Tools().Register(9, [&] { ++opened; });
   main.ToolsItem(9).Click();
   EXPECT_EQ(opened, 1);
   EXPECT_NE(DecodeTextBytes(*files.Get(kSettings)).text.find(u"TopTool Selected\r\n9\r\n"), std::u16string::npos);
@@ -139,7 +139,7 @@ TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
   MainWindow& main = Main();
   prefs[1] = 9;
   int viewer = 0;
-  Tools().Register(9, [&] { ++viewer; });
+  tools::Tools().Register(9, [&] { ++viewer; });
   main.mniTools_Click(1);
   EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Fonts Viewer");
   EXPECT_EQ(main.cmbTopTools.ListIndex(), 0) << "the combo still follows the tool last opened";
@@ -150,7 +150,7 @@ TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
 TEST_F(ToolsTabsTest, ASeparatorInTheComboOpensTheNextTool) {
   MainWindow& main = Main();
   int pads = 0;
-  Tools().Register(4, [&] { ++pads; });
+  tools::Tools().Register(4, [&] { ++pads; });
   main.cmbTopTools.UserSelect(2);  // "-"
   EXPECT_EQ(pads, 1);
   EXPECT_EQ(main.cmbTopTools.ListIndex(), 3);
@@ -160,7 +160,7 @@ TEST_F(ToolsTabsTest, ASeparatorInTheComboOpensTheNextTool) {
 TEST_F(ToolsTabsTest, StartupToolFollowsItsKind) {
   MainWindow& main = Main();
   std::vector<int> opened;
-  for (int i : {5, 9, 15}) Tools().Register(i, [&opened, i] { opened.push_back(i); });
+  for (int i : {5, 9, 15}) tools::Tools().Register(i, [&opened, i] { opened.push_back(i); });
   main.OpenStartupTool(u"f");  // setting 1 is 0: nothing
   prefs[1] = 9;
   main.OpenStartupTool(u"f");
@@ -183,7 +183,7 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
     OtherWindow& other = ui::FormRuntime::Get().Instance<OtherWindow>();
     other.Show();
     prefs[4] = c.setting;
-    Tools().Register(15, [] {});
+    tools::Tools().Register(15, [] {});
     main.mniTools_Click(15);
     EXPECT_EQ(other.Loaded(), c.otherStays);
     EXPECT_EQ(main.Visible(), c.mainStays);

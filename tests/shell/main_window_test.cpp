@@ -10,9 +10,11 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shell/main_window.h"
 #include "shell/hotkey.h"
 #include "shell/shell_services.h"
+#include "shell/tray_notes.h"
 
 namespace kovira::shell {
 namespace {
@@ -128,6 +130,22 @@ TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ui::FormRuntime::Get().Instance<MainWindow>().Caption(), MainWindow::kCaption);
+}
+
+// The Tools menu, the top-tool combo and the tray's Tools menu are one list.
+TEST_F(MainWindowTest, ToolsMenuTopToolComboAndTrayMenuListTheCatalogue) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
+  MainWindow& main = LoadMainWindow();
+  TrayIconWindow& tray = ui::TheForm<TrayIconWindow>();
+  ASSERT_EQ(main.mniTools.size(), tools::kToolMenu.size());
+  ASSERT_EQ(main.cmbTopTools.ListCount(), tools::kToolCount);
+  ASSERT_EQ(tray.mniTools.size(), tools::kToolMenu.size());
+  for (const tools::ToolEntry& tool : tools::kToolMenu) {
+    const std::u16string caption(tool.caption);
+    EXPECT_EQ(main.ToolsItem(tool.number).Caption(), caption);
+    EXPECT_EQ(main.cmbTopTools.List(tool.number - 1), caption);
+    EXPECT_EQ(tray.mniTools[tool.number - 1]->Caption(), caption);
+  }
 }
 
 // Settings applied early select the typing mode, whose handler reaches the floater:

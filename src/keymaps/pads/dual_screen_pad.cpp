@@ -6,14 +6,14 @@
 
 #include "engine/engine_state.h"
 #include "engine/output.h"
-#include "keymaps/pads/whole_text_pad.h"
 #include "keymaps/pads/pad_services.h"
+#include "keymaps/pads/whole_text_pad.h"
+#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
-#include "shell/busy_flag.h"
-#include "shell/quietly.h"
 #include "shared/file_system.h"
 #include "shared/rich_text.h"
 #include "ui/form_setup.h"
+#include "ui/quietly.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -43,18 +43,18 @@ DualScreenPad::DualScreenPad() : Form(u"kvpdst", u"Dual Screen Transliteration")
 }
 
 void DualScreenPad::OnLoad() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     ui::SetupFormWithVersion(*this);
     ui::FormLoadHook(*this);
   });
-  shell::Quietly([this] { DualScreenFolder = GetDataFolder(u"Dual_Screen Transliterator"); });
-  shell::Quietly([this] {
+  ui::Quietly([this] { DualScreenFolder = GetDataFolder(u"Dual_Screen Transliterator"); });
+  ui::Quietly([this] {
     std::vector<std::uint8_t> bytes;
     if (Files().ReadAll(DualScreenFolder + u"tips\\tip1.rtf", bytes).ok()) {
       rtbtam.SetRtf(std::string(bytes.begin(), bytes.end()));
     }
   });
-  shell::Quietly([this] { rtbeng.SetFocus(); });
+  ui::Quietly([this] { rtbeng.SetFocus(); });
 }
 
 void DualScreenPad::OnResize() {
@@ -62,12 +62,12 @@ void DualScreenPad::OnResize() {
   const int w = ClientWidth();
   const int m = rtbeng.Top();
   const int l = rtbeng.Left();
-  shell::Quietly([&] { rtbeng.SetHeight(h / 2 - 2 * m); });
-  shell::Quietly([&] { rtbtam.SetHeight(h / 2 - m); });
-  shell::Quietly([&] { rtbtam.SetTop(rtbeng.Height() + 2 * m); });
-  shell::Quietly([&] { rtbeng.SetWidth(w - 2 * l); });
-  shell::Quietly([&] { rtbtam.SetWidth(rtbeng.Width()); });
-  shell::Quietly([&] { rtbtam.SetLeft(rtbeng.Left()); });
+  ui::Quietly([&] { rtbeng.SetHeight(h / 2 - 2 * m); });
+  ui::Quietly([&] { rtbtam.SetHeight(h / 2 - m); });
+  ui::Quietly([&] { rtbtam.SetTop(rtbeng.Height() + 2 * m); });
+  ui::Quietly([&] { rtbeng.SetWidth(w - 2 * l); });
+  ui::Quietly([&] { rtbtam.SetWidth(rtbeng.Width()); });
+  ui::Quietly([&] { rtbtam.SetLeft(rtbeng.Left()); });
 }
 
 // The conversion lets window messages run, so a key typed meanwhile changes the
@@ -78,7 +78,7 @@ void DualScreenPad::rtbeng_Change() {
     changedMeanwhile_ = true;
     return;
   }
-  shell::BusyFlag converting(converting_);
+  BusyFlag converting(converting_);
   do {
     changedMeanwhile_ = false;
     try {
@@ -104,7 +104,7 @@ void DualScreenPad::ShowConversion() {
 
 void DualScreenPad::rtbtam_Link(int message, int linkStart, int linkEnd) {
   if (message != kLeftButtonUp) return;
-  shell::Quietly([&] { OpenRichTextLink(rtbtam.Text(), linkStart, linkEnd); });
+  ui::Quietly([&] { OpenRichTextLink(rtbtam.Text(), linkStart, linkEnd); });
 }
 
 }  // namespace kovira::pads

@@ -1,14 +1,10 @@
 #pragma once
-// Puts the transliteration pads into the program: their Tools-menu items, the
-// two Veri Redovozevidizo windows among the forms the main window loads hidden
-// at start-up and the main window's option boxes.
-
-namespace kovira::shell {
-class MainWindow;
-}
+// The transliteration pads' entries in the Tools menu. What the main window gives
+// them (its option boxes, two of their windows among its hidden forms) is plugged
+// in from the main window's side.
 
 namespace kovira::pads {
 
-void InstallPads(shell::MainWindow& main);
+void RegisterPadTools();
 
 }  // namespace kovira::pads

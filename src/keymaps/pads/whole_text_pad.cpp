@@ -6,13 +6,13 @@
 #include "engine/engine_state.h"
 #include "engine/output.h"
 #include "keymaps/pads/pad_text.h"
+#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
-#include "shell/busy_flag.h"
-#include "shell/quietly.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "ui/form_setup.h"
+#include "ui/quietly.h"
 #include "ui/services.h"
 
 namespace kovira::pads {
@@ -64,7 +64,7 @@ void WholeTextPad::ConnectHandlers() {
 }
 
 void WholeTextPad::OnLoad() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     if (twin_) {
       ui::SetupFormIconCaption(*this, false, false);
     } else {
@@ -82,14 +82,14 @@ void WholeTextPad::OnResize() {
   const int l = teng.Left();
   const int rowTop = h - bAT.Height() - m;
   for (ui::Control* c : std::initializer_list<ui::Control*>{&bAT, &txtPerc, &tChars, &chkBQ}) {
-    shell::Quietly([&] { c->SetTop(rowTop); });
+    ui::Quietly([&] { c->SetTop(rowTop); });
   }
-  shell::Quietly([&] { teng.SetHeight(h / 2 - 2 * m); });
-  shell::Quietly([&] { teng.SetWidth(w - 2 * l); });
-  shell::Quietly([&] { ttam.SetTop(2 * m + teng.Height()); });
-  shell::Quietly([&] { ttam.SetHeight(h / 2 - bAT.Height() - 2 * m); });
-  shell::Quietly([&] { ttam.SetWidth(teng.Width()); });
-  shell::Quietly([&] { ttam.SetLeft(teng.Left()); });
+  ui::Quietly([&] { teng.SetHeight(h / 2 - 2 * m); });
+  ui::Quietly([&] { teng.SetWidth(w - 2 * l); });
+  ui::Quietly([&] { ttam.SetTop(2 * m + teng.Height()); });
+  ui::Quietly([&] { ttam.SetHeight(h / 2 - bAT.Height() - 2 * m); });
+  ui::Quietly([&] { ttam.SetWidth(teng.Width()); });
+  ui::Quietly([&] { ttam.SetLeft(teng.Left()); });
 }
 
 // A run in progress stops at its next step; the window closes at once.
@@ -114,7 +114,7 @@ std::u16string WholeTextPad::AutoIT2(std::u16string text) {
 void WholeTextPad::TransliterateAll() {
   if (teng.Text().empty() || running_) return;
   abort_ = false;
-  shell::BusyFlag running(running_);
+  BusyFlag running(running_);
   if (twin_) {
     const int modifier = PadEngineInUse().ModifierCharCode();
     PadModifierCode = modifier;
@@ -147,7 +147,7 @@ void WholeTextPad::SwitchOptionsOff() {
 }
 
 void WholeTextPad::SwitchOptionsBack() {
-  for (const PadOption option : switchedOff_) shell::Quietly([option] { SetTicked(option, true); });
+  for (const PadOption option : switchedOff_) ui::Quietly([option] { SetTicked(option, true); });
   switchedOff_.clear();
 }
 
@@ -204,8 +204,8 @@ void WholeTextPad::EndRunFailed() {
   Engine& engine = PadEngineInUse();
   engine.SetOutputMode(kOutputNormal);
   engine.ResetEngine();
-  shell::Quietly([this] { teng.SetLocked(false); });
-  shell::Quietly([this] { ttam.SetLocked(false); });
+  ui::Quietly([this] { teng.SetLocked(false); });
+  ui::Quietly([this] { ttam.SetLocked(false); });
 }
 
 void WholeTextPad::Present(const std::u16string& result) {
@@ -222,7 +222,7 @@ void WholeTextPad::Present(const std::u16string& result) {
 }
 
 void WholeTextPad::mnuToolsSample_Click() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     SampleFolder = GetDataFolder(u"Veri Redovozevidizo");
     teng.SetText(ReadTextFile(SampleFolder + u"inps\\sample-for-at.txt").text);
     TransliterateAll();
@@ -230,7 +230,7 @@ void WholeTextPad::mnuToolsSample_Click() {
 }
 
 void WholeTextPad::mnuRemoveBqs_Click() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     std::u16string text = ttam.Text();
     if (text.find(u'`') == std::u16string::npos) return;
     std::erase(text, u'`');
@@ -241,7 +241,7 @@ void WholeTextPad::mnuRemoveBqs_Click() {
 void WholeTextPad::mnuToolsAlternate_Click() { mnuToolsAlternate.SetChecked(!mnuToolsAlternate.Checked()); }
 
 void WholeTextPad::mnuHelp_Click() {
-  shell::Quietly([] { ShellOpen(MakerPageUrl(u"kovira-aaw-at-auto-trans.php")); });
+  ui::Quietly([] { ShellOpen(MakerPageUrl(u"kovira-aaw-at-auto-trans.php")); });
 }
 
 }  // namespace kovira::pads

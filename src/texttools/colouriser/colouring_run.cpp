@@ -6,10 +6,10 @@
 #include <string>
 
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
 #include "shared/msgbox.h"
-#include "shell/shell_error.h"
+#include "shared/tools/tool_settings.h"
 #include "texttools/colouriser/colouriser_window.h"
-#include "texttools/tool_settings/tool_settings.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 
@@ -37,7 +37,7 @@ void ReportRunError(std::u16string_view tag) {
   } catch (const word::WordError& e) {
     ShowErrorReport(tag, e.Info());
   } catch (...) {
-    shell::ReportCurrentException(tag);
+    ReportCurrentException(tag);
   }
 }
 

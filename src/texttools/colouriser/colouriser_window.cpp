@@ -4,14 +4,14 @@
 
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
+#include "shared/forms/about_box.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
-#include "shell/about_box.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
+#include "shared/tools/tool_settings.h"
 #include "texttools/colouriser/colorizer_settings.h"
-#include "texttools/tool_settings/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/window_utilities.h"
 
@@ -67,7 +67,7 @@ void ColouriserWindow::ConnectHandlers() {
       try {
         ShellOpen(MakerPageUrl(u"motto#pond-is-light"));
       } catch (...) {
-        shell::ReportCurrentException(u"wc-Lasa");
+        ReportCurrentException(u"wc-Lasa");
       }
     });
     label->onMouseEnter.Connect([label] { label->SetAppearance(kHandPointer); });
@@ -84,7 +84,7 @@ void ColouriserWindow::OnLoad() {
     requirementList.SetListIndex(1);
     ui::FormLoadHook(*this);
   } catch (...) {
-    shell::ReportCurrentException(u"Clrzr-load");
+    ReportCurrentException(u"Clrzr-load");
   }
 }
 
@@ -110,7 +110,7 @@ std::vector<std::u16string> ColouriserWindow::ReadExtendedChars1() {
     }
     return ParseExtendedChars(*value);
   } catch (...) {
-    shell::ReportCurrentException(u"ec1");
+    ReportCurrentException(u"ec1");
     return {};
   }
 }
@@ -122,11 +122,11 @@ void ColouriserWindow::cmdAboutHelp_Click(int index) {
         ShellOpenAnsi(GetParentFolder(colorizerFolder_) + u"License\\License.txt");
         break;
       case 1:
-        ui::FormRuntime::Get().Instance<shell::AboutBox>().ShowModal(this);
+        ui::FormRuntime::Get().Instance<forms::AboutBox>().ShowModal(this);
         ShellOpen(MakerPageUrl(u"contacts"));
         break;
       case 2:
-        ui::FormRuntime::Get().Instance<shell::AboutBox>().ShowModal(this);
+        ui::FormRuntime::Get().Instance<forms::AboutBox>().ShowModal(this);
         ShellOpen(MakerPageUrl(u"join-group"));
         ShellOpen(kUserGroupPage);
         break;
@@ -134,10 +134,10 @@ void ColouriserWindow::cmdAboutHelp_Click(int index) {
         break;
     }
   } catch (...) {
-    shell::ReportCurrentException(u"Ahc");
+    ReportCurrentException(u"Ahc");
   }
 }
 
-void OpenColorizer() { shell::ShowToolWindow<ColouriserWindow>(); }
+void OpenColorizer() { tools::ShowToolWindow<ColouriserWindow>(); }
 
 }  // namespace kovira::texttools

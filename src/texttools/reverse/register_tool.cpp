@@ -1,16 +1,12 @@
 #include "texttools/reverse/register_tool.h"
 
-#include "shell/main_window.h"
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 #include "texttools/reverse/reverse_transliterator_window.h"
 
 namespace kovira::reverse {
 
-void OpenReverseTransliterator() { shell::ShowToolWindow<ReverseTransliteratorWindow>(); }
+void OpenReverseTransliterator() { tools::ShowToolWindow<ReverseTransliteratorWindow>(); }
 
-void RegisterReverseTransliterator(shell::MainWindow& main) {
-  shell::Tools().Register(kReverseTransliteratorToolIndex, OpenReverseTransliterator);
-  main.PlugHiddenForm(u"kvprt", [] { ui::FormRuntime::Get().Loaded<ReverseTransliteratorWindow>(); });
-}
+void RegisterReverseTransliterator() { tools::Tools().Register(tools::kReverseTransliterator, OpenReverseTransliterator); }
 
 }  // namespace kovira::reverse

@@ -1,17 +1,11 @@
 #pragma once
-// Puts the Reverse Transliterator into the program: its window is loaded hidden
-// with the main window's other hidden forms (so its tables are ready) and opens
-// from the Tools menu.
-namespace kovira::shell {
-class MainWindow;
-}
+// The Reverse Transliterator's entry in the Tools menu. Its window is also loaded
+// hidden with the main window's other hidden forms (so its tables are ready); that
+// is plugged in from the main window's side.
 
 namespace kovira::reverse {
 
-inline constexpr int kReverseTransliteratorToolIndex = 6;
-
-// Call before the main window is shown (its load handler loads the hidden forms).
-void RegisterReverseTransliterator(shell::MainWindow& main);
+void RegisterReverseTransliterator();
 
 // Shows the window modeless and in front, loading it first when needed.
 void OpenReverseTransliterator();

@@ -11,8 +11,8 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
-#include "shell/quietly.h"
 #include "ui/form_setup.h"
+#include "ui/quietly.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -67,14 +67,14 @@ void ReverseTransliteratorWindow::ConnectHandlers() {
 }
 
 void ReverseTransliteratorWindow::OnLoad() {
-  shell::Quietly([this] { ui::AppendVersionToCaption(*this); });
+  ui::Quietly([this] { ui::AppendVersionToCaption(*this); });
   try {
     tables_ = BuildLetterTables();
   } catch (...) {
     ShowErrorReport(u"SACU");
   }
-  shell::Quietly([this] { LoadSoundKeyTable(); });
-  shell::Quietly([this] { ui::FormLoadHook(*this); });
+  ui::Quietly([this] { LoadSoundKeyTable(); });
+  ui::Quietly([this] { ui::FormLoadHook(*this); });
 }
 
 void ReverseTransliteratorWindow::LoadSoundKeyTable() {
@@ -87,7 +87,7 @@ void ReverseTransliteratorWindow::LoadSoundKeyTable() {
 // The row of buttons and options stays at the bottom, as far from it as the
 // input box is from the top; the two boxes share the room above it.
 void ReverseTransliteratorWindow::OnResize() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     const int width = std::max(ClientWidth(), 3000);
     const int rowTop = std::max(ClientHeight() - kMargin - kBandHeight, 2000);
     const int boxesHeight = rowTop - kMargin - kGap - kMargin;
@@ -210,7 +210,7 @@ void ReverseTransliteratorWindow::SetBoxesLocked(bool locked) {
 // ---------------------------------------------------------------- search and replace
 
 void ReverseTransliteratorWindow::bSearch_Click(int index) {
-  shell::Quietly([this, index] {
+  ui::Quietly([this, index] {
     if (index == 1) search_.Forward(teng);
     if (index == 2) search_.Backward(teng);
   });
@@ -229,7 +229,7 @@ void ReverseTransliteratorWindow::bReplace_Click() {
 void ReverseTransliteratorWindow::ShowOptionNote() { UniMsgBox(kOptionTakesEffectNextTime, kMsgOk); }
 
 void ReverseTransliteratorWindow::mnuToolsSample_Click() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     const TextFileContent sample = ReadTextFile(GetDataFolder(kDataFolderName) + std::u16string(kSampleFile));
     ttam.SetText(WithCrLineBreaks(sample.text));
     bRT_Click();
@@ -237,11 +237,11 @@ void ReverseTransliteratorWindow::mnuToolsSample_Click() {
 }
 
 void ReverseTransliteratorWindow::mnuToolsSmallCase_Click() {
-  shell::Quietly([this] { teng.SetText(ui::FoldCase(teng.Text())); });
+  ui::Quietly([this] { teng.SetText(ui::FoldCase(teng.Text())); });
 }
 
 void ReverseTransliteratorWindow::mnuRemoveBQ_Click() {
-  shell::Quietly([this] {
+  ui::Quietly([this] {
     std::u16string text = teng.Text();
     if (text.find(u'`') == std::u16string::npos) return;
     std::erase(text, u'`');

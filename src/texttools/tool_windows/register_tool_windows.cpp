@@ -1,6 +1,6 @@
 #include "texttools/tool_windows/register_tool_windows.h"
 
-#include "shell/tool_registry.h"
+#include "shared/tools/tool_catalogue.h"
 #include "texttools/colouriser/colouriser_window.h"
 #include "texttools/unicode_viewer/all_unicode.h"
 #include "texttools/url_normaliser/url_normaliser_window.h"
@@ -8,9 +8,9 @@
 namespace kovira::texttools {
 
 void RegisterTextToolWindows() {
-  shell::Tools().Register(2, OpenColorizer);
-  shell::Tools().Register(13, OpenUnicodeViewer);
-  shell::Tools().Register(15, OpenUrlNormaliser);
+  tools::Tools().Register(tools::kColorizer, OpenColorizer);
+  tools::Tools().Register(tools::kUnicodeViewer, OpenUnicodeViewer);
+  tools::Tools().Register(tools::kUrlNormaliser, OpenUrlNormaliser);
 }
 
 }  // namespace kovira::texttools

@@ -7,12 +7,12 @@
 #include "shared/code_points.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
+#include "shared/forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
-#include "shell/font_families_holder.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
-#include "texttools/tool_settings/tool_settings.h"
+#include "shared/tools/tool_catalogue.h"
+#include "shared/tools/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -45,7 +45,7 @@ int StoredNumber(std::u16string_view key) {
 }
 
 const ui::ListBox& ProgramFontList() {
-  return ui::FormRuntime::Get().Loaded<shell::FontFamiliesHolder>().lAllFonts;
+  return ui::FormRuntime::Get().Loaded<forms::FontFamiliesHolder>().lAllFonts;
 }
 
 }  // namespace
@@ -55,11 +55,11 @@ std::function<const ui::ListBox&()> AllUnicode::allFonts = ProgramFontList;
 std::u16string ViewerSettingsPath() { return GetDataFolder(kUnicodeViewerFolder) + u"Settings.txt"; }
 
 std::optional<std::u16string> GetViewerSetting(std::u16string_view key) {
-  return ReadToolSetting(ViewerSettingsPath(), key, u"UV - GsUv");
+  return tools::ReadToolSetting(ViewerSettingsPath(), key, u"UV - GsUv");
 }
 
 bool SaveViewerSetting(std::u16string_view key, std::u16string_view value) {
-  return SaveToolSetting(ViewerSettingsPath(), key, value, u"UV - WsUv");
+  return tools::SaveToolSetting(ViewerSettingsPath(), key, value, u"UV - WsUv");
 }
 
 AllUnicode::AllUnicode() : Form(u"allUnicode", u"All Unicode Characters Viewer") {
@@ -193,13 +193,13 @@ void AllUnicode::OnLoad() {
     }
   } catch (...) {
     charGrid.SetRedraw(true);
-    shell::ReportCurrentException(u"UV-Load");
+    ReportCurrentException(u"UV-Load");
   }
 }
 
 void AllUnicode::OnResize() {
   try {
-    if (SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
+    if (tools::SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
     charGrid.SetRedraw(false);
     charGrid.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
     charGrid.SetWidth(std::max(0, ClientWidth() - 240));
@@ -256,7 +256,7 @@ void AllUnicode::tUnival_KeyUp() {
     ui::GridSelectCellPair(charGrid, cell.row, cell.col);
     ScrollToRow(cell.row);
   } catch (...) {
-    shell::ReportCurrentException(u"uv-tunival");
+    ReportCurrentException(u"uv-tunival");
   }
 }
 
@@ -338,6 +338,6 @@ void AllUnicode::cmdCopy_Click() {
   }
 }
 
-void OpenUnicodeViewer() { shell::ShowToolWindow<AllUnicode>(); }
+void OpenUnicodeViewer() { tools::ShowToolWindow<AllUnicode>(); }
 
 }  // namespace kovira::texttools

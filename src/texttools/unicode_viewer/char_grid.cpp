@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "shared/code_points.h"
-#include "texttools/tool_settings/tool_settings.h"
+#include "shared/tools/tool_settings.h"
 #include "ui/text_compare.h"
 
 namespace kovira::texttools {

@@ -3,12 +3,12 @@
 #include "shared/clipboard.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
+#include "shared/exception_report.h"
 #include "shared/rich_text.h"
 #include "shared/shell.h"
 #include "shared/site.h"
-#include "shell/shell_error.h"
-#include "shell/tool_registry.h"
-#include "texttools/tool_settings/tool_settings.h"
+#include "shared/tools/tool_catalogue.h"
+#include "shared/tools/tool_settings.h"
 #include "texttools/url_normaliser/url_decode.h"
 #include "ui/form_setup.h"
 #include "ui/screen_metrics.h"
@@ -41,11 +41,11 @@ void OpenMottoPage() {
 std::u16string NormaliserSettingsPath() { return GetDataFolder(kUrlNormaliserFolder) + u"Settings.txt"; }
 
 std::u16string GetNormalizerSetting(std::u16string_view key) {
-  return ReadToolSetting(NormaliserSettingsPath(), key, u"urln-gs").value_or(u"");
+  return tools::ReadToolSetting(NormaliserSettingsPath(), key, u"urln-gs").value_or(u"");
 }
 
 bool SaveNormalizerSetting(std::u16string_view key, std::u16string_view value) {
-  return SaveToolSetting(NormaliserSettingsPath(), key, value, u"urln-ss");
+  return tools::SaveToolSetting(NormaliserSettingsPath(), key, value, u"urln-ss");
 }
 
 UrlNormaliserWindow::UrlNormaliserWindow() : Form(u"kvUrlNormal", u"URL Normalizer") {
@@ -159,13 +159,13 @@ void UrlNormaliserWindow::OnLoad() {
     ui::SetupFormWithVersion(*this);
     ui::FormLoadHook(*this);
   } catch (...) {
-    shell::ReportCurrentException(u"urln-load");
+    ReportCurrentException(u"urln-load");
   }
 }
 
 void UrlNormaliserWindow::OnResize() {
   try {
-    if (SnapToLeastSize(*this, kMinWidthPixels, kMinHeightPixels)) return;
+    if (tools::SnapToLeastSize(*this, kMinWidthPixels, kMinHeightPixels)) return;
     const int margin = 120;
     const int boxWidth = ClientWidth() - 2 * margin;
     const int bandHeight = 780;
@@ -183,6 +183,6 @@ void UrlNormaliserWindow::OnResize() {
   }
 }
 
-void OpenUrlNormaliser() { shell::ShowToolWindow<UrlNormaliserWindow>(); }
+void OpenUrlNormaliser() { tools::ShowToolWindow<UrlNormaliserWindow>(); }
 
 }  // namespace kovira::texttools

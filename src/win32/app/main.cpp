@@ -3,15 +3,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "keymaps/pads/pads_install.h"
 #include "converter/fonts_converter_window.h"
+#include "keymaps/pads/pads_install.h"
+#include "shared/settings/prefs.h"
 #include "shell/main_window.h"
+#include "shell/tool_plugs.h"
+#include "texttools/reverse/register_tool.h"
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
-#include "shared/settings/prefs.h"
-#include "texttools/reverse/register_tool.h"
-#include "win32/fonts/win32_fonts.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
+#include "win32/fonts/win32_fonts.h"
 #include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
 #include "win32/shell/main_timers_win32.h"
@@ -73,8 +74,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallFontServices();  // font styles and glyph ranges; the font viewers' tools
   kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
-  kovira::converter::RegisterConverterTool();  // Tools menu item 1 and the Win1252 table
+  kovira::converter::RegisterConverterTool();  // the fonts converter and the Win1252 table
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
+  kovira::pads::RegisterPadTools();  // the transliteration pads
+  kovira::reverse::RegisterReverseTransliterator();
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   MainWindow& main = runtime.Instance<MainWindow>();
@@ -84,8 +87,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.caretAndFocusWatch.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
-  kovira::pads::InstallPads(main);  // the transliteration pads
-  kovira::reverse::RegisterReverseTransliterator(main);
+  kovira::shell::PlugPadsIntoMainWindow(main);
+  kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   main.Show();  // runs the load handler first
   return kovira::win32::RunMessageLoop();
 }

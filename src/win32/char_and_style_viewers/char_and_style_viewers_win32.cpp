@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "fonttools/char_view_services.h"
+#include "fonttools/font_character_viewer.h"
 #include "fonttools/font_file_names.h"
 #include "fonttools/font_inventory.h"
 #include "fonttools/fonts_and_styles_window.h"
-#include "fonttools/font_character_viewer.h"
 #include "shared/file_system.h"
 #include "shared/shell.h"
+#include "shared/tools/tool_catalogue.h"
 #include "ui/text_compare.h"
-#include "shell/tool_registry.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
@@ -99,8 +99,8 @@ void InstallCharAndStyleViewers() {
   static FontFilesFolder fontsFolder;
   Service<fonttools::FontFolderSource>::Install(&fontsFolder);
   Service<fonttools::HiddenProgramRunner>::Install(&runner);
-  shell::Tools().Register(10, fonttools::OpenFontCharacterViewer);
-  shell::Tools().Register(11, fonttools::OpenFontsAndStyles);
+  tools::Tools().Register(tools::kFontCharacterViewer, fonttools::OpenFontCharacterViewer);
+  tools::Tools().Register(tools::kFontsAndStyles, fonttools::OpenFontsAndStyles);
 }
 
 }  // namespace kovira::win32

@@ -21,7 +21,7 @@ LOGFONTW RequestFor(std::u16string_view faceName) {
 
 }  // namespace
 
-std::vector<shell::EnumeratedFont> Win32FontCoverage::EnumerateStyles(ui::WindowHandle dcWindow,
+std::vector<forms::EnumeratedFont> Win32FontCoverage::EnumerateStyles(ui::WindowHandle dcWindow,
                                                                       std::u16string_view faceName) {
   return EnumerateFonts(dcWindow, faceName);
 }

@@ -9,7 +9,7 @@ namespace kovira::win32 {
 
 class Win32FontCoverage final : public fonttools::FontCoverageSource {
  public:
-  std::vector<shell::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow, std::u16string_view faceName) override;
+  std::vector<forms::EnumeratedFont> EnumerateStyles(ui::WindowHandle dcWindow, std::u16string_view faceName) override;
   std::optional<fonttools::GlyphCoverage> UnicodeRanges(std::u16string_view faceName) override;
 };
 

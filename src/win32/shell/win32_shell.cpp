@@ -10,19 +10,19 @@
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/typing_tables.h"
+#include "engine/xml_lfk_file.h"
 #include "engine/xmods/xmods_file.h"
 #include "engine/xmods/xmods_scheme.h"
-#include "engine/xml_lfk_file.h"
 #include "keymaps/lfk_manager.h"
-#include "shell/main_window.h"
-#include "shell/floater.h"
-#include "shell/lfk_switching.h"
-#include "shell/word_caret_feed.h"
+#include "shared/error_report.h"
 #include "shared/settings/prefs.h"
 #include "shared/settings/settings_window.h"
+#include "shell/floater.h"
+#include "shell/lfk_switching.h"
+#include "shell/main_window.h"
+#include "shell/word_caret_feed.h"
 #include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
-#include "shared/error_report.h"
 #include "win32/engine/send_input_output.h"
 #include "win32/focus/focus.h"
 #include "win32/hooks/low_level_hooks.h"
@@ -66,7 +66,7 @@ namespace {
 int CALLBACK CollectFontProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lp) {
   try {
     const auto* full = reinterpret_cast<const ENUMLOGFONTEXW*>(font);
-    auto* out = reinterpret_cast<std::vector<shell::EnumeratedFont>*>(lp);
+    auto* out = reinterpret_cast<std::vector<forms::EnumeratedFont>*>(lp);
     out->push_back({FromWide(full->elfFullName), FromWide(font->lfFaceName)});
   } catch (...) {
   }
@@ -74,8 +74,8 @@ int CALLBACK CollectFontProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LP
 }
 }  // namespace
 
-std::vector<shell::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName) {
-  std::vector<shell::EnumeratedFont> fonts;
+std::vector<forms::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName) {
+  std::vector<forms::EnumeratedFont> fonts;
   ScreenDc dc(AsHwnd(dcWindow));
   if (!dc.get()) return fonts;
   LOGFONTW request{};
@@ -85,7 +85,7 @@ std::vector<shell::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std
   return fonts;
 }
 
-std::vector<shell::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::WindowHandle dcWindow) {
+std::vector<forms::EnumeratedFont> Win32FontFamilies::EnumerateFamilies(ui::WindowHandle dcWindow) {
   return EnumerateFonts(dcWindow, {});
 }
 
@@ -421,7 +421,7 @@ ProgramTyping& InstallShellServices() {
   static ProgramTyping typing;
   Service<shell::HotkeyRegistrar>::Install(&registrar);
   Service<shell::ProcessLister>::Install(&processes);
-  Service<shell::FontFamilySource>::Install(&fonts);
+  Service<forms::FontFamilySource>::Install(&fonts);
   Service<shell::TypingHost>::Install(&typing);
   return typing;
 }

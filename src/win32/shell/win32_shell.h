@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "shared/forms/font_families.h"
 #include "shell/shell_services.h"
 
 namespace kovira::win32 {
@@ -24,12 +25,12 @@ class Win32ProcessLister final : public shell::ProcessLister {
 
 // EnumFontFamiliesExW with DEFAULT_CHARSET and that face name (empty: every family,
 // else every style of that family) on the window's device context.
-std::vector<shell::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName);
+std::vector<forms::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName);
 
 // EnumFontFamiliesExW with DEFAULT_CHARSET on the window's device context.
-class Win32FontFamilies final : public shell::FontFamilySource {
+class Win32FontFamilies final : public forms::FontFamilySource {
  public:
-  std::vector<shell::EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) override;
+  std::vector<forms::EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) override;
 };
 
 // The typing side of the program: engine, output, dispatcher and hooks, and the

@@ -12,11 +12,12 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
 #include "shell/main_window.h"
-#include "shell/tool_registry.h"
-#include "texttools/reverse/reverse_transliterator_window.h"
+#include "shell/tool_plugs.h"
 #include "texttools/reverse/register_tool.h"
+#include "texttools/reverse/reverse_transliterator_window.h"
 #include "ui/form.h"
 
 namespace kovira::reverse {
@@ -223,8 +224,9 @@ TEST_F(ReverseTransliteratorWindowTest, BadWordRuleIsReportedWithItsLine) {
 
 TEST_F(ReverseTransliteratorWindowTest, LoadedHiddenAtStartUpAndOpenedFromTheToolsMenu) {
   shell::MainWindow main;
-  RegisterReverseTransliterator(main);
-  ASSERT_TRUE(shell::Tools().Available(kReverseTransliteratorToolIndex));
+  RegisterReverseTransliterator();
+  shell::PlugReverseTransliteratorIntoMainWindow(main);
+  ASSERT_TRUE(tools::Tools().Available(tools::kReverseTransliterator.number));
   for (const auto& slot : main.hiddenForms) {
     if (slot.name == u"kvprt" && slot.load) slot.load();
   }
@@ -232,10 +234,10 @@ TEST_F(ReverseTransliteratorWindowTest, LoadedHiddenAtStartUpAndOpenedFromTheToo
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(hidden->Visible());
   EXPECT_GT(hidden->Sounds().Size(), 300u);
-  EXPECT_TRUE(shell::Tools().Open(kReverseTransliteratorToolIndex));
+  EXPECT_TRUE(tools::Tools().Open(tools::kReverseTransliterator.number));
   EXPECT_TRUE(hidden->Visible());
   EXPECT_TRUE(hidden->Unload(ui::UnloadReason::User));  // closing unloads it
-  shell::Tools().Unregister(kReverseTransliteratorToolIndex);
+  tools::Tools().Unregister(tools::kReverseTransliterator.number);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "shell/font_families_holder.h"
+#include "shared/forms/font_families.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 
@@ -49,7 +49,7 @@ TEST(Win32Fonts, FamiliesAreEnumeratedOnAWindowsDeviceContext) {
   ASSERT_FALSE(fonts.empty());
   for (const auto& font : fonts) {
     EXPECT_LE(font.faceName.size(), 31u);
-    if (!font.fullName.empty() && font.fullName[0] != u'@') EXPECT_FALSE(shell::FamilyNameOf(font).empty());
+    if (!font.fullName.empty() && font.fullName[0] != u'@') EXPECT_FALSE(forms::FamilyNameOf(font).empty());
   }
 }
 

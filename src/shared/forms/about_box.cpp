@@ -1,13 +1,13 @@
-#include "shell/about_box.h"
+#include "shared/forms/about_box.h"
 
+#include "shared/exception_report.h"
 #include "shared/shell.h"
 #include "shared/site.h"
-#include "shell/shell_error.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 
-namespace kovira::shell {
+namespace kovira::forms {
 
 namespace {
 constexpr std::u16string_view kProductTitle =
@@ -94,4 +94,4 @@ int AboutBox::WorkAreaWidth() const { return ui::Platform().screen->WorkAreaWidt
 int AboutBox::WorkAreaHeight() const { return ui::Platform().screen->WorkAreaHeightTwips(); }
 int AboutBox::ScrollBarSize() const { return ui::Platform().screen->ScrollBarSizeTwips(); }
 
-}  // namespace kovira::shell
+}  // namespace kovira::forms

@@ -1,19 +1,19 @@
-#include "texttools/tool_settings/tool_settings.h"
+#include "shared/tools/tool_settings.h"
 
 #include <string>
 
+#include "shared/exception_report.h"
 #include "shared/marker_file.h"
-#include "shell/shell_error.h"
 #include "ui/screen_metrics.h"
 
-namespace kovira::texttools {
+namespace kovira::tools {
 
 std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16string_view key,
                                               std::u16string_view tag) {
   try {
     return MarkerLineFile::Load(path).Value(key);
   } catch (...) {
-    shell::ReportCurrentException(tag);
+    ReportCurrentException(tag);
     return std::nullopt;
   }
 }
@@ -39,9 +39,9 @@ bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16
     if (!file.SetValue(key, value)) return false;
     return file.Save(path);
   } catch (...) {
-    shell::ReportCurrentException(tag);
+    ReportCurrentException(tag);
     return false;
   }
 }
 
-}  // namespace kovira::texttools
+}  // namespace kovira::tools

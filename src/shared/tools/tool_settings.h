@@ -1,5 +1,5 @@
 #pragma once
-// What the text tools' windows share: their "Settings.txt" read and written by key
+// What the tools' windows share: their "Settings.txt" read and written by key
 // (marker-line format, nothing added for a missing key).
 #include <optional>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "ui/form.h"
 
-namespace kovira::texttools {
+namespace kovira::tools {
 
 // The trimmed value of key in the file; nothing when the key or the file is missing.
 // An unexpected failure is reported with tag.
@@ -22,4 +22,4 @@ bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16
 // height, back; true when it did (the resize that follows lays the window out).
 bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels);
 
-}  // namespace kovira::texttools
+}  // namespace kovira::tools

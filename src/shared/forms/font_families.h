@@ -1,13 +1,28 @@
 #pragma once
 // FontFamiliesHolder: the hidden holder of the installed font families, filled once when
-// the main window loads it and then only read by the font lists of other windows.
+// the main window loads it and then only read by the font lists of the tools; and
+// the system's family enumeration behind it (the Win32 layer installs the real one).
 #include <string>
+#include <vector>
 
-#include "shell/shell_services.h"
+#include "shared/service.h"
 #include "ui/form.h"
 #include "ui/lists.h"
+#include "ui/ui_types.h"
 
-namespace kovira::shell {
+namespace kovira::forms {
+
+// One font as the system's family enumeration delivers it.
+struct EnumeratedFont {
+  std::u16string fullName;
+  std::u16string faceName;  // at most 31 characters
+};
+class FontFamilySource {
+ public:
+  virtual ~FontFamilySource() = default;
+  // Every family in every character set, enumerated on the window's device context.
+  virtual std::vector<EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) = 0;
+};
 
 // The family name a font is listed under: nothing for a vertical-writing font
 // (full name beginning with "@"); the full name when its first 31 characters are
@@ -28,4 +43,11 @@ class FontFamiliesHolder : public ui::Form {
   void OnLoad() override;
 };
 
-}  // namespace kovira::shell
+}  // namespace kovira::forms
+
+namespace kovira {
+template <>
+struct ServiceDefault<forms::FontFamilySource> {
+  static forms::FontFamilySource& Get();
+};
+}  // namespace kovira

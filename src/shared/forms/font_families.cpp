@@ -1,11 +1,10 @@
-#include "shell/font_families_holder.h"
+#include "shared/forms/font_families.h"
 
-#include "shared/error_report.h"
-#include "shell/about_box.h"
-#include "shell/shell_error.h"
+#include "shared/exception_report.h"
+#include "shared/forms/about_box.h"
 #include "ui/window_utilities.h"
 
-namespace kovira::shell {
+namespace kovira::forms {
 
 std::u16string FamilyNameOf(const EnumeratedFont& font) {
   if (!font.fullName.empty() && font.fullName.front() == u'@') return {};
@@ -37,4 +36,22 @@ void FontFamiliesHolder::FillAllFontsList() {
   }
 }
 
-}  // namespace kovira::shell
+}  // namespace kovira::forms
+
+namespace kovira {
+namespace {
+
+// No system fonts (native programs): no families.
+class NoFonts final : public forms::FontFamilySource {
+ public:
+  std::vector<forms::EnumeratedFont> EnumerateFamilies(ui::WindowHandle) override { return {}; }
+};
+
+}  // namespace
+
+forms::FontFamilySource& ServiceDefault<forms::FontFamilySource>::Get() {
+  static NoFonts none;
+  return none;
+}
+
+}  // namespace kovira

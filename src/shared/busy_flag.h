@@ -2,7 +2,7 @@
 // A busy flag that is set for the life of a scope and cleared on every way out
 // of it, a thrown error included.
 
-namespace kovira::shell {
+namespace kovira {
 
 class BusyFlag {
  public:
@@ -15,4 +15,4 @@ class BusyFlag {
   bool& flag_;
 };
 
-}  // namespace kovira::shell
+}  // namespace kovira

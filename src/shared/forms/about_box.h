@@ -6,7 +6,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 
-namespace kovira::shell {
+namespace kovira::forms {
 
 class AboutBox : public ui::Form {
  public:
@@ -32,4 +32,4 @@ class AboutBox : public ui::Form {
   void ConnectHandlers();
 };
 
-}  // namespace kovira::shell
+}  // namespace kovira::forms

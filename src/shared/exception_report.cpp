@@ -1,4 +1,4 @@
-#include "shell/shell_error.h"
+#include "shared/exception_report.h"
 
 #include <exception>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include "shared/error_report.h"
 #include "shared/utf.h"
 
-namespace kovira::shell {
+namespace kovira {
 
 void ReportCurrentException(std::u16string_view tag) {
   ErrorInfo info;
@@ -24,4 +24,4 @@ void ReportCurrentException(std::u16string_view tag) {
   ShowErrorReport(tag, info);
 }
 
-}  // namespace kovira::shell
+}  // namespace kovira

@@ -1,11 +1,11 @@
-#include "shell/font_families_holder.h"
+#include "shared/forms/font_families.h"
 
 #include <gtest/gtest.h>
 
+#include "shared/forms/about_box.h"
 #include "shared/testing/fake_msgbox.h"
-#include "shell/about_box.h"
 
-namespace kovira::shell {
+namespace kovira::forms {
 namespace {
 
 class FakeFontFamilies final : public FontFamilySource {
@@ -53,4 +53,4 @@ TEST(FontFamiliesHolder, LoadListsEachFamilyOnceInEnumerationOrder) {
 }
 
 }  // namespace
-}  // namespace kovira::shell
+}  // namespace kovira::forms
