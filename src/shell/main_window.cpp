@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "keymaps/lfk_manager.h"
 #include "kovira/version.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
@@ -12,17 +13,16 @@
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
-#include "keymaps/lfk_manager.h"
-#include "shared/settings/settings_window.h"
 #include "shell/about_box.h"
-#include "texttools/reverse_lookup_holder.h"
-#include "shell/font_families_holder.h"
 #include "shell/floater.h"
+#include "shell/font_families_holder.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_error.h"
 #include "shell/shell_services.h"
 #include "shell/tool_registry.h"
+#include "texttools/reverse_lookup_holder.h"
 #include "ui/form_setup.h"
 #include "ui/screen_metrics.h"
 #include "ui/text_compare.h"

@@ -2,10 +2,10 @@
 // the LFK list, the first activation and "Settings - General.txt".
 #include <gtest/gtest.h>
 
-#include "shell/floater.h"
 #include "lfk_grids_fixture.h"
 #include "shared/marker_file.h"
-#include "shared/settings/settings_window.h"
+#include "shell/floater.h"
+#include "shell/settings/settings_window.h"
 
 namespace kovira::shell::testing {
 namespace {

@@ -3,17 +3,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "keymaps/pads/pads_install.h"
 #include "converter/fonts_converter_window.h"
+#include "keymaps/pads/pads_install.h"
 #include "shell/main_window.h"
+#include "shell/settings/prefs.h"
+#include "texttools/reverse/register_tool.h"
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
-#include "shared/settings/prefs.h"
-#include "texttools/reverse/register_tool.h"
-#include "win32/fonts/win32_fonts.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
-#include "win32/settings/profile_writer.h"
+#include "win32/fonts/win32_fonts.h"
 #include "win32/shared/services.h"
+#include "win32/shared/settings/profile_writer.h"
 #include "win32/shell/main_timers_win32.h"
 #include "win32/shell/win32_shell.h"
 #include "win32/tray/tray_platform.h"

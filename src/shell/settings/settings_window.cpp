@@ -1,4 +1,4 @@
-#include "shared/settings/settings_window.h"
+#include "shell/settings/settings_window.h"
 
 #include <algorithm>
 #include <cmath>

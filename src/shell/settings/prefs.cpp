@@ -1,7 +1,7 @@
-#include "shared/settings/prefs.h"
+#include "shell/settings/prefs.h"
 
 #include "shared/settings/settings_files.h"
-#include "shared/settings/settings_window.h"
+#include "shell/settings/settings_window.h"
 
 namespace kovira::settings {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings_test_support.h"
-#include "shared/settings/prefs.h"
+#include "shell/settings/prefs.h"
 
 namespace kovira::settings::testing {
 namespace {
