@@ -350,7 +350,7 @@ void MainWindow::SetVersionMenuCaption() {
 }
 
 void MainWindow::ShowTopToolLabel() {
-  const int fixed = PrefNumber(1);
+  const int fixed = PrefNumber(settings::kSettingTopToolFixed);
   const int index = fixed == 0 ? cmbTopTools.ListIndex() + 1 : fixed;
   if (index >= 1 && index <= static_cast<int>(mniTools.size())) labwTopTool.SetCaption(ToolsItem(index).Caption());
 }

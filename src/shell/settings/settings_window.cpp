@@ -24,7 +24,6 @@ SettingsHooks& Hooks() {
   return hooks;
 }
 
-constexpr int kCloseRow = 6;
 constexpr int kGridMargin = 120;          // twips around the grid
 constexpr int kMinChoiceWidth = 3000;     // twips for column 2 at least
 
@@ -69,7 +68,7 @@ void SettingsWindow::OnLoad() {
 void SettingsWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   // Closing only hides the window (the runtime does that); the notes may have
   // highlighted the row of their setting meanwhile.
-  if (cancel && settingsGrid.Rows() > 13) RestoreRowColours(13);
+  if (cancel && settingsGrid.Rows() > kSettingNotesAllApps) RestoreRowColours(kSettingNotesAllApps);
 }
 
 std::vector<std::u16string> SettingsWindow::ReadLines(std::u16string_view file) const {
@@ -113,13 +112,13 @@ void SettingsWindow::ColourRows() {
   const int last = settingsGrid.Rows() - 1;
   if (last < 1) return;
   settingsGrid.SetCellBackColor({1, 2, last, 2}, kChoiceBack);
-  if (last >= kStartupLinkRow) {
-    settingsGrid.SetCellBackColor({kStartupLinkRow, 2, kStartupLinkRow, 2}, ui::Rgb(255, 255, 255));
-    settingsGrid.SetCellBackColor({kStartupLinkRow, 1, kStartupLinkRow, 1}, kStartupRowBack);
+  if (last >= kSettingStartWithWindows) {
+    settingsGrid.SetCellBackColor({kSettingStartWithWindows, 2, kSettingStartWithWindows, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kSettingStartWithWindows, 1, kSettingStartWithWindows, 1}, kStartupRowBack);
   }
-  if (last >= kCloseRow) {
-    settingsGrid.SetCellBackColor({kCloseRow, 2, kCloseRow, 2}, ui::Rgb(255, 255, 255));
-    settingsGrid.SetCellBackColor({kCloseRow, 1, kCloseRow, 1}, kCloseRowBack);
+  if (last >= kSettingCloseButton) {
+    settingsGrid.SetCellBackColor({kSettingCloseButton, 2, kSettingCloseButton, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kSettingCloseButton, 1, kSettingCloseButton, 1}, kCloseRowBack);
   }
 }
 
@@ -284,7 +283,7 @@ void SettingsWindow::AfterEdit(int row, int col, bool changed) {
   // Closing the drop-down without a pick leaves the setting as it was.
   if (std::find(choices_in_edit_.begin(), choices_in_edit_.end(), picked) == choices_in_edit_.end()) return;
   settingsGrid.SetTextMatrix(row, 2, picked);
-  if (row == kTopToolRow && picked.size() < 6) {
+  if (row == kSettingTopToolFixed && picked.size() < 6) {
     const int tool = ParseWholeNumber(picked).value_or(0);
     const std::vector<std::u16string> tools = ReadLines(kToolsFile);
     if (static_cast<std::size_t>(tool) + 1 < tools.size()) settingsGrid.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
@@ -295,7 +294,7 @@ void SettingsWindow::AfterEdit(int row, int col, bool changed) {
 }
 
 void SettingsWindow::ApplyPick(int row) {
-  if (row == kStartupLinkRow) {
+  if (row == kSettingStartWithWindows) {
     const std::int32_t choice = GetRowChoiceNumber(row);
     if (choice == 1 || choice == 2) {
       CreateStartupLink();
