@@ -7,9 +7,9 @@
 #include "kovira/version.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
-#include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/options/option_holders.h"
+#include "shared/settings/settings_writer.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
@@ -475,14 +475,8 @@ void MainWindow::SaveMainSetting(std::u16string_view key) {
     // A missing file was reported when the settings were read; the program adds no keys,
     // so there is nothing to write into.
     if (settingsMissing_) return;
-    MarkerLineFile file = MarkerLineFile::Load(SettingsPath());
-    if (!file.readable()) return;  // never write back a file whose read failed
-    if (file.read_outcome() == IoOutcome::kMissing) {
-      settingsMissing_ = true;
-      return;
-    }
-    file.SetValue(key, MainSettingValue(key));
-    file.Save(SettingsPath());
+    const settings::StoreOutcome outcome = settings::StoreSettingValue(SettingsPath(), key, MainSettingValue(key));
+    if (outcome == settings::StoreOutcome::kMissingFile) settingsMissing_ = true;
   } catch (...) {
     ReportCurrentException(u"DT - WrS");
   }
