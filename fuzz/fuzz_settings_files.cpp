@@ -19,13 +19,13 @@
 
 #include "fuzz_support.h"
 #include "shared/data_folders.h"
-#include "shared/settings/prefs.h"
 #include "shared/settings/settings_files.h"
-#include "shared/settings/settings_window.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
+#include "shell/settings/prefs.h"
+#include "shell/settings/settings_window.h"
 #include "ui/form.h"
 #include "ui/services.h"
 

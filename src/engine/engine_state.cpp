@@ -197,8 +197,8 @@ void Engine::TypeChar(int code) {
   }
   DotDigitRun = 0;
   ResetEngine();
-  if (code > 1000) {
-    const int k = code - 1000;
+  if (code > kKeypadCodeOffset) {
+    const int k = code - kKeypadCodeOffset;
     if (k >= 1 && k <= 126 && SpecialCodes[k] != 0) {
       const char16_t ch = Windows1252ToUnicode(SpecialCodes[k]);
       OutputText(0, std::u16string_view(&ch, 1));

@@ -73,6 +73,10 @@ std::u16string_view ScriptLanguageName(int index);
 // The script index of a language name (exact comparison); 0 when it is not listed.
 int ScriptIndexOfLanguage(std::u16string_view language);
 
+// TypeChar(kKeypadCodeOffset + c) types keypad character c (1..126) of a
+// data-file LFK through SpecialCodes; codes at or below it are ordinary keys.
+inline constexpr int kKeypadCodeOffset = 1000;
+
 // How a key is typed, chosen by the current LFK's name.
 enum class EngineKind { kBuiltInTamil = 1, kTamilDataFile = 11, kXml = 10000 };
 

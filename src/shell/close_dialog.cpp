@@ -1,7 +1,7 @@
 #include "shell/close_dialog.h"
 
-#include "shared/settings/settings_window.h"
 #include "shell/main_window.h"
+#include "shell/settings/settings_window.h"
 #include "ui/form_setup.h"
 #include "ui/ui_error.h"
 

@@ -63,7 +63,7 @@ TypingHost& Host() { return Service<TypingHost>::Get(); }
 
 MainWindow* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<MainWindow>(); }
 
-int PrefNumberOfProgram(int setting) {
+int MainWindowPrefNumber(int setting) {
   MainWindow* main = LoadedMainWindow();
   return main && main->prefNumber ? main->prefNumber(setting) : 0;
 }
@@ -189,7 +189,7 @@ void LfkFloater::HookOptionTicked() {
   ui::Quietly([&] { lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   ui::Quietly([&] {
-    if (ShowsFloaterHookMessage(PrefNumberOfProgram)) ShowWindowNote(kHookedNote, remembered);
+    if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowWindowNote(kHookedNote, remembered);
   });
   SaveFloaterSettings();
 }
@@ -205,7 +205,7 @@ void LfkFloater::HookOptionUnticked() {
   });
   SetHookOptionSilently(false, kHookText);
   ui::Quietly([&] {
-    if (ShowsFloaterUnhookMessage(PrefNumberOfProgram)) ShowWindowNote(kUnhookedNote, remembered);
+    if (ShowsFloaterUnhookMessage(MainWindowPrefNumber)) ShowWindowNote(kUnhookedNote, remembered);
   });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   SaveFloaterSettings();

@@ -78,18 +78,18 @@ IndicatorPicture IndicatorPictureFor(int scriptIndex, int hookingType) {
 }
 
 bool ShowsFloaterHookMessage(const std::function<int(int)>& prefNumber) {
-  const int s = prefNumber(17);
+  const int s = prefNumber(settings::kSettingFloaterHookMessage);
   if (s == 0) return false;
   if (s == 1) return true;
-  const int notes = prefNumber(14);
+  const int notes = prefNumber(settings::kSettingNotesOneApp);
   return notes == 1 || notes == 3;
 }
 
 bool ShowsFloaterUnhookMessage(const std::function<int(int)>& prefNumber) {
-  const int s = prefNumber(18);
+  const int s = prefNumber(settings::kSettingFloaterUnhookMessage);
   if (s == 0) return false;
   if (s == 1) return true;
-  const int notes = prefNumber(14);
+  const int notes = prefNumber(settings::kSettingNotesOneApp);
   return notes == 0 || notes == 2;
 }
 
@@ -98,7 +98,7 @@ void LfkSwitching::MakeLfkCurrent(std::u16string name) {
   CurrentLfkName = std::move(name);
 }
 
-int LfkSwitching::NotesSetting() const { return ports_.PrefNumber(GlobalMode() ? 13 : 14); }
+int LfkSwitching::NotesSetting() const { return ports_.PrefNumber(GlobalMode() ? settings::kSettingNotesAllApps : settings::kSettingNotesOneApp); }
 
 void LfkSwitching::SwitchLfk(int row, bool makeCurrent) {
   BusyFlag busy(SwitchingLfk);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/settings/setting_numbers.h"
 #include "shell/shell_services.h"
 
 namespace kovira::shell {

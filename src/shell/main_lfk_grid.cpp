@@ -8,13 +8,13 @@
 #include "shared/data_folders.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
-#include "shared/settings/prefs.h"
-#include "shared/settings/settings_window.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shell/floater.h"
 #include "shell/main_settings.h"
 #include "shell/main_window.h"
+#include "shell/settings/prefs.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 #include "ui/quietly.h"
 #include "ui/text_compare.h"
@@ -121,13 +121,13 @@ void MainWindow::SetUpGrid() {
 // with setting 21 at 1 the HELP column is hidden.
 void MainWindow::ApplyMainGridColumnSettings() {
   ui::Quietly([&] {
-    if (PrefNumber(20) != 1) return;
+    if (PrefNumber(settings::kSettingMainGridColumns) != 1) return;
     const LfkFloater* floater = LoadedFloater();
     if (!floater) return;
     for (int c : {1, 2, 3, 10, 9}) lfkGrid.SetColHidden(c, floater->lfkGrid.ColHidden(c));
   });
   ui::Quietly([&] {
-    if (PrefNumber(21) == 1) lfkGrid.SetColHidden(kHelpColumn, true);
+    if (PrefNumber(settings::kSettingHelpColumn) == 1) lfkGrid.SetColHidden(kHelpColumn, true);
   });
 }
 
@@ -234,8 +234,8 @@ void MainWindow::FirstActivation() {
     };
     // A settings file without this setting (an older or damaged one) has no choice
     // for it: that is not the choice 0, which would hide the program's window.
-    if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() && settings::GetPrefFirstChar(3).empty()) return;
-    switch (PrefNumber(3)) {
+    if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() && settings::GetPrefFirstChar(settings::kSettingStartupScreen).empty()) return;
+    switch (PrefNumber(settings::kSettingStartupScreen)) {
       case 0: Hide(); break;
       case 2: openTool(u"f"); break;
       case 3: openTool(u"s"); break;

@@ -13,7 +13,6 @@
 #include "shared/fonts.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
-#include "shared/settings/settings_window.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
@@ -21,6 +20,7 @@
 #include "shared/utf.h"
 #include "shell/main_tabs.h"
 #include "shell/main_window.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 
 namespace kovira::shell {

@@ -21,7 +21,7 @@ void MainWindow::FillTopToolsCombo() {
 // The top tool's tip (and label) name the fixed tool of setting 1 when there is
 // one, else the tool of index.
 void MainWindow::ShowTopToolTip(int index) {
-  const int fixed = PrefNumber(1);
+  const int fixed = PrefNumber(settings::kSettingTopToolFixed);
   const int shown = fixed == 0 ? index : fixed;
   if (!tools::IsToolNumber(shown)) return;
   cmdTopTool.SetToolTipText(std::u16string(tools::ToolCaption(shown)));
@@ -52,7 +52,7 @@ void MainWindow::mniTools_Click(int index) {
 
 void MainWindow::OpenStartupTool(std::u16string_view kind) {
   if (kind == u"f") {
-    const int fixed = PrefNumber(1);
+    const int fixed = PrefNumber(settings::kSettingTopToolFixed);
     if (fixed > 0) mniTools_Click(fixed);
   } else if (kind == u"s") {
     mniTools_Click(cmbTopTools.ListIndex() + 1);
@@ -63,7 +63,7 @@ void MainWindow::OpenStartupTool(std::u16string_view kind) {
 // the main window first and then does the same. Windows that hold the program's
 // data only hide.
 void MainWindow::CloseOtherFormsForTool() {
-  const int mode = PrefNumber(4);
+  const int mode = PrefNumber(settings::kSettingToolOpening);
   if (mode != 1 && mode != 2) return;
   if (mode == 2) Hide();
   const std::vector<ui::Form*> loaded = ui::FormRuntime::Get().LoadedForms();
@@ -86,7 +86,7 @@ void MainWindow::cmbTopTools_Click() {
   CloseOtherFormsForTool();
   mniTools_Click(selected + 1);
   ShowTopToolTip(selected + 1);
-  const int fixed = PrefNumber(1);
+  const int fixed = PrefNumber(settings::kSettingTopToolFixed);
   const int shown = fixed == 0 ? selected + 1 : fixed;
   if (tools::IsToolNumber(shown)) labwTopTool.SetCaption(std::u16string(tools::ToolCaption(shown)));
   SaveMainSetting(kKeyTopToolSelected);
@@ -94,7 +94,7 @@ void MainWindow::cmbTopTools_Click() {
 
 void MainWindow::cmdTopTool_Click() {
   CloseOtherFormsForTool();
-  const int fixed = PrefNumber(1);
+  const int fixed = PrefNumber(settings::kSettingTopToolFixed);
   mniTools_Click(fixed != 0 ? fixed : cmbTopTools.ListIndex() + 1);
 }
 

@@ -13,7 +13,7 @@
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/options/option_holders.h"
-#include "shared/settings/settings_window.h"
+#include "shared/settings/settings_writer.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
@@ -21,6 +21,7 @@
 #include "shell/floater.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 #include "texttools/reverse_lookup_holder.h"
 #include "ui/form_setup.h"
@@ -350,7 +351,7 @@ void MainWindow::SetVersionMenuCaption() {
 }
 
 void MainWindow::ShowTopToolLabel() {
-  const int fixed = PrefNumber(1);
+  const int fixed = PrefNumber(settings::kSettingTopToolFixed);
   const int index = fixed == 0 ? cmbTopTools.ListIndex() + 1 : fixed;
   if (tools::IsToolNumber(index)) labwTopTool.SetCaption(std::u16string(tools::ToolCaption(index)));
 }
@@ -473,14 +474,8 @@ void MainWindow::SaveMainSetting(std::u16string_view key) {
     // A missing file was reported when the settings were read; the program adds no keys,
     // so there is nothing to write into.
     if (settingsMissing_) return;
-    MarkerLineFile file = MarkerLineFile::Load(SettingsPath());
-    if (!file.readable()) return;  // never write back a file whose read failed
-    if (file.read_outcome() == IoOutcome::kMissing) {
-      settingsMissing_ = true;
-      return;
-    }
-    file.SetValue(key, MainSettingValue(key));
-    file.Save(SettingsPath());
+    const settings::StoreOutcome outcome = settings::StoreSettingValue(SettingsPath(), key, MainSettingValue(key));
+    if (outcome == settings::StoreOutcome::kMissingFile) settingsMissing_ = true;
   } catch (...) {
     ReportCurrentException(u"DT - WrS");
   }

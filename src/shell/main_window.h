@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/settings/setting_numbers.h"
 #include "shell/typing_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"

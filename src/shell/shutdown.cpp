@@ -8,8 +8,6 @@
 namespace kovira::shell {
 
 namespace {
-constexpr int kSettingCloseButton = 6;
-constexpr int kSettingTrayNoteOnHide = 7;
 constexpr int kCloseHidesToTray = 1;
 constexpr int kCloseAsks = 2;
 constexpr std::int32_t kAnswerToTray = 1;
@@ -36,7 +34,7 @@ void MainWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   }
   if (!ExitRequested && !Exiting) {
     try {
-      const int closeButton = PrefNumber(kSettingCloseButton);
+      const int closeButton = PrefNumber(settings::kSettingCloseButton);
       if (closeButton == kCloseHidesToTray) {
         cancel = true;
         HideToTray();
@@ -65,7 +63,7 @@ void MainWindow::OnUnload(bool& cancel, ui::UnloadReason) {
 
 void MainWindow::HideToTray() {
   Hide();
-  if (PrefNumber(kSettingTrayNoteOnHide) == 1) Service<TrayNotes>::Get().ShowNote(kNoteToTray);
+  if (PrefNumber(settings::kSettingTrayNoteOnHide) == 1) Service<TrayNotes>::Get().ShowNote(kNoteToTray);
 }
 
 void MainWindow::RealExit() {

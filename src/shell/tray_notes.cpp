@@ -8,12 +8,12 @@
 #include "shared/file_system.h"
 #include "shared/forms/about_box.h"
 #include "shared/msgbox.h"
-#include "shared/settings/prefs.h"
-#include "shared/settings/settings_window.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
 #include "shell/close_dialog.h"
 #include "shell/main_window.h"
+#include "shell/settings/prefs.h"
+#include "shell/settings/settings_window.h"
 #include "ui/quietly.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
@@ -136,17 +136,17 @@ TrayIconWindow::TrayIconWindow() : Form(u"frmTm", u"Kovira++ System Tray") {
 void TrayIconWindow::IconMessage(int message) {
   try {
     if (CloseDialogVisible()) return;
-    const int setting9 = 9;
-    char16_t first = 0;
-    int setting5 = 0, setting1 = 0;
+    char16_t singleClickModeChar = 0;
+    int doubleClickAction = 0, fixedTopTool = 0;
     if (auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get())) {
-      if (tray->prefFirstChar) first = tray->prefFirstChar(setting9);
+      if (tray->prefFirstChar) singleClickModeChar = tray->prefFirstChar(settings::kSettingTrayIconSingleClick);
       if (tray->prefNumber) {
-        setting5 = tray->prefNumber(5);
-        setting1 = tray->prefNumber(1);
+        doubleClickAction = tray->prefNumber(settings::kSettingTrayIconDoubleClick);
+        fixedTopTool = tray->prefNumber(settings::kSettingTopToolFixed);
       }
     }
-    const TrayClickDecision d = DecideTrayClick(message, first, setting5, setting1, TheMainWindow().cmbTopTools.ListIndex());
+    const TrayClickDecision d = DecideTrayClick(message, singleClickModeChar, doubleClickAction, fixedTopTool,
+                                                TheMainWindow().cmbTopTools.ListIndex());
     switch (d.action) {
       case TrayAction::ToggleTyping: TrayToggleTyping(); break;
       case TrayAction::HideShow: TrayHideShow(); break;
@@ -174,7 +174,7 @@ void TrayIconWindow::IconMessage(int message) {
 void TrayIconWindow::Exit_Click() {
   if (CloseDialogVisible()) return;
   auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get());
-  const int confirm = tray && tray->prefNumber ? tray->prefNumber(8) : 0;
+  const int confirm = tray && tray->prefNumber ? tray->prefNumber(settings::kSettingConfirmExit) : 0;
   if (confirm == 1 && UniMsgBox(u"Are you sure you want to exit?", kMsgYesNoCancel) != kIdYes) return;
   exitChosen_ = true;
   if (!inPopup_) RunChosenExit();
@@ -248,9 +248,9 @@ void TrayNoteWindow::HideNote() {
 void TrayNoteWindow::cmdOptions_Click() {
   auto& settings = ui::TheForm<settings::SettingsWindow>();
   settings.Show();
-  settings.settingsGrid.SetRow(13);
+  settings.settingsGrid.SetRow(settings::kSettingNotesAllApps);
   settings.settingsGrid.SetCol(1);
-  settings.settingsGrid.SetRowSel(13);
+  settings.settingsGrid.SetRowSel(settings::kSettingNotesAllApps);
   settings.settingsGrid.SetColSel(settings.settingsGrid.Cols() - 1);
   settings.Show();
 }
@@ -333,7 +333,7 @@ void ProgramTrayNotes::ShowTypingOnNote(int) {
 void ProgramTrayNotes::ShowContent(const NoteContent& note) {
   TrayNoteWindow& says = ui::TheForm<TrayNoteWindow>();
   says.SetNoteText(note.text, note.highlight);
-  StartNoteTimer(Pref(15) * 1000);
+  StartNoteTimer(Pref(settings::kSettingNoteSeconds) * 1000);
   says.ShowInCorner();
   PlayNotifierSound();
 }
@@ -361,7 +361,7 @@ std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
   const auto isFile = [](std::u16string_view path) {
     return !path.empty() && path.back() != u'\\' && Files().Exists(path);
   };
-  return NotifierSoundToPlay(Pref(16), AppDataFolder(), readList, isFile);
+  return NotifierSoundToPlay(Pref(settings::kSettingNotifierSound), AppDataFolder(), readList, isFile);
 }
 
 void ProgramTrayNotes::PlayNotifierSound() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/settings/setting_numbers.h"
 #include "shared/service.h"
 #include "shell/shell_services.h"
 #include "shell/tray_texts.h"

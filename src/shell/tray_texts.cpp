@@ -99,15 +99,18 @@ NoteContent TypingOnNote(std::u16string_view lfkName, std::u16string_view digit)
   return note;
 }
 
-TrayClickDecision DecideTrayClick(int message, char16_t setting9First, int setting5, int setting1, int topToolIndex) {
+TrayClickDecision DecideTrayClick(int message, char16_t singleClickModeChar, int doubleClickAction, int fixedTopTool,
+                                  int topToolIndex) {
   switch (message) {
     case kTrayLeftButtonUp:
-      return {setting9First == u'1' ? TrayAction::ToggleTyping : TrayAction::HideShow, 0};
+      return {singleClickModeChar == u'1' ? TrayAction::ToggleTyping : TrayAction::HideShow, 0};
     case kTrayMiddleButtonDown:
-      return {setting9First == u'0' ? TrayAction::ToggleTyping : TrayAction::HideShow, 0};
+      return {singleClickModeChar == u'0' ? TrayAction::ToggleTyping : TrayAction::HideShow, 0};
     case kTrayLeftDoubleClick:
-      if (setting5 == 1) return setting1 > 0 ? TrayClickDecision{TrayAction::OpenTool, setting1} : TrayClickDecision{};
-      if (setting5 == 2) return {TrayAction::OpenTool, topToolIndex + 1};
+      if (doubleClickAction == 1) {
+        return fixedTopTool > 0 ? TrayClickDecision{TrayAction::OpenTool, fixedTopTool} : TrayClickDecision{};
+      }
+      if (doubleClickAction == 2) return {TrayAction::OpenTool, topToolIndex + 1};
       return {};
     case kTrayRightButtonUp:
       return {TrayAction::PopupMenu, 0};
@@ -138,12 +141,12 @@ std::u16string ChosenSoundListEntry(std::u16string_view listText) {
   return {};
 }
 
-std::optional<std::u16string> NotifierSoundToPlay(int setting16, std::u16string_view appDataFolder,
+std::optional<std::u16string> NotifierSoundToPlay(int soundChoice, std::u16string_view appDataFolder,
                                                   const std::function<std::optional<std::u16string>()>& readList,
                                                   const std::function<bool(std::u16string_view)>& fileExists) {
   const std::u16string folder = std::u16string(appDataFolder) + kNotifierSoundsFolder + u"\\";
   std::u16string path;
-  switch (setting16) {
+  switch (soundChoice) {
     case 1: path = kWindowsNotifySound; break;
     case 2: path = folder + kDefaultNotifierSound; break;
     case 3: {

@@ -56,9 +56,11 @@ struct TrayClickDecision {
   int tool = 0;  // the Tools item for OpenTool
   bool operator==(const TrayClickDecision&) const = default;
 };
-// setting9First: the first character of setting 9's choice; setting5, setting1:
-// the numbered settings; topToolIndex: the list index of the chosen top tool.
-TrayClickDecision DecideTrayClick(int message, char16_t setting9First, int setting5, int setting1, int topToolIndex);
+// singleClickModeChar: the first character of the TrayIcon SingleClick choice;
+// doubleClickAction, fixedTopTool: the TrayIcon DoubleClick and TopTool Fixed
+// settings; topToolIndex: the list index of the chosen top tool.
+TrayClickDecision DecideTrayClick(int message, char16_t singleClickModeChar, int doubleClickAction, int fixedTopTool,
+                                  int topToolIndex);
 
 // ---- notifier sounds ----
 inline constexpr char16_t kWindowsNotifySound[] = u"C:\\Windows\\Media\\Windows Notify System Generic.wav";
@@ -68,10 +70,10 @@ inline constexpr char16_t kNotifierSoundList[] = u"! ! NotifierSounds - FilePath
 
 // The path of the entry chosen in the sound list text ("" when none is found).
 std::u16string ChosenSoundListEntry(std::u16string_view listText);
-// The file to play for setting 16, or nothing for silence. readList gives the
+// The file to play for the Notifier Sound choice, or nothing for silence. readList gives the
 // list file's text (nothing when it cannot be read); a file that does not exist
 // falls back to the Windows sound, and a missing Windows sound is silence.
-std::optional<std::u16string> NotifierSoundToPlay(int setting16, std::u16string_view appDataFolder,
+std::optional<std::u16string> NotifierSoundToPlay(int soundChoice, std::u16string_view appDataFolder,
                                                   const std::function<std::optional<std::u16string>()>& readList,
                                                   const std::function<bool(std::u16string_view)>& fileExists);
 

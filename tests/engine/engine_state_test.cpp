@@ -158,11 +158,11 @@ TEST(Engine, KeypadCodesOfDataFileLfks) {
   BuiltInEngine b;
   b.engine.SetCurrentLfkName(u"Tamil-TAM-Typewriter");
   b.engine.TypeChar('k');
-  b.engine.TypeChar(1053);  // keypad 5 without a special code: the word ends, nothing typed
+  b.engine.TypeChar(kKeypadCodeOffset + '5');  // keypad 5 without a special code: the word ends, nothing typed
   EXPECT_EQ(b.screen.Text(), u"pre K");
   EXPECT_TRUE(b.engine.ComposedText.empty());
   b.engine.SpecialCodes[53] = 0x93;
-  b.engine.TypeChar(1053);
+  b.engine.TypeChar(kKeypadCodeOffset + '5');
   EXPECT_EQ(b.screen.Text(), u"pre K\u201C");
 }
 

@@ -162,7 +162,7 @@ TEST_P(HookOption, TickingIt) {
   typing.typingOn = c.typingOn;
   typing.lastOther = c.lastOther;
   typing.focusOf = 77;
-  prefs[17] = 1;
+  prefs[settings::kSettingFloaterHookMessage] = 1;
   Tick(Opt::kHookTheTypingWindow, true);
   EXPECT_EQ(Floater().OptionTicked(Opt::kHookTheTypingWindow), c.tickedAfter);
   if (c.message.empty()) {
@@ -190,7 +190,7 @@ TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   LoadMain();
   typing.lastOther = 5;
   typing.focusOf = 77;
-  prefs[17] = 1;
+  prefs[settings::kSettingFloaterHookMessage] = 1;
   Tick(Opt::kHookTheTypingWindow, true);
   LfkFloater& f = Floater();
   EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
@@ -212,7 +212,7 @@ TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   typing.focusOf = 77;
   Tick(Opt::kHookTheTypingWindow, true);
   ASSERT_TRUE(typing.typingOn);
-  prefs[18] = 1;
+  prefs[settings::kSettingFloaterUnhookMessage] = 1;
   boxes.shown.clear();
   Tick(Opt::kHookTheTypingWindow, false);
   LfkFloater& f = Floater();

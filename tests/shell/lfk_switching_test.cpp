@@ -289,7 +289,7 @@ class TypingNotes : public LfkSwitchingTest, public ::testing::WithParamInterfac
 TEST_P(TypingNotes, FollowTheModesSetting) {
   const NoteCase& c = GetParam();
   ports.hookingType = c.hookingType;
-  ports.prefs = {{13, c.setting13}, {14, c.setting14}};
+  ports.prefs = {{settings::kSettingNotesAllApps, c.setting13}, {settings::kSettingNotesOneApp, c.setting14}};
   ports.managerInFront = c.managerInFront;
   Current(1, false);
   switching.SwitchLfk(1, true);  // on
@@ -387,7 +387,11 @@ TEST(FloaterNoteOptions, FromTheSettings) {
   const Case cases[] = {{0, 0, 3, false, false}, {1, 1, 0, true, true}, {2, 2, 1, true, false},
                         {2, 2, 3, true, false},  {2, 2, 0, false, true}, {5, 5, 2, false, true}};
   for (const auto& c : cases) {
-    auto pref = [&](int s) { return s == 17 ? c.s17 : s == 18 ? c.s18 : s == 14 ? c.s14 : 0; };
+    auto pref = [&](int s) {
+      if (s == settings::kSettingFloaterHookMessage) return c.s17;
+      if (s == settings::kSettingFloaterUnhookMessage) return c.s18;
+      return s == settings::kSettingNotesOneApp ? c.s14 : 0;
+    };
     EXPECT_EQ(ShowsFloaterHookMessage(pref), c.o17) << c.s17 << " " << c.s14;
     EXPECT_EQ(ShowsFloaterUnhookMessage(pref), c.o18) << c.s18 << " " << c.s14;
   }

@@ -2,10 +2,10 @@
 // the LFK list, the first activation and "Settings - General.txt".
 #include <gtest/gtest.h>
 
-#include "shell/floater.h"
 #include "lfk_grids_fixture.h"
 #include "shared/marker_file.h"
-#include "shared/settings/settings_window.h"
+#include "shell/floater.h"
+#include "shell/settings/settings_window.h"
 
 namespace kovira::shell::testing {
 namespace {
@@ -140,8 +140,8 @@ TEST_F(MainLfkGridTest, GridCopiesTheListWithItsHelpColumn) {
 
 TEST_F(MainLfkGridTest, ColumnsFollowTheFloaterAndTheHelpSettings) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
-  prefs[20] = 1;
-  prefs[21] = 1;
+  prefs[settings::kSettingMainGridColumns] = 1;
+  prefs[settings::kSettingHelpColumn] = 1;
   MainWindow& main = LoadMain();
   for (int c : {1, 9, 10, kHelp}) EXPECT_TRUE(main.lfkGrid.ColHidden(c)) << c;
   for (int c : {0, 2, 3}) EXPECT_FALSE(main.lfkGrid.ColHidden(c)) << c;
@@ -308,7 +308,7 @@ class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterfac
 
 TEST_P(FirstActivation, StartupScreenOrTool) {
   const ActivationCase& c = GetParam();
-  prefs[3] = c.setting3;
+  prefs[settings::kSettingStartupScreen] = c.setting3;
   MainWindow& main = LoadMain();
   std::vector<std::u16string> tools;
   std::vector<int> digitMaps;
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
 TEST_F(MainLfkGridTest, StartupScreenWithoutAChoiceKeepsTheWindow) {
   MainWindow& main = LoadMain();
   ui::TheForm<settings::SettingsWindow>();  // its files are not there: no choices
-  prefs[3] = 0;
+  prefs[settings::kSettingStartupScreen] = 0;
   main.Show();
   main.PeerActivated();
   EXPECT_TRUE(main.Visible());

@@ -137,7 +137,7 @@ TEST_F(ToolsTabsTest, ChoosingAToolMovesTheComboAndTheTopToolTip) {
 
 TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
   MainWindow& main = Main();
-  prefs[1] = 9;
+  prefs[settings::kSettingTopToolFixed] = 9;
   int viewer = 0;
   tools::Tools().Register(9, [&] { ++viewer; });
   main.mniTools_Click(1);
@@ -162,7 +162,7 @@ TEST_F(ToolsTabsTest, StartupToolFollowsItsKind) {
   std::vector<int> opened;
   for (int i : {5, 9, 15}) tools::Tools().Register(i, [&opened, i] { opened.push_back(i); });
   main.OpenStartupTool(u"f");  // setting 1 is 0: nothing
-  prefs[1] = 9;
+  prefs[settings::kSettingTopToolFixed] = 9;
   main.OpenStartupTool(u"f");
   main.cmbTopTools.SelectSilently(14);
   main.OpenStartupTool(u"s");
@@ -182,7 +182,7 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
     main.Show();
     OtherWindow& other = ui::FormRuntime::Get().Instance<OtherWindow>();
     other.Show();
-    prefs[4] = c.setting;
+    prefs[settings::kSettingToolOpening] = c.setting;
     tools::Tools().Register(15, [] {});
     main.mniTools_Click(15);
     EXPECT_EQ(other.Loaded(), c.otherStays);

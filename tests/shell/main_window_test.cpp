@@ -11,8 +11,10 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
-#include "shell/main_window.h"
 #include "shell/hotkey.h"
+#include "shell/main_settings.h"
+#include "shell/main_window.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 #include "shell/tray_notes.h"
 
@@ -187,6 +189,24 @@ TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
   EXPECT_NE(text.find(u"`````CopyPaste Editing\r\n1\r\n"), std::u16string::npos);
   EXPECT_NE(text.find(kNumberedTail), std::u16string::npos);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The main window and the Settings window store through one writer: the same
+// change leaves the same bytes, a UTF-16 LE file with only the value line new.
+TEST_F(MainWindowTest, MainWindowAndSettingsWindowWriteTheSameFile) {
+  const std::u16string before = SettingsText({{u"Fast Editing", u"1"}, {u"Smart Editing", u"0"}});
+  const auto storedBefore = [&] { files.Put(kSettings, EncodeTextBytes(before, TextEncoding::kUtf8Bom)); };
+  storedBefore();
+  LoadMainWindow().chbEasy.UserClick();
+  const auto byMainWindow = files.Get(kSettings);
+  storedBefore();
+  EXPECT_TRUE(ui::TheForm<settings::SettingsWindow>().WriteSettingsGeneralDirect(kKeyFastEditing, u"0"));
+  const auto bySettingsWindow = files.Get(kSettings);
+
+  ASSERT_TRUE(byMainWindow && bySettingsWindow);
+  EXPECT_EQ(*byMainWindow, *bySettingsWindow);
+  const std::u16string after = SettingsText({{u"Fast Editing", u"0"}, {u"Smart Editing", u"0"}});
+  EXPECT_EQ(*byMainWindow, EncodeTextBytes(after, TextEncoding::kUtf16Le));
 }
 
 TEST_F(MainWindowTest, KeyOnTheTitleLineIsNoKey) {

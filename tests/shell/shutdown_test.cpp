@@ -130,14 +130,14 @@ TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
 }
 
 TEST_F(ShutdownTest, CloseHidesToTrayWithOrWithoutTheNote) {
-  prefs[6] = 1;
-  prefs[7] = 1;
+  prefs[settings::kSettingCloseButton] = 1;
+  prefs[settings::kSettingTrayNoteOnHide] = 1;
   MainWindow& main = LoadMain();
   EXPECT_FALSE(main.Unload(ui::UnloadReason::User));
   EXPECT_TRUE(main.Loaded());
   EXPECT_FALSE(main.Visible());
   EXPECT_EQ(log, std::vector<std::u16string>{u"ShowNote 2"});
-  prefs[7] = 0;
+  prefs[settings::kSettingTrayNoteOnHide] = 0;
   main.Show();
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log.size(), 1u);
@@ -153,8 +153,8 @@ class CloseDialogTest : public ShutdownTest, public ::testing::WithParamInterfac
 
 TEST_P(CloseDialogTest, AnswerDecides) {
   const DialogCase c = GetParam();
-  prefs[6] = 2;
-  prefs[7] = 1;
+  prefs[settings::kSettingCloseButton] = 2;
+  prefs[settings::kSettingTrayNoteOnHide] = 1;
   MainWindow& main = LoadMain();
   AnswerCloseDialogWith(c.button);
   main.Unload(ui::UnloadReason::User);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseDialogTest,
                                            DialogCase{2, true, true}, DialogCase{-1, false, false}));
 
 TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
-  prefs[6] = 2;
+  prefs[settings::kSettingCloseButton] = 2;
   MainWindow& main = LoadMain();
   bool asked = false;
   ui::FormRuntime::Get().modalDriver = [&asked](ui::Form&) { asked = true; };
@@ -184,12 +184,12 @@ TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
 
 // The tray menu's Exit, with setting 8 asking first.
 TEST_F(ShutdownTest, TrayExitAsksWhenSettingEightSaysSo) {
-  prefs[6] = 2;
+  prefs[settings::kSettingCloseButton] = 2;
   MainWindow& main = LoadMain();
   ProgramTrayNotes notes;
   notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
   ScopedService<TrayNotes> useNotes(notes);
-  prefs[8] = 1;
+  prefs[settings::kSettingConfirmExit] = 1;
   boxes.answers = {kIdNo, kIdCancel, kIdYes};
   TrayIconWindow& tm = ui::TheForm<TrayIconWindow>();
   tm.mniExit.Click();

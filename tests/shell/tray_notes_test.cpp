@@ -77,7 +77,7 @@ TEST_F(TrayNotesTest, NoteShowsInTheCornerWithoutTakingTheFocus) {
 }
 
 TEST_F(TrayNotesTest, NoteCountRestartsWithEveryNote) {
-  prefs[15] = 4;
+  prefs[settings::kSettingNoteSeconds] = 4;
   notes.ShowNote(1);
   ui::Timer& timer = Tm().tmrNote;
   EXPECT_TRUE(timer.Running());
@@ -88,7 +88,7 @@ TEST_F(TrayNotesTest, NoteCountRestartsWithEveryNote) {
   EXPECT_FALSE(timer.Running()) << "one close per count";
   EXPECT_FALSE(Note()->Shown());
   // "Closes at once" still closes.
-  prefs[15] = 0;
+  prefs[settings::kSettingNoteSeconds] = 0;
   notes.ShowNote(1);
   EXPECT_TRUE(timer.Running());
   EXPECT_GT(timer.Interval(), 0);
@@ -112,12 +112,12 @@ TEST_F(TrayNotesTest, NoteTextHasItsLeadingGapAndHighlight) {
 }
 
 TEST_F(TrayNotesTest, SoundOfTheSettingPlaysWithEachNote) {
-  prefs[16] = 1;
+  prefs[settings::kSettingNotifierSound] = 1;
   files.Put(kWindowsNotifySound, {1, 2, 3});
   notes.ShowNote(1);
   notes.ShowTypingOnNote(1);
   EXPECT_EQ(platform.played, (std::vector<std::u16string>{kWindowsNotifySound, kWindowsNotifySound}));
-  prefs[16] = 0;
+  prefs[settings::kSettingNotifierSound] = 0;
   notes.ShowNote(1);
   EXPECT_EQ(platform.played.size(), 2u);
 }
@@ -154,12 +154,12 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
   main.optHookingType2.SetValue(true);
   main.Show();
   boxes.shown.clear();  // what the load reported of the missing settings
-  prefs[9] = 0;
+  prefs[settings::kSettingTrayIconSingleClick] = 0;
   Tm().IconMessage(kTrayLeftButtonUp);
   EXPECT_FALSE(main.Visible());
   Tm().IconMessage(kTrayMiddleButtonDown);
   EXPECT_EQ(log, std::vector<std::u16string>{u"ToggleGlobalTypingFromMenu"});
-  prefs[9] = 1;
+  prefs[settings::kSettingTrayIconSingleClick] = 1;
   Tm().IconMessage(kTrayMiddleButtonDown);
   EXPECT_TRUE(main.Visible());
   Tm().IconMessage(kTrayLeftButtonUp);
@@ -177,10 +177,10 @@ TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {
   MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   std::vector<int> opened;
   for (int i = 1; i <= 15; ++i) main.ToolsItem(i).onClick.Connect([&opened, i] { opened.push_back(i); });
-  prefs[5] = 1;
-  prefs[1] = 6;
+  prefs[settings::kSettingTrayIconDoubleClick] = 1;
+  prefs[settings::kSettingTopToolFixed] = 6;
   Tm().IconMessage(kTrayLeftDoubleClick);
-  prefs[1] = 0;
+  prefs[settings::kSettingTopToolFixed] = 0;
   Tm().IconMessage(kTrayLeftDoubleClick);
   Tm().mniTools[8]->Click();  // "Fonts Viewer" of the tray menu
   EXPECT_EQ(opened, (std::vector<int>{6, 9}));

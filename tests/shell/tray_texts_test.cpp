@@ -99,9 +99,9 @@ TEST(Notes, StartUpAndTrayNotes) {
 
 struct ClickCase {
   int message;
-  char16_t setting9;
-  int setting5;
-  int setting1;
+  char16_t singleClickModeChar;
+  int doubleClickAction;
+  int fixedTopTool;
   int topToolIndex;
   TrayClickDecision expected;
 };
@@ -110,8 +110,8 @@ class TrayClickTest : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(TrayClickTest, SettingsDecide) {
   const ClickCase& c = GetParam();
-  EXPECT_EQ(DecideTrayClick(c.message, c.setting9, c.setting5, c.setting1, c.topToolIndex), c.expected)
-      << c.message << " setting 9 '" << static_cast<char>(c.setting9) << "'";
+  EXPECT_EQ(DecideTrayClick(c.message, c.singleClickModeChar, c.doubleClickAction, c.fixedTopTool, c.topToolIndex), c.expected)
+      << c.message << " setting 9 '" << static_cast<char>(c.singleClickModeChar) << "'";
 }
 
 constexpr TrayClickDecision kToggle{TrayAction::ToggleTyping, 0};
@@ -141,7 +141,7 @@ const std::u16string kSounds = kFolder + u"Notifier Sounds\\";
 
 struct SoundCase {
   const char* what;
-  int setting16;
+  int soundChoice;
   std::optional<std::u16string> list;
   std::set<std::u16string> files;
   std::optional<std::u16string> expected;
@@ -153,14 +153,14 @@ TEST_P(NotifierSoundTest, ChoosesTheFileOrFallsBack) {
   const SoundCase& c = GetParam();
   int listReads = 0;
   const auto result = NotifierSoundToPlay(
-      c.setting16, kFolder,
+      c.soundChoice, kFolder,
       [&] {
         ++listReads;
         return c.list;
       },
       [&](std::u16string_view p) { return c.files.count(std::u16string(p)) > 0; });
   EXPECT_EQ(result, c.expected) << c.what;
-  if (c.setting16 != 3) EXPECT_EQ(listReads, 0) << c.what << ": the list is read only for setting 3";
+  if (c.soundChoice != 3) EXPECT_EQ(listReads, 0) << c.what << ": the list is read only for setting 3";
 }
 
 const std::u16string kWin = kWindowsNotifySound;

@@ -117,7 +117,7 @@ KeyDispatcher::After KeyDispatcher::OnHotkeyDigit(int key) {
     return After::kTyped;
   }
   state_.SelectedRow = row;
-  if (host_.FloaterRowHidden(row) && host_.PrefNumber(19) == 0) return After::kTyped;
+  if (host_.FloaterRowHidden(row) && host_.PrefNumber(settings::kSettingHotkeyDigits) == 0) return After::kTyped;
   host_.SwitchLfk(row);
   return After::kDone;
 }
@@ -288,7 +288,7 @@ void KeyDispatcher::TypeDataFile(int shift, int key) {
     TypeDirect(KeyChar(key, shift == 1));
     engine_.ResetEngine();
   } else if (IsKeypadDigit(key)) {
-    engine_.TypeChar(KeypadChar(key) + 1000);
+    engine_.TypeChar(kKeypadCodeOffset + KeypadChar(key));
     engine_.ResetEngine();
   } else {
     leaves_last_key_ = true;
@@ -345,7 +345,7 @@ void KeyDispatcher::BuildHotkeyDigitMap(const LfkListView& list) {
   } else if (upto > 9) {
     lfk_count_ = static_cast<int>(upto);
   }
-  if (host_.PrefNumber(19) == 1) lfk_count_ = std::max(0, rows - 1);
+  if (host_.PrefNumber(settings::kSettingHotkeyDigits) == 1) lfk_count_ = std::max(0, rows - 1);
 }
 
 }  // namespace kovira

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/dispatch/key_hooks.h"
+#include "shared/settings/setting_numbers.h"
 
 namespace kovira {
 

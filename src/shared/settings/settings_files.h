@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/settings/setting_numbers.h"
+
 namespace kovira::settings {
 
 // The typing data folder's name and the files the Settings window works on.
@@ -23,11 +25,9 @@ inline constexpr std::u16string_view kTopToolFixedKey = u"TopTool Fixed";
 inline constexpr std::u16string_view kStartWithWindowsKey = u"StartKovira++ WithWindows";
 inline constexpr std::u16string_view kCloseButtonKey = u"CloseButton Click";
 
-// Rows of the settings that the Settings window applies itself.
-inline constexpr int kTopToolRow = 1;
-inline constexpr int kStartupLinkRow = 2;
-inline constexpr int kFirstHotkeyRow = 10;   // PrtScr
-inline constexpr int kLastHotkeyRow = 12;    // a modifier key
+// The rows of the three LFK hotkey keys.
+inline constexpr int kFirstHotkeyRow = kSettingPrtScrHotkey;
+inline constexpr int kLastHotkeyRow = kSettingModifierHotkey;
 
 // The virtual-key code that means "no hotkey key".
 inline constexpr int kNoHotkeyVk = -1000;

@@ -5,7 +5,7 @@
 
 #include "converter/fonts_converter_window.h"
 #include "keymaps/pads/pads_install.h"
-#include "shared/settings/prefs.h"
+#include "shell/settings/prefs.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
 #include "texttools/reverse/register_tool.h"
@@ -13,8 +13,8 @@
 #include "ui/form.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
 #include "win32/fonts/win32_fonts.h"
-#include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
+#include "win32/shared/settings/profile_writer.h"
 #include "win32/shell/main_timers_win32.h"
 #include "win32/shell/win32_shell.h"
 #include "win32/tray/tray_platform.h"

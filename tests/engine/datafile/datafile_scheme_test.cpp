@@ -220,7 +220,7 @@ TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLfkTyping) {
 }
 
 TEST_F(DataFileSchemeTest, KeypadCharactersTypeTheirSpecialCode) {
-  engine_.TypeChar(1000 + '!');
+  engine_.TypeChar(kKeypadCodeOffset + '!');
   EXPECT_EQ(Utf16ToUtf8(screen_.Text()), "!");
 }
 

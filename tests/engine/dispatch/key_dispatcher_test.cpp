@@ -40,7 +40,7 @@ class FakeHost : public DispatcherHost {
   void SwitchLfk(int row) override { switched.push_back(row); }
   int CurrentLfkRow() const override { return current_row; }
   bool FloaterRowHidden(int row) const override { return hidden.count(row) > 0; }
-  int PrefNumber(int setting) const override { return setting == 19 ? setting19 : 0; }
+  int PrefNumber(int setting) const override { return setting == settings::kSettingHotkeyDigits ? hotkeyDigitsChoice : 0; }
   bool SmartEditing() const override { return smart; }
   bool WordTargetActive() const override { return word_target; }
   const CaretContext& Caret() const override { return caret; }
@@ -59,7 +59,7 @@ class FakeHost : public DispatcherHost {
   bool data_file = false;
   int current_row = 1;
   std::map<int, bool> hidden;
-  int setting19 = 0;
+  int hotkeyDigitsChoice = 0;
   bool smart = false;
   bool word_target = false;
   CaretContext caret;
@@ -202,7 +202,7 @@ TEST_F(KeyDispatcherTest, HiddenRowIsTypedUnlessSetting19) {
   Keys({44, '2'});
   EXPECT_TRUE(host.switched.empty());
   EXPECT_EQ(sink.log, u"-0+2|");
-  host.setting19 = 1;
+  host.hotkeyDigitsChoice = 1;
   Keys({44, '2'});
   EXPECT_EQ(host.switched, (std::vector<int>{2}));
 }
@@ -228,7 +228,7 @@ TEST_F(KeyDispatcherTest, MapForgetsDigitsAfterTheListChanges) {
 }
 
 TEST_F(KeyDispatcherTest, Setting19MakesEveryRowReachable) {
-  host.setting19 = 1;
+  host.hotkeyDigitsChoice = 1;
   list.upto = u"3";
   dispatcher.BuildHotkeyDigitMap(list);
   EXPECT_EQ(dispatcher.LfkCount(), 12);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "settings_test_support.h"
+#include "installed_settings_files.h"
 
 namespace kovira::settings::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/settings/profile_writer.h"
+#include "win32/shared/settings/profile_writer.h"
 
 #include <windows.h>
 

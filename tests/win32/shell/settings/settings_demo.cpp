@@ -10,13 +10,13 @@
 #include <string>
 
 #include "shared/data_folders.h"
-#include "shared/settings/prefs.h"
-#include "shared/settings/settings_window.h"
 #include "shared/utf.h"
+#include "shell/settings/prefs.h"
+#include "shell/settings/settings_window.h"
 #include "ui/screen_metrics.h"
 #include "ui/text_compare.h"
-#include "win32/settings/profile_writer.h"
 #include "win32/shared/services.h"
+#include "win32/shared/settings/profile_writer.h"
 #include "win32/ui/win32_ui.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings_test_support.h"
-#include "shared/settings/prefs.h"
+#include "shell/settings/prefs.h"
 
 namespace kovira::settings::testing {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(SettingsTest, APickIsStoredAtOnceAndSurvivesARestart) {
   // The main window's keys are left as they were.
   EXPECT_EQ(StoredValue(u"Present Hotkey"), u"Ctrl+Alt+K");
   Restart();
-  EXPECT_EQ(GetPrefNumber(6), 1);
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 1);
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, ADropDownClosedWithoutAPickChangesNothing) {
 TEST_F(SettingsTest, TwoDigitChoicesAreStoredWhole) {
   ASSERT_TRUE(Pick(1, ChoicesOfRow(1)[15]));
   EXPECT_EQ(StoredValue(kTopToolFixedKey), u"15");
-  EXPECT_EQ(GetPrefNumber(1), 15);
+  EXPECT_EQ(GetPrefNumber(kSettingTopToolFixed), 15);
 }
 
 TEST_F(SettingsTest, AShortTopToolChoiceIsReadAsAToolNumber) {
@@ -194,8 +194,8 @@ TEST_F(SettingsTest, ABadValueLineCostsOnlyItsOwnSetting) {
   EXPECT_TRUE(Reported(u"GENL - LdS " + ui::NumberText(static_cast<long long>(bad_index))));
   EXPECT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(w.settingsGrid.TextMatrix(4, 2), u"");   // the bad setting shows nothing
-  EXPECT_EQ(GetPrefNumber(21), 1);           // settings after it are read
-  EXPECT_EQ(GetPrefNumber(6), 2);
+  EXPECT_EQ(GetPrefNumber(kSettingHelpColumn), 1);           // settings after it are read
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 2);
 }
 
 struct DamageCase {
@@ -222,8 +222,8 @@ TEST_F(SettingsTest, DamagedKeyOrValueIsReportedAndTheRestIsRead) {
     boxes_.shown.clear();
     Restart();
     EXPECT_TRUE(Reported(u"GENL - LdS")) << c.what;
-    EXPECT_EQ(GetPrefNumber(14), 3) << c.what;
-    EXPECT_EQ(GetPrefNumber(21), 0) << c.what;
+    EXPECT_EQ(GetPrefNumber(kSettingNotesOneApp), 3) << c.what;
+    EXPECT_EQ(GetPrefNumber(kSettingHelpColumn), 0) << c.what;
     EXPECT_EQ(Window().settingsGrid.TextMatrix(0, 2), u"Your choice") << c.what;
   }
 }
@@ -234,7 +234,7 @@ TEST_F(SettingsTest, AKeyOnTheLastLineIsReported) {
   WriteLines("Settings.txt", lines);
   Window();
   EXPECT_TRUE(Reported(u"GENL - LdS " + ui::NumberText(static_cast<long long>(lines.size() - 1))));
-  EXPECT_EQ(GetPrefNumber(20), 1);
+  EXPECT_EQ(GetPrefNumber(kSettingMainGridColumns), 1);
 }
 
 TEST_F(SettingsTest, ANameInAnotherLetterCaseFindsItsRow) {
@@ -243,7 +243,7 @@ TEST_F(SettingsTest, ANameInAnotherLetterCaseFindsItsRow) {
   *key = u"`````closebutton CLICK";
   *(key + 1) = u"0";
   WriteLines("Settings.txt", lines);
-  EXPECT_EQ(GetPrefNumber(6), 0);
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 0);
   EXPECT_EQ(Window().settingsGrid.TextMatrix(6, 2), ChoicesOfRow(6)[0]);
   EXPECT_TRUE(boxes_.shown.empty());
 }
@@ -264,7 +264,7 @@ TEST_F(SettingsTest, MissingCompanionFilesGiveAnEmptyGridWithoutACrash) {
   std::filesystem::remove(TypingFolder() / "Settings-Choices.txt");
   SettingsWindow& w = Window();
   EXPECT_EQ(w.settingsGrid.Rows(), 1);
-  EXPECT_EQ(GetPrefNumber(6), 0);
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 0);
   EXPECT_TRUE(Reported(u"RFF"));
 }
 
@@ -292,9 +292,9 @@ TEST_F(SettingsTest, DirectWriteReplacesTheValueAndTheGridFollowsAfterReload) {
   SettingsWindow& w = Window();
   ASSERT_TRUE(w.WriteSettingsGeneralDirect(kCloseButtonKey, u"1"));
   EXPECT_EQ(StoredValue(kCloseButtonKey), u"1");
-  EXPECT_EQ(GetPrefNumber(6), 2);
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 2);
   w.LoadSettingsGeneral();
-  EXPECT_EQ(GetPrefNumber(6), 1);
+  EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 1);
 }
 
 TEST_F(SettingsTest, DirectWriteOfAMissingKeyOrAValueWithALineBreakWritesNothing) {

@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "shared/temp_folder.h"
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
 #include "shared/marker_file.h"
+#include "shared/settings/installed_settings_files.h"
 #include "shared/settings/settings_files.h"
-#include "shared/settings/settings_window.h"
 #include "shared/settings/startup_link.h"
 #include "shared/shell.h"
+#include "shared/temp_folder.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/utf.h"
+#include "shell/settings/settings_window.h"
 #include "ui/form.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -53,22 +54,6 @@ class FakeProfileWriter final : public ProfileWriter {
     return WriteTextFile(path, text, TextEncoding::kOneByte);
   }
 };
-
-inline std::filesystem::path InstalledTypingFolder() {
-  return std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori";
-}
-
-inline const std::vector<std::string>& SettingsFileNames() {
-  static const std::vector<std::string> names = {"Settings.txt", "Settings-Headers.txt", "Settings-Prompts.txt",
-                                                 "Settings-Choices.txt", "Tools.txt"};
-  return names;
-}
-
-// The lines of an installed file, read as the program reads it.
-inline std::vector<std::u16string> InstalledLines(const std::string& name) {
-  const std::u16string path = Utf8ToUtf16((InstalledTypingFolder() / name).string());
-  return SplitCrLf(ReadTextFile(path).text);
-}
 
 class SettingsTest : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include "shared/settings/startup_link.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
-#include "win32/settings/profile_writer.h"
+#include "win32/shared/settings/profile_writer.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {

@@ -1,4 +1,4 @@
-#include "shared/settings/settings_window.h"
+#include "shell/settings/settings_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/settings/settings_files.h"
+#include "shared/settings/settings_writer.h"
 #include "shared/settings/startup_link.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
@@ -24,7 +25,6 @@ SettingsHooks& Hooks() {
   return hooks;
 }
 
-constexpr int kCloseRow = 6;
 constexpr int kGridMargin = 120;          // twips around the grid
 constexpr int kMinChoiceWidth = 3000;     // twips for column 2 at least
 
@@ -69,7 +69,7 @@ void SettingsWindow::OnLoad() {
 void SettingsWindow::OnUnload(bool& cancel, ui::UnloadReason) {
   // Closing only hides the window (the runtime does that); the notes may have
   // highlighted the row of their setting meanwhile.
-  if (cancel && settingsGrid.Rows() > 13) RestoreRowColours(13);
+  if (cancel && settingsGrid.Rows() > kSettingNotesAllApps) RestoreRowColours(kSettingNotesAllApps);
 }
 
 std::vector<std::u16string> SettingsWindow::ReadLines(std::u16string_view file) const {
@@ -113,13 +113,13 @@ void SettingsWindow::ColourRows() {
   const int last = settingsGrid.Rows() - 1;
   if (last < 1) return;
   settingsGrid.SetCellBackColor({1, 2, last, 2}, kChoiceBack);
-  if (last >= kStartupLinkRow) {
-    settingsGrid.SetCellBackColor({kStartupLinkRow, 2, kStartupLinkRow, 2}, ui::Rgb(255, 255, 255));
-    settingsGrid.SetCellBackColor({kStartupLinkRow, 1, kStartupLinkRow, 1}, kStartupRowBack);
+  if (last >= kSettingStartWithWindows) {
+    settingsGrid.SetCellBackColor({kSettingStartWithWindows, 2, kSettingStartWithWindows, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kSettingStartWithWindows, 1, kSettingStartWithWindows, 1}, kStartupRowBack);
   }
-  if (last >= kCloseRow) {
-    settingsGrid.SetCellBackColor({kCloseRow, 2, kCloseRow, 2}, ui::Rgb(255, 255, 255));
-    settingsGrid.SetCellBackColor({kCloseRow, 1, kCloseRow, 1}, kCloseRowBack);
+  if (last >= kSettingCloseButton) {
+    settingsGrid.SetCellBackColor({kSettingCloseButton, 2, kSettingCloseButton, 2}, ui::Rgb(255, 255, 255));
+    settingsGrid.SetCellBackColor({kSettingCloseButton, 1, kSettingCloseButton, 1}, kCloseRowBack);
   }
 }
 
@@ -217,40 +217,29 @@ std::u16string SettingsWindow::LoadSettingsChoices(std::u16string_view header) c
 }
 
 bool SettingsWindow::WriteSettingsGeneral(std::u16string_view header) {
-  const TextFileContent content = ReadTextFile(PathOf(kSettingsFile));
-  const std::u16string key = KeyLine(header);
-  const int row = FindHeaderIndex(key, ReadLines(kHeadersFile));
-  std::vector<std::u16string> lines = SplitCrLf(content.text);
-  std::size_t k = 0;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i] == key) {
-      k = i;
-      break;
-    }
-  }
-  if (!content.ok() || k == 0 || k + 1 >= lines.size() || row < 1 || row >= settingsGrid.Rows()) {
-    ShowErrorReport(u"GENL - WrS", ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(header) +
-                                                                 u"\" could not be stored."});
+  const int row = FindHeaderIndex(KeyLine(header), ReadLines(kHeadersFile));
+  if (row < 1 || row >= settingsGrid.Rows()) {
+    ReportNotStored(u"GENL - WrS", header);
     return false;
   }
-  lines[k + 1] = TrimSpaces(std::u16string_view(settingsGrid.TextMatrix(row, 2)).substr(0, 2));
-  return WriteTextFile(PathOf(kSettingsFile), JoinCrLf(lines), TextEncoding::kUtf16Le);
+  const std::u16string choice = TrimSpaces(std::u16string_view(settingsGrid.TextMatrix(row, 2)).substr(0, 2));
+  return StoreInSettingsFile(u"GENL - WrS", header, choice);
 }
 
 bool SettingsWindow::WriteSettingsGeneralDirect(std::u16string_view name, std::u16string_view value) {
-  const TextFileContent content = ReadTextFile(PathOf(kSettingsFile));
-  const std::size_t p = content.text.find(KeyLine(name));
-  std::vector<std::u16string> lines = SplitCrLf(content.text);
-  const std::size_t index = p == std::u16string::npos ? 0 : static_cast<std::size_t>(CountLineBreaks(std::u16string_view(content.text).substr(0, p)));
-  // A value with a line break would add lines to the file.
-  if (!content.ok() || p == std::u16string::npos || index + 1 >= lines.size() ||
-      value.find_first_of(u"\r\n") != std::u16string_view::npos) {
-    ShowErrorReport(u"GENLD - WrS", ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(name) +
-                                                                  u"\" could not be stored."});
-    return false;
-  }
-  lines[index + 1] = std::u16string(value);
-  return WriteTextFile(PathOf(kSettingsFile), JoinCrLf(lines), TextEncoding::kUtf16Le);
+  return StoreInSettingsFile(u"GENLD - WrS", name, value);
+}
+
+bool SettingsWindow::StoreInSettingsFile(std::u16string_view tag, std::u16string_view key, std::u16string_view value) {
+  const StoreOutcome outcome = StoreSettingValue(PathOf(kSettingsFile), key, value);
+  // A failed write was reported by the writer itself.
+  if (outcome != StoreOutcome::kStored && outcome != StoreOutcome::kWriteFailed) ReportNotStored(tag, key);
+  return outcome == StoreOutcome::kStored;
+}
+
+void SettingsWindow::ReportNotStored(std::u16string_view tag, std::u16string_view key) {
+  ShowErrorReport(std::u16string(tag),
+                  ErrorInfo{0, u"Settings", u"The setting \"" + std::u16string(key) + u"\" could not be stored."});
 }
 
 std::int32_t SettingsWindow::GetRowChoiceNumber(int row) const {
@@ -284,7 +273,7 @@ void SettingsWindow::AfterEdit(int row, int col, bool changed) {
   // Closing the drop-down without a pick leaves the setting as it was.
   if (std::find(choices_in_edit_.begin(), choices_in_edit_.end(), picked) == choices_in_edit_.end()) return;
   settingsGrid.SetTextMatrix(row, 2, picked);
-  if (row == kTopToolRow && picked.size() < 6) {
+  if (row == kSettingTopToolFixed && picked.size() < 6) {
     const int tool = ParseWholeNumber(picked).value_or(0);
     const std::vector<std::u16string> tools = ReadLines(kToolsFile);
     if (static_cast<std::size_t>(tool) + 1 < tools.size()) settingsGrid.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
@@ -295,7 +284,7 @@ void SettingsWindow::AfterEdit(int row, int col, bool changed) {
 }
 
 void SettingsWindow::ApplyPick(int row) {
-  if (row == kStartupLinkRow) {
+  if (row == kSettingStartWithWindows) {
     const std::int32_t choice = GetRowChoiceNumber(row);
     if (choice == 1 || choice == 2) {
       CreateStartupLink();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/settings/setting_numbers.h"
+
 namespace kovira::settings {
 
 // The number the row's choice begins with; 0 when it is not a number or the

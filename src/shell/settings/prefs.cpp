@@ -1,7 +1,7 @@
-#include "shared/settings/prefs.h"
+#include "shell/settings/prefs.h"
 
 #include "shared/settings/settings_files.h"
-#include "shared/settings/settings_window.h"
+#include "shell/settings/settings_window.h"
 
 namespace kovira::settings {
 
@@ -19,7 +19,7 @@ std::int32_t GetPrefNumber(int row) { return ChoiceNumber(ChoiceText(row)); }
 
 std::u16string GetPrefFirstChar(int row) { return ChoiceText(row).substr(0, 1); }
 
-bool TrayLeftClickTogglesTyping() { return GetPrefFirstChar(9) == u"1"; }
+bool TrayLeftClickTogglesTyping() { return GetPrefFirstChar(kSettingTrayIconSingleClick) == u"1"; }
 
 int LfkHotkeyVk(int selector) {
   const int row = kFirstHotkeyRow + selector - 1;

@@ -42,10 +42,11 @@ class SettingsWindow : public ui::Form {
   // missing startup link when setting 2 asks for one. A line that cannot be
   // read is reported ("GENL - LdS" and its index) and the rest is read on.
   void LoadSettingsGeneral();
-  // Replaces the value line of the first key line "`````name" in the whole
-  // file. Nothing is written for a missing key (reported "GENLD - WrS").
+  // Replaces the value line of the key line "`````name". Nothing is written
+  // for a missing key or a value of more than one line (reported "GENLD - WrS").
   bool WriteSettingsGeneralDirect(std::u16string_view name, std::u16string_view value);
-  // Stores the choice number shown for the setting of that header.
+  // Stores the choice number shown for the setting of that header (a failure
+  // is reported "GENL - WrS").
   bool WriteSettingsGeneral(std::u16string_view header);
   // The setting's choices joined with "|".
   std::u16string LoadSettingsChoices(std::u16string_view header) const;
@@ -76,6 +77,8 @@ class SettingsWindow : public ui::Form {
   void BeforeEdit(int row, int col, bool& cancel);
   void AfterEdit(int row, int col, bool changed);
   void ApplyPick(int row);
+  bool StoreInSettingsFile(std::u16string_view tag, std::u16string_view key, std::u16string_view value);
+  static void ReportNotStored(std::u16string_view tag, std::u16string_view key);
 
   std::u16string folder_;
   std::optional<std::size_t> start_index_;
