@@ -54,8 +54,8 @@ Inputs SplitInputs(const std::uint8_t* data, std::size_t size) {
   Inputs inputs;
   inputs.list = parts[0];
   inputs.languages = parts.size() > 1 ? parts[1] : EncodeTextBytes(kLanguages, TextEncoding::kUtf16Le);
-  inputs.keymapFiles = parts.size() > 2 ? Utf8ToUtf16(std::string(parts[2].begin(), parts[2].end()))
-                                        : std::u16string(kKeymapFiles);
+  inputs.keymapFiles =
+      parts.size() > 2 ? Utf8ToUtf16(std::string(parts[2].begin(), parts[2].end())) : std::u16string(kKeymapFiles);
   return inputs;
 }
 

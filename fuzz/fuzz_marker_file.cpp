@@ -39,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KV_FUZZ_CHECK(keys.size() == values.size());
   const std::u16string text = ReadTextFile(path).text;
   const std::size_t first_key = text.find(kKeyMarker);
-  const bool first_key_starts_line =
-      first_key == 0 || (first_key != std::u16string::npos && first_key >= 2 && text[first_key - 2] == u'\r' &&
-                         text[first_key - 1] == u'\n');
+  const bool first_key_starts_line = first_key == 0 || (first_key != std::u16string::npos && first_key >= 2 &&
+                                                        text[first_key - 2] == u'\r' && text[first_key - 1] == u'\n');
   if (WriteMarkedValues(path, values) && first_key_starts_line) KV_FUZZ_CHECK(ReadMarkedValues(path) == values);
   return 0;
 }

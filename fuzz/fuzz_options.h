@@ -9,9 +9,8 @@ namespace kovira::fuzz {
 // The option holders read empty files once.
 inline void UseDefaultOptions() {
   static const bool once = [] {
-    SetOptionHoldersSource(u"C:\\Kuvo\\kuvoyel\\",
-                           {[](const std::u16string&) { return std::u16string(); },
-                            [](std::u16string_view, const ErrorInfo&) {}});
+    SetOptionHoldersSource(u"C:\\Kuvo\\kuvoyel\\", {[](const std::u16string&) { return std::u16string(); },
+                                                    [](std::u16string_view, const ErrorInfo&) {}});
     return true;
   }();
   (void)once;

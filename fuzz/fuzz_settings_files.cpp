@@ -34,8 +34,8 @@ namespace {
 
 using settings::SettingsWindow;
 
-constexpr std::u16string_view kFileNames[] = {settings::kSettingsFile, settings::kHeadersFile,
-                                              settings::kPromptsFile, settings::kChoicesFile, settings::kToolsFile};
+constexpr std::u16string_view kFileNames[] = {settings::kSettingsFile, settings::kHeadersFile, settings::kPromptsFile,
+                                              settings::kChoicesFile, settings::kToolsFile};
 constexpr std::size_t kFiles = std::size(kFileNames);
 constexpr std::u16string_view kProgramFolder = u"C:\\Prog";
 
@@ -60,7 +60,9 @@ std::vector<std::vector<std::uint8_t>> InputFiles(const std::uint8_t* data, std:
   return files;
 }
 
-std::u16string SettingsPath() { return GetDataFolder(settings::kTypingFolderName) + std::u16string(settings::kSettingsFile); }
+std::u16string SettingsPath() {
+  return GetDataFolder(settings::kTypingFolderName) + std::u16string(settings::kSettingsFile);
+}
 
 // A pick rewrites the line after its key line or nothing at all.
 class SettingsFileWatch {

@@ -14,20 +14,19 @@
 #include "shared/testing/fake_files.h"
 
 // A property of the code under test; a failure is a finding like a crash.
-#define KV_FUZZ_CHECK(condition)                                                  \
-  do {                                                                            \
-    if (!(condition)) {                                                           \
+#define KV_FUZZ_CHECK(condition)                                                         \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      __builtin_trap();                                                           \
-    }                                                                             \
+      __builtin_trap();                                                                  \
+    }                                                                                    \
   } while (false)
 
 namespace kovira::fuzz {
 
 // The files of an input that holds several, separated by the bytes 00 FF 00:
 // at most `most` of them, the last one taking the rest of the input.
-inline std::vector<std::vector<std::uint8_t>> SplitFiles(const std::uint8_t* data, std::size_t size,
-                                                         std::size_t most) {
+inline std::vector<std::vector<std::uint8_t>> SplitFiles(const std::uint8_t* data, std::size_t size, std::size_t most) {
   static constexpr std::array<std::uint8_t, 3> kSeparator = {0x00, 0xFF, 0x00};
   std::vector<std::vector<std::uint8_t>> files;
   const std::uint8_t* begin = data;

@@ -71,7 +71,7 @@ void LoadAndType(const std::u16string& path, int script, const std::uint8_t* dat
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kovira;
   fuzz::OneFile file(u"C:\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-Hindi-Unicode-Fuzz.xml", data, size);
-  LoadAndType(file.path(), 1, data, size);                     // the held virama
+  LoadAndType(file.path(), 1, data, size);  // the held virama
   LoadAndType(file.path(), static_cast<int>(size % kScriptCount), data, size);
   return 0;
 }

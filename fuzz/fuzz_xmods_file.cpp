@@ -38,7 +38,8 @@ std::u16string KeysFor(const XmodsTables& xmods, const std::uint8_t* data, std::
 void TypeAndCheck(Engine& engine, testing::ScreenSimulator& screen, std::u16string_view keys) {
   for (const char16_t key : keys) {
     const std::u16string& before_key = screen.Text();
-    const std::u16string kept = before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText.size()));
+    const std::u16string kept =
+        before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText.size()));
     testing::TypeBuiltInKeys(engine, std::u16string_view(&key, 1));
     const std::u16string& text = screen.Text();
     const std::u16string& word = engine.ComposedText;

@@ -22,16 +22,16 @@ class CountingSink : public OutputSink {
 };
 
 const std::vector<std::pair<std::string, char16_t>> kConsonants = {
-    {"k", 0x915},  {"kh", 0x916}, {"g", 0x917},  {"gh", 0x918}, {"G", 0x919},  {"c", 0x91A},  {"ch", 0x91B},
-    {"j", 0x91C},  {"jh", 0x91D}, {"Y", 0x91E},  {"T", 0x91F},  {"Th", 0x920}, {"D", 0x921},  {"Dh", 0x922},
-    {"N", 0x923},  {"t", 0x924},  {"th", 0x925}, {"d", 0x926},  {"dh", 0x927}, {"n", 0x928},  {"p", 0x92A},
-    {"ph", 0x92B}, {"b", 0x92C},  {"bh", 0x92D}, {"m", 0x92E},  {"y", 0x92F},  {"r", 0x930},  {"l", 0x932},
-    {"v", 0x935},  {"w", 0x935},  {"S", 0x936},  {"Sh", 0x937}, {"s", 0x938},  {"h", 0x939},  {"L", 0x933},
+    {"k", 0x915},  {"kh", 0x916}, {"g", 0x917},  {"gh", 0x918}, {"G", 0x919},  {"c", 0x91A}, {"ch", 0x91B},
+    {"j", 0x91C},  {"jh", 0x91D}, {"Y", 0x91E},  {"T", 0x91F},  {"Th", 0x920}, {"D", 0x921}, {"Dh", 0x922},
+    {"N", 0x923},  {"t", 0x924},  {"th", 0x925}, {"d", 0x926},  {"dh", 0x927}, {"n", 0x928}, {"p", 0x92A},
+    {"ph", 0x92B}, {"b", 0x92C},  {"bh", 0x92D}, {"m", 0x92E},  {"y", 0x92F},  {"r", 0x930}, {"l", 0x932},
+    {"v", 0x935},  {"w", 0x935},  {"S", 0x936},  {"Sh", 0x937}, {"s", 0x938},  {"h", 0x939}, {"L", 0x933},
     {"q", 0x958},  {"z", 0x95B},  {"f", 0x95E},  {".D", 0x95C}, {".Dh", 0x95D}};
 const std::vector<std::pair<std::string, std::u16string>> kVowels = {
-    {"a", u""},        {"A", u"\u093E"}, {"i", u"\u093F"},  {"I", u"\u0940"}, {"u", u"\u0941"}, {"U", u"\u0942"},
-    {"e", u"\u0947"},  {"E", u"\u0948"}, {"ai", u"\u0948"}, {"o", u"\u094B"}, {"O", u"\u094C"}, {"au", u"\u094C"},
-    {"R", u"\u0943"}};
+    {"a", u""},       {"A", u"\u093E"},  {"i", u"\u093F"}, {"I", u"\u0940"},  {"u", u"\u0941"},
+    {"U", u"\u0942"}, {"e", u"\u0947"},  {"E", u"\u0948"}, {"ai", u"\u0948"}, {"o", u"\u094B"},
+    {"O", u"\u094C"}, {"au", u"\u094C"}, {"R", u"\u0943"}};
 
 // About 2,000 mapping lines: every consonant alone (with its virama), with
 // every vowel, and followed by every other consonant (conjuncts).

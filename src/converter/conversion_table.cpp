@@ -24,7 +24,9 @@ void Widen(std::optional<RuleSpan>& block, std::int32_t i) {
 
 }  // namespace
 
-std::int32_t AscWUnsigned(std::u16string_view text) { return text.empty() ? 0 : static_cast<std::int32_t>(text.front()); }
+std::int32_t AscWUnsigned(std::u16string_view text) {
+  return text.empty() ? 0 : static_cast<std::int32_t>(text.front());
+}
 
 bool IsPlaceholder(char16_t c) { return c >= kFirstPlaceholder && c <= kLastPlaceholder; }
 bool IsVowelSign(char16_t c) { return c >= kVowelSignFirst && c <= kVowelSignLast; }
@@ -92,7 +94,8 @@ RuleClasses ClassifyToUnicode(const ParsedTable& table, bool convertVowelSigns) 
     const std::u16string& target = table.targets[i];
     if (FirstIsPlaceholder(source)) Widen(classes.placeholderBlock, i);
     if (!vowelSignRule) {
-      if (target.empty()) throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs");
+      if (target.empty())
+        throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs");
       if (IsVowelSign(target.front())) vowelSignRule = i;
     }
     if (!quoteStart) {
@@ -144,7 +147,9 @@ std::int32_t PlainLastRule(const ParsedTable& table, bool unicodeSideIsTarget, b
   return convertVowelSigns ? last : vowelSignStart - 1;
 }
 
-std::int32_t ToUnicodeTableId(std::int32_t fromIndex, bool normalQuotes) { return fromIndex + (normalQuotes ? 100 : 151); }
+std::int32_t ToUnicodeTableId(std::int32_t fromIndex, bool normalQuotes) {
+  return fromIndex + (normalQuotes ? 100 : 151);
+}
 std::int32_t FromUnicodeTableId(std::int32_t toIndex, bool newForm) { return toIndex + (newForm ? 202 : 253); }
 
 std::u16string LoadConversionTable(std::int32_t id, std::u16string_view type) {

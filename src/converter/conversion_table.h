@@ -63,9 +63,9 @@ struct RuleSpan {
 
 // The classes a conversion keeping formatting works with.
 struct RuleClasses {
-  std::int32_t lastRule = -1;                    // the last rule to apply
-  std::optional<RuleSpan> placeholderBlock;      // rules whose source is a placeholder
-  std::vector<bool> wildcard;                    // per rule: searched with wildcards on
+  std::int32_t lastRule = -1;                // the last rule to apply
+  std::optional<RuleSpan> placeholderBlock;  // rules whose source is a placeholder
+  std::vector<bool> wildcard;                // per rule: searched with wildcards on
 };
 
 // Legacy to Unicode. The vowel-sign rule is the first whose target starts with

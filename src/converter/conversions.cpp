@@ -389,7 +389,9 @@ std::u16string PlainTextConfirmation(bool selected, bool fromUnicode) {
   if (selected) text += u"selected";
   text += u" text contains will 'NOT' be present after conversion.\r\n\r\n";
   text += u"English texts (if any) also will not be retained in English, after conversion.\r\n\r\n";
-  if (fromUnicode) text += u"Further, single and double quote characters may not get converted correctly for few font encodings.\r\n\r\n";
+  if (fromUnicode)
+    text +=
+        u"Further, single and double quote characters may not get converted correctly for few font encodings.\r\n\r\n";
   text += u"Is it OKAY for you to proceed further with the conversion?";
   return text;
 }

@@ -46,7 +46,6 @@ const std::u16string kKeyQuotes = u"Quotes Format";
 
 std::u16string KeyLine(std::u16string_view key) { return u"`````" + std::u16string(key); }
 
-
 // The integer of a settings value line; nothing when it is none.
 std::optional<int> ParseInteger(std::u16string_view text) {
   const std::u16string t = TrimSpaces(text);
@@ -215,7 +214,8 @@ void FontsConverterWindow::ConnectHandlers() {
       }
     };
   };
-  cmdAboutHelp0.onClick.Connect(guarded(u"Ahc", [this] { ShellOpenAnsi(toolsBrandFolder_ + u"License\\License.txt"); }));
+  cmdAboutHelp0.onClick.Connect(
+      guarded(u"Ahc", [this] { ShellOpenAnsi(toolsBrandFolder_ + u"License\\License.txt"); }));
   cmdAboutHelp1.onClick.Connect(guarded(u"Ahc", [this] { ShowAboutThenOpen({MakerPageUrl(u"contacts")}); }));
   cmdAboutHelp2.onClick.Connect(guarded(u"Ahc", [this] {
     ShowAboutThenOpen({MakerPageUrl(u"join-group"), std::u16string(kUserGroupPage)});
@@ -320,7 +320,8 @@ void FontsConverterWindow::cmdGenFontsList_Click() {
       }
     }
     lblPerc.SetCaption(u"Fonts list generation process completed.");
-    WriteTextFile(converterFolder_ + std::u16string(kFontsCacheFile), JoinCrLf(installedFonts_), TextEncoding::kUtf16Le);
+    WriteTextFile(converterFolder_ + std::u16string(kFontsCacheFile), JoinCrLf(installedFonts_),
+                  TextEncoding::kUtf16Le);
   } catch (...) {
     ReportCurrentException(u"GFL");
   }
@@ -358,7 +359,7 @@ void FontsConverterWindow::ApplySetting(std::u16string_view key, int value) {
 
 void FontsConverterWindow::LoadConverterSettings() {
   const auto lines = ReadLines(converterFolder_ + std::u16string(kSettingsFile));
-  const std::u16string* keys[] = {&kKeyFrom, &kKeyTo,     &kKeyUni,    &kKeyNonUni,
+  const std::u16string* keys[] = {&kKeyFrom,    &kKeyTo,    &kKeyUni,    &kKeyNonUni,
                                   &kKeyNewForm, &kKeyPlain, &kKeyVowels, &kKeyQuotes};
   for (std::size_t i = 1; i < lines.size(); ++i) {
     try {
@@ -564,8 +565,7 @@ void FontsConverterWindow::FillNonUnicodeQuotes() {
     }
     cmbToQuote.SetFont({defaultFontNames_.at(static_cast<std::size_t>(toIndex)), 24});
     const std::u16string tip =
-        u"Listed hereunder are the quotes available in the 'NonUnicode' font selected above (" +
-        cmbToQuote.Font().name;
+        u"Listed hereunder are the quotes available in the 'NonUnicode' font selected above (" + cmbToQuote.Font().name;
     cmbToQuote.SetToolTipText(tip + u")");
     cmbToQuoteEng.SetToolTipText(tip + u") but displayed in Arial font");
     bool wholeEntries = false;
@@ -633,8 +633,8 @@ void ReportWordUnreachable(const word::WordError& e) {
 
 void FontsConverterWindow::cmdConvert_Click() {
   try {
-    word::Application* word = RunningWordWithDocument(
-        u"You have not started MS Word yet (OR) You have not opened any MS Word document yet.");
+    word::Application* word =
+        RunningWordWithDocument(u"You have not started MS Word yet (OR) You have not opened any MS Word document yet.");
     if (!word) return;
     if (UniMsgBox(u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before proceeding further."
                   u"\r\n\r\nProceed further now with the conversion process?",
@@ -649,8 +649,9 @@ void FontsConverterWindow::cmdConvert_Click() {
       return;
     }
     if (legacyFontList.ListCount() < 3) {
-      UniMsgBox(u"No suitable font found in your system to match the NonUnicode font encoding you have currently "
-                u"selected");
+      UniMsgBox(
+          u"No suitable font found in your system to match the NonUnicode font encoding you have currently "
+          u"selected");
       return;
     }
     LabelProgress progress(*this);
@@ -661,15 +662,18 @@ void FontsConverterWindow::cmdConvert_Click() {
       std::u16string table = LoadConversionTable(FromUnicodeTableId(to, chbNewForm.Value() == 1));
       ConvertDocFromUnicode(*word, table, Choices(), progress);
     } else {
-      UniMsgBox(u"First, convert your text in '" + fromName + u"' font(s) to Unicode. Then, convert the resultant "
-                u"Unicode text to '" + toName + u"' font.");
+      UniMsgBox(u"First, convert your text in '" + fromName +
+                u"' font(s) to Unicode. Then, convert the resultant "
+                u"Unicode text to '" +
+                toName + u"' font.");
     }
   } catch (const word::WordError& e) {
     ReportWordUnreachable(e);
   } catch (...) {
-    UniMsgBox(u"Kovira++ detects a 'situation' wherein you need to close and restart it, for the conversion process "
-              u"to take place.\r\n\r\nThe aforesaid situation usually arises when you 'close MS Word (OR) close and "
-              u"restart MS Word', when Kovira++ is running.");
+    UniMsgBox(
+        u"Kovira++ detects a 'situation' wherein you need to close and restart it, for the conversion process "
+        u"to take place.\r\n\r\nThe aforesaid situation usually arises when you 'close MS Word (OR) close and "
+        u"restart MS Word', when Kovira++ is running.");
   }
 }
 
@@ -678,9 +682,10 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
     word::Application* word = RunningWordWithDocument(u"You have not opened any document yet.");
     if (!word) return;
     if (!(fromEncodingList.ListIndex() == 0 && toEncodingList.ListIndex() >= 1)) {
-      UniMsgBox(u"To be used only when you wish to convert the existing quotes in your document to NonUnicode "
-                u"quotes, according to your own choice, ideally after effecting any 'Unicode to NonUnicode' "
-                u"conversion.");
+      UniMsgBox(
+          u"To be used only when you wish to convert the existing quotes in your document to NonUnicode "
+          u"quotes, according to your own choice, ideally after effecting any 'Unicode to NonUnicode' "
+          u"conversion.");
       return;
     }
     if (cmbToQuote.ListCount() == 0) {

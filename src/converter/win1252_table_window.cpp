@@ -17,10 +17,9 @@
 namespace kovira::converter {
 namespace {
 
-constexpr int kMargin = 120;  // twips
+constexpr int kMargin = 120;          // twips
 constexpr int kFirstTintedRow = 129;  // bytes 0x80 to 0x9F, where the code page leaves Latin-1
 constexpr int kLastTintedRow = 160;
-
 
 std::u16string CrLfToCr(std::u16string_view text) {
   std::u16string out;
@@ -70,7 +69,8 @@ void Win1252TableWindow::FillTable(std::u16string_view text) {
       win1252Grid.SetTextMatrix(r, 3, u"-");
     }
   }
-  win1252Grid.SetCellBackColor(ui::CellRange{kFirstTintedRow, 0, kLastTintedRow, win1252Grid.Cols() - 1}, ui::Rgb(255, 240, 240));
+  win1252Grid.SetCellBackColor(ui::CellRange{kFirstTintedRow, 0, kLastTintedRow, win1252Grid.Cols() - 1},
+                               ui::Rgb(255, 240, 240));
   // The decimal columns were empty when the others were fitted; fitted now, so they show.
   win1252Grid.AutoSize(0, 0, false, 120);
   win1252Grid.AutoSize(2, 2, false, 120);

@@ -69,7 +69,8 @@ int ScriptIndexOfLanguage(std::u16string_view language) {
   return 0;
 }
 
-Engine::Engine(OutputSink* sink) : output_(sink), script_(ScriptForIndex(0)), xml_(std::make_unique<XmlMatcher>(*this)) {}
+Engine::Engine(OutputSink* sink)
+    : output_(sink), script_(ScriptForIndex(0)), xml_(std::make_unique<XmlMatcher>(*this)) {}
 
 Engine::~Engine() = default;
 

@@ -29,9 +29,7 @@ class KeyHistoryTable {
   static constexpr int kLast = 100;
   static constexpr char16_t kEmpty = 0;
 
-  char16_t operator[](int index) const {
-    return (index >= 1 && index <= kLast) ? keys_[index - kFirst] : kEmpty;
-  }
+  char16_t operator[](int index) const { return (index >= 1 && index <= kLast) ? keys_[index - kFirst] : kEmpty; }
   void Set(int index, char16_t key) {
     if (index >= 1 && index <= kLast) keys_[index - kFirst] = key;
   }
@@ -55,11 +53,11 @@ struct CodeRange {
 
 // One row of the script table: the script's virama and consonant ranges.
 struct ScriptInfo {
-  int offset = 0;                  // U+0B80 minus the script's block
-  char16_t virama = 0;             // ViramaCode
-  CodeRange consonants1;           // the images of U+0B95..U+0BB9
-  CodeRange consonants2;           // the images of U+0BD8..U+0BDF
-  bool held_virama = false;        // the XML matcher keeps a trailing virama off the screen
+  int offset = 0;            // U+0B80 minus the script's block
+  char16_t virama = 0;       // ViramaCode
+  CodeRange consonants1;     // the images of U+0B95..U+0BB9
+  CodeRange consonants2;     // the images of U+0BD8..U+0BDF
+  bool held_virama = false;  // the XML matcher keeps a trailing virama off the screen
   bool IsConsonant(char32_t code) const { return consonants1.Contains(code) || consonants2.Contains(code); }
 };
 

@@ -12,8 +12,8 @@ namespace {
 // Every error of one output call is reported with the event counts and the
 // rest of that call's output is dropped.
 void ReportOutputFailure(int events, std::size_t text_length, const char* what) {
-  const std::string tag = "PMirMsgH - " + std::to_string(events) + " " + std::to_string(kBackspaceBatchEvents - events) +
-                          " " + std::to_string(text_length);
+  const std::string tag = "PMirMsgH - " + std::to_string(events) + " " +
+                          std::to_string(kBackspaceBatchEvents - events) + " " + std::to_string(text_length);
   ErrorInfo info;
   info.number = 5;
   info.source = u"OutputText";

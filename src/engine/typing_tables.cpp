@@ -10,20 +10,21 @@
 namespace kovira {
 namespace {
 
-
 struct KeyChars {
   int vk;
   std::u16string_view chars;
 };
 
 constexpr KeyChars kKeyChars[] = {
-    {32, u"  "},   {48, u"0)"},  {49, u"1!"},  {50, u"2@"},  {51, u"3#"},  {52, u"4$"},  {53, u"5%"},
-    {54, u"6^"},   {55, u"7&"},  {56, u"8*"},  {57, u"9("},  {186, u";:"}, {187, u"=+"}, {188, u",<"},
-    {189, u"-_"},  {190, u".>"}, {191, u"/?"}, {192, u"`~"}, {219, u"[{"}, {220, u"\\|"}, {221, u"]}"},
-    {222, u"'\""}, {223, u"`\u00AC"},
+    {32, u"  "},  {48, u"0)"},   {49, u"1!"},  {50, u"2@"},   {51, u"3#"},       {52, u"4$"},
+    {53, u"5%"},  {54, u"6^"},   {55, u"7&"},  {56, u"8*"},   {57, u"9("},       {186, u";:"},
+    {187, u"=+"}, {188, u",<"},  {189, u"-_"}, {190, u".>"},  {191, u"/?"},      {192, u"`~"},
+    {219, u"[{"}, {220, u"\\|"}, {221, u"]}"}, {222, u"'\""}, {223, u"`\u00AC"},
 };
 
-bool IsDirectTypingKey(int vk) { return (vk >= 48 && vk <= 57) || (vk >= 186 && vk <= 192) || (vk >= 219 && vk <= 223); }
+bool IsDirectTypingKey(int vk) {
+  return (vk >= 48 && vk <= 57) || (vk >= 186 && vk <= 192) || (vk >= 219 && vk <= 223);
+}
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
   std::size_t at = 0;
@@ -69,9 +70,12 @@ AsciiInputsCheck BuildAsciiInputs(const AnsiCodeOf& ansi_code) {
 
 std::u16string CodePageWarningText(bool very_important) {
   std::u16string text = u"IMPORTANT: \r\n";
-  text += u"Kovira+ has detected that possibly one of the settings in your Windows 'Language settings' scheme needs to be "
-          u"necessarily UNTICKED, for all the modules of Kovira+ to function smoothly.\r\n";
-  text += u"So, if in case you indeed find that one or more modules of Kovira+ are not functioning smoothly, then please visit ";
+  text +=
+      u"Kovira+ has detected that possibly one of the settings in your Windows 'Language settings' scheme needs to be "
+      u"necessarily UNTICKED, for all the modules of Kovira+ to function smoothly.\r\n";
+  text +=
+      u"So, if in case you indeed find that one or more modules of Kovira+ are not functioning smoothly, then please "
+      u"visit ";
   text += MakerPageUrl(u"windows-language-setting.php");
   text += u", read 'ALL' the information therein 'attentively' and act accordingly.\r\n";
   text += u"\r\n";
@@ -89,7 +93,8 @@ AsciiInputTable InitAsciiInputs(const AnsiCodeOf& ansi_code) {
     info.number = 5;
     info.source = u"InitAsciiInputs";
     info.description = u"A character of the typing keys does not fit one byte of the system's code page.";
-    ShowErrorReport(AsciiToUtf16("WMGis " + std::to_string(check.failed_vk) + " " + std::to_string(check.failed_code)), info);
+    ShowErrorReport(AsciiToUtf16("WMGis " + std::to_string(check.failed_vk) + " " + std::to_string(check.failed_code)),
+                    info);
   }
   if (check.warn) UniMsgBox(CodePageWarningText(check.very_important), kMsgOk);
   return check.table;

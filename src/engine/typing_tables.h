@@ -18,14 +18,14 @@ std::u16string_view VkCharTable(int vk);
 // The character codes of the numeric-keypad virtual keys 96..111 (index vk - 96);
 // 0 for the separator key.
 inline constexpr std::array<int, 16> kNumpadCharTable = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                          '8', '9', '*', '+', 0,   '-', '.', '/'};
+                                                         '8', '9', '*', '+', 0,   '-', '.', '/'};
 int NumpadCharTable(int vk);
 
 // The Tamil independent vowels; VowelSigns[i + 1] is the sign of VowelLetters[i],
 // VowelSigns[0] the virama and VowelSigns[1] the inherent vowel (no sign).
-inline constexpr std::array<std::u16string_view, 12> kVowelLetters = {
-    u"\u0B85", u"\u0B86", u"\u0B87", u"\u0B88", u"\u0B89", u"\u0B8A",
-    u"\u0B8E", u"\u0B8F", u"\u0B90", u"\u0B92", u"\u0B93", u"\u0B94"};
+inline constexpr std::array<std::u16string_view, 12> kVowelLetters = {u"\u0B85", u"\u0B86", u"\u0B87", u"\u0B88",
+                                                                      u"\u0B89", u"\u0B8A", u"\u0B8E", u"\u0B8F",
+                                                                      u"\u0B90", u"\u0B92", u"\u0B93", u"\u0B94"};
 inline constexpr std::array<std::u16string_view, 13> kVowelSigns = {
     u"\u0BCD", u"",       u"\u0BBE", u"\u0BBF", u"\u0BC0", u"\u0BC1", u"\u0BC2",
     u"\u0BC6", u"\u0BC7", u"\u0BC8", u"\u0BCA", u"\u0BCB", u"\u0BCC"};

@@ -24,7 +24,8 @@ std::u16string JoinTextPieces(std::u16string_view rest) {
   bool first = true;
   while (true) {
     const std::size_t blank = rest.find(u' ', start);
-    const std::u16string_view piece = rest.substr(start, blank == std::u16string_view::npos ? rest.npos : blank - start);
+    const std::u16string_view piece =
+        rest.substr(start, blank == std::u16string_view::npos ? rest.npos : blank - start);
     if (first) {
       to.assign(piece);
       first = false;

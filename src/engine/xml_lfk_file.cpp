@@ -51,7 +51,8 @@ XmlLoadStatus LoadLfkXml(Engine& engine, std::u16string_view path, const TextFil
     const bool empty = keymap->size() == 0;
     engine.Xml().SetKeymap(std::move(keymap));
     if (empty) {
-      ReportLoadProblem(path, u"The keymap file holds no mappings (lines with <om>keys text</om>); every key types nothing.");
+      ReportLoadProblem(path,
+                        u"The keymap file holds no mappings (lines with <om>keys text</om>); every key types nothing.");
       return XmlLoadStatus::kNoMappings;
     }
     return XmlLoadStatus::kLoaded;

@@ -31,8 +31,9 @@ bool HoldsPair(std::u16string_view pairs, std::u16string_view pair) {
 
 // The first mapping whose key is not less than keys.
 std::size_t LowerBound(const XmlKeymap& map, std::u16string_view keys) {
-  const auto it = std::lower_bound(map.FromKeys.begin(), map.FromKeys.end(), keys,
-                                   [](const std::u16string& entry, std::u16string_view k) { return std::u16string_view(entry) < k; });
+  const auto it = std::lower_bound(
+      map.FromKeys.begin(), map.FromKeys.end(), keys,
+      [](const std::u16string& entry, std::u16string_view k) { return std::u16string_view(entry) < k; });
   return static_cast<std::size_t>(it - map.FromKeys.begin());
 }
 

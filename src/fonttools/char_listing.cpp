@@ -59,8 +59,14 @@ int Utf16Value(char16_t ch) { return static_cast<int>(ch); }
 int AnsiValue(char16_t ch) {
   if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return ch;
   switch (ch) {
-    case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return ch;  // undefined bytes map through
-    default: break;
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+      return ch;  // undefined bytes map through
+    default:
+      break;
   }
   const int byte = UnicodeToCp1252Byte(ch);
   return byte > 0 ? byte : u'?';
@@ -259,7 +265,8 @@ CaretDescription DescribeCaret(std::u16string_view text, int caret, bool ansiMod
   if (!ansiMode) {
     const int byte = UnicodeToCp1252Byte(c);
     if (byte >= 1) {
-      out = ui::NumberText(c) + u" (" + shown + u")\rU+" + Hex(c) + u"\r" + ui::NumberText(byte) + u" [" + bracket + u"]";
+      out =
+          ui::NumberText(c) + u" (" + shown + u")\rU+" + Hex(c) + u"\r" + ui::NumberText(byte) + u" [" + bracket + u"]";
     } else {
       out = ui::NumberText(c) + u" (" + shown + u") [" + bracket + u"]\rU+" + Hex(c);
     }

@@ -83,7 +83,8 @@ std::u16string LayoutCharsInline(const Pieces& pieces, bool showValues, const Va
                                  const AfterPiece& after = {});
 
 // The viewer's font size steps.
-inline constexpr std::array<int, 18> kFontSizeSteps = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+inline constexpr std::array<int, 18> kFontSizeSteps = {6,  7,  8,  9,  10, 11, 12, 14, 16,
+                                                       18, 20, 22, 24, 26, 28, 36, 48, 72};
 inline constexpr int kDefaultFontSize = 20;
 // One step larger (index 1) or smaller (any other index) than the size box's
 // number; that number itself at either end or when it is not a step, and the

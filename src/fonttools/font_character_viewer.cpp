@@ -138,8 +138,8 @@ void FontCharacterViewer::LayOutControls() {
   fraSuperb.Move(120, 8040, 14640, 1900);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblChars, &rtbChar, &tHex, &lblChangeFontSize, &lSize, &lblDisplay, &fraDisplay, &fraEncoding,
-           &lblSrchNumber, &lblSrchChar, &lblSrchHas, &tUnival, &rtbUniChar, &rtbUniCharHas, &bwFirst, &bwPrev,
-           &bwNext, &bwLast, &bCopy}) {
+           &lblSrchNumber, &lblSrchChar, &lblSrchHas, &tUnival, &rtbUniChar, &rtbUniCharHas, &bwFirst, &bwPrev, &bwNext,
+           &bwLast, &bCopy}) {
     c->SetContainer(&fraSuperb);
   }
   rtbChar.Move(120, 240, 1200, 1200);
@@ -186,17 +186,15 @@ void FontCharacterViewer::ConnectHandlers() {
     fontGrid_EnterCell();
     fontChosenByThisClick_ = true;
   });
-  fontGrid.onMouseMove.Connect([this](int, int, int, int) {
-    fontGrid.SetToolTipText(FontRowTip(fontGrid.MouseRow()));
-  });
+  fontGrid.onMouseMove.Connect(
+      [this](int, int, int, int) { fontGrid.SetToolTipText(FontRowTip(fontGrid.MouseRow())); });
   charGrid.onRowColChange.Connect([this] { charGrid_EnterCell(); });
   charGrid.onSelChange.Connect([this] {
     // A pair selected by code moves its far end without a new current cell.
     if (!enteringCell_ && charGrid.ColSel() != charGrid.Col()) charGrid_EnterCell();
   });
-  charGrid.onMouseMove.Connect([this](int, int, int, int) {
-    charGrid.SetToolTipText(CharCellTip(charGrid.MouseRow(), charGrid.MouseCol()));
-  });
+  charGrid.onMouseMove.Connect(
+      [this](int, int, int, int) { charGrid.SetToolTipText(CharCellTip(charGrid.MouseRow(), charGrid.MouseCol())); });
   chkEnglish.onClick.Connect([this] { chkEnglish_Click(); });
   tFont.onChange.Connect([this] { tFont_Change(); });
   tFont.onKeyPress.Connect([this](char16_t& key) {
@@ -303,11 +301,13 @@ void FontCharacterViewer::ShowFontList() {
       const ui::ListBox& all = ui::TheForm<forms::FontFamiliesHolder>().lAllFonts;
       for (int i = 0; i < all.ListCount(); ++i) names.push_back(all.List(i));
     } else {
-      for (FontStyleEntry& style : Service<UnicodeFontLists>::Get().Styles()) names.push_back(std::move(style.fullName));
+      for (FontStyleEntry& style : Service<UnicodeFontLists>::Get().Styles())
+        names.push_back(std::move(style.fullName));
     }
     FillFontRows(names);
-    lblFonts.SetCaption((mniAllStyles.Checked() ? u"Total count (incl. all styles) = " : u"Total count (excl. styles) = ") +
-                        ui::NumberText(fontGrid.Rows()));
+    lblFonts.SetCaption(
+        (mniAllStyles.Checked() ? u"Total count (incl. all styles) = " : u"Total count (excl. styles) = ") +
+        ui::NumberText(fontGrid.Rows()));
     if (fontGrid.Rows() > 0) {
       {
         FlagScope quiet(settingFontRow_);
@@ -441,13 +441,14 @@ void FontCharacterViewer::mniAllStyles_Click() {
 
 void FontCharacterViewer::mniFromBmpOnly_Click() {
   mniFromBmpOnly.SetChecked(!mniFromBmpOnly.Checked());
-  if (!mniFromBmpOnly.Checked() &&
-      UniMsgBox(kUntickBmpQuestion, kMsgYesNo | kMsgDefaultButton2) == kIdNo) {
+  if (!mniFromBmpOnly.Checked() && UniMsgBox(kUntickBmpQuestion, kMsgYesNo | kMsgDefaultButton2) == kIdNo) {
     mniFromBmpOnly.SetChecked(true);
   }
 }
 
-void FontCharacterViewer::mnuHelp_Click() { ShellOpen(MakerPageUrl(u"kovira's-addins-for-msword.php#ravid-oredi-deruvi")); }
+void FontCharacterViewer::mnuHelp_Click() {
+  ShellOpen(MakerPageUrl(u"kovira's-addins-for-msword.php#ravid-oredi-deruvi"));
+}
 
 void FontCharacterViewer::optDisplay_Click(int) { fontGrid_CellClick(fontGrid.Row(), fontGrid.Col(), 1); }
 
@@ -499,7 +500,8 @@ std::u16string FontCharacterViewer::FaceNameForLister(const std::u16string& font
   return fontName;
 }
 
-void FontCharacterViewer::RunGlyphLister(const std::u16string& fontName, std::vector<std::int32_t>& codePoints, bool& listed) {
+void FontCharacterViewer::RunGlyphLister(const std::u16string& fontName, std::vector<std::int32_t>& codePoints,
+                                         bool& listed) {
   const std::u16string folder = GlyphListerFolder();
   const auto parameters = GlyphListerParameters(FaceNameForLister(fontName));
   const bool ran = parameters && Service<HiddenProgramRunner>::Get().RunAndWait(
@@ -554,8 +556,8 @@ void FontCharacterViewer::DetectFontChars(const std::u16string& fontName) {
     Desk().SetWaitPointer(false);
     if (ranges.empty()) {
       // The grid now says 0 characters rather than showing the previous font's.
-      ShowErrorReport(u"tv-GFM", ErrorInfo{5, u"Kovira++", u"The system reports no characters for the font '" +
-                                                             fontName + u"'."});
+      ShowErrorReport(u"tv-GFM",
+                      ErrorInfo{5, u"Kovira++", u"The system reports no characters for the font '" + fontName + u"'."});
     }
   } catch (...) {
     Desk().SetWaitPointer(false);
@@ -585,7 +587,9 @@ void FontCharacterViewer::numberPaintTimer_Timer() {
 
 // ---- search and selection in the character grid ----
 
-int FontCharacterViewer::CurrentCharCol() const { return charGrid.ColSel() != charGrid.Col() ? charGrid.ColSel() : charGrid.Col(); }
+int FontCharacterViewer::CurrentCharCol() const {
+  return charGrid.ColSel() != charGrid.Col() ? charGrid.ColSel() : charGrid.Col();
+}
 
 void FontCharacterViewer::SelectCharGridCell(int row, int col) {
   FlagScope quiet(enteringCell_);
@@ -614,8 +618,9 @@ void FontCharacterViewer::ScrollFoundCellIntoView() {
 
 void FontCharacterViewer::ShowCellPosition() {
   const int row = charGrid.Row(), c = CurrentCharCol();
-  charGrid.SetTextMatrix(0, 0, ui::NumberText(CellToCharIndex(row, c)) + u"\r\rRow = " + ui::NumberText(row - 1) +
-                               u"\rCol = " + ui::NumberText(c - 1));
+  charGrid.SetTextMatrix(0, 0,
+                         ui::NumberText(CellToCharIndex(row, c)) + u"\r\rRow = " + ui::NumberText(row - 1) +
+                             u"\rCol = " + ui::NumberText(c - 1));
 }
 
 void FontCharacterViewer::charGrid_EnterCell() {
@@ -722,21 +727,34 @@ void FontCharacterViewer::bwSrch_Click(int index) {
     const auto& chars = layout_.FontChars();
     std::int64_t k = -1;
     switch (index) {
-      case 1: k = 0; break;
+      case 1:
+        k = 0;
+        break;
       case 2:
-        if (s == chars.front()) k = 0;
-        else if (s == chars.back()) k = upper - 1;
-        else if (number) k = *number - 2;
-        else k = layout_.PositionIndexFirst(position);
+        if (s == chars.front())
+          k = 0;
+        else if (s == chars.back())
+          k = upper - 1;
+        else if (number)
+          k = *number - 2;
+        else
+          k = layout_.PositionIndexFirst(position);
         break;
       case 3:
-        if (s == chars.front()) k = 1;
-        else if (s == chars.back()) k = upper;
-        else if (number) k = *number;
-        else k = layout_.PositionIndexSecond(position) - 1;
+        if (s == chars.front())
+          k = 1;
+        else if (s == chars.back())
+          k = upper;
+        else if (number)
+          k = *number;
+        else
+          k = layout_.PositionIndexSecond(position) - 1;
         break;
-      case 4: k = upper; break;
-      default: break;
+      case 4:
+        k = upper;
+        break;
+      default:
+        break;
     }
     if (k >= 0 && k <= upper) {
       GoToCharCell(static_cast<int>(k));

@@ -8,9 +8,7 @@ namespace kovira::fonttools {
 
 namespace {
 
-bool IsExcludedNoncharacter(std::int32_t c) {
-  return c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
-}
+bool IsExcludedNoncharacter(std::int32_t c) { return c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF); }
 
 // The whole text as a decimal number, or nothing.
 std::optional<std::int64_t> DecimalOf(std::u16string_view text) {

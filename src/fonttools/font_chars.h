@@ -92,8 +92,8 @@ int ConsolidatedRows(int n);
 // columns): the previous rows go, the row headers "0-9", "10-19"... and the corner
 // cell (count, CR LF, "characters") are written. In Consolidated every character cell
 // gets fontName as its font.
-void FillCharGrid(ui::Grid& grid, const FontCharLayout& layout, Arrangement arrangement,
-                  bool beyondBmpListed, std::u16string_view fontName);
+void FillCharGrid(ui::Grid& grid, const FontCharLayout& layout, Arrangement arrangement, bool beyondBmpListed,
+                  std::u16string_view fontName);
 
 // The tool tip of a character cell: number, " (U+", hex, ")", CR CR, "Character No. "
 // and the character's 1-based number; the number is the real code point in

@@ -63,9 +63,12 @@ std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& 
     const std::uint16_t id = r.U16(record + 6), length = r.U16(record + 8), offset = r.U16(record + 10);
     if (id != 1 && id != 2 && id != 4 && id != 16 && id != 17) continue;
     int rank = 0;
-    if (platform == 3 && (encoding == 1 || encoding == 10)) rank = language == 0x0409 ? 4 : 3;
-    else if (platform == 0) rank = 2;
-    else if (platform == 1 && encoding == 0) rank = 1;
+    if (platform == 3 && (encoding == 1 || encoding == 10))
+      rank = language == 0x0409 ? 4 : 3;
+    else if (platform == 0)
+      rank = 2;
+    else if (platform == 1 && encoding == 0)
+      rank = 1;
     if (rank == 0 || !r.Has(storage + offset, length)) continue;
     auto& slot = best[id];
     if (rank > slot.first) slot = {rank, NameText(r, storage + offset, length, platform)};

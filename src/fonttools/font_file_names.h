@@ -10,9 +10,9 @@
 namespace kovira::fonttools {
 
 struct FontFileNames {
-  std::u16string family;     // typographic family (16), else family (1)
-  std::u16string style;      // typographic subfamily (17), else subfamily (2)
-  std::u16string fullName;   // full name (4)
+  std::u16string family;            // typographic family (16), else family (1)
+  std::u16string style;             // typographic subfamily (17), else subfamily (2)
+  std::u16string fullName;          // full name (4)
   bool postScriptOutlines = false;  // "OTTO": OpenType with CFF outlines
 };
 

@@ -28,7 +28,7 @@ struct FontFileInfo {
 // styles are its files (possibly none could be listed).
 struct FontFolderItem {
   bool isFolder = false;
-  FontFileInfo file;                // a single-file font
+  FontFileInfo file;                 // a single-file font
   std::vector<FontFileInfo> styles;  // a family folder
 };
 

@@ -18,7 +18,8 @@ namespace kovira::fonttools {
 
 namespace {
 
-constexpr const char16_t* kHeaders[kStylesCols] = {u"No.", u"Font", u"Styles", u"Type", u"File Name", u"Size", u"Preview"};
+constexpr const char16_t* kHeaders[kStylesCols] = {u"No.",       u"Font", u"Styles", u"Type",
+                                                   u"File Name", u"Size", u"Preview"};
 constexpr int kRefreshPanel = 3;  // the fourth panel, "REFRESH"
 constexpr int kGroupGuard = 1, kIndivGuard = 2;
 
@@ -130,7 +131,8 @@ void FontsAndStylesWindow::OnResize() {
     groupedStylesGrid.SetWidth(std::max(0, ClientWidth() - 240));
     groupedStylesGrid.SetHeight(std::max(0, ClientHeight() - 240 - sbrInfo.Height()));
     sbrInfo.Move(0, ClientHeight() - sbrInfo.Height(), ClientWidth(), sbrInfo.Height());
-    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(), groupedStylesGrid.Height());
+    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(),
+                              groupedStylesGrid.Height());
     ui::GridStretchLastColumn(groupedStylesGrid);
     ui::GridStretchLastColumn(individualStylesGrid);
   } catch (...) {
@@ -154,7 +156,8 @@ void FontsAndStylesWindow::SetNumberColumn() {
     individualStylesGrid.SetRedraw(false);
     // The width comes from the rows there before this run.
     SizeNumberColumn(groupedStylesGrid);
-    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(), groupedStylesGrid.Height());
+    individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(),
+                              groupedStylesGrid.Height());
     SizeNumberColumn(individualStylesGrid);
     try {
       listing_ = ListFontsAndStyles(Service<FontFolderSource>::Get().Items(), groupedStylesGrid, individualStylesGrid);
@@ -180,8 +183,9 @@ void FontsAndStylesWindow::SetStatusPanels() {
     sbrInfo.SetPanelText(1, u"Fonts with multiple styles = " + ui::NumberText(multiStyleFontCount_));
     sbrInfo.SetPanelText(2, u"Total styles = " + ui::NumberText(DataRows(individualStylesGrid)));
     sbrInfo.SetPanelText(3, u"REFRESH");
-    sbrInfo.SetPanelText(4, u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
-                            u"folder have been provided above");
+    sbrInfo.SetPanelText(4,
+                         u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
+                         u"folder have been provided above");
     for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
   } catch (...) {
     ReportCurrentException(u"styles-SetPnls");

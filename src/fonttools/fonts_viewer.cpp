@@ -86,7 +86,9 @@ std::u16string FontsViewer::InformationText() {
          u"typing in Phonetic Transliteration mode in ANY Tamil font or Tamil font encoding which is not already "
          u"existing/included in KoviraDazi."
          u"This is achieved by creating simple text files of the kind you find in the folder "
-         u"'" + KeymapFolder() + u"'. "
+         u"'" +
+         KeymapFolder() +
+         u"'. "
          u"For details on this unique and very special feature of Kovira+, please visit '" +
          MakerPageUrl(u"any-font-typing-t.php") + u"' or '" + MakerPageUrl(u"any-font-typing.php") + u"'." +
          u"Please note that apart from using this simple font viewer in relation to the abovementioned unique "
@@ -98,7 +100,8 @@ void FontsViewer::OnLoad() {
   try {
     ui::SetupFormWithVersion(*this);
     tChars.SetText(u"");
-    ui::FillComboWithFonts(cmbFonts, [] () -> const ui::ListBox& { return ui::TheForm<forms::FontFamiliesHolder>().lAllFonts; });
+    ui::FillComboWithFonts(cmbFonts,
+                           []() -> const ui::ListBox& { return ui::TheForm<forms::FontFamiliesHolder>().lAllFonts; });
     if (cmbFonts.ListCount() > 0) cmbFonts.SetListIndex(0);
     Text1.SetText(u"");
     Text1.SetText(InformationText());
@@ -162,7 +165,8 @@ void FontsViewer::LoadFontCharacters(const std::u16string& fontName) {
                   u". Formulating the characters now...");
     LetMessagesRun();
     if (list.items.empty()) throw std::runtime_error("The font has no characters from U+0021 up.");
-    tInfo.SetText(u" All characters (" + count + u") formulated. Loading the characters now........ PLEASE WAIT....................");
+    tInfo.SetText(u" All characters (" + count +
+                  u") formulated. Loading the characters now........ PLEASE WAIT....................");
     LetMessagesRun();
     tChars.SetVisible(false);
     const bool large = list.items.size() > 10001;
@@ -250,10 +254,9 @@ void FontsViewer::cmbFonts_Click() {
 void FontsViewer::cmbFonts_KeyPress(char16_t& key) {
   if (key < 32 || key > 127) return;
   const std::u16string& shown = cmbFonts.Text();
-  const std::u16string typed = (cmbFonts.EditSelLength() == 0
-                                    ? shown
-                                    : shown.substr(0, static_cast<std::size_t>(cmbFonts.EditSelStart()))) +
-                               key;
+  const std::u16string typed =
+      (cmbFonts.EditSelLength() == 0 ? shown : shown.substr(0, static_cast<std::size_t>(cmbFonts.EditSelStart()))) +
+      key;
   key = 0;
   const int found = ui::ComboFindPrefix(cmbFonts, typed);
   if (found < 0) return;
@@ -300,9 +303,8 @@ void FontsViewer::AddCodeValuesVertical() {
 }
 
 void FontsViewer::RemoveCodeValuesVertical() {
-  ConvertList(SplitAtCarriageReturns(tChars.Text()), [&](const Pieces& pieces) {
-    return fonttools::RemoveCodeValuesVertical(pieces, LetMessagesRun);
-  });
+  ConvertList(SplitAtCarriageReturns(tChars.Text()),
+              [&](const Pieces& pieces) { return fonttools::RemoveCodeValuesVertical(pieces, LetMessagesRun); });
 }
 
 void FontsViewer::LayoutCharsVertical() {
@@ -385,8 +387,7 @@ void FontsViewer::mnuToolsFontConverter_Click() { tools::Tools().Open(tools::kFo
 void FontsViewer::tChars_SelChange() {
   if (LoadingChars == 1) return;
   Quietly([&] {
-    const CaretDescription description =
-        DescribeCaret(tChars.Text(), tChars.SelStart(), mnuOptionsAsciiOnly.Checked());
+    const CaretDescription description = DescribeCaret(tChars.Text(), tChars.SelStart(), mnuOptionsAsciiOnly.Checked());
     tDisp.SetText(description.text);
     tDisp.SetSelStart(0);
     tDisp.SetSelLength(static_cast<int>(description.text.size()));

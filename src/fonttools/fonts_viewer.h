@@ -36,7 +36,8 @@ class FontsViewer : public ui::Form {
   ui::MenuItem mnuCharacters{*this, u"mnuCharacters", u"Copy Characters"};
   ui::MenuItem mnuOptions{*this, u"mnuOptions", u"Options"};
   ui::MenuItem mnuOptionsAsciiOnly{*this, u"mnuOptionsAsciiOnly", u"Values upto 255 only ", &mnuOptions};
-  ui::MenuItem mnuOptionsEditableArea{*this, u"mnuOptionsEditableArea", u"Allow for editing of characters", &mnuOptions};
+  ui::MenuItem mnuOptionsEditableArea{*this, u"mnuOptionsEditableArea", u"Allow for editing of characters",
+                                      &mnuOptions};
   ui::MenuItem mnuOptionsNoVertical{*this, u"mnuOptionsNoVertical", u"Do not show vertically-oriented fonts",
                                     &mnuOptions};
   ui::MenuItem mnuTools{*this, u"mnuTools", u"Tools"};

@@ -26,13 +26,13 @@ struct Block {
   int column;
 };
 constexpr std::array<Block, 9> kBlocks = {{
-    {0x0B80, 0x0BFF, 0},  // Tamil
-    {0x0900, 0x097F, 1},  // Devanagari
-    {0x0C00, 0x0C7F, 3},  // Telugu
-    {0x0C80, 0x0CFF, 4},  // Kannada
-    {0x0D00, 0x0D7F, 5},  // Malayalam
-    {0x0A80, 0x0AFF, 8},  // Gujarati
-    {0x0980, 0x09FF, 9},  // Bengali
+    {0x0B80, 0x0BFF, 0},   // Tamil
+    {0x0900, 0x097F, 1},   // Devanagari
+    {0x0C00, 0x0C7F, 3},   // Telugu
+    {0x0C80, 0x0CFF, 4},   // Kannada
+    {0x0D00, 0x0D7F, 5},   // Malayalam
+    {0x0A80, 0x0AFF, 8},   // Gujarati
+    {0x0980, 0x09FF, 9},   // Bengali
     {0x0A00, 0x0A7F, 10},  // Gurmukhi
     {0x0B00, 0x0B7F, 11},  // Oriya
 }};
@@ -59,12 +59,14 @@ void ScriptCoverageTable::Recreate(const std::vector<std::u16string>& familyName
 }
 
 void ScriptCoverageTable::CheckRow(int row) const {
-  if (row < 0 || row > FontFamilyCount()) throw ui::UiError::OutOfRange("ScriptCoverageTable", "row", row, 0, FontFamilyCount());
+  if (row < 0 || row > FontFamilyCount())
+    throw ui::UiError::OutOfRange("ScriptCoverageTable", "row", row, 0, FontFamilyCount());
 }
 
 std::u16string ScriptCoverageTable::Cell(int row, int column) const {
   CheckRow(row);
-  if (column < -1 || column >= kLanguageCount) throw ui::UiError::OutOfRange("ScriptCoverageTable", "column", column, -1, kLanguageCount - 1);
+  if (column < -1 || column >= kLanguageCount)
+    throw ui::UiError::OutOfRange("ScriptCoverageTable", "column", column, -1, kLanguageCount - 1);
   if (row == 0) return column < 0 ? u"Font Name" : std::u16string(kLanguageNames[column]);
   if (column < 0) return names_[row - 1];
   return ui::NumberText(counts_[row - 1][column]);

@@ -26,11 +26,16 @@ constexpr int kCellPadding = 60;
 std::optional<double> SizeNumber(std::u16string_view text, bool groupedThousands) {
   std::string ascii;
   for (char16_t c : text) {
-    if (c >= u'0' && c <= u'9') ascii += static_cast<char>(c);
-    else if (c == u'.') ascii += '.';
-    else if (c == u',' && !groupedThousands) ascii += '.';
-    else if (c == u',' || c == u' ' || c == 0xA0 || c == 0x202F) continue;
-    else return std::nullopt;
+    if (c >= u'0' && c <= u'9')
+      ascii += static_cast<char>(c);
+    else if (c == u'.')
+      ascii += '.';
+    else if (c == u',' && !groupedThousands)
+      ascii += '.';
+    else if (c == u',' || c == u' ' || c == 0xA0 || c == 0x202F)
+      continue;
+    else
+      return std::nullopt;
   }
   if (ascii.empty()) return std::nullopt;
   char* end = nullptr;

@@ -53,10 +53,14 @@ UnicodeFontsLister::UnicodeFontsLister() : Form(u"kvufl", u"Unicode Fonts Lister
 
 ui::Label& UnicodeFontsLister::Label1(int index) {
   switch (index) {
-    case 0: return Label1_0;
-    case 1: return Label1_1;
-    case 2: return Label1_2;
-    default: throw ui::UiError::OutOfRange("Label1", "index", index, 0, 2);
+    case 0:
+      return Label1_0;
+    case 1:
+      return Label1_1;
+    case 2:
+      return Label1_2;
+    default:
+      throw ui::UiError::OutOfRange("Label1", "index", index, 0, 2);
   }
 }
 

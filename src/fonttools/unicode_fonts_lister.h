@@ -20,7 +20,8 @@ class UnicodeFontsLister : public ui::Form {
   UnicodeFontsLister();
 
   // The Tamil sample drawn in every listed font.
-  static constexpr char16_t kSampleText[] = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B8E\u0BB4\u0BC1\u0BA4\u0BCD\u0BA4\u0BC1";
+  static constexpr char16_t kSampleText[] =
+      u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B8E\u0BB4\u0BC1\u0BA4\u0BCD\u0BA4\u0BC1";
   static constexpr char16_t kAllLanguages[] = u"All the above languages";
 
   ui::Label Label1_0{*this, u"Label1", u"Language", 0};

@@ -91,8 +91,8 @@ void LfkManager::filterCombo_Click() {
     const bool nonUnicode = encoding == kNonUnicode;
     int nonUnicodeLastRow = lastRow;
     if (exceptTamil) {
-      const int kept = KeepAndHide([&](int r) { return !ui::EqualsIgnoreCase(lfkGrid.TextMatrix(r, 1), u"tamil"); },
-                                   lastRow, false);
+      const int kept =
+          KeepAndHide([&](int r) { return !ui::EqualsIgnoreCase(lfkGrid.TextMatrix(r, 1), u"tamil"); }, lastRow, false);
       if (nonUnicode) nonUnicodeLastRow = kept;
       ui::ComboSelectIndex(filterCombo1, 0);
       ApplyLfkFilters();
@@ -100,8 +100,8 @@ void LfkManager::filterCombo_Click() {
       if (!nonUnicode) return;
     }
     if (nonUnicode) {
-      KeepAndHide([&](int r) { return !ui::EqualsIgnoreCase(lfkGrid.TextMatrix(r, 2), u"unicode"); },
-                  nonUnicodeLastRow, false);
+      KeepAndHide([&](int r) { return !ui::EqualsIgnoreCase(lfkGrid.TextMatrix(r, 2), u"unicode"); }, nonUnicodeLastRow,
+                  false);
       if (!exceptTamil) {
         ui::ComboSelectIndex(filterCombo2, 0);
         ApplyLfkFilters();

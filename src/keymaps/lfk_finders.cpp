@@ -13,9 +13,9 @@ namespace kovira {
 namespace {
 
 constexpr std::u16string_view kBuiltInLanguages[] = {
-    u"Tamil",    u"Hindi",   u"Sanskrit", u"Telugu",   u"Kannada",   u"Malayalam", u"Marathi",
-    u"Konkani",  u"Gujarati", u"Bengali", u"Punjabi",  u"Oriya",     u"Assamese",  u"Sourashtra",
-    u"Arabic",   u"Greek",   u"LatinScript&IPA", u"English", u"Roman"};
+    u"Tamil",   u"Hindi",    u"Sanskrit",        u"Telugu",  u"Kannada", u"Malayalam", u"Marathi",
+    u"Konkani", u"Gujarati", u"Bengali",         u"Punjabi", u"Oriya",   u"Assamese",  u"Sourashtra",
+    u"Arabic",  u"Greek",    u"LatinScript&IPA", u"English", u"Roman"};
 constexpr std::u16string_view kFilterOnlyEncodings[] = {u"All Font Encodings", u"Unicode", u"NonUnicode"};
 constexpr std::u16string_view kEncodings[] = {u"SaiIndira", u"Xembr", u"Bamini", u"Shreelipi",
                                               u"Tab",       u"Tam",   u"Tscii"};
@@ -126,7 +126,8 @@ void LfkManager::finderCombo_Click() {
     }
     for (int i = first; i < lfkGrid.Rows(); ++i) {
       if (lfkGrid.RowHidden(i)) continue;
-      const std::u16string key = ui::FoldCase(lfkGrid.TextMatrix(i, 1) + lfkGrid.TextMatrix(i, 2) + lfkGrid.TextMatrix(i, 3));
+      const std::u16string key =
+          ui::FoldCase(lfkGrid.TextMatrix(i, 1) + lfkGrid.TextMatrix(i, 2) + lfkGrid.TextMatrix(i, 3));
       if (key != compareKey) continue;
       lfkGrid.SetTopRow(i);
       lfkGrid.SetRow(i);

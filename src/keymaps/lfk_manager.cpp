@@ -26,8 +26,8 @@ using ui::NumberText;
 constexpr int kColHotkey = LfkManager::kHotkeyDigitColumn;
 
 constexpr std::u16string_view kHeaders[LfkManager::kColumns] = {
-    u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",
-    u"Bottom?", u"Up", u"Down", u"HotKey", u"HotKey", u"HELP"};
+    u"No.",     u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",
+    u"Bottom?", u"Up",       u"Down",          u"HotKey",          u"HotKey",  u"HELP"};
 constexpr std::u16string_view kHotkeyDigitItems = u"1|2|3|4|5|6|7|8|9";
 constexpr std::u16string_view kUpArrow = u"\u2191";
 constexpr std::u16string_view kDownArrow = u"\u2193";
@@ -81,8 +81,8 @@ struct LfkManager::PlacedRow {
 // so that a file that cannot be placed leaves the grid as it was.
 struct LfkManager::Placement {
   std::vector<PlacedRow> rows;
-  std::vector<std::u16string> absent;      // first load: listed LFKs without a keymap file
-  std::vector<std::u16string> unlisted;    // keymap files the list does not name
+  std::vector<std::u16string> absent;    // first load: listed LFKs without a keymap file
+  std::vector<std::u16string> unlisted;  // keymap files the list does not name
 };
 
 LfkManager::LfkManager() : Form(u"kvAllXmls", u"LFK (Language + Font + Keyboard) Settings (and) Finalizer") {
@@ -123,8 +123,8 @@ void LfkManager::ScanKeymapFolder() {
 
 LfkManager::Placement LfkManager::PlaceLines(const LfkListText& list, bool firstLoad, int& rowCounter) const {
   if (!list.count) {
-    throw ListLoadError(13, "Type mismatch: the last line \"" + Utf16ToUtf8(list.countText) +
-                                "\" is not the number of LFKs in use");
+    throw ListLoadError(
+        13, "Type mismatch: the last line \"" + Utf16ToUtf8(list.countText) + "\" is not the number of LFKs in use");
   }
   const int lineCount = static_cast<int>(list.lines.size());
   const int count = *list.count;
@@ -159,8 +159,8 @@ LfkManager::Placement LfkManager::PlaceLines(const LfkListText& list, bool first
     if (!parts) throw ListLoadError(5, "Line " + std::to_string(i) + " holds no LFK name: " + Utf16ToUtf8(line.name));
     row.parts = *parts;
     if (!line.hotkey) {
-      throw ListLoadError(9, "Line " + std::to_string(i) + " has no blank before its hotkey: " +
-                                 Utf16ToUtf8(line.name));
+      throw ListLoadError(9,
+                          "Line " + std::to_string(i) + " has no blank before its hotkey: " + Utf16ToUtf8(line.name));
     }
     row.hotkey = firstMissing != 0 && i >= 10 ? NumberText(rowCounter) : *line.hotkey;
     row.cue = firstMissing != 0 ? i < 10 : rowCounter < 10;
@@ -169,8 +169,8 @@ LfkManager::Placement LfkManager::PlaceLines(const LfkListText& list, bool first
   }
   if (count > lineCount) {
     if (!firstLoad) ++rowCounter;  // a reload takes the count line for an LFK
-    throw ListLoadError(9, "The count " + std::to_string(count) + " is larger than the " +
-                               std::to_string(lineCount) + " LFK lines");
+    throw ListLoadError(
+        9, "The count " + std::to_string(count) + " is larger than the " + std::to_string(lineCount) + " LFK lines");
   }
   if (firstLoad) {
     placement.unlisted = std::move(afresh);

@@ -35,8 +35,8 @@ class LfkManager : public ui::Form {
   // The column of the hotkey digits: the key dispatcher's HotkeyDigitColumn.
   static constexpr int kHotkeyDigitColumn = 10;
   // The other columns of the grid.
-  static constexpr int kColNumber = 0, kColLanguage = 1, kColEncoding = 2, kColLayout = 3, kColMoveTo = 4,
-                       kColTop = 5, kColBottom = 6, kColUp = 7, kColDown = 8, kColHotkeyText = 9, kColHelp = 11;
+  static constexpr int kColNumber = 0, kColLanguage = 1, kColEncoding = 2, kColLayout = 3, kColMoveTo = 4, kColTop = 5,
+                       kColBottom = 6, kColUp = 7, kColDown = 8, kColHotkeyText = 9, kColHelp = 11;
 
   LfkManager();
 

@@ -97,16 +97,14 @@ void LfkManager::PlaceControls() {
 }
 
 void LfkManager::ConnectWindowEvents() {
-  ui::MenuItem* loads[] = {&mnuLoad1, &mnuLoad2, &mnuLoad3, &mnuLoad4, &mnuLoad5, &mnuLoad6,
+  ui::MenuItem* loads[] = {&mnuLoad1, &mnuLoad2, &mnuLoad3, &mnuLoad4,  &mnuLoad5, &mnuLoad6,
                            &mnuLoad7, &mnuLoad8, &mnuLoad9, &mnuLoad10, &mnuLoad11};
   for (ui::MenuItem* item : loads) {
     const int index = item->Index();
     item->onClick.Connect([this, index] { mnuLoad_Click(index); });
   }
-  ui::MenuItem* loadChoices[] = {&mniLoadChoice1, &mniLoadChoice2, &mniLoadChoice3, &mniLoadChoice4,
-                                 &mniLoadChoice5};
-  ui::MenuItem* saveChoices[] = {&mniSaveChoice1, &mniSaveChoice2, &mniSaveChoice3, &mniSaveChoice4,
-                                 &mniSaveChoice5};
+  ui::MenuItem* loadChoices[] = {&mniLoadChoice1, &mniLoadChoice2, &mniLoadChoice3, &mniLoadChoice4, &mniLoadChoice5};
+  ui::MenuItem* saveChoices[] = {&mniSaveChoice1, &mniSaveChoice2, &mniSaveChoice3, &mniSaveChoice4, &mniSaveChoice5};
   for (int n = 1; n <= 5; ++n) {
     loadChoices[n - 1]->onClick.Connect([this, n] { mniLoadChoice_Click(n); });
     saveChoices[n - 1]->onClick.Connect([this, n] { mniSaveChoice_Click(n); });
@@ -215,12 +213,13 @@ void LfkManager::LoadLfkScreenSettings() {
       const std::u16string& line = lines[i];
       if (!line.starts_with(kKeyMarker)) continue;
       const std::u16string_view key = std::u16string_view(line).substr(kKeyMarker.size());
-      int* target = key == kWidthKey ? &LastScreenWidth
-                    : key == kHeightKey ? &LastScreenHeight
+      int* target = key == kWidthKey       ? &LastScreenWidth
+                    : key == kHeightKey    ? &LastScreenHeight
                     : key == kMaximizedKey ? &MaximizedState
                                            : nullptr;
       if (!target) continue;
-      if (i + 1 >= lines.size()) throw std::runtime_error("The key line \"" + Utf16ToUtf8(line) + "\" has no value line");
+      if (i + 1 >= lines.size())
+        throw std::runtime_error("The key line \"" + Utf16ToUtf8(line) + "\" has no value line");
       *target = WholeNumberOf(lines[i + 1]);
     }
   } catch (const std::exception& e) {

@@ -71,8 +71,10 @@ void LfkManager::lfkGrid_AfterEdit(int row, int col) {
 void LfkManager::lfkGrid_CellCheck(int row, int col) {
   if (lfkGrid.CellChecked(row, col) == ui::CheckState::Checked) {
     const bool top = col == kColTop;
-    Quietly([&] { lfkGrid.SetCellChecked({row, top ? kColBottom : kColTop, row, top ? kColBottom : kColTop},
-                                      ui::CheckState::Unchecked); });
+    Quietly([&] {
+      lfkGrid.SetCellChecked({row, top ? kColBottom : kColTop, row, top ? kColBottom : kColTop},
+                             ui::CheckState::Unchecked);
+    });
     Quietly([&] { lfkGrid.SetRowPosition(row, top ? 1 : lfkGrid.Rows() - 1); });
     RenumberLfks();
   }

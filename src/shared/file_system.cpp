@@ -111,9 +111,7 @@ FileSystem& ServiceDefault<FileSystem>::Get() {
   return files;
 }
 
-std::u16string TemporaryPathFor(std::u16string_view path) {
-  return std::u16string(path) + u".kvtmp";
-}
+std::u16string TemporaryPathFor(std::u16string_view path) { return std::u16string(path) + u".kvtmp"; }
 
 IoResult WriteFileReplacing(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
   FileSystem& files = Files();

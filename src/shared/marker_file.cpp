@@ -55,8 +55,7 @@ MarkerLineFile MarkerLineFile::FromText(std::u16string_view text) {
 std::optional<std::size_t> MarkerLineFile::FindValueLine(std::u16string_view key) const {
   for (std::size_t i = 1; i + 1 < lines_.size(); ++i) {
     const std::u16string_view line = lines_[i];
-    if (line.size() == kKeyMarker.size() + key.size() && IsKeyLine(line) &&
-        line.substr(kKeyMarker.size()) == key) {
+    if (line.size() == kKeyMarker.size() + key.size() && IsKeyLine(line) && line.substr(kKeyMarker.size()) == key) {
       return i + 1;
     }
   }
@@ -84,4 +83,3 @@ bool MarkerLineFile::Save(std::u16string_view path) const {
 std::u16string MarkerLineFile::Text() const { return JoinCrLf(lines_); }
 
 }  // namespace kovira
-

@@ -7,9 +7,12 @@ class SilentMessageBox final : public MessageBoxService {
  public:
   int Show(std::u16string_view, std::uint32_t style, std::u16string_view) override {
     switch (style & 0xF) {
-      case kMsgOk: return kIdOk;
-      case kMsgYesNo: return kIdNo;
-      default: return kIdCancel;
+      case kMsgOk:
+        return kIdOk;
+      case kMsgYesNo:
+        return kIdNo;
+      default:
+        return kIdCancel;
     }
   }
 };

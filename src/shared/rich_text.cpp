@@ -103,8 +103,9 @@ void FormatRichText(RichTextBox& box, std::u16string_view find_text, std::u16str
   box.Select(found, static_cast<std::int32_t>(find_text.size()));
   const auto format = ParseRichTextStyle(style, value);
   if (!format) {
-    ShowErrorReport(u"rSxyz", {13, u"Kovira++", u"Type mismatch: the style '" + std::u16string(style) +
-                                                   u"' with the value '" + std::u16string(value) + u"'"});
+    ShowErrorReport(u"rSxyz", {13, u"Kovira++",
+                               u"Type mismatch: the style '" + std::u16string(style) + u"' with the value '" +
+                                   std::u16string(value) + u"'"});
     return;
   }
   box.FormatSelection(*format);

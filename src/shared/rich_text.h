@@ -12,9 +12,9 @@ namespace kovira {
 struct RichTextFormat {
   enum class Kind { kBold, kItalic, kUnderline, kCentre, kFontName, kFontSize, kColor };
   Kind kind = Kind::kBold;
-  std::u16string font_name;     // kFontName
-  std::int32_t font_size = 0;   // kFontSize, points
-  std::uint32_t color = 0;      // kColor, 0x00BBGGRR like a Win32 COLORREF
+  std::u16string font_name;    // kFontName
+  std::int32_t font_size = 0;  // kFontSize, points
+  std::uint32_t color = 0;     // kColor, 0x00BBGGRR like a Win32 COLORREF
 };
 
 class RichTextBox {

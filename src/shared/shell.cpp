@@ -16,8 +16,8 @@ class NoShell final : public ShellService {
 };
 
 bool IsFullPath(std::u16string_view path) {
-  const bool drive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\' &&
-                     AsciiLower(path[0]) >= u'a' && AsciiLower(path[0]) <= u'z';
+  const bool drive = path.size() >= 3 && path[1] == u':' && path[2] == u'\\' && AsciiLower(path[0]) >= u'a' &&
+                     AsciiLower(path[0]) <= u'z';
   const bool unc = path.size() >= 3 && path[0] == u'\\' && path[1] == u'\\';
   const bool host_absolute = !path.empty() && path[0] == u'/';  // native hosts
   return drive || unc || host_absolute;
@@ -26,7 +26,7 @@ bool IsFullPath(std::u16string_view path) {
 // File types that the shell would run rather than show.
 bool IsProgramType(std::u16string_view path) {
   static constexpr std::array<std::u16string_view, 24> kProgramTypes = {
-      u".exe", u".com", u".bat", u".cmd", u".scr", u".pif", u".lnk", u".url", u".vbs", u".vbe", u".js", u".jse",
+      u".exe", u".com", u".bat", u".cmd", u".scr", u".pif", u".lnk", u".url", u".vbs", u".vbe", u".js",  u".jse",
       u".wsf", u".wsh", u".msi", u".msp", u".ps1", u".hta", u".cpl", u".jar", u".reg", u".inf", u".scf", u".dll"};
   for (std::u16string_view type : kProgramTypes) {
     if (EndsWithIgnoringAsciiCase(path, type)) return true;

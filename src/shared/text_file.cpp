@@ -56,9 +56,7 @@ ErrorInfo WriteError(std::u16string_view path, const IoResult& io) {
 
 }  // namespace
 
-std::u16string ReadFailureTag(std::u16string_view path) {
-  return u"RFF\r\n(" + std::u16string(path) + u")";
-}
+std::u16string ReadFailureTag(std::u16string_view path) { return u"RFF\r\n(" + std::u16string(path) + u")"; }
 
 DecodedText DecodeTextBytes(const std::vector<std::uint8_t>& bytes, bool detect_ansi) {
   DecodedText out;

@@ -13,11 +13,11 @@
 namespace kovira {
 
 enum class TextEncoding : std::int32_t {
-  kOneByte = 1,   // one byte per character, ISO-8859-1; written as the low byte
-  kUtf8Bom = 2,   // EF BB BF, then UTF-8
-  kUtf16Le = 3,   // FF FE, then UTF-16 little-endian
-  kUtf8 = 4,      // UTF-8 without mark
-  kUtf16Be = 5,   // FE FF, then UTF-16 big-endian
+  kOneByte = 1,  // one byte per character, ISO-8859-1; written as the low byte
+  kUtf8Bom = 2,  // EF BB BF, then UTF-8
+  kUtf16Le = 3,  // FF FE, then UTF-16 little-endian
+  kUtf8 = 4,     // UTF-8 without mark
+  kUtf16Be = 5,  // FE FF, then UTF-16 big-endian
 };
 
 struct ReadTextOptions {
@@ -43,8 +43,7 @@ TextFileContent ReadTextFile(std::u16string_view path, ReadTextOptions options =
 // Replaces the file's content by text in encoding (creates a missing file; its
 // folder must exist). The old content stays whole when the write fails, which
 // is reported with the tag "WT-File". Returns whether the file was written.
-bool WriteTextFile(std::u16string_view path, std::u16string_view text,
-                   TextEncoding encoding = TextEncoding::kUtf16Le);
+bool WriteTextFile(std::u16string_view path, std::u16string_view text, TextEncoding encoding = TextEncoding::kUtf16Le);
 
 // Creates the file, or empties an existing one (tag "b-Cf" on failure).
 bool ClearFile(std::u16string_view path);

@@ -54,11 +54,17 @@ std::u16string Decode(std::string_view in, OnMalformed on_malformed) {
     char32_t cp = 0;
     char32_t min = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2; cp = b0 & 0x1F; min = 0x80;
+      len = 2;
+      cp = b0 & 0x1F;
+      min = 0x80;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3; cp = b0 & 0x0F; min = 0x800;
+      len = 3;
+      cp = b0 & 0x0F;
+      min = 0x800;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4; cp = b0 & 0x07; min = 0x10000;
+      len = 4;
+      cp = b0 & 0x07;
+      min = 0x10000;
     } else {
       out.push_back(kReplacement);  // stray continuation or invalid lead byte
       on_malformed();
@@ -113,8 +119,6 @@ std::string Utf16ToUtf8(std::u16string_view in) {
   return out;
 }
 
-std::u16string AsciiToUtf16(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
+std::u16string AsciiToUtf16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 }  // namespace kovira

@@ -30,10 +30,14 @@ CloseDialog::CloseDialog() : Form(u"frmGenInfo", u"Exit") {
 
 ui::CommandButton& CloseDialog::Action(int index) {
   switch (index) {
-    case 0: return cmdAction0;
-    case 1: return cmdAction1;
-    case 2: return cmdAction2;
-    default: throw ui::UiError::OutOfRange("cmdAction", "index", index, 0, 2);
+    case 0:
+      return cmdAction0;
+    case 1:
+      return cmdAction1;
+    case 2:
+      return cmdAction2;
+    default:
+      throw ui::UiError::OutOfRange("cmdAction", "index", index, 0, 2);
   }
 }
 

@@ -21,9 +21,9 @@ class CloseDialog : public ui::Form {
   ui::CommandButton cmdAction2{*this, u"cmdAction", u"Cancel", 2};
   ui::Frame fra1{*this, u"fra1"};
   ui::OptionGroup alwaysGroup;
-  ui::OptionButton optAlways1{*this, u"optAlways", alwaysGroup,
-                              u" Do not show this info again. Always 'Minimize to Tray' when I click the Close(X) button.",
-                              1};
+  ui::OptionButton optAlways1{
+      *this, u"optAlways", alwaysGroup,
+      u" Do not show this info again. Always 'Minimize to Tray' when I click the Close(X) button.", 1};
   ui::OptionButton optAlways0{*this, u"optAlways", alwaysGroup,
                               u" Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) "
                               u"button.",

@@ -26,9 +26,9 @@ constexpr int kHelpColumn = 11;
 
 bool CopiedColumn(int col) { return col != kHelpColumn && (col < 5 || col >= 9); }
 
-const char16_t* const kHeaders[LfkFloater::kColumns] = {
-    u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"", u"Selected",
-    u"Bottom?", u"Up", u"Down", u"HotKey", u"HotKey", u"HELP"};
+const char16_t* const kHeaders[LfkFloater::kColumns] = {u"No.",  u"Language", u"Font Encoding", u"Keyboard Layout",
+                                                        u"",     u"Selected", u"Bottom?",       u"Up",
+                                                        u"Down", u"HotKey",   u"HotKey",        u"HELP"};
 
 TypingHost& Host() { return Service<TypingHost>::Get(); }
 
@@ -138,8 +138,8 @@ void LfkFloater::ConnectGridHandlers() {
   lfkGrid.onCellCheck.Connect([this](int row, int col) {
     ui::Quietly([&] {
       const ui::CheckState flipped = lfkGrid.CellChecked(row, col);
-      lfkGrid.SetCellChecked({row, col, row, col}, flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked
-                                                                                  : ui::CheckState::Checked);
+      lfkGrid.SetCellChecked({row, col, row, col},
+                             flipped == ui::CheckState::Checked ? ui::CheckState::Unchecked : ui::CheckState::Checked);
     });
   });
   lfkGrid.onClick.Connect([this] { ShowGridClickHint(); });
@@ -257,8 +257,8 @@ void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
     if (!OptionTicked(kAutoFocusTypingWindow)) return;
     const ui::WindowHandle front = ui::GetForegroundHwnd();
     const bool floaterInFront = front != 0 && front == Handle();
-    const bool mainGridInFront = main && front != 0 && front == main->Handle() && MainLfkGrid() &&
-                                 main->ActiveControl() == MainLfkGrid();
+    const bool mainGridInFront =
+        main && front != 0 && front == main->Handle() && MainLfkGrid() && main->ActiveControl() == MainLfkGrid();
     if (floaterInFront || mainGridInFront) ui::BringWindowToForeground(host.HookedWindow());
   });
   ui::Quietly([&] {

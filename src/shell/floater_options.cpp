@@ -19,10 +19,9 @@
 namespace kovira::shell {
 
 namespace {
-const char16_t* const kOptionTexts[] = {
-    u"Follow the Typing",      u"Always on Top",          u"Hide the Hotkeys Info",
-    u"Hide Languages",         u"Hide Font Encodings",    u"Hide Keyboards Info",
-    u"Hook the Typing Window", u"AutoFocus Typing Window", u"Start with Kovira++"};
+const char16_t* const kOptionTexts[] = {u"Follow the Typing",      u"Always on Top",           u"Hide the Hotkeys Info",
+                                        u"Hide Languages",         u"Hide Font Encodings",     u"Hide Keyboards Info",
+                                        u"Hook the Typing Window", u"AutoFocus Typing Window", u"Start with Kovira++"};
 
 constexpr std::u16string_view kHookText = u"Hook the Typing Window";
 constexpr std::u16string_view kHookedText = u"Typing Window Hooked";

@@ -6,9 +6,8 @@ namespace kovira::shell {
 
 const std::vector<HotkeyKey>& BaseHotkeyKeys() {
   static const std::vector<HotkeyKey> keys = [] {
-    std::vector<HotkeyKey> k = {{u"None", 0}, {u"`", 192}, {u"-", 189}, {u"=", 187}, {u"[", 219},
-                                {u"]", 221},  {u"\\", 220}, {u";", 186}, {u"'", 222}, {u",", 188},
-                                {u".", 190},  {u"/", 191}};
+    std::vector<HotkeyKey> k = {{u"None", 0}, {u"`", 192}, {u"-", 189}, {u"=", 187}, {u"[", 219}, {u"]", 221},
+                                {u"\\", 220}, {u";", 186}, {u"'", 222}, {u",", 188}, {u".", 190}, {u"/", 191}};
     static const char16_t letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (int i = 0; i < 26; ++i) k.push_back({std::u16string_view(letters + i, 1), 65 + i});
     return k;
@@ -87,10 +86,12 @@ std::u16string HotkeyRefusalMessage(HotkeyVerdict verdict, std::u16string_view h
       return text + u" is not a valid hotkey. Choose some other hotkey.";
     case HotkeyVerdict::kShiftCombination:
       return u"You shall not try to set any such combination of 'Shift+[Alphabet/Numeral/Punctuation]' as your "
-             u"hotkey ('" + text + u"' being the hotkey tried by you to be set, in this case).";
+             u"hotkey ('" +
+             text + u"' being the hotkey tried by you to be set, in this case).";
     case HotkeyVerdict::kSolitaryKey:
       return u"You shall not try to set any such solitary character [Alphabet/Numeral/Punctuation] as your "
-             u"hotkey ('" + text + u"' being the hotkey tried by you to be set, in this case).";
+             u"hotkey ('" +
+             text + u"' being the hotkey tried by you to be set, in this case).";
     default:
       return {};
   }

@@ -40,12 +40,12 @@ std::u16string HotkeyText(const HotkeyChoice& choice);
 HotkeyChoice ParseHotkeyText(std::u16string_view text);
 
 enum class HotkeyVerdict {
-  kNoKey,            // no key chosen: nothing to do
-  kNone,             // "None" without modifiers: no hotkey wanted
+  kNoKey,  // no key chosen: nothing to do
+  kNone,   // "None" without modifiers: no hotkey wanted
   kValid,
-  kNoneWithModifier, // "Ctrl+None" and the like
-  kShiftCombination, // Shift with a letter, digit or punctuation key
-  kSolitaryKey,      // a letter, digit or punctuation key alone
+  kNoneWithModifier,  // "Ctrl+None" and the like
+  kShiftCombination,  // Shift with a letter, digit or punctuation key
+  kSolitaryKey,       // a letter, digit or punctuation key alone
 };
 // A function key is valid alone and with any modifiers; every other key needs
 // Ctrl, Alt or Win.

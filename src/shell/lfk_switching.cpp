@@ -66,8 +66,7 @@ LfkKind LfkKindOf(std::u16string_view name) {
 
 LfkKind LfkKindAtStart(std::u16string_view name) {
   if (name == kBuiltInLfk) return LfkKind::BuiltIn;
-  return StartsWithNoCase(name, u"Tamil") && PhoneticSuffixLateEnough(name) ? LfkKind::TamilDataFile
-                                                                             : LfkKind::Xml;
+  return StartsWithNoCase(name, u"Tamil") && PhoneticSuffixLateEnough(name) ? LfkKind::TamilDataFile : LfkKind::Xml;
 }
 
 IndicatorPicture IndicatorPictureFor(int scriptIndex, int hookingType) {
@@ -98,7 +97,9 @@ void LfkSwitching::MakeLfkCurrent(std::u16string name) {
   CurrentLfkName = std::move(name);
 }
 
-int LfkSwitching::NotesSetting() const { return ports_.PrefNumber(GlobalMode() ? settings::kSettingNotesAllApps : settings::kSettingNotesOneApp); }
+int LfkSwitching::NotesSetting() const {
+  return ports_.PrefNumber(GlobalMode() ? settings::kSettingNotesAllApps : settings::kSettingNotesOneApp);
+}
 
 void LfkSwitching::SwitchLfk(int row, bool makeCurrent) {
   BusyFlag busy(SwitchingLfk);

@@ -35,7 +35,7 @@ constexpr int kLastLongHelpRow = 11;
 constexpr int kFirstShortHelpRow = 12;
 constexpr int kHelpColumnWidth = 2400;
 
-constexpr ui::Colour kNoteBack = ui::Rgb(255, 239, 239);   // &HEFEFFF
+constexpr ui::Colour kNoteBack = ui::Rgb(255, 239, 239);  // &HEFEFFF
 constexpr ui::Colour kNoteText = ui::Rgb(192, 0, 0);
 constexpr ui::Colour kMoreHelpBack = ui::Rgb(239, 255, 239);  // &HEFFFEF
 constexpr ui::Colour kMoreHelpFore = ui::Rgb(0, 132, 0);
@@ -99,7 +99,8 @@ void MainWindow::SetUpGrid() {
     lfkGrid.SetCellFontBold({0, kHelpColumn, 0, kHelpColumn}, true);
     if (last >= 1) {
       const ui::CellRange note{1, kHelpColumn, std::min(2, last), kHelpColumn};
-      for (int r = note.row1; r <= note.row2; ++r) lfkGrid.SetTextMatrix(r, kHelpColumn, std::u16string(kImportantNote));
+      for (int r = note.row1; r <= note.row2; ++r)
+        lfkGrid.SetTextMatrix(r, kHelpColumn, std::u16string(kImportantNote));
       lfkGrid.SetCellForeColor(note, kNoteText);
       lfkGrid.SetCellBackColor(note, kNoteBack);
       lfkGrid.SetCellFontBold(note, true);
@@ -162,9 +163,7 @@ void MainWindow::lfkGrid_CellClick(int row, int col, int button) {
   if (floater) floater->lfkGrid_CellClick(row, col, button);
 }
 
-void MainWindow::ShowFocusedModeGridMessage() {
-  UniMsgBox(kFocusedModeGridMessage, kMsgOk | kMsgIconInformation);
-}
+void MainWindow::ShowFocusedModeGridMessage() { UniMsgBox(kFocusedModeGridMessage, kMsgOk | kMsgIconInformation); }
 
 void MainWindow::lfkGrid_MouseMove() {
   if (lfkGrid.MouseCol() == kHelpColumn) {
@@ -200,8 +199,9 @@ void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
   // After a change of the list row 1 becomes the current LFK: its name and its row
   // both, so that the row saved at the exit and the hotkey digits agree with the name.
-  ui::Quietly([&] { typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" +
-                                       lfkGrid.TextMatrix(1, 3)); });
+  ui::Quietly([&] {
+    typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" + lfkGrid.TextMatrix(1, 3));
+  });
   const bool typingOn = typing.TypingOn();
   for (ui::Grid* grid : {&lfkGrid, &floater->lfkGrid}) {
     ui::Quietly([&] {
@@ -234,14 +234,29 @@ void MainWindow::FirstActivation() {
     };
     // A settings file without this setting (an older or damaged one) has no choice
     // for it: that is not the choice 0, which would hide the program's window.
-    if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() && settings::GetPrefFirstChar(settings::kSettingStartupScreen).empty()) return;
+    if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() &&
+        settings::GetPrefFirstChar(settings::kSettingStartupScreen).empty())
+      return;
     switch (PrefNumber(settings::kSettingStartupScreen)) {
-      case 0: Hide(); break;
-      case 2: openTool(u"f"); break;
-      case 3: openTool(u"s"); break;
-      case 4: Hide(); openTool(u"f"); break;
-      case 5: Hide(); openTool(u"s"); break;
-      default: break;
+      case 0:
+        Hide();
+        break;
+      case 2:
+        openTool(u"f");
+        break;
+      case 3:
+        openTool(u"s");
+        break;
+      case 4:
+        Hide();
+        openTool(u"f");
+        break;
+      case 5:
+        Hide();
+        openTool(u"s");
+        break;
+      default:
+        break;
     }
   });
   ui::Quietly([this] {
@@ -281,8 +296,8 @@ void MainWindow::SaveGeneralSettings() {
     if (const LfkFloater* floater = LoadedFloater(); floater && floater->CurrentLfkRow >= 1) {
       row = floater->CurrentLfkRow;
     }
-    WriteMarkedValues(path, {ui::NumberText(row), ui::NumberText(mainTabs.SelectedIndex()),
-                             ui::NumberText(cmbThemes.ListIndex())});
+    WriteMarkedValues(
+        path, {ui::NumberText(row), ui::NumberText(mainTabs.SelectedIndex()), ui::NumberText(cmbThemes.ListIndex())});
   });
 }
 

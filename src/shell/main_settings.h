@@ -22,8 +22,8 @@ inline constexpr std::u16string_view kKeyCopyPasteEditing = u"CopyPaste Editing"
 inline constexpr std::u16string_view kKeyTopToolSelected = u"TopTool Selected";
 
 inline constexpr std::array<std::u16string_view, 10> kMainSettingKeys = {
-    kKeyFastEditing,       kKeyPresentHotkey,     kKeyIncludeHotkeys, kKeyGlobalTyping,     kKeyInstantTyping,
-    kKeyExtendedMappings,  kKeyAlternateMappings, kKeySmartEditing,   kKeyCopyPasteEditing, kKeyTopToolSelected};
+    kKeyFastEditing,      kKeyPresentHotkey,     kKeyIncludeHotkeys, kKeyGlobalTyping,     kKeyInstantTyping,
+    kKeyExtendedMappings, kKeyAlternateMappings, kKeySmartEditing,   kKeyCopyPasteEditing, kKeyTopToolSelected};
 
 // The main window's key named by a whole line ("`````" and the key), if it is one.
 std::optional<std::u16string_view> MainSettingKeyOfLine(std::u16string_view line);

@@ -52,7 +52,8 @@ const std::array<TabLinkInfo, 22>& TabLinkTable() {
       {u"Alternate Page 1", u"Videos", {u"catalogue#videos"}},
       {u"Alternate Pages - 3 more", u"Videos", {u"videos/demos-2", u"videos/demos-3", u"videos/demos-1"}},
       {u"Free programs by the same maker", u"Products", {u"free-programs"}},
-      {u"Two office add-ins: for the word processor and the spreadsheet", u"Products",
+      {u"Two office add-ins: for the word processor and the spreadsheet",
+       u"Products",
        {u"addins/word-processor", u"addins/spreadsheet"}},
       {u"A sibling program: typing on the web", u"Products", {u"sibling"}},
       {u"Since 2000", u"Story", {u"story#since2k"}},
@@ -67,8 +68,8 @@ const std::array<TabLinkInfo, 22>& TabLinkTable() {
 }
 
 // The caption of label 18 after the load: "About me" in Tamil.
-const std::u16string kAboutMeTamil = {0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD, u' ',
-                                      0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF};
+const std::u16string kAboutMeTamil = {0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD,
+                                      u' ',   0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF};
 
 void OpenMakerPage(std::u16string_view path) { OpenWebAddress(MakerPageUrl(path)); }
 
@@ -86,12 +87,24 @@ class RichTextAdapter final : public kovira::RichTextBox {
   void FormatSelection(const RichTextFormat& format) override {
     ui::CharFormat f;
     switch (format.kind) {
-      case RichTextFormat::Kind::kBold: f.bold = true; break;
-      case RichTextFormat::Kind::kItalic: f.italic = true; break;
-      case RichTextFormat::Kind::kUnderline: f.underline = true; break;
-      case RichTextFormat::Kind::kFontName: f.fontName = format.font_name; break;
-      case RichTextFormat::Kind::kFontSize: f.fontSize = format.font_size; break;
-      case RichTextFormat::Kind::kCentre: box_.SetSelAlignment(ui::TextAlign::Center); return;
+      case RichTextFormat::Kind::kBold:
+        f.bold = true;
+        break;
+      case RichTextFormat::Kind::kItalic:
+        f.italic = true;
+        break;
+      case RichTextFormat::Kind::kUnderline:
+        f.underline = true;
+        break;
+      case RichTextFormat::Kind::kFontName:
+        f.fontName = format.font_name;
+        break;
+      case RichTextFormat::Kind::kFontSize:
+        f.fontSize = format.font_size;
+        break;
+      case RichTextFormat::Kind::kCentre:
+        box_.SetSelAlignment(ui::TextAlign::Center);
+        return;
       case RichTextFormat::Kind::kColor:
         f.color = ui::Rgb(static_cast<int>(format.color & 0xFF), static_cast<int>((format.color >> 8) & 0xFF),
                           static_cast<int>((format.color >> 16) & 0xFF));
@@ -220,13 +233,13 @@ void MainWindow::BuildToolsAndTabs() {
   std::vector<int> perPage(picForTabs.size(), 0);
   for (std::size_t i = 0; i < TabLinkTable().size(); ++i) {
     const TabLinkInfo& info = TabLinkTable()[i];
-    auto label = std::make_unique<ui::LinkLabel>(*this, u"labwForTabs", std::u16string(info.caption),
-                                                 static_cast<int>(i) + 1);
+    auto label =
+        std::make_unique<ui::LinkLabel>(*this, u"labwForTabs", std::u16string(info.caption), static_cast<int>(i) + 1);
     ui::Frame* frame = page(info.tab);
     label->SetContainer(frame);
-    int& row = perPage[static_cast<std::size_t>(std::find_if(picForTabs.begin(), picForTabs.end(),
-                                                             [frame](const auto& p) { return p.get() == frame; }) -
-                                                picForTabs.begin())];
+    int& row = perPage[static_cast<std::size_t>(
+        std::find_if(picForTabs.begin(), picForTabs.end(), [frame](const auto& p) { return p.get() == frame; }) -
+        picForTabs.begin())];
     label->Move(240, 240 + row * 420, 9600, 300);
     ++row;
     labwForTabs.push_back(std::move(label));
@@ -335,9 +348,7 @@ void MainWindow::TabChosen() {
   }
 }
 
-void MainWindow::SetAltMapsHint() {
-  SetHint(rtbAltMaps, AltMapsHintText(), {u"\u0B8F", u"\u0B93", u"\u0BA8"});
-}
+void MainWindow::SetAltMapsHint() { SetHint(rtbAltMaps, AltMapsHintText(), {u"\u0B8F", u"\u0B93", u"\u0BA8"}); }
 
 void MainWindow::SetSmartEditingHint() {
   SetHint(rtbSmart, SmartEditingHintText(), {u"\u0B95", u"\u0B95\u0BCA", u"\u0B9F", u"\u0B9F\u0BC1"});

@@ -103,8 +103,7 @@ void CaretAndFocusWatch::Tick(const MainWindowView& main) {
 void CaretAndFocusWatch::Report(const MainWindowView& main) {
   if (!main.loaded || phase_ == kWordRead) return;
   const std::intptr_t handle = keyboardHookHandle ? keyboardHookHandle() : 0;
-  std::u16string tag = u"DT-tmr1 " + AsciiToUtf16(std::to_string(handle)) + u" " +
-                       AsciiToUtf16(std::to_string(phase_));
+  std::u16string tag = u"DT-tmr1 " + AsciiToUtf16(std::to_string(handle)) + u" " + AsciiToUtf16(std::to_string(phase_));
   if (tag == lastReported_) return;
   lastReported_ = tag;
   ErrorInfo info;
@@ -276,8 +275,7 @@ void CaretAndFocusWatch::TrackForegroundWindow() {
   }
 }
 
-std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText,
-                                      bool& mottoShown) {
+std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText, bool& mottoShown) {
   const std::u16string trimmed = TrimSpaces(current);
   mottoShown = !trimmed.empty() && trimmed.front() == u'V';
   return mottoShown ? std::u16string(kMottoCaption) : std::u16string(versionText);
@@ -313,8 +311,8 @@ void MainWindow::watchTimer_Timer() {
 void MainWindow::mottoTimer_Timer() {
   try {
     const std::u16string version = u"    V " + ui::NumberText(version::kMajor) + u"." +
-                                   ui::NumberText(version::kMinor) + u"." + ui::NumberText(version::kRevision) +
-                                   u"  " + Tag();
+                                   ui::NumberText(version::kMinor) + u"." + ui::NumberText(version::kRevision) + u"  " +
+                                   Tag();
     bool mottoNext = false;
     mnuVerDate.SetCaption(NextVersionItemCaption(mnuVerDate.Caption(), version, mottoNext));
     if (mottoNext) {

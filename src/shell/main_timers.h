@@ -153,8 +153,7 @@ inline constexpr std::u16string_view kMottoCaption = u"      Pond is Light";
 
 // mottoTimer's next caption of the version item: the motto after the version, the
 // version after the motto. True in mottoShown when the motto is next.
-std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText,
-                                      bool& mottoShown);
+std::u16string NextVersionItemCaption(std::u16string_view current, std::u16string_view versionText, bool& mottoShown);
 
 }  // namespace kovira::shell
 

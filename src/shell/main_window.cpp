@@ -78,7 +78,9 @@ void RefreshWordProcessIds() {
 
 // ---------------------------------------------------------------- hidden forms
 
-WordSuggestionsWindow::WordSuggestionsWindow() : Form(u"BelovedQuonLove", u"Words Suggestions") { SetHidesOnClose(true); }
+WordSuggestionsWindow::WordSuggestionsWindow() : Form(u"BelovedQuonLove", u"Words Suggestions") {
+  SetHidesOnClose(true);
+}
 
 std::vector<HiddenFormSlot> StartupHiddenForms() {
   // One entry per hidden form, in load order. A form whose loader lives in a
@@ -129,8 +131,8 @@ void MainWindow::FloaterResetTheScreen() {
 
 namespace {
 constexpr std::array<std::u16string_view, 13> kTabCaptions = {
-    u"LFKs",  u"Hotkey",   u"Typing Options", u"Mappings", u"Editor", u"Tools", u"Videos",
-    u"Products", u"UTR", u"Story", u"Motto", u"Help", u"Tamil"};
+    u"LFKs",     u"Hotkey", u"Typing Options", u"Mappings", u"Editor", u"Tools", u"Videos",
+    u"Products", u"UTR",    u"Story",          u"Motto",    u"Help",   u"Tamil"};
 }  // namespace
 
 // The caption, by which a second start finds this window, is put on when the load is
@@ -145,11 +147,16 @@ MainWindow::MainWindow() : Form(u"BelovedQuon", u"") {
 
 ui::CheckBox& MainWindow::HotkeyBox(int index) {
   switch (index) {
-    case 1: return chbHotkey1;
-    case 2: return chbHotkey2;
-    case 3: return chbHotkey3;
-    case 4: return chbHotkey4;
-    default: throw ui::UiError::OutOfRange("chbHotkey", "index", index, 1, 4);
+    case 1:
+      return chbHotkey1;
+    case 2:
+      return chbHotkey2;
+    case 3:
+      return chbHotkey3;
+    case 4:
+      return chbHotkey4;
+    default:
+      throw ui::UiError::OutOfRange("chbHotkey", "index", index, 1, 4);
   }
 }
 ui::CheckBox& MainWindow::ExtMapsBox(int index) {
@@ -337,10 +344,9 @@ void MainWindow::SetUpDataFolders() {
 
 void MainWindow::SetMottoLabels() {
   // "tamizh vaazhga" and "anbe sivam", built from their character codes.
-  const char16_t motto1[] = {0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BCD, u' ', 0x0BB5, 0x0BBE, 0x0BB4,
-                             0x0BCD, 0x0B95, 0x0020, 0x0021, 0};
-  const char16_t motto2[] = {0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7, u' ', 0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE,
-                             0x0BCD, 0};
+  const char16_t motto1[] = {0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BCD, u' ',   0x0BB5,
+                             0x0BBE, 0x0BB4, 0x0BCD, 0x0B95, 0x0020, 0x0021, 0};
+  const char16_t motto2[] = {0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7, u' ', 0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE, 0x0BCD, 0};
   lblwNuvopelar1.SetCaption(motto1);
   lblwNuvopelar2.SetCaption(motto2);
 }
@@ -410,12 +416,13 @@ namespace {
 int NumberOrThrow(std::u16string_view key, std::u16string_view value) {
   const auto n = MainSettingNumber(value);
   if (!n) {
-    throw std::runtime_error("the value '" + Utf16ToUtf8(value) + "' of '" + Utf16ToUtf8(key) +
-                             "' is not a number");
+    throw std::runtime_error("the value '" + Utf16ToUtf8(value) + "' of '" + Utf16ToUtf8(key) + "' is not a number");
   }
   return *n;
 }
-int Tick(int n) { return n == 0 ? ui::CheckBox::kUnchecked : (n == 2 ? ui::CheckBox::kGrayed : ui::CheckBox::kChecked); }
+int Tick(int n) {
+  return n == 0 ? ui::CheckBox::kUnchecked : (n == 2 ? ui::CheckBox::kGrayed : ui::CheckBox::kChecked);
+}
 }  // namespace
 
 void MainWindow::ApplyMainSetting(std::u16string_view key, std::u16string_view value) {

@@ -21,7 +21,6 @@
 
 namespace kovira::shell {
 
-
 // Appends the ids of the processes named exeName (letter case ignored) from index 1
 // on; keeps the list as it is when none matches or the snapshot fails. Errors: "Gen-FPIs".
 void CollectProcessIds(std::u16string_view exeName);
@@ -69,9 +68,9 @@ class MainWindow : public ui::Form {
 
   // What the other libraries plug in (each is used only once its form has been
   // loaded in its turn).
-  std::function<void()> floaterResetTheScreen;       // the floater's ResetTheScreen
-  std::function<int(int setting)> prefNumber;        // the numbered settings (GetPrefNumber)
-  std::function<void()> onTerminated;                // the main window is gone
+  std::function<void()> floaterResetTheScreen;  // the floater's ResetTheScreen
+  std::function<int(int setting)> prefNumber;   // the numbered settings (GetPrefNumber)
+  std::function<void()> onTerminated;           // the main window is gone
   // The start-up tool of setting 3: "f" the fixed top tool, "s" the one selected in cmbTopTools.
   std::function<void(std::u16string_view which)> openStartupTool;
   // The hotkey-digit map rebuilt from the LFK list (option 1).
@@ -165,8 +164,8 @@ class MainWindow : public ui::Form {
   ui::OptionGroup hookingTypeGroup;
   ui::OptionButton optHookingType1{*this, u"optHookingType", hookingTypeGroup,
                                    u"Enable typing in that application alone", 1};
-  ui::OptionButton optHookingType2{*this, u"optHookingType", hookingTypeGroup,
-                                   u"Enable typing in all the applications", 2};
+  ui::OptionButton optHookingType2{*this, u"optHookingType", hookingTypeGroup, u"Enable typing in all the applications",
+                                   2};
   ui::CheckBox chbInstantTyping{*this, u"chbInstantTyping",
                                 u"As soon as Kovira++ is started, enable Indic typing, in all the applications, "
                                 u"automatically. That is to say, even without pressing any hotkey"};
@@ -177,13 +176,13 @@ class MainWindow : public ui::Form {
   ui::CheckBox chbwExtMaps1{*this, u"chbwExtMaps", u"Use extended mappings (Lx, rx, nx, etc.)", 1};
   ui::CheckBox chbwExtMaps2{*this, u"chbwExtMaps", u"Use alternate mappings", 2};
 
-  ui::CheckBox& HotkeyBox(int index);  // 1..4
-  ui::CheckBox& ExtMapsBox(int index);  // 1..2
+  ui::CheckBox& HotkeyBox(int index);              // 1..4
+  ui::CheckBox& ExtMapsBox(int index);             // 1..2
   ui::OptionButton& HookingTypeOption(int index);  // 1..2
-  ui::MenuItem& ToolsItem(int index);  // 1..15
+  ui::MenuItem& ToolsItem(int index);              // 1..15
 
   // ---- timers, tools, tabs, hints, links and menus (main_timers.cpp, main_tools.cpp, main_tabs.cpp) ----
-  ui::Timer watchTimer{*this, u"watchTimer", 0, true};       // interval set once typing is initialised
+  ui::Timer watchTimer{*this, u"watchTimer", 0, true};  // interval set once typing is initialised
   ui::Timer mottoTimer{*this, u"mottoTimer", 10000, true};
   CaretAndFocusWatch caretAndFocusWatch;
   ui::CommandButton cmdLfkSettings{*this, u"cmdLfkSettings", u"Reorder the above LKFs"};
@@ -192,7 +191,7 @@ class MainWindow : public ui::Form {
   ui::MenuItem mnuMaps{*this, u"mnuMaps", u"&Mappings"};
   ui::MenuItem mniMaps1{*this, u"mniMaps", u"ALL the LFKs' Key Mappings", &mnuMaps, 1};
   ui::MenuItem mniMaps2{*this, u"mniMaps", u"List of ALL the XML files", &mnuMaps, 2};
-  std::vector<std::unique_ptr<ui::LinkLabel>> labwForTabs;      // index 1..22 at [0..21]
+  std::vector<std::unique_ptr<ui::LinkLabel>> labwForTabs;         // index 1..22 at [0..21]
   std::vector<std::unique_ptr<ui::RichTextBox>> rtbEditorHelpEtc;  // index 1..3 at [0..2]
   ui::RichTextBox rtbAltMaps{*this, u"rtbAltMaps"};
   ui::RichTextBox rtbSmart{*this, u"rtbSmart"};
@@ -205,8 +204,8 @@ class MainWindow : public ui::Form {
   void SetSmartEditingHint();
   void watchTimer_Timer();
   void mottoTimer_Timer();
-  ui::LinkLabel& TabLink(int index);            // 1..22
-  ui::RichTextBox& HelpBox(int index);          // 1..3
+  ui::LinkLabel& TabLink(int index);    // 1..22
+  ui::RichTextBox& HelpBox(int index);  // 1..3
   std::u16string CurrentTabCaption() const;
   // Chooses the tab of that caption (the user's click); false when none has it.
   bool SelectTab(std::u16string_view caption);

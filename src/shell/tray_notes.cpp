@@ -91,7 +91,8 @@ std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>
       if (inside && highlight->bold) f.bold = true;
     }
     if (!(f == current)) {
-      rtf += "\\fs" + std::to_string(f.halfPoints) + (f.bold ? "\\b" : "\\b0") + (f.highlight ? "\\highlight1" : "\\highlight0") + " ";
+      rtf += "\\fs" + std::to_string(f.halfPoints) + (f.bold ? "\\b" : "\\b0") +
+             (f.highlight ? "\\highlight1" : "\\highlight0") + " ";
       current = f;
     }
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
@@ -148,8 +149,12 @@ void TrayIconWindow::IconMessage(int message) {
     const TrayClickDecision d = DecideTrayClick(message, singleClickModeChar, doubleClickAction, fixedTopTool,
                                                 TheMainWindow().cmbTopTools.ListIndex());
     switch (d.action) {
-      case TrayAction::ToggleTyping: TrayToggleTyping(); break;
-      case TrayAction::HideShow: TrayHideShow(); break;
+      case TrayAction::ToggleTyping:
+        TrayToggleTyping();
+        break;
+      case TrayAction::HideShow:
+        TrayHideShow();
+        break;
       case TrayAction::OpenTool:
         if (tools::IsToolNumber(d.tool)) TheMainWindow().ToolsItem(d.tool).Click();
         break;
@@ -165,7 +170,8 @@ void TrayIconWindow::IconMessage(int message) {
         if (exitChosen_) RunChosenExit();
         break;
       }
-      case TrayAction::None: break;
+      case TrayAction::None:
+        break;
     }
   } catch (...) {
   }
@@ -194,7 +200,9 @@ void TrayIconWindow::OnUnload(bool&, ui::UnloadReason) {
   tmrNote.SetEnabled(false);
 }
 
-LanguageIndicatorWindow::LanguageIndicatorWindow() : Form(u"frmIndics", u"frmIndics") { SetBorderStyle(ui::FormBorder::ToolWindow); }
+LanguageIndicatorWindow::LanguageIndicatorWindow() : Form(u"frmIndics", u"frmIndics") {
+  SetBorderStyle(ui::FormBorder::ToolWindow);
+}
 
 void LanguageIndicatorWindow::OnUnload(bool&, ui::UnloadReason) {
   ui::Quietly([] { Service<TrayNotes>::Get().RemoveIndicatorIcon(); });
@@ -313,7 +321,8 @@ std::u16string ProgramTrayNotes::CurrentDigit() const {
 std::u16string ProgramTrayNotes::BuildIndicatorTip() const {
   const ui::WindowService& windows = *ui::Platform().windows;
   const std::u16string title = windows.Text(windows.Foreground()).value_or(u"");
-  return shell::BuildIndicatorTip(Typing().HookingType, title, CurrentDigit(), Service<TypingHost>::Get().CurrentLfkName());
+  return shell::BuildIndicatorTip(Typing().HookingType, title, CurrentDigit(),
+                                  Service<TypingHost>::Get().CurrentLfkName());
 }
 
 void ProgramTrayNotes::UpdateIndicatorTip() {
@@ -353,8 +362,7 @@ void ProgramTrayNotes::NoteTimerFired() {
 
 std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
   const auto readList = []() -> std::optional<std::u16string> {
-    const TextFileContent list =
-        ReadTextFile(AppDataFolder() + kNotifierSoundsFolder + u"\\" + kNotifierSoundList);
+    const TextFileContent list = ReadTextFile(AppDataFolder() + kNotifierSoundsFolder + u"\\" + kNotifierSoundList);
     if (!list.ok()) return std::nullopt;
     return list.text;
   };

@@ -55,16 +55,19 @@ NoteContent NoteForKind(int kind, std::u16string_view lfkName) {
     case 1: {
       note.text = u"KoviraDaziDazi - Tamil/Indic/World languages typing - focalized in a single application even";
       note.text += kTwoBreaks;
-      note.text += u"It is God's own app. Easy, fast, nifty, innovative.\r\nPower-packed with rich tools and features"
-                   u"\r\n(incl. 'unique' ones).\r\n\r\n 100% free with 100% free support ";
+      note.text +=
+          u"It is God's own app. Easy, fast, nifty, innovative.\r\nPower-packed with rich tools and features"
+          u"\r\n(incl. 'unique' ones).\r\n\r\n 100% free with 100% free support ";
       const std::u16string_view span = u" 100% free with 100% free support ";
       const auto at = note.text.find(u" 100%");
-      if (at != std::u16string::npos) note.highlight = NoteHighlight{static_cast<int>(at), static_cast<int>(span.size()), false};
+      if (at != std::u16string::npos)
+        note.highlight = NoteHighlight{static_cast<int>(at), static_cast<int>(span.size()), false};
       break;
     }
     case 2:
-      note.text = u"Kovira++ is minimized to tray and running in the background\r\n\r\nYou can view its starting screen "
-                  u"again, any time, by just clicking it's tray icon\r\n\r\nHave a Divineful Day!";
+      note.text =
+          u"Kovira++ is minimized to tray and running in the background\r\n\r\nYou can view its starting screen "
+          u"again, any time, by just clicking it's tray icon\r\n\r\nHave a Divineful Day!";
       break;
     case 3: {
       const std::u16string language(LanguageOfLfk(lfkName));
@@ -74,7 +77,8 @@ NoteContent NoteForKind(int kind, std::u16string_view lfkName) {
                   u"' computing soon! Happy language computing with Kovira, your friend, Since 2000! " + kSmileyText;
       if (!lfkName.empty()) {
         const auto at = note.text.find(lfkName);
-        if (at != std::u16string::npos) note.highlight = NoteHighlight{static_cast<int>(at), static_cast<int>(lfkName.size()), true};
+        if (at != std::u16string::npos)
+          note.highlight = NoteHighlight{static_cast<int>(at), static_cast<int>(lfkName.size()), true};
       }
       break;
     }
@@ -89,8 +93,8 @@ NoteContent TypingOnNote(std::u16string_view lfkName, std::u16string_view digit)
   const std::u16string name(lfkName);
   note.text = std::u16string(LanguageOfLfk(lfkName)) + u" Typing ON " + std::u16string(kBreak) + u"(Hotkey Number: " +
               std::u16string(digit) + u")" + std::u16string(kTwoBreaks) + u" " + name + u" " +
-              std::u16string(kTwoBreaks) + u"Mouse over the language icon for more info." +
-              std::u16string(kTwoBreaks) + u"Happy language computing with Kovira++. " + kSmileyText;
+              std::u16string(kTwoBreaks) + u"Mouse over the language icon for more info." + std::u16string(kTwoBreaks) +
+              u"Happy language computing with Kovira++. " + kSmileyText;
   // The name with the blank on each side of it.
   const auto at = note.text.find(u" " + name + u" ");
   if (!name.empty() && at != std::u16string::npos) {
@@ -133,9 +137,12 @@ std::u16string ChosenSoundListEntry(std::u16string_view listText) {
   for (std::size_t i = *marker + 4; i < lines.size(); ++i) {
     const std::u16string& line = lines[i];
     const auto dot = line.find(u'.');
-    const std::optional<int> number = dot == std::u16string::npos ? std::nullopt : MainSettingNumber(line.substr(0, dot));
+    const std::optional<int> number =
+        dot == std::u16string::npos ? std::nullopt : MainSettingNumber(line.substr(0, dot));
     // An entry without a readable number ends the scan and is taken as it is.
-    if (!number) return TrimSpaces(dot == std::u16string::npos ? std::u16string_view(line) : std::u16string_view(line).substr(dot + 1));
+    if (!number)
+      return TrimSpaces(dot == std::u16string::npos ? std::u16string_view(line)
+                                                    : std::u16string_view(line).substr(dot + 1));
     if (chosen && *number == *chosen) return TrimSpaces(std::u16string_view(line).substr(dot + 1));
   }
   return {};
@@ -147,15 +154,20 @@ std::optional<std::u16string> NotifierSoundToPlay(int soundChoice, std::u16strin
   const std::u16string folder = std::u16string(appDataFolder) + kNotifierSoundsFolder + u"\\";
   std::u16string path;
   switch (soundChoice) {
-    case 1: path = kWindowsNotifySound; break;
-    case 2: path = folder + kDefaultNotifierSound; break;
+    case 1:
+      path = kWindowsNotifySound;
+      break;
+    case 2:
+      path = folder + kDefaultNotifierSound;
+      break;
     case 3: {
       const std::optional<std::u16string> list = readList ? readList() : std::nullopt;
       path = list ? ChosenSoundListEntry(*list) : std::u16string();
       if (path.find(u'\\') == std::u16string::npos) path = folder + path;
       break;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
   if (fileExists(path)) return path;
   if (fileExists(kWindowsNotifySound)) return std::u16string(kWindowsNotifySound);

@@ -5,8 +5,7 @@
 
 namespace kovira::ui {
 
-Control::Control(Form& form, std::u16string name, int index)
-    : form_(form), name_(std::move(name)), index_(index) {
+Control::Control(Form& form, std::u16string name, int index) : form_(form), name_(std::move(name)), index_(index) {
   form_.RegisterControl(*this);
 }
 

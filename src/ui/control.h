@@ -15,16 +15,30 @@ namespace kovira::ui {
 class Form;
 
 enum class ControlKind {
-  Label, LinkLabel, CommandButton, CheckBox, OptionButton, Frame, TextBox, RichTextBox,
-  ListBox, ComboBox, Grid, TabStrip, ProgressBar, StatusBar, MenuItem, Timer
+  Label,
+  LinkLabel,
+  CommandButton,
+  CheckBox,
+  OptionButton,
+  Frame,
+  TextBox,
+  RichTextBox,
+  ListBox,
+  ComboBox,
+  Grid,
+  TabStrip,
+  ProgressBar,
+  StatusBar,
+  MenuItem,
+  Timer
 };
 
 // What changed in a model, so that its peer updates only that.
 enum class Change : std::uint32_t {
-  Text = 1u << 0,        // caption or text
-  Value = 1u << 1,       // check state, value, position
-  Items = 1u << 2,       // list items, tabs, panels
-  Selection = 1u << 3,   // list index, selected tab, text selection, current cell
+  Text = 1u << 0,       // caption or text
+  Value = 1u << 1,      // check state, value, position
+  Items = 1u << 2,      // list items, tabs, panels
+  Selection = 1u << 3,  // list index, selected tab, text selection, current cell
   Geometry = 1u << 4,
   Visibility = 1u << 5,
   Enabled = 1u << 6,
@@ -34,7 +48,7 @@ enum class Change : std::uint32_t {
   Structure = 1u << 10,  // grid rows, columns, widths, heights, hidden flags
   Scroll = 1u << 11,
   Redraw = 1u << 12,
-  Other = 1u << 13,      // any other property (tool tip, styles, interval...)
+  Other = 1u << 13,  // any other property (tool tip, styles, interval...)
 };
 
 // The native side of a control. The model tells it what changed; the peer calls the

@@ -86,8 +86,7 @@ OptionButton* OptionGroup::Selected() const {
   return nullptr;
 }
 
-OptionButton::OptionButton(Form& form, std::u16string name, OptionGroup& group,
-                           std::u16string caption, int index)
+OptionButton::OptionButton(Form& form, std::u16string name, OptionGroup& group, std::u16string caption, int index)
     : Control(form, std::move(name), index), group_(group), caption_(std::move(caption)) {
   group_.buttons_.push_back(this);
 }
@@ -158,8 +157,7 @@ void TextControl::SetSelStart(int start) {
 }
 
 void TextControl::SetSelLength(int length) {
-  CheckRange("TextBox.SelLength", "length", length, 0,
-             static_cast<long long>(text_.size()) - selStart_);
+  CheckRange("TextBox.SelLength", "length", length, 0, static_cast<long long>(text_.size()) - selStart_);
   selLength_ = length;
   Notify(Change::Selection);
 }
@@ -206,8 +204,7 @@ void TextControl::UserSelected(int start, int length) {
   if (selStart_ != oldStart || selLength_ != oldLength) onSelChange();
 }
 
-TextBox::TextBox(Form& form, std::u16string name, int index)
-    : TextControl(form, std::move(name), index) {}
+TextBox::TextBox(Form& form, std::u16string name, int index) : TextControl(form, std::move(name), index) {}
 
 void TextBox::SetMultiLine(bool on) {
   multiLine_ = on;
@@ -216,8 +213,7 @@ void TextBox::SetMultiLine(bool on) {
 
 // ---- RichTextBox ----
 
-RichTextBox::RichTextBox(Form& form, std::u16string name, int index)
-    : TextControl(form, std::move(name), index) {}
+RichTextBox::RichTextBox(Form& form, std::u16string name, int index) : TextControl(form, std::move(name), index) {}
 
 void RichTextBox::SetRtf(std::string rtf) {
   runs_.clear();
@@ -270,10 +266,10 @@ void RichTextBox::SetMargins(int left, int right) {
 
 namespace {
 
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -283,9 +279,9 @@ int HexValue(char c) {
 }
 
 bool IsDestination(const std::string& word) {
-  static const char* const kSkipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict",
-                                         "header", "footer", "object", "generator", "listtable",
-                                         "listoverridetable", "rsidtbl", "xmlnstbl", "themedata"};
+  static const char* const kSkipped[] = {
+      "fonttbl",   "colortbl",  "stylesheet",        "info",    "pict",     "header",   "footer", "object",
+      "generator", "listtable", "listoverridetable", "rsidtbl", "xmlnstbl", "themedata"};
   for (const char* s : kSkipped) {
     if (word == s) return true;
   }
@@ -425,8 +421,7 @@ void TabStrip::SetTheme(std::u16string theme) {
 
 // ---- ProgressBar ----
 
-ProgressBar::ProgressBar(Form& form, std::u16string name, int index)
-    : Control(form, std::move(name), index) {}
+ProgressBar::ProgressBar(Form& form, std::u16string name, int index) : Control(form, std::move(name), index) {}
 
 void ProgressBar::SetRange(int min, int max) {
   if (max < min) throw UiError::OutOfRange("ProgressBar.Range", "max", max, min, 0x7FFFFFFF);

@@ -26,7 +26,9 @@ class Label : public Control {
   int Appearance() const { return appearance_; }
   void SetAppearance(int a);
 
-  void UserClick() { if (Enabled()) onClick(); }
+  void UserClick() {
+    if (Enabled()) onClick();
+  }
   void UserMouseEnter() { onMouseEnter(); }
   void UserMouseLeave() { onMouseLeave(); }
 
@@ -60,7 +62,9 @@ class CommandButton : public Control {
 
   // Runs the click handler (the button's value set from code).
   void Click() { onClick(); }
-  void UserClick() { if (Enabled()) onClick(); }
+  void UserClick() {
+    if (Enabled()) onClick();
+  }
 
   Event<> onClick;
 
@@ -107,8 +111,7 @@ class OptionGroup {
 
 class OptionButton : public Control {
  public:
-  OptionButton(Form& form, std::u16string name, OptionGroup& group, std::u16string caption = {},
-               int index = -1);
+  OptionButton(Form& form, std::u16string name, OptionGroup& group, std::u16string caption = {}, int index = -1);
   ~OptionButton() override;
   ControlKind Kind() const override { return ControlKind::OptionButton; }
 
@@ -119,7 +122,9 @@ class OptionButton : public Control {
   bool Value() const { return value_; }
   // Turning an option on turns the others of its group off and runs its click handler.
   void SetValue(bool on);
-  void UserClick() { if (Enabled()) SetValue(true); }
+  void UserClick() {
+    if (Enabled()) SetValue(true);
+  }
 
   Event<> onClick;
 
@@ -321,8 +326,8 @@ class ProgressBar : public Control {
 
 struct StatusPanel {
   std::u16string text;
-  int width = 1440;      // twips
-  int autoSize = 0;      // 0 fixed, 1 takes the spare room, 2 fits its text
+  int width = 1440;  // twips
+  int autoSize = 0;  // 0 fixed, 1 takes the spare room, 2 fits its text
 };
 
 class StatusBar : public Control {

@@ -8,8 +8,7 @@
 
 namespace kovira::ui {
 
-Form::Form(std::u16string name, std::u16string caption)
-    : name_(std::move(name)), caption_(std::move(caption)) {}
+Form::Form(std::u16string name, std::u16string caption) : name_(std::move(name)), caption_(std::move(caption)) {}
 
 Form::~Form() {
   ReleasePeer();

@@ -19,7 +19,14 @@ class MenuItem;
 class Timer;
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
-enum class FormBorder { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3, ToolWindow = 4, SizableToolWindow = 5 };
+enum class FormBorder {
+  None = 0,
+  FixedSingle = 1,
+  Sizable = 2,
+  FixedDialog = 3,
+  ToolWindow = 4,
+  SizableToolWindow = 5
+};
 enum class FormIcon { None, Main };
 // Why an unload happens: the user closed the window, or code unloaded it.
 enum class UnloadReason { User, Code };

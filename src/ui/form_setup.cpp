@@ -28,9 +28,7 @@ std::u16string VersionCaptionSuffix() {
          NumberText(version::kRevision) + u", " + version::kReleaseText;
 }
 
-void SetupFormIconCaption(Form& form, bool setIcon, bool setCaption) {
-  SetUp(form, setIcon, setCaption, u"b-Ssie");
-}
+void SetupFormIconCaption(Form& form, bool setIcon, bool setCaption) { SetUp(form, setIcon, setCaption, u"b-Ssie"); }
 
 void AppendVersionToCaption(Form& form) { SetUp(form, false, true, u"b-Ssie1"); }
 

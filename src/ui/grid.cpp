@@ -43,8 +43,7 @@ CellRange CellRange::Normalized() const {
   return CellRange{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
 }
 
-Grid::Grid(Form& form, std::u16string name, int rows, int cols, int index)
-    : Control(form, std::move(name), index) {
+Grid::Grid(Form& form, std::u16string name, int rows, int cols, int index) : Control(form, std::move(name), index) {
   Move(0, 0, 4800, 2880);
   ResizeTable(std::max(0, rows), std::max(0, cols));
   fixedRows_ = std::min(1, rows_);
@@ -171,8 +170,8 @@ void Grid::AddItem(std::u16string_view tabbedTexts, int row) {
     if (tab == std::u16string_view::npos) break;
     start = tab + 1;
   }
-  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at) * cols_,
-                std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at) * cols_, std::make_move_iterator(fresh.begin()),
+                std::make_move_iterator(fresh.end()));
   rowInfo_.insert(rowInfo_.begin() + at, RowInfo{});
   ShiftPictures(at, +1);
   ++rows_;
@@ -595,7 +594,8 @@ void Grid::SetCellFontName(const CellRange& range, std::u16string name) {
   Restyle("Grid.CellFontName", range, [&](CellStyle& s) { s.fontName = name; });
 }
 void Grid::SetCellFontSize(const CellRange& range, double points) {
-  if (!(points > 0 && points < 2000)) throw UiError::BadValue("Grid.CellFontSize", "size", static_cast<long long>(points));
+  if (!(points > 0 && points < 2000))
+    throw UiError::BadValue("Grid.CellFontSize", "size", static_cast<long long>(points));
   Restyle("Grid.CellFontSize", range, [&](CellStyle& s) { s.fontSize = points; });
 }
 void Grid::SetCellFontBold(const CellRange& range, bool on) {
@@ -1070,12 +1070,31 @@ void Grid::Sort(int code) {
   enum class Key { Generic, Numeric, TextNoCase, Text, Custom };
   Key key;
   switch (code) {
-    case 1: case 2: key = Key::Generic; break;
-    case 3: case 4: key = Key::Numeric; break;
-    case 5: case 6: case 11: case 12: key = Key::TextNoCase; break;
-    case 7: case 8: case 13: case 14: key = Key::Text; break;
-    case 9: key = Key::Custom; break;
-    default: throw UiError::BadValue("Grid.Sort", "sort code", code);
+    case 1:
+    case 2:
+      key = Key::Generic;
+      break;
+    case 3:
+    case 4:
+      key = Key::Numeric;
+      break;
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+      key = Key::TextNoCase;
+      break;
+    case 7:
+    case 8:
+    case 13:
+    case 14:
+      key = Key::Text;
+      break;
+    case 9:
+      key = Key::Custom;
+      break;
+    default:
+      throw UiError::BadValue("Grid.Sort", "sort code", code);
   }
   const bool ascending = code % 2 == 1;
   if (col_ < 0) throw UiError("Grid.Sort: there is no current column");

@@ -25,8 +25,16 @@ enum class FillStyle { Single = 0, Repeat = 1 };
 enum class SelectionMode { Free = 0, ByRow = 1, ByColumn = 2, ListBox = 3 };
 enum class MergeMode { Never = 0, Free = 1, RestrictRows = 2, RestrictColumns = 3, RestrictAll = 4 };
 enum class CellAlign {
-  LeftTop = 0, LeftCenter = 1, LeftBottom = 2, CenterTop = 3, CenterCenter = 4,
-  CenterBottom = 5, RightTop = 6, RightCenter = 7, RightBottom = 8, General = 9
+  LeftTop = 0,
+  LeftCenter = 1,
+  LeftBottom = 2,
+  CenterTop = 3,
+  CenterCenter = 4,
+  CenterBottom = 5,
+  RightTop = 6,
+  RightCenter = 7,
+  RightBottom = 8,
+  General = 9
 };
 enum class CheckState : std::uint8_t { None = 0, Checked = 1, Unchecked = 2 };
 

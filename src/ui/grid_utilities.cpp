@@ -62,9 +62,24 @@ void GridSortByColumn(Grid& grid, int col, int sortCode) {
     } else {
       grid.Sort(sortCode);
       switch (sortCode) {
-        case 1: case 3: case 5: case 7: case 11: case 13: g_sortDirectionFlag = true; break;
-        case 2: case 4: case 6: case 8: case 12: case 14: g_sortDirectionFlag = false; break;
-        default: break;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 11:
+        case 13:
+          g_sortDirectionFlag = true;
+          break;
+        case 2:
+        case 4:
+        case 6:
+        case 8:
+        case 12:
+        case 14:
+          g_sortDirectionFlag = false;
+          break;
+        default:
+          break;
       }
     }
     grid.SetRow(0);
@@ -121,7 +136,10 @@ void GridFormatColumn(Grid& grid, int col, const GridFormatValue& value, int wha
     grid.Select(1, col, grid.Rows() - 1, col);
     grid.SetFillStyle(FillStyle::Repeat);
     const CellRange range = grid.FillRange();
-    auto number = [&] { return std::holds_alternative<double>(value) ? std::get<double>(value) : LeadingNumber(std::get<std::u16string>(value)); };
+    auto number = [&] {
+      return std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                   : LeadingNumber(std::get<std::u16string>(value));
+    };
     switch (what) {
       case 3: {
         const int align = static_cast<int>(number());

@@ -7,9 +7,7 @@
 
 namespace kovira::ui {
 
-void ItemListControl::CheckIndex(const char* where, int i) const {
-  CheckRange(where, "index", i, 0, ListCount() - 1);
-}
+void ItemListControl::CheckIndex(const char* where, int i) const { CheckRange(where, "index", i, 0, ListCount() - 1); }
 
 const std::u16string& ItemListControl::List(int i) const {
   CheckIndex("List", i);
@@ -29,10 +27,9 @@ int ItemListControl::AddItem(std::u16string text, int index) {
   if (at < 0) {
     at = ListCount();
     if (sorted_) {
-      const auto pos = std::upper_bound(items_.begin(), items_.end(), text,
-                                        [](const std::u16string& t, const ListItem& item) {
-                                          return CompareIgnoreCase(t, item.text) < 0;
-                                        });
+      const auto pos = std::upper_bound(
+          items_.begin(), items_.end(), text,
+          [](const std::u16string& t, const ListItem& item) { return CompareIgnoreCase(t, item.text) < 0; });
       at = static_cast<int>(pos - items_.begin());
     }
   }

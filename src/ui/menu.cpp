@@ -4,8 +4,7 @@
 
 namespace kovira::ui {
 
-MenuItem::MenuItem(Form& form, std::u16string name, std::u16string caption, MenuItem* parent,
-                   int index)
+MenuItem::MenuItem(Form& form, std::u16string name, std::u16string caption, MenuItem* parent, int index)
     : Control(form, std::move(name), index), parent_(parent), caption_(std::move(caption)) {
   if (parent && &parent->OwnerForm() != &form) {
     throw UiError("MenuItem: the parent item belongs to another form");

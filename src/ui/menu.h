@@ -10,8 +10,7 @@ namespace kovira::ui {
 
 class MenuItem : public Control {
  public:
-  MenuItem(Form& form, std::u16string name, std::u16string caption, MenuItem* parent = nullptr,
-           int index = -1);
+  MenuItem(Form& form, std::u16string name, std::u16string caption, MenuItem* parent = nullptr, int index = -1);
 
   ControlKind Kind() const override { return ControlKind::MenuItem; }
 

@@ -65,8 +65,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-TextExtent FixedTextMeasurer::Measure(std::u16string_view text, const FontSpec& font,
-                                      int wrapWidthTwips) const {
+TextExtent FixedTextMeasurer::Measure(std::u16string_view text, const FontSpec& font, int wrapWidthTwips) const {
   const double emPixels = font.size * 96.0 / 72.0;
   const double charPixels = emPixels / 2.0;
   const int linePixels = static_cast<int>(std::ceil(emPixels * 1.25));

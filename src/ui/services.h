@@ -21,7 +21,7 @@ class ScreenMetrics {
   virtual int WorkAreaWidthTwips() const = 0;
   virtual int WorkAreaHeightTwips() const = 0;
   virtual int ScrollBarSizeTwips() const = 0;
-  virtual int FrameWidthPixels() const = 0;   // the sizing frame's width (SM_CXFRAME)
+  virtual int FrameWidthPixels() const = 0;  // the sizing frame's width (SM_CXFRAME)
   virtual int ScreenWidthPixels() const = 0;
 };
 
@@ -36,8 +36,7 @@ class TextMeasurer {
   virtual ~TextMeasurer() = default;
   // The text drawn in the font; lines break at CR LF (or a lone CR or LF) and, when
   // wrapWidth is above 0, at blanks so that no line is wider than wrapWidth.
-  virtual TextExtent Measure(std::u16string_view text, const FontSpec& font,
-                             int wrapWidthTwips) const = 0;
+  virtual TextExtent Measure(std::u16string_view text, const FontSpec& font, int wrapWidthTwips) const = 0;
 };
 
 // Native windows by handle (the handles come from the forms' peers).
@@ -46,8 +45,7 @@ class WindowService {
   virtual ~WindowService() = default;
   virtual void SetTopMost(WindowHandle window, bool topMost) = 0;
   // Moves, sizes, orders after insertAfter and shows the window (pixels).
-  virtual void Place(WindowHandle window, int x, int y, int width, int height,
-                     WindowHandle insertAfter) = 0;
+  virtual void Place(WindowHandle window, int x, int y, int width, int height, WindowHandle insertAfter) = 0;
   virtual WindowHandle Foreground() const = 0;
   virtual void BringToForeground(WindowHandle window) = 0;
   // The window's text, or nothing when the window has none or cannot be asked.
@@ -104,8 +102,7 @@ class FixedScreenMetrics : public ScreenMetrics {
 // pixels of 15 twips: predictable numbers for tests.
 class FixedTextMeasurer : public TextMeasurer {
  public:
-  TextExtent Measure(std::u16string_view text, const FontSpec& font,
-                     int wrapWidthTwips) const override;
+  TextExtent Measure(std::u16string_view text, const FontSpec& font, int wrapWidthTwips) const override;
 };
 
 class NullWindowService : public WindowService {

@@ -2,8 +2,8 @@
 
 namespace kovira::ui {
 
-UiError UiError::OutOfRange(std::string_view where, std::string_view what, long long value,
-                            long long low, long long high) {
+UiError UiError::OutOfRange(std::string_view where, std::string_view what, long long value, long long low,
+                            long long high) {
   std::string text(where);
   text += ": ";
   text += what;
@@ -28,8 +28,7 @@ UiError UiError::BadValue(std::string_view where, std::string_view what, long lo
   return UiError(text);
 }
 
-void CheckRange(std::string_view where, std::string_view what, long long value, long long low,
-                long long high) {
+void CheckRange(std::string_view where, std::string_view what, long long value, long long low, long long high) {
   if (value < low || value > high) throw UiError::OutOfRange(where, what, value, low, high);
 }
 

@@ -14,14 +14,13 @@ class UiError : public std::out_of_range {
 
   // "<where>: <what> <value> is out of range (valid: <low>..<high>)"; an empty
   // range reads "(there are none)".
-  static UiError OutOfRange(std::string_view where, std::string_view what, long long value,
-                            long long low, long long high);
+  static UiError OutOfRange(std::string_view where, std::string_view what, long long value, long long low,
+                            long long high);
   // "<where>: <what> <value> is not a valid value"
   static UiError BadValue(std::string_view where, std::string_view what, long long value);
 };
 
 // Throws UiError::OutOfRange unless low <= value <= high.
-void CheckRange(std::string_view where, std::string_view what, long long value, long long low,
-                long long high);
+void CheckRange(std::string_view where, std::string_view what, long long value, long long low, long long high);
 
 }  // namespace kovira::ui

@@ -103,7 +103,8 @@ TEST_F(ConversionTest, ProgressCountsAgainstTheLastRuleOfTheTable) {
   for (int i = 0; i < 120; ++i) table += (i ? u"\r\n" : u"") + std::u16string(u"q") + char16_t(u'A' + i % 26) + u" x";
   word_.Open(u"nothing", kLegacy);
   ConvertDocToUnicode(word_, table, choices_, progress_);
-  EXPECT_EQ(progress_.shown, (std::vector<std::u16string>{std::u16string(kPleaseWait), u"42%", u"84%", CompletedText(1)}));
+  EXPECT_EQ(progress_.shown,
+            (std::vector<std::u16string>{std::u16string(kPleaseWait), u"42%", u"84%", CompletedText(1)}));
 }
 
 TEST_F(ConversionTest, AllFontsModeConvertsEachFontThatOccurs) {

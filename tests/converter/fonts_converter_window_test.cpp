@@ -51,7 +51,8 @@ class ConverterWindowTest : public ::testing::Test {
     for (int id : {101, 152, 203, 254})
       resources_.resources[{id, u"CUSTOM"}] =
           StoredTable("resources/converter/table-" + std::to_string(id) + ".txt", TableCounting::kWithMark);
-    resources_.resources[{101, u"MIRLAN"}] = StoredTable("resources/converter/quotes-101.txt", TableCounting::kAfterMark);
+    resources_.resources[{101, u"MIRLAN"}] =
+        StoredTable("resources/converter/quotes-101.txt", TableCounting::kAfterMark);
   }
   ~ConverterWindowTest() override {
     ui::FormRuntime::Get().Reset();
@@ -60,12 +61,8 @@ class ConverterWindowTest : public ::testing::Test {
   }
 
   std::filesystem::path Dir() const { return folder_.path() / "Kuvo" / "Tamil Fonts Converter"; }
-  std::u16string SettingsText() const {
-    return ReadTextFile(Utf8ToUtf16((Dir() / "Settings.txt").string())).text;
-  }
-  void WriteSettings(const std::string& text) const {
-    std::ofstream(Dir() / "Settings.txt", std::ios::binary) << text;
-  }
+  std::u16string SettingsText() const { return ReadTextFile(Utf8ToUtf16((Dir() / "Settings.txt").string())).text; }
+  void WriteSettings(const std::string& text) const { std::ofstream(Dir() / "Settings.txt", std::ios::binary) << text; }
   bool Shown(std::u16string_view text) const {
     for (const auto& box : boxes_.shown)
       if (box.prompt.find(text) != std::u16string::npos) return true;
@@ -124,8 +121,9 @@ TEST_F(ConverterWindowTest, ChoosingTsciiListsItsFontsSortedAndSavesTheChoice) {
 }
 
 TEST_F(ConverterWindowTest, StoredSettingsAreAppliedWithoutQuestions) {
-  WriteSettings("t\r\n`````From Index\r\n1\r\n`````To Index\r\n0\r\n`````NonUni Index\r\n3\r\n"
-                "`````Plain Text\r\n1\r\n`````Quotes Format\r\n2");
+  WriteSettings(
+      "t\r\n`````From Index\r\n1\r\n`````To Index\r\n0\r\n`````NonUni Index\r\n3\r\n"
+      "`````Plain Text\r\n1\r\n`````Quotes Format\r\n2");
   FontsConverterWindow& w = Window();
   w.Load();
   EXPECT_EQ(w.fromEncodingList.ListIndex(), 1);
@@ -188,8 +186,9 @@ TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   w.unicodeFontList.SetListIndex(2);
   boxes_.answers = {kIdYes};  // the backup warning
   w.cmdConvert_Click();
-  EXPECT_EQ(doc.Text(), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B92\u0BB0\u0BC1 "
-                        u"\u0B9A\u0BC6\u0BAE\u0BCD\u0BAE\u0BCA\u0BB4\u0BBF ok");
+  EXPECT_EQ(doc.Text(),
+            u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B92\u0BB0\u0BC1 "
+            u"\u0B9A\u0BC6\u0BAE\u0BCD\u0BAE\u0BCA\u0BB4\u0BBF ok");
   EXPECT_EQ(doc.FormatAt(0).font, u"Latha");
   EXPECT_TRUE(doc.FormatAt(0).bold);
   EXPECT_EQ(w.lblPerc.Caption().rfind(u"100% Completed. Time taken = ", 0), 0u);

@@ -38,8 +38,8 @@ TEST_P(BackspaceBatches, GoOutInBlocksOfThirtyEvents) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, BackspaceBatches,
                          ::testing::Values(BatchCase{0, {}}, BatchCase{1, {2}}, BatchCase{15, {30}},
-                                           BatchCase{16, {30, 2}}, BatchCase{30, {30, 30}},
-                                           BatchCase{45, {30, 30, 30}}, BatchCase{46, {30, 30, 30, 2}}));
+                                           BatchCase{16, {30, 2}}, BatchCase{30, {30, 30}}, BatchCase{45, {30, 30, 30}},
+                                           BatchCase{46, {30, 30, 30, 2}}));
 
 TEST(KeyEventOutput, EachUnitIsOneUnicodePairAfterTheBackspaces) {
   KeyEventRecorder recorder;

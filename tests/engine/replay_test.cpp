@@ -29,9 +29,7 @@ TEST(Replay, OneLinePerKeyString) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(Replay, EachArgumentStartsAFreshWord) {
-  EXPECT_EQ(Replay({kLfk, "k", "h"}).out, "क\nह\n");
-}
+TEST(Replay, EachArgumentStartsAFreshWord) { EXPECT_EQ(Replay({kLfk, "k", "h"}).out, "क\nह\n"); }
 
 TEST(Replay, Events) {
   const ReplayRun run = Replay({"--events", kLfk, "k "});

@@ -23,8 +23,8 @@ inline std::u16string KeymapText(std::initializer_list<std::string_view> mapping
 // A Hindi phonetic subset: consonants carry the virama, which the matcher
 // keeps off the screen until the next key.
 inline std::u16string HindiKeymapText() {
-  return KeymapText({"k क्", "kh ख्", "ka क", "kA का", "ki कि", "kha ख", "khA खा", "t त्", "ta त", "h ह्",
-                     "ha ह", "a अ", "A आ", "i इ", "R ृ", "M ं", ". .", ".D ड़्", ".Da ड़", "// |`~`|"});
+  return KeymapText({"k क्",  "kh ख्", "ka क", "kA का", "ki कि", "kha ख", "khA खा", "t त्",  "ta त",  "h ह्",
+                     "ha ह", "a अ",  "A आ",  "i इ",   "R ृ",    "M ं",    ". .",    ".D ड़्", ".Da ड़", "// |`~`|"});
 }
 
 }  // namespace kovira::testing

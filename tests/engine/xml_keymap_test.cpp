@@ -32,14 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, MappingLine,
     ::testing::Values(LineCase{"<om>k क्</om>", true, "k", "क्"},
                       // Runs of blanks become one; a trailing blank goes; blanks right after the key leave one.
-                      LineCase{"<om>x   y  z </om>", true, "x", " y z"},
-                      LineCase{"<om>x y  z</om>", true, "x", "y z"},
+                      LineCase{"<om>x   y  z </om>", true, "x", " y z"}, LineCase{"<om>x y  z</om>", true, "x", "y z"},
                       LineCase{"<om>ab</om>", true, "ab", ""},
                       LineCase{"  <om>nl a|`~`|b|`~`|</om> trailing", true, "nl", "a\nb\n"},
                       LineCase{"<om>k a</om><om>k b</om>", true, "k", "a"},
-                      LineCase{"<om> a</om>", false, "", ""},              // no key
-                      LineCase{"<om>k a", false, "", ""},                  // not closed
-                      LineCase{"</om>k a<om>", false, "", ""},             // closed before it opens
+                      LineCase{"<om> a</om>", false, "", ""},   // no key
+                      LineCase{"<om>k a", false, "", ""},       // not closed
+                      LineCase{"</om>k a<om>", false, "", ""},  // closed before it opens
                       LineCase{"k a", false, "", ""}));
 
 TEST(XmlKeymap, FirstAndLastLinesAreNeverMappings) {
@@ -73,7 +72,7 @@ TEST(XmlKeymap, PrefixPairsOnlyForHeldViramaScriptsAndConsonantTexts) {
   const auto hindi = BuildXmlKeymap(text, ScriptForIndex(1));
   EXPECT_EQ(hindi->PrefixPairsOf(u'.'), u".D.t");  // ".n" types a sign, "." is one key
   EXPECT_EQ(hindi->PrefixPairsOf(u'~'), u"~k");
-  EXPECT_EQ(hindi->PrefixPairsOf(u'k'), u"");     // letters have none
+  EXPECT_EQ(hindi->PrefixPairsOf(u'k'), u"");  // letters have none
   EXPECT_EQ(hindi->PrefixPairsOf(u'\u0100'), u"");
   const auto sanskrit = BuildXmlKeymap(text, ScriptForIndex(2));
   EXPECT_EQ(sanskrit->PrefixPairsOf(u'.'), u"");
@@ -89,7 +88,9 @@ TEST(XmlKeymap, BinaryGarbageLoadsWhatItCan) {
   EXPECT_EQ(map->FromKeys.back(), u"q");
 }
 
-TEST(XmlKeymap, FileName) { EXPECT_EQ(XmlLfkFileName(u"Hindi-Unicode-Phonetic"), u"KoviraDazi-Hindi-Unicode-Phonetic.xml"); }
+TEST(XmlKeymap, FileName) {
+  EXPECT_EQ(XmlLfkFileName(u"Hindi-Unicode-Phonetic"), u"KoviraDazi-Hindi-Unicode-Phonetic.xml");
+}
 
 }  // namespace
 }  // namespace kovira

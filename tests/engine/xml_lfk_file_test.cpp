@@ -22,8 +22,7 @@ using testing::MemoryFileSystem;
 using testing::ScreenSimulator;
 using testing::TypeXmlKeys;
 
-const std::u16string kFixtureFolder =
-    Utf8ToUtf16(KOVIRA_ENGINE_FIXTURES "/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls/");
+const std::u16string kFixtureFolder = Utf8ToUtf16(KOVIRA_ENGINE_FIXTURES "/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls/");
 constexpr std::u16string_view kFolder = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\";
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -60,9 +59,9 @@ class XmlLfkFile : public ::testing::Test {
 TEST_F(XmlLfkFile, LoadsTheFixture) {
   LoadFixture();
   EXPECT_EQ(Type(u"kh"), "ख");
-  EXPECT_EQ(Type(u"Z"), "");        // first and last lines are never mappings
+  EXPECT_EQ(Type(u"Z"), "");  // first and last lines are never mappings
   EXPECT_EQ(Type(u"q"), " य z");
-  EXPECT_EQ(Type(u"x"), "क्ष");     // the first of two equal keys
+  EXPECT_EQ(Type(u"x"), "क्ष");  // the first of two equal keys
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
@@ -117,16 +116,18 @@ TEST_P(BadKeymapFiles, LoadWhatTheyCanOrReportOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadKeymapFiles,
-    ::testing::Values(
-        BadFile{"empty", "", XmlLoadStatus::kNoMappings, "kh", ""},
-        BadFile{"no_markers", "a\r\nk X\r\n<om k Y\r\nb", XmlLoadStatus::kNoMappings, "k", ""},
-        BadFile{"malformed", "a\r\n<om>k</om\r\n<om> X</om>\r\n</om>k<om>\r\n<om>k K</om>\r\nb",
-                XmlLoadStatus::kLoaded, "k", "K"},
-        BadFile{"utf16le", std::string("\xFF\xFE" "a\0\r\0\n\0<\0o\0m\0>\0k\0 \0\x15\x09<\0/\0o\0m\0>\0\r\0\n\0b\0", 38),
-                XmlLoadStatus::kLoaded, "k", "क"},
-        BadFile{"odd_utf16be", std::string("\xFE\xFF\0a\0", 5), XmlLoadStatus::kUnreadable, "kh", "ख"},
-        BadFile{"latin1", "a\r\n<om>k \xE9</om>\r\nb", XmlLoadStatus::kLoaded, "k", "\xEF\xBF\xBD"},
-        BadFile{"lf_only", "a\n<om>k K</om>\nb", XmlLoadStatus::kLoaded, "k", "K"}),
+    ::testing::Values(BadFile{"empty", "", XmlLoadStatus::kNoMappings, "kh", ""},
+                      BadFile{"no_markers", "a\r\nk X\r\n<om k Y\r\nb", XmlLoadStatus::kNoMappings, "k", ""},
+                      BadFile{"malformed", "a\r\n<om>k</om\r\n<om> X</om>\r\n</om>k<om>\r\n<om>k K</om>\r\nb",
+                              XmlLoadStatus::kLoaded, "k", "K"},
+                      BadFile{"utf16le",
+                              std::string("\xFF\xFE"
+                                          "a\0\r\0\n\0<\0o\0m\0>\0k\0 \0\x15\x09<\0/\0o\0m\0>\0\r\0\n\0b\0",
+                                          38),
+                              XmlLoadStatus::kLoaded, "k", "क"},
+                      BadFile{"odd_utf16be", std::string("\xFE\xFF\0a\0", 5), XmlLoadStatus::kUnreadable, "kh", "ख"},
+                      BadFile{"latin1", "a\r\n<om>k \xE9</om>\r\nb", XmlLoadStatus::kLoaded, "k", "\xEF\xBF\xBD"},
+                      BadFile{"lf_only", "a\n<om>k K</om>\nb", XmlLoadStatus::kLoaded, "k", "K"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XmlLfkFile, BinaryGarbage) {

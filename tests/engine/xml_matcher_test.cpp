@@ -50,22 +50,19 @@ TEST_P(HindiTyping, ShowsTheWordWithTheViramaHeld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, HindiTyping,
-    ::testing::Values(TypingCase{"k", "क"},           // the virama is held back
-                      TypingCase{"kh", "ख"},          // typed back, then both replaced
-                      TypingCase{"kA", "का"},
-                      TypingCase{"kha", "ख"},
-                      TypingCase{"k ", "क "},         // Space drops the held virama
-                      TypingCase{"kt", "क्त"},        // a consonant joins through the virama
-                      TypingCase{"kta", "क्त"},       // the word goes on from the joined consonant
-                      TypingCase{"kR", "कृ"},         // a sign drops the held virama
-                      TypingCase{"ka ka", "क क"},
-                      TypingCase{"k.D", "क्ड़"},       // a two-key consonant after a held virama
+    ::testing::Values(TypingCase{"k", "क"},   // the virama is held back
+                      TypingCase{"kh", "ख"},  // typed back, then both replaced
+                      TypingCase{"kA", "का"}, TypingCase{"kha", "ख"},
+                      TypingCase{"k ", "क "},   // Space drops the held virama
+                      TypingCase{"kt", "क्त"},   // a consonant joins through the virama
+                      TypingCase{"kta", "क्त"},  // the word goes on from the joined consonant
+                      TypingCase{"kR", "कृ"},    // a sign drops the held virama
+                      TypingCase{"ka ka", "क क"}, TypingCase{"k.D", "क्ड़"},  // a two-key consonant after a held virama
                       TypingCase{"k.Da", "क्ड़"},
-                      TypingCase{"k.a.D", "क.अड़"},    // the two-key correction is for the next key only
-                      TypingCase{"zzk", "क"},         // unmapped keys type nothing
-                      TypingCase{"//", "\n"},         // the line-break escape
-                      TypingCase{"k/", "क"},
-                      TypingCase{"kM", "कं"}));
+                      TypingCase{"k.a.D", "क.अड़"},  // the two-key correction is for the next key only
+                      TypingCase{"zzk", "क"},       // unmapped keys type nothing
+                      TypingCase{"//", "\n"},       // the line-break escape
+                      TypingCase{"k/", "क"}, TypingCase{"kM", "कं"}));
 
 TEST(XmlMatcher, TamilKeepsItsVirama) {
   Typist typist(0, KeymapText({"k க்", "ka க", "kA கா"}));
@@ -165,7 +162,8 @@ TEST(XmlMatcher, RandomTypingNeverErasesBeforeTheSequence) {
   };
   for (int round = 0; round < 300; ++round) {
     std::u16string keymap = u"head\r\n";
-    for (int line = 0; line < 12; ++line) keymap += u"<om>" + pick(key_chars, 3) + u" " + pick(text_chars, 3) + u"</om>\r\n";
+    for (int line = 0; line < 12; ++line)
+      keymap += u"<om>" + pick(key_chars, 3) + u" " + pick(text_chars, 3) + u"</om>\r\n";
     keymap += u"foot";
     ScreenSimulator screen(u"pre ");
     Engine engine(&screen);

@@ -54,7 +54,8 @@ TEST(CharListing, HighCodePointsAndLongRangesAreListedInFull) {
 }
 
 TEST(CharListing, TrailingSpecialsAreDroppedButCounted) {
-  const CharacterList list = ListCharacters(Coverage({{0x41, 1}, {0xFFFA, 1}, {0x42, 1}, {0xFFF9, 7}}), false, false, u' ');
+  const CharacterList list =
+      ListCharacters(Coverage({{0x41, 1}, {0xFFFA, 1}, {0x42, 1}, {0xFFF9, 7}}), false, false, u' ');
   EXPECT_EQ(list.count, 10);
   EXPECT_EQ(Joined(list), u"A \uFFFA B ");
   // The first item is never dropped.
@@ -133,9 +134,10 @@ TEST(FontSizeSteps, NextSizeFromTheSizeBox) {
   struct Case {
     std::u16string box;
     int index, size;
-  } cases[] = {{u"20", 1, 22}, {u"20", 0, 18}, {u"72", 1, 72}, {u"6", 0, 6}, {u"13", 1, 13},
-               {u"13", 0, 13}, {u"28", 1, 36}, {u"", 1, 20},  {u"abc", 0, 20}};
-  for (const Case& c : cases) EXPECT_EQ(NextFontSize(c.box, c.index), c.size) << std::string(c.box.begin(), c.box.end());
+  } cases[] = {{u"20", 1, 22}, {u"20", 0, 18}, {u"72", 1, 72}, {u"6", 0, 6},   {u"13", 1, 13},
+               {u"13", 0, 13}, {u"28", 1, 36}, {u"", 1, 20},   {u"abc", 0, 20}};
+  for (const Case& c : cases)
+    EXPECT_EQ(NextFontSize(c.box, c.index), c.size) << std::string(c.box.begin(), c.box.end());
 }
 
 TEST(CaretDisplay, DescribesTheCharacterBeforeTheCaret) {

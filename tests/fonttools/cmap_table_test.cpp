@@ -61,7 +61,8 @@ using Points = std::vector<char32_t>;
 
 TEST(CmapTable, FullRepertoireGroupsGiveTheirSupplementaryCodePoints) {
   // BMP part of a group left out; a second group overlapping the first adds nothing twice.
-  const auto cmap = Cmap({{3, 10, 12, {{0x41, 0x42, 5}, {0xFFFF, 0x10001, 7}, {0x1F600, 0x1F602, 9}, {0x1F601, 0x1F603, 20}}}});
+  const auto cmap =
+      Cmap({{3, 10, 12, {{0x41, 0x42, 5}, {0xFFFF, 0x10001, 7}, {0x1F600, 0x1F602, 9}, {0x1F601, 0x1F603, 20}}}});
   EXPECT_EQ(SupplementaryCodePoints(cmap), (Points{0x10000, 0x10001, 0x1F600, 0x1F601, 0x1F602, 0x1F603}));
 }
 
@@ -74,7 +75,8 @@ TEST(CmapTable, GlyphZeroIsNoCharacter) {
 
 TEST(CmapTable, OnlyUnicodeFullRepertoireSubtablesCount) {
   // Windows BMP (3, 1) and symbol (3, 0) records and format 4 bodies have no characters beyond the BMP.
-  EXPECT_TRUE(SupplementaryCodePoints(Cmap({{3, 1, 12, {{0x10000, 0x10005, 1}}}, {3, 0, 12, {{0x10000, 0x10005, 1}}}})).empty());
+  EXPECT_TRUE(SupplementaryCodePoints(Cmap({{3, 1, 12, {{0x10000, 0x10005, 1}}}, {3, 0, 12, {{0x10000, 0x10005, 1}}}}))
+                  .empty());
   EXPECT_TRUE(SupplementaryCodePoints(Cmap({{3, 10, 4, {{0x10000, 0x10005, 1}}}})).empty());
   EXPECT_EQ(SupplementaryCodePoints(Cmap({{0, 6, 12, {{0x10400, 0x10400, 1}}}, {3, 10, 12, {{0x10400, 0x10401, 1}}}})),
             (Points{0x10400, 0x10401}));

@@ -103,7 +103,7 @@ TEST(FontChars, FillsBothArrangementsWithHeadersTipsAndCount) {
   EXPECT_EQ(form.grid.TextMatrix(13, 9), u"\u20AC");  // position 128
   EXPECT_EQ(form.grid.TextMatrix(837, 5), u"");       // U+20AC's own cell
   EXPECT_EQ(form.grid.TextMatrix(3, 4), u"");         // the old Consolidated text is gone
-  EXPECT_EQ(form.grid.TextMatrix(4, 4), u"\u0021");  // position 33
+  EXPECT_EQ(form.grid.TextMatrix(4, 4), u"\u0021");   // position 33
   EXPECT_EQ(CharCellToolTip(layout, Arrangement::Positional, 13, 9), u"128 (U+0080)\r\rCharacter No. 26");
   EXPECT_EQ(form.grid.TextMatrix(kPositionalRowsBmp - 1, 0), u"65530-65539");
   FillCharGrid(form.grid, layout, Arrangement::Positional, true, u"Arial");
@@ -116,9 +116,11 @@ TEST(GlyphLister, FaceNamesAreQuotedOrRefused) {
   SetProgramFolder(u"C:\\Prog");
   EXPECT_EQ(GlyphListerFolder(), u"C:\\Prog\\Kuvo\\kuvoyel\\execs\\Mirlan\\");
   EXPECT_EQ(GlyphListerParameters(u"Noto Sans Tamil"), u"/kvtv-font \"Noto Sans Tamil\" /kvtv-end");
-  EXPECT_EQ(GlyphListerParameters(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"), u"/kvtv-font \"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\" /kvtv-end");
-  for (std::u16string bad : {std::u16string(), std::u16string(u"Arial\" & calc.exe & \""), std::u16string(u"A\\"),
-                             std::u16string(u"Tab\there"), std::u16string(65, u'x'), std::u16string(1, char16_t(0xD800))}) {
+  EXPECT_EQ(GlyphListerParameters(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"),
+            u"/kvtv-font \"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\" /kvtv-end");
+  for (std::u16string bad :
+       {std::u16string(), std::u16string(u"Arial\" & calc.exe & \""), std::u16string(u"A\\"),
+        std::u16string(u"Tab\there"), std::u16string(65, u'x'), std::u16string(1, char16_t(0xD800))}) {
     EXPECT_FALSE(GlyphListerParameters(bad).has_value()) << bad.size();
   }
 }

@@ -37,8 +37,10 @@ std::vector<std::uint8_t> FontWithNames(const std::vector<NameRecord>& records, 
     Put16(name, r.id);
     const std::size_t offset = storage.size();
     for (char16_t c : r.text) {
-      if (r.platform == 1) storage.push_back(static_cast<std::uint8_t>(c));
-      else Put16(storage, c);
+      if (r.platform == 1)
+        storage.push_back(static_cast<std::uint8_t>(c));
+      else
+        Put16(storage, c);
     }
     Put16(name, static_cast<std::uint16_t>(storage.size() - offset));
     Put16(name, static_cast<std::uint16_t>(offset));
@@ -114,10 +116,12 @@ class GridsForm : public ui::Form {
 TEST(FontInventory, ListsGroupedAndIndividualRows) {
   GridsForm form;
   std::vector<FontFolderItem> items;
-  items.push_back({false, {u"Lohit Tamil", u"Regular", u"OpenType", u"C:\\Windows\\Fonts\\Lohit-Tamil.ttf", u"\u200E97 KB"}, {}});
+  items.push_back(
+      {false, {u"Lohit Tamil", u"Regular", u"OpenType", u"C:\\Windows\\Fonts\\Lohit-Tamil.ttf", u"\u200E97 KB"}, {}});
   FontFolderItem family{true, {}, {}};
   for (const char16_t* style : {u"Regular", u"Bold", u"Italic"}) {
-    family.styles.push_back({u"Noto", style, u"TrueType", std::u16string(u"C:\\Windows\\Fonts\\Noto-") + style + u".ttf", u"300 KB"});
+    family.styles.push_back(
+        {u"Noto", style, u"TrueType", std::u16string(u"C:\\Windows\\Fonts\\Noto-") + style + u".ttf", u"300 KB"});
   }
   items.push_back(family);
   items.push_back({true, {}, {}});  // a family folder with no style that could be listed
@@ -132,8 +136,9 @@ TEST(FontInventory, ListsGroupedAndIndividualRows) {
   EXPECT_EQ(form.group.TextMatrix(2, kColStyles), u"Regular\rBold\rItalic");
   EXPECT_EQ(form.group.TextMatrix(2, kColFileName), u"Noto-Regular.ttf\rNoto-Bold.ttf\rNoto-Italic.ttf");
   EXPECT_EQ(form.group.TextMatrix(2, kColSize), u"300 KB\r300 KB\r300 KB");
-  EXPECT_EQ(result.groupTips[2], u"C:\\Windows\\Fonts\\Noto-Regular.ttf\rC:\\Windows\\Fonts\\Noto-Bold.ttf\r"
-                                 u"C:\\Windows\\Fonts\\Noto-Italic.ttf");
+  EXPECT_EQ(result.groupTips[2],
+            u"C:\\Windows\\Fonts\\Noto-Regular.ttf\rC:\\Windows\\Fonts\\Noto-Bold.ttf\r"
+            u"C:\\Windows\\Fonts\\Noto-Italic.ttf");
   EXPECT_EQ(form.indiv.TextMatrix(4, kColStyles), u"Italic");
   EXPECT_EQ(result.indivTips[4], u"C:\\Windows\\Fonts\\Noto-Italic.ttf");
   // A second run with fewer fonts leaves no stale rows.

@@ -12,8 +12,8 @@ namespace {
 TEST(StylesSort, SizeKeysCountKilobytes) {
   struct Case {
     std::u16string cell, key;
-  } cases[] = {{u"900 KB", u"900"},  {u"1.20 MB", u"1228.8"}, {u"2 GB", u"2048"},
-               {u"1,234 KB", u"1234"}, {u"12 KB\r3 KB", u"12"}, {u"n/a KB", u""}, {u"", u""}};
+  } cases[] = {{u"900 KB", u"900"},     {u"1.20 MB", u"1228.8"}, {u"2 GB", u"2048"}, {u"1,234 KB", u"1234"},
+               {u"12 KB\r3 KB", u"12"}, {u"n/a KB", u""},        {u"", u""}};
   for (const Case& c : cases) EXPECT_EQ(SizeSortKey(c.cell), c.key) << std::string(c.cell.begin(), c.cell.end());
 }
 

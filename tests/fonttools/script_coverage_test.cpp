@@ -18,9 +18,8 @@ TEST(ScriptCoverage, EachBlockFeedsItsColumnByTheRangesFirstCodePoint) {
     std::uint16_t low;
     int column;
   } cases[] = {
-      {0x0B80, 0}, {0x0BFF, 0}, {0x0900, 1},  {0x097F, 1},  {0x0C00, 3},  {0x0C80, 4},  {0x0D7F, 5},
-      {0x0A80, 8}, {0x0980, 9}, {0x0A00, 10}, {0x0B00, 11}, {0x0B7F, 11}, {0x08FF, -1}, {0x0D80, -1},
-      {0x0041, -1}, {0xFFFF, -1},
+      {0x0B80, 0}, {0x0BFF, 0},  {0x0900, 1},  {0x097F, 1},  {0x0C00, 3},  {0x0C80, 4},  {0x0D7F, 5},  {0x0A80, 8},
+      {0x0980, 9}, {0x0A00, 10}, {0x0B00, 11}, {0x0B7F, 11}, {0x08FF, -1}, {0x0D80, -1}, {0x0041, -1}, {0xFFFF, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(ScriptColumnOf(c.low), c.column) << std::hex << c.low;
 }

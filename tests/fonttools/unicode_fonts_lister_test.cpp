@@ -41,8 +41,8 @@ TEST_F(UnicodeFontsListerTest, LoadingScansFamiliesStylesAndListsTheTamilFonts) 
   UnicodeFontsLister& lister = Lister();
   EXPECT_FALSE(lister.Visible());
   EXPECT_EQ(lister.Caption().rfind(u"Unicode Fonts Lister | ", 0), 0u);
-  EXPECT_EQ(Items(lister.lwFonts1), (std::vector<std::u16string>{u"Akaash", u"Lohit Devanagari", longName,
-                                                                  u"Samyak Tamil", u"Tahoma"}));
+  EXPECT_EQ(Items(lister.lwFonts1),
+            (std::vector<std::u16string>{u"Akaash", u"Lohit Devanagari", longName, u"Samyak Tamil", u"Tahoma"}));
   EXPECT_EQ(Items(lister.lwFonts2),
             (std::vector<std::u16string>{u"Akaash", u"Lohit Devanagari", u"Lohit Devanagari Bold", longName,
                                          u"Samyak Tamil", u"Tahoma", u"Tahoma Bold"}));

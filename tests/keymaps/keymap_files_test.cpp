@@ -20,19 +20,32 @@ namespace {
 
 // The LFKs the program ships as XML keymaps.
 const std::vector<std::string> kExpectedLfks = {
-    "Assamese-Unicode-InScript",  "Assamese-Unicode-PhoneticTransliteration",
-    "Bengali-Unicode-InScript",   "Bengali-Unicode-PhoneticTransliteration",
-    "Gujarati-Unicode-InScript",  "Gujarati-Unicode-PhoneticTransliteration",
-    "Hindi-Unicode-InScript",     "Hindi-Unicode-PhoneticTransliteration",
-    "Kannada-Unicode-InScript",   "Kannada-Unicode-PhoneticTransliteration",
-    "Konkani-Unicode-InScript",   "Konkani-Unicode-PhoneticTransliteration",
-    "Malayalam-Unicode-InScript", "Malayalam-Unicode-PhoneticTransliteration",
-    "Marathi-Unicode-InScript",   "Marathi-Unicode-PhoneticTransliteration",
-    "Oriya-Unicode-InScript",     "Oriya-Unicode-PhoneticTransliteration",
-    "Punjabi-Unicode-InScript",   "Punjabi-Unicode-PhoneticTransliteration",
-    "Sanskrit-Unicode-InScript",  "Sanskrit-Unicode-PhoneticTransliteration",
-    "Tamil-Unicode-TamilNet99",   "Tamil-Unicode-TypeWriterNew",
-    "Tamil-Unicode-TypeWriterOld", "Telugu-Unicode-InScript",
+    "Assamese-Unicode-InScript",
+    "Assamese-Unicode-PhoneticTransliteration",
+    "Bengali-Unicode-InScript",
+    "Bengali-Unicode-PhoneticTransliteration",
+    "Gujarati-Unicode-InScript",
+    "Gujarati-Unicode-PhoneticTransliteration",
+    "Hindi-Unicode-InScript",
+    "Hindi-Unicode-PhoneticTransliteration",
+    "Kannada-Unicode-InScript",
+    "Kannada-Unicode-PhoneticTransliteration",
+    "Konkani-Unicode-InScript",
+    "Konkani-Unicode-PhoneticTransliteration",
+    "Malayalam-Unicode-InScript",
+    "Malayalam-Unicode-PhoneticTransliteration",
+    "Marathi-Unicode-InScript",
+    "Marathi-Unicode-PhoneticTransliteration",
+    "Oriya-Unicode-InScript",
+    "Oriya-Unicode-PhoneticTransliteration",
+    "Punjabi-Unicode-InScript",
+    "Punjabi-Unicode-PhoneticTransliteration",
+    "Sanskrit-Unicode-InScript",
+    "Sanskrit-Unicode-PhoneticTransliteration",
+    "Tamil-Unicode-TamilNet99",
+    "Tamil-Unicode-TypeWriterNew",
+    "Tamil-Unicode-TypeWriterOld",
+    "Telugu-Unicode-InScript",
     "Telugu-Unicode-PhoneticTransliteration",
 };
 
@@ -43,7 +56,8 @@ TEST(ShippedKeymaps, AreTheExpectedSetEachWithAWordList) {
   }
   for (const auto& entry : std::filesystem::directory_iterator(kWordsFolder)) {
     const std::string lfk = entry.path().stem().string();
-    EXPECT_TRUE(std::filesystem::exists(kKeymapFolder / ("KoviraDazi-" + lfk + ".xml"))) << "word list without keymap: " << lfk;
+    EXPECT_TRUE(std::filesystem::exists(kKeymapFolder / ("KoviraDazi-" + lfk + ".xml")))
+        << "word list without keymap: " << lfk;
   }
 }
 

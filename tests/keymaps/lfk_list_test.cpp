@@ -21,8 +21,9 @@ class FirstLoad : public LfkListTest {};
 
 TEST_F(FirstLoad, PlacesListedRowsHidesThoseBeyondCountAndAppendsUnlistedFiles) {
   PutXmlKeymaps({u"Hindi-Unicode-InScript", u"Telugu-Unicode-Phonetic", u"Kannada-Unicode-Phonetic"});
-  PutList(u"Finalized", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
-                        u"Telugu-Unicode-Phonetic 3\r\n2");
+  PutList(u"Finalized",
+          u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
+          u"Telugu-Unicode-Phonetic 3\r\n2");
   LfkManager& lfks = TheForm<LfkManager>();
 
   EXPECT_TRUE(boxes.shown.empty());
@@ -55,8 +56,8 @@ TEST_F(FirstLoad, PlacesListedRowsHidesThoseBeyondCountAndAppendsUnlistedFiles) 
 TEST_F(FirstLoad, SetsUpTheGrid) {
   PutList(u"Finalized", u"Tamil-Unicode-PhoneticTransliteration 1\r\n1");
   LfkManager& lfks = TheForm<LfkManager>();
-  const Texts headers{u"No.", u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",
-                      u"Bottom?", u"Up", u"Down", u"HotKey", u"HotKey", u"HELP"};
+  const Texts headers{u"No.",     u"Language", u"Font Encoding", u"Keyboard Layout", u"Move To", u"Top?",
+                      u"Bottom?", u"Up",       u"Down",          u"HotKey",          u"HotKey",  u"HELP"};
   ASSERT_EQ(lfks.lfkGrid.Cols(), 12);
   for (int c = 0; c < 12; ++c) EXPECT_EQ(lfks.lfkGrid.TextMatrix(0, c), headers[static_cast<std::size_t>(c)]);
   EXPECT_EQ(lfks.lfkGrid.ColComboList(kHotkey), u"1|2|3|4|5|6|7|8|9");
@@ -85,8 +86,8 @@ TEST_F(FirstLoad, MissingKeymapFileGetsNoRowAndStaysOutOfReloads) {
   PutList(u"Finalized", list);
   PutList(u"Sorted", list);
   LfkManager& lfks = TheForm<LfkManager>();
-  EXPECT_EQ(Names(lfks), (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript",
-                                u"Telugu-Unicode-Phonetic"}));
+  EXPECT_EQ(Names(lfks),
+            (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript", u"Telugu-Unicode-Phonetic"}));
   EXPECT_EQ(Column(lfks, 0), (Texts{u"1", u"2", u"3"}));
   EXPECT_EQ(Column(lfks, kHotkey), (Texts{u"1", u"3", u"4"}));  // below line 10 the file's digits stay
   EXPECT_EQ(Items(lfks.missingKeymapsList), (Texts{u"Gone-Unicode-Phonetic"}));
@@ -96,8 +97,8 @@ TEST_F(FirstLoad, MissingKeymapFileGetsNoRowAndStaysOutOfReloads) {
   // A keymap file that appears later changes nothing: the folder is scanned once.
   PutXmlKeymaps({u"Gone-Unicode-Phonetic"});
   lfks.LoadLfkList(u"Sorted");
-  EXPECT_EQ(Names(lfks), (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript",
-                                u"Telugu-Unicode-Phonetic"}));
+  EXPECT_EQ(Names(lfks),
+            (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript", u"Telugu-Unicode-Phonetic"}));
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -113,8 +114,7 @@ TEST_F(FirstLoad, HotkeyColumnAfterAMissingLine) {
   LfkManager& lfks = TheForm<LfkManager>();
   ASSERT_EQ(lfks.lfkGrid.Rows(), 12);
   // Lines 4 to 9 keep their digits on rows 3 to 8; from line 10 on a row shows its number.
-  EXPECT_EQ(Column(lfks, kHotkey),
-            (Texts{u"1", u"2", u"4", u"5", u"6", u"7", u"8", u"9", u"9", u"10", u"11"}));
+  EXPECT_EQ(Column(lfks, kHotkey), (Texts{u"1", u"2", u"4", u"5", u"6", u"7", u"8", u"9", u"9", u"10", u"11"}));
   // The cue follows the file's lines 1 to 9 after a missing line.
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(lfks.lfkGrid.CellComboCue(r, kHotkey), r <= 8) << r;
 }
@@ -150,8 +150,9 @@ TEST_F(FirstLoad, NameListedTwiceIsNotTakenForMissing) {
 
 TEST_F(FirstLoad, LanguageListHoldsTheFileThenListedLanguages) {
   PutXmlKeymaps({u"Hindi-Unicode-InScript", u"Pali-Unicode-Phonetic", u"Sindhi-Unicode-Phonetic"});
-  PutList(u"Finalized", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
-                        u"Pali-Unicode-Phonetic 3\r\n3");
+  PutList(u"Finalized",
+          u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
+          u"Pali-Unicode-Phonetic 3\r\n3");
   LfkManager& lfks = TheForm<LfkManager>();
   const Texts items = Items(lfks.languageNamesList);
   ASSERT_EQ(items.size(), 15u);  // 13 languages, the empty line after the last break, Pali
@@ -180,7 +181,8 @@ TEST_F(FirstLoad, ScanKeepsOnlyLfkFileNames) {
   LfkManager lfks;
   lfks.unlistedKeymapsList.AddItem(u"stale");
   lfks.ScanKeymapFolder();
-  EXPECT_EQ(Items(lfks.unlistedKeymapsList), (Texts{u"Hindi-Unicode-InScript", u"Tamil-TSCII-PhoneticTransliteration"}));
+  EXPECT_EQ(Items(lfks.unlistedKeymapsList),
+            (Texts{u"Hindi-Unicode-InScript", u"Tamil-TSCII-PhoneticTransliteration"}));
   EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -198,8 +200,9 @@ class Reload : public LfkListTest {
   void SetUp() override {
     LfkListTest::SetUp();
     PutXmlKeymaps({u"Hindi-Unicode-InScript", u"Telugu-Unicode-Phonetic", u"Kannada-Unicode-Phonetic"});
-    PutList(u"Finalized", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
-                          u"Gone-Unicode-Phonetic 3\r\nTelugu-Unicode-Phonetic 4\r\n3");
+    PutList(u"Finalized",
+            u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
+            u"Gone-Unicode-Phonetic 3\r\nTelugu-Unicode-Phonetic 4\r\n3");
   }
 };
 
@@ -208,8 +211,9 @@ TEST_F(Reload, UsesTheFirstLoadsListsAndAppendsUnlistedFilesAgain) {
   ASSERT_EQ(Names(lfks), (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript",
                                 u"Telugu-Unicode-Phonetic", u"Kannada-Unicode-Phonetic"}));
   lfks.SkipIntermediateSave = false;
-  PutList(u"Sorted", u"Telugu-Unicode-Phonetic 1\r\nGone-Unicode-Phonetic 2\r\n"
-                     u"Tamil-Unicode-PhoneticTransliteration 3\r\nHindi-Unicode-InScript 4\r\n1");
+  PutList(u"Sorted",
+          u"Telugu-Unicode-Phonetic 1\r\nGone-Unicode-Phonetic 2\r\n"
+          u"Tamil-Unicode-PhoneticTransliteration 3\r\nHindi-Unicode-InScript 4\r\n1");
   lfks.LoadLfkList(u"Sorted");
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(lfks.SkipIntermediateSave);
@@ -245,8 +249,9 @@ TEST_F(Reload, CountBeyondTheRowsLeavesShowUptoAsItWas) {
   lfks.LoadLfkList(u"Sorted");
   ASSERT_EQ(lfks.ShowUptoText(), u"1");
   // Three lines and the count 3, but one LFK is missing: two rows.
-  PutList(u"Sorted", u"Gone-Unicode-Phonetic 1\r\nTamil-Unicode-PhoneticTransliteration 2\r\n"
-                     u"Kannada-Unicode-Phonetic 3\r\n3");
+  PutList(u"Sorted",
+          u"Gone-Unicode-Phonetic 1\r\nTamil-Unicode-PhoneticTransliteration 2\r\n"
+          u"Kannada-Unicode-Phonetic 3\r\n3");
   lfks.LoadLfkList(u"Sorted");
   EXPECT_EQ(lfks.lfkGrid.Rows(), 3);
   EXPECT_EQ(lfks.ShowUptoText(), u"1");
@@ -365,8 +370,9 @@ class BrokenList : public LfkListTest, public ::testing::WithParamInterface<Brok
 };
 
 TEST_P(BrokenList, ReloadReportsAndKeepsTheGrid) {
-  PutList(u"Finalized", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
-                        u"Telugu-Unicode-Phonetic 3\r\n2");
+  PutList(u"Finalized",
+          u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n"
+          u"Telugu-Unicode-Phonetic 3\r\n2");
   LfkManager& lfks = TheForm<LfkManager>();
   const auto before = Snapshot(lfks);
   const auto absent = Items(lfks.missingKeymapsList);
@@ -395,8 +401,8 @@ TEST_P(BrokenList, FirstLoadReportsLoadsNothingAndCanBeRepeated) {
   PutList(u"Sorted", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript 2\r\n2");
   lfks.LoadLfkList(u"Sorted");  // again a first load
   EXPECT_TRUE(lfks.LfkListLoaded);
-  EXPECT_EQ(Names(lfks), (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript",
-                                u"Telugu-Unicode-Phonetic"}));
+  EXPECT_EQ(Names(lfks),
+            (Texts{u"Tamil-Unicode-PhoneticTransliteration", u"Hindi-Unicode-InScript", u"Telugu-Unicode-Phonetic"}));
   EXPECT_EQ(lfks.languageNamesList.ListCount(), 14);
   EXPECT_EQ(lfks.goToCombo.ListCount(), 3);
 }
@@ -405,22 +411,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BrokenList,
     ::testing::Values(
         BrokenCase{"empty", u"", "fl-fnl0", "fl-fnlfast0"},
-        BrokenCase{"count not a number", u"Tamil-Unicode-PhoneticTransliteration 1\r\nall", "fl-fnl0",
-                   "fl-fnlfast0"},
-        BrokenCase{"count line missing", u"Tamil-Unicode-PhoneticTransliteration 1\r\n", "fl-fnl0",
-                   "fl-fnlfast0"},
+        BrokenCase{"count not a number", u"Tamil-Unicode-PhoneticTransliteration 1\r\nall", "fl-fnl0", "fl-fnlfast0"},
+        BrokenCase{"count line missing", u"Tamil-Unicode-PhoneticTransliteration 1\r\n", "fl-fnl0", "fl-fnlfast0"},
         BrokenCase{"count too large",
                    u"Tamil-Unicode-PhoneticTransliteration 1\r\nGone-Unicode-Phonetic 2\r\n"
                    u"Hindi-Unicode-InScript 3\r\n5",
                    "fl-fnl2", "fl-fnlfast4"},
-        BrokenCase{"line without a blank",
-                   u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript\r\n2", "fl-fnl2",
-                   "fl-fnlfast2"},
-        BrokenCase{"name without dashes", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi 2\r\n2",
-                   nullptr, "fl-fnlfast2"}),
+        BrokenCase{"line without a blank", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-InScript\r\n2",
+                   "fl-fnl2", "fl-fnlfast2"},
+        BrokenCase{"name without dashes", u"Tamil-Unicode-PhoneticTransliteration 1\r\nHindi 2\r\n2", nullptr,
+                   "fl-fnlfast2"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
       std::string name = info.param.what;
-      for (char& c : name) if (c == ' ') c = '_';
+      for (char& c : name)
+        if (c == ' ') c = '_';
       return name;
     });
 

@@ -27,7 +27,8 @@ class LfkManagerTest : public LfkListTest {
   LfkManager& Manager() {
     LfkManager& lfks = ui::TheForm<LfkManager>();
     if (!connected_) {
-      lfks.AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) { notified.push_back(firstRowBecomesCurrent); });
+      lfks.AddLfkListChangedHandler(
+          [this](bool firstRowBecomesCurrent) { notified.push_back(firstRowBecomesCurrent); });
       connected_ = true;
     }
     return lfks;

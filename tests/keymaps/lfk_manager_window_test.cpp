@@ -145,8 +145,8 @@ TEST_F(ManagerWindow, ChoicesAreSavedAndLoadedKeepingTheFilters) {
 TEST_F(ManagerWindow, ChoiceNeverSavedIsReported) {
   LfkManager& lfks = Manager();
   lfks.mniLoadChoice4.UserClick();
-  EXPECT_EQ(ReportTags(), (std::vector<std::string>{"RFF\r\n(" + Utf16ToUtf8(LfkListFilePath(u"Choices-4")) + ")",
-                                                    "fl-fnlfast0"}));
+  EXPECT_EQ(ReportTags(),
+            (std::vector<std::string>{"RFF\r\n(" + Utf16ToUtf8(LfkListFilePath(u"Choices-4")) + ")", "fl-fnlfast0"}));
   EXPECT_EQ(lfks.lfkGrid.Rows(), 7);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FilterEntries, HoldTheFixedEntriesTheAddedOnesAndXembrWithItsNote) {
             (Texts{u"All Font Encodings", u"Unicode", u"NonUnicode", u"SaiIndira", u"Xembr (SR, RGB)", u"Bamini",
                    u"Shreelipi", u"Tab", u"Tam", u"Tscii", u"Krutidev"}));
   EXPECT_EQ(Items(lfks.finderCombo2), (Texts{u"Unicode", u"SaiIndira", u"Xembr (SR, RGB)", u"Bamini", u"Shreelipi",
-                                            u"Tab", u"Tam", u"Tscii", u"Krutidev"}));
+                                             u"Tab", u"Tam", u"Tscii", u"Krutidev"}));
   EXPECT_EQ(Items(lfks.filterCombo3).back(), u"Remington");
   EXPECT_EQ(Items(lfks.finderCombo3).front(), u"PhoneticTransliteration");
 }
@@ -219,7 +219,8 @@ TEST_F(FindAndGoTo, FindWithoutAnExactMatchHighlightsTheFirstLfkOfTheLanguage) {
   LfkManager& lfks = Manager();
   Pick(lfks.finderCombo1, u"Hindi");  // Hindi-Unicode-PhoneticTransliteration is not listed
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, LfkManager::FirstOfLanguageMessage(u"Hindi-Unicode-PhoneticTransliteration", u"Hindi"));
+  EXPECT_EQ(boxes.shown[0].prompt,
+            LfkManager::FirstOfLanguageMessage(u"Hindi-Unicode-PhoneticTransliteration", u"Hindi"));
   EXPECT_EQ(lfks.lfkGrid.Row(), 2);
 }
 

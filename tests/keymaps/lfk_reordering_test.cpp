@@ -30,30 +30,69 @@ struct FilterCase {
   const char16_t* language;
   const char16_t* encoding;
   const char16_t* layout;
-  Texts order;     // every row afterwards
-  Texts shown;     // the rows in use
-  bool saves;      // the "Intermediate" list is written
+  Texts order;  // every row afterwards
+  Texts shown;  // the rows in use
+  bool saves;   // the "Intermediate" list is written
 };
 
 TEST_F(Filters, RunMovesMatchesUpHidesTheRestAndSetsShowUpto) {
   const FilterCase cases[] = {
-      {"language", u"Tamil", u"All Font Encodings", u"All Keyboard Layouts",
+      {"language",
+       u"Tamil",
+       u"All Font Encodings",
+       u"All Keyboard Layouts",
        {kTamilUni, kTamilBamini, kTamilXembr, kHindiUni, kTelugu, kHindiKruti},
-       {kTamilUni, kTamilBamini, kTamilXembr}, false},
-      {"xembr cell form", u"All Languages", u"Xembr (SR, RGB)", u"All Keyboard Layouts",
-       {kTamilXembr, kTamilUni, kHindiUni, kTamilBamini, kTelugu, kHindiKruti}, {kTamilXembr}, false},
-      {"two boxes", u"All Languages", u"Unicode", u"PhoneticTransliteration",
-       {kTamilUni, kTelugu, kHindiUni, kTamilBamini, kTamilXembr, kHindiKruti}, {kTamilUni, kTelugu}, false},
-      {"three boxes", u"Hindi", u"Krutidev", u"Remington",
-       {kHindiKruti, kTamilUni, kHindiUni, kTamilBamini, kTelugu, kTamilXembr}, {kHindiKruti}, true},
-      {"no match", u"Telugu", u"Bamini", u"All Keyboard Layouts",
-       {kTamilUni, kHindiUni, kTamilBamini, kTelugu, kTamilXembr, kHindiKruti}, {}, false},
-      {"except tamil", u"Except Tamil", u"Unicode", u"PhoneticTransliteration",
-       {kTelugu, kHindiUni, kHindiKruti, kTamilUni, kTamilBamini, kTamilXembr}, {kTelugu}, false},
-      {"non-unicode", u"Tamil", u"NonUnicode", u"All Keyboard Layouts",
-       {kTamilBamini, kTamilXembr, kHindiKruti, kTamilUni, kHindiUni, kTelugu}, {kTamilBamini, kTamilXembr}, false},
-      {"except tamil, non-unicode", u"Except Tamil", u"NonUnicode", u"All Keyboard Layouts",
-       {kHindiKruti, kHindiUni, kTelugu, kTamilUni, kTamilBamini, kTamilXembr}, {kHindiKruti}, false},
+       {kTamilUni, kTamilBamini, kTamilXembr},
+       false},
+      {"xembr cell form",
+       u"All Languages",
+       u"Xembr (SR, RGB)",
+       u"All Keyboard Layouts",
+       {kTamilXembr, kTamilUni, kHindiUni, kTamilBamini, kTelugu, kHindiKruti},
+       {kTamilXembr},
+       false},
+      {"two boxes",
+       u"All Languages",
+       u"Unicode",
+       u"PhoneticTransliteration",
+       {kTamilUni, kTelugu, kHindiUni, kTamilBamini, kTamilXembr, kHindiKruti},
+       {kTamilUni, kTelugu},
+       false},
+      {"three boxes",
+       u"Hindi",
+       u"Krutidev",
+       u"Remington",
+       {kHindiKruti, kTamilUni, kHindiUni, kTamilBamini, kTelugu, kTamilXembr},
+       {kHindiKruti},
+       true},
+      {"no match",
+       u"Telugu",
+       u"Bamini",
+       u"All Keyboard Layouts",
+       {kTamilUni, kHindiUni, kTamilBamini, kTelugu, kTamilXembr, kHindiKruti},
+       {},
+       false},
+      {"except tamil",
+       u"Except Tamil",
+       u"Unicode",
+       u"PhoneticTransliteration",
+       {kTelugu, kHindiUni, kHindiKruti, kTamilUni, kTamilBamini, kTamilXembr},
+       {kTelugu},
+       false},
+      {"non-unicode",
+       u"Tamil",
+       u"NonUnicode",
+       u"All Keyboard Layouts",
+       {kTamilBamini, kTamilXembr, kHindiKruti, kTamilUni, kHindiUni, kTelugu},
+       {kTamilBamini, kTamilXembr},
+       false},
+      {"except tamil, non-unicode",
+       u"Except Tamil",
+       u"NonUnicode",
+       u"All Keyboard Layouts",
+       {kHindiKruti, kHindiUni, kTelugu, kTamilUni, kTamilBamini, kTamilXembr},
+       {kHindiKruti},
+       false},
   };
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -49,7 +49,10 @@ TEST(ErrorReportText, PathTagSplitsProblemLine) {
 
 class ErrorReports : public ::testing::Test {
  protected:
-  ~ErrorReports() override { SetErrorReportQueuedHandler({}); ShowQueuedErrorReports(); }
+  ~ErrorReports() override {
+    SetErrorReportQueuedHandler({});
+    ShowQueuedErrorReports();
+  }
   FakeMessageBox boxes;
   ScopedService<MessageBoxService> use{boxes};
 };

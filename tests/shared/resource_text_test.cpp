@@ -20,7 +20,8 @@ std::vector<std::uint8_t> ReadHostFile(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::u16string kTable = u"\u0B85 a\r\n\u0B95\u0BCD\u0BB7 ksha\r\n\uFF02 \u0250\r\n\U0001F600 smile\r\n\uFFFF\u0000 x";
+const std::u16string kTable =
+    u"\u0B85 a\r\n\u0B95\u0BCD\u0BB7 ksha\r\n\uFF02 \u0250\r\n\U0001F600 smile\r\n\uFFFF\u0000 x";
 
 TEST(Scramble, ReversesForEveryCountingAndLength) {
   for (TableCounting counting : {TableCounting::kWithMark, TableCounting::kAfterMark}) {
@@ -85,9 +86,11 @@ TEST_F(ResourceLoader, MissingOrDamagedResourceIsReportedWithTheKindsTag) {
 
 TEST(TableSource, NormalisesLineBreaksAndDropsTheLastOne) {
   EXPECT_EQ(TableTextFromSource("a b\nc d\n"), u"a b\r\nc d");
-  EXPECT_EQ(TableTextFromSource("\xEF\xBB\xBF" "a b\r\nc d\r\n"), u"a b\r\nc d");
+  EXPECT_EQ(TableTextFromSource("\xEF\xBB\xBF"
+                                "a b\r\nc d\r\n"),
+            u"a b\r\nc d");
   EXPECT_EQ(TableTextFromSource("a\rb"), u"a\r\nb");
-  EXPECT_EQ(TableTextFromSource("a\n\n"), u"a\r\n");  // only the last break goes
+  EXPECT_EQ(TableTextFromSource("a\n\n"), u"a\r\n");      // only the last break goes
   EXPECT_EQ(TableTextFromSource("x     y"), u"x     y");  // blanks are kept
   EXPECT_EQ(TableTextFromSource("a\x80"), std::nullopt);
 }

@@ -48,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf16LeTamil", {0xFF, 0xFE, 0xB5, 0x0B, 0x41, 0x00}, false, u"\u0BB5A", TextEncoding::kUtf16Le},
         DecodeCase{"Utf16LeOnlyMark", {0xFF, 0xFE}, false, u"", TextEncoding::kUtf16Le},
         DecodeCase{"Utf16LeOddLosesLastByte", {0xFF, 0xFE, 0x41, 0x00, 0x42}, false, u"A", TextEncoding::kUtf16Le},
-        DecodeCase{"Utf16LeSupplementary", {0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, false, u"\U0001F600",
-                   TextEncoding::kUtf16Le},
+        DecodeCase{
+            "Utf16LeSupplementary", {0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, false, u"\U0001F600", TextEncoding::kUtf16Le},
         DecodeCase{"Utf16Be", {0xFE, 0xFF, 0x0B, 0xB5, 0x00, 0x41}, false, u"\u0BB5A", TextEncoding::kUtf16Be},
         DecodeCase{"Utf16BeOnlyMark", {0xFE, 0xFF}, false, u"", TextEncoding::kUtf16Be},
-        DecodeCase{"Utf16BeOddFails", {0xFE, 0xFF, 0x00, 0x41, 0x00}, false, u"", std::nullopt,
-                   DecodeStatus::kOddBigEndian},
+        DecodeCase{
+            "Utf16BeOddFails", {0xFE, 0xFF, 0x00, 0x41, 0x00}, false, u"", std::nullopt, DecodeStatus::kOddBigEndian},
         DecodeCase{"Utf8Bom", {0xEF, 0xBB, 0xBF, 0xE0, 0xAE, 0xB5}, false, u"\u0BB5", TextEncoding::kUtf8Bom},
         DecodeCase{"Utf8BomOnly", {0xEF, 0xBB, 0xBF}, false, u"", TextEncoding::kUtf8Bom},
         DecodeCase{"Utf8BomThenMalformed", {0xEF, 0xBB, 0xBF, 0x80}, false, u"\uFFFD", TextEncoding::kUtf8Bom},
@@ -121,21 +121,21 @@ class ValidUtf8 : public ::testing::TestWithParam<Utf8ValidCase> {};
 
 TEST_P(ValidUtf8, Answers) { EXPECT_EQ(IsValidUtf8(GetParam().bytes, GetParam().length), GetParam().valid); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValidUtf8,
-    ::testing::Values(Utf8ValidCase{"AsciiOnlyIsNot", {0x41, 0x42}, 2, false},
-                      Utf8ValidCase{"OneTamilLetter", {0xE0, 0xAE, 0xB5}, 3, true},
-                      Utf8ValidCase{"NegativeLength", {0xE0, 0xAE, 0xB5}, -1, false},
-                      Utf8ValidCase{"StrayContinuation", {0x41, 0x80}, 2, false},
-                      Utf8ValidCase{"FeByte", {0xFE}, 1, false},
-                      Utf8ValidCase{"CutOffAtEndIsNoError", {0xC3, 0xA9, 0xE0, 0xAE}, 4, true},
-                      Utf8ValidCase{"CutOffOnlyCountsNothing", {0x41, 0xE0, 0xAE}, 3, false},
-                      Utf8ValidCase{"BadContinuation", {0xC3, 0x41, 0x41}, 3, false},
-                      Utf8ValidCase{"OverlongAccepted", {0xC0, 0xAF, 0x41}, 3, true},
-                      Utf8ValidCase{"SixByteForm", {0xFC, 0x80, 0x80, 0x80, 0x80, 0x80, 0x41}, 7, true},
-                      Utf8ValidCase{"LengthBeyondDataIsCut", {0xC3, 0xA9}, 100, true},
-                      Utf8ValidCase{"LengthShortensData", {0x41, 0xC3, 0xA9}, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ValidUtf8,
+                         ::testing::Values(Utf8ValidCase{"AsciiOnlyIsNot", {0x41, 0x42}, 2, false},
+                                           Utf8ValidCase{"OneTamilLetter", {0xE0, 0xAE, 0xB5}, 3, true},
+                                           Utf8ValidCase{"NegativeLength", {0xE0, 0xAE, 0xB5}, -1, false},
+                                           Utf8ValidCase{"StrayContinuation", {0x41, 0x80}, 2, false},
+                                           Utf8ValidCase{"FeByte", {0xFE}, 1, false},
+                                           Utf8ValidCase{"CutOffAtEndIsNoError", {0xC3, 0xA9, 0xE0, 0xAE}, 4, true},
+                                           Utf8ValidCase{"CutOffOnlyCountsNothing", {0x41, 0xE0, 0xAE}, 3, false},
+                                           Utf8ValidCase{"BadContinuation", {0xC3, 0x41, 0x41}, 3, false},
+                                           Utf8ValidCase{"OverlongAccepted", {0xC0, 0xAF, 0x41}, 3, true},
+                                           Utf8ValidCase{
+                                               "SixByteForm", {0xFC, 0x80, 0x80, 0x80, 0x80, 0x80, 0x41}, 7, true},
+                                           Utf8ValidCase{"LengthBeyondDataIsCut", {0xC3, 0xA9}, 100, true},
+                                           Utf8ValidCase{"LengthShortensData", {0x41, 0xC3, 0xA9}, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixLineBreaks, MakesBreaksUniformOnlyWithoutCrLf) {
   EXPECT_EQ(FixLineBreaks(u"a\nb\n"), u"a\r\nb\r\n");

@@ -15,28 +15,25 @@ void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Decode : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8Decode, GivesExpectedUtf16) {
-  EXPECT_EQ(Utf8ToUtf16(GetParam().bytes), GetParam().text);
-}
+TEST_P(Utf8Decode, GivesExpectedUtf16) { EXPECT_EQ(Utf8ToUtf16(GetParam().bytes), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decode,
-    ::testing::Values(
-        Utf8Case{"Empty", "", u""},
-        Utf8Case{"Ascii", "abc", u"abc"},
-        Utf8Case{"Tamil", "\xE0\xAE\xB5\xE0\xAE\xA3", u"\u0BB5\u0BA3"},
-        Utf8Case{"Supplementary", "\xF0\x9F\x98\x80", u"\U0001F600"},
-        Utf8Case{"StrayContinuation", "a\x80z", u"a\uFFFDz"},
-        Utf8Case{"TruncatedAtEnd", "a\xE0\xAE", u"a\uFFFD"},
-        Utf8Case{"TruncatedThenAscii", "\xE0\xAEx", u"\uFFFDx"},
-        Utf8Case{"Overlong", "\xE0\x80\x80", u"\uFFFD"},
-        Utf8Case{"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD"},
-        Utf8Case{"BeyondMax", "\xF4\x90\x80\x80", u"\uFFFD"},
-        Utf8Case{"InvalidLead", "\xFF", u"\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
+                         ::testing::Values(Utf8Case{"Empty", "", u""}, Utf8Case{"Ascii", "abc", u"abc"},
+                                           Utf8Case{"Tamil", "\xE0\xAE\xB5\xE0\xAE\xA3", u"\u0BB5\u0BA3"},
+                                           Utf8Case{"Supplementary", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                                           Utf8Case{"StrayContinuation", "a\x80z", u"a\uFFFDz"},
+                                           Utf8Case{"TruncatedAtEnd", "a\xE0\xAE", u"a\uFFFD"},
+                                           Utf8Case{"TruncatedThenAscii", "\xE0\xAEx", u"\uFFFDx"},
+                                           Utf8Case{"Overlong", "\xE0\x80\x80", u"\uFFFD"},
+                                           Utf8Case{"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD"},
+                                           Utf8Case{"BeyondMax", "\xF4\x90\x80\x80", u"\uFFFD"},
+                                           Utf8Case{"InvalidLead", "\xFF", u"\uFFFD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf16Encode, RoundTripsAndReplacesLoneSurrogates) {
-  EXPECT_EQ(Utf16ToUtf8(u"\u0BB5\U0001F600a"), "\xE0\xAE\xB5\xF0\x9F\x98\x80" "a");
+  EXPECT_EQ(Utf16ToUtf8(u"\u0BB5\U0001F600a"),
+            "\xE0\xAE\xB5\xF0\x9F\x98\x80"
+            "a");
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00), u'x'}), "\xEF\xBF\xBDx");
 }

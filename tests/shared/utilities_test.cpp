@@ -244,13 +244,13 @@ TEST_P(RichTextLink, TakesTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextLink,
-    ::testing::Values(
-        LinkCase{"SchemeAtStart", u"see https://a.example/x here", 4, 23, u"https://a.example/x"},
-        LinkCase{"RangeWithoutSchemeReachesBack", u"see https://a.example/x here", 12, 23, u"https://a.e"},
-        LinkCase{"SchemeInsideTakesLater", u"xx https://abcdefgh", 0, 12, u"s://abcdefgh"},
-        LinkCase{"EndsWithPlainSchemeReachesBack", u"abcdefgh http://", 8, 16, u"abcdefgh"},
-        LinkCase{"ReachBackBeforeStartFails", u"abc", 0, 3, std::nullopt},
-        LinkCase{"NegativeRangeFails", u"https://a", 5, 2, std::nullopt}),
+    ::testing::Values(LinkCase{"SchemeAtStart", u"see https://a.example/x here", 4, 23, u"https://a.example/x"},
+                      LinkCase{"RangeWithoutSchemeReachesBack", u"see https://a.example/x here", 12, 23,
+                               u"https://a.e"},
+                      LinkCase{"SchemeInsideTakesLater", u"xx https://abcdefgh", 0, 12, u"s://abcdefgh"},
+                      LinkCase{"EndsWithPlainSchemeReachesBack", u"abcdefgh http://", 8, 16, u"abcdefgh"},
+                      LinkCase{"ReachBackBeforeStartFails", u"abc", 0, 3, std::nullopt},
+                      LinkCase{"NegativeRangeFails", u"https://a", 5, 2, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichText, ClickedLinkOpensOnlyWebAddresses) {

@@ -48,10 +48,14 @@ class FakeTyping final : public NoTyping {
 // Row texts of the LFK list: every column filled, so that a copy shows.
 std::u16string Cell(int row, int col) {
   switch (col) {
-    case 1: return row % 2 ? u"Tamil" : u"Hindi";
-    case 2: return u"Enc" + std::u16string(1, char16_t(u'0' + row));
-    case 3: return u"Layout";
-    default: return u"r" + std::u16string(1, char16_t(u'0' + row)) + u"c" + std::u16string(1, char16_t(u'a' + col));
+    case 1:
+      return row % 2 ? u"Tamil" : u"Hindi";
+    case 2:
+      return u"Enc" + std::u16string(1, char16_t(u'0' + row));
+    case 3:
+      return u"Layout";
+    default:
+      return u"r" + std::u16string(1, char16_t(u'0' + row)) + u"c" + std::u16string(1, char16_t(u'a' + col));
   }
 }
 
@@ -173,8 +177,8 @@ TEST_F(FloaterGridTest, AnotherRowClearsTheOneBefore) {
   EXPECT_EQ(Check(2), ui::CheckState::Unchecked);
   EXPECT_EQ(Back(3, 1), kGreenRow);
   EXPECT_EQ(floater->PreviousLfkRow, 3);
-  EXPECT_EQ(typing.names, (std::vector<std::u16string>{u"Hindi-Enc2-Layout", u"Hindi-Enc2-Layout",
-                                                        u"Tamil-Enc3-Layout"}));
+  EXPECT_EQ(typing.names,
+            (std::vector<std::u16string>{u"Hindi-Enc2-Layout", u"Hindi-Enc2-Layout", u"Tamil-Enc3-Layout"}));
   EXPECT_TRUE(floater->RowJustSelected());
 }
 

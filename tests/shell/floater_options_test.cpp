@@ -22,8 +22,7 @@ class FloaterOptionsTest : public LfkGridsTest {
 // ---------------------------------------------------------------- settings file
 
 TEST_F(FloaterOptionsTest, StoredTicksAreAppliedAndTheFileIsLeftAsItWas) {
-  const std::u16string text =
-      MarkedText(Values({u"1", u"0", u"1", u"0", u"1", u"0", u"1", u"1", u"0", u"0"}));
+  const std::u16string text = MarkedText(Values({u"1", u"0", u"1", u"0", u"1", u"0", u"1", u"1", u"0", u"0"}));
   files.Put(kFloaterFile, Utf16File(text));
   const auto before = files.Get(kFloaterFile);
   LoadMain();
@@ -90,16 +89,19 @@ TEST_P(FloaterSettingsRead, ShortOrBadFiles) {
 const std::vector<bool> kNone(9, false);
 INSTANTIATE_TEST_SUITE_P(
     Files, FloaterSettingsRead,
-    ::testing::Values(
-        FileCase{"nine_values_hide_the_list",
-                 MarkedText(Values({u"0", u"1", u"0", u"0", u"0", u"0", u"0", u"1", u"0"})),
-                 {false, true, false, false, false, false, false, true, false}, false},
-        FileCase{"missing", std::nullopt, kNone, false},
-        FileCase{"three_values", MarkedText(Values({u"1", u"1", u"1"})),
-                 {true, true, true, false, false, false, false, false, false}, false},
-        FileCase{"not_a_number_leaves_unticked", MarkedText(Values({u"yes", u"0", u"0", u"0", u"0", u"0", u"0", u"0",
-                                                                    u"1", u"1"})),
-                 {false, false, false, false, false, false, false, false, true}, true}),
+    ::testing::Values(FileCase{"nine_values_hide_the_list",
+                               MarkedText(Values({u"0", u"1", u"0", u"0", u"0", u"0", u"0", u"1", u"0"})),
+                               {false, true, false, false, false, false, false, true, false},
+                               false},
+                      FileCase{"missing", std::nullopt, kNone, false},
+                      FileCase{"three_values",
+                               MarkedText(Values({u"1", u"1", u"1"})),
+                               {true, true, true, false, false, false, false, false, false},
+                               false},
+                      FileCase{"not_a_number_leaves_unticked",
+                               MarkedText(Values({u"yes", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"1"})),
+                               {false, false, false, false, false, false, false, false, true},
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- ticks
@@ -176,14 +178,14 @@ TEST_P(HookOption, TickingIt) {
   EXPECT_EQ(Stored()[6], c.saved ? u"0" : u"1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HookOption,
-    ::testing::Values(HookCase{"typing_on_focused", 1, true, 5, {}, true, true},
-                      HookCase{"typing_on_global", 2, true, 5, kFocusedOnly, false, false},
-                      HookCase{"typing_off_global", 2, false, 5, kFocusedOnly, false, true},
-                      HookCase{"typing_off_focused_no_window", 1, false, 0, kNoWindow, false, true},
-                      HookCase{"typing_off_focused_window", 1, false, 5, {}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HookOption,
+                         ::testing::Values(HookCase{"typing_on_focused", 1, true, 5, {}, true, true},
+                                           HookCase{"typing_on_global", 2, true, 5, kFocusedOnly, false, false},
+                                           HookCase{"typing_off_global", 2, false, 5, kFocusedOnly, false, true},
+                                           HookCase{"typing_off_focused_no_window", 1, false, 0, kNoWindow, false,
+                                                    true},
+                                           HookCase{"typing_off_focused_window", 1, false, 5, {}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   WriteMainSettings(1, false);

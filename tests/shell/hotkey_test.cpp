@@ -11,9 +11,10 @@ TEST(HotkeyKeys, ListsHoldTheKeysWithTheirCodes) {
   struct Row {
     std::u16string_view text;
     int vk;
-  } rows[] = {{u"None", 0}, {u"`", 192}, {u"\\", 220}, {u"/", 191}, {u"A", 65}, {u"Z", 90},
-              {u"1", 49},   {u"9", 57},  {u"0", 48},   {u"F1", 112}, {u"F12", 123}, {u"F13", 0}, {u"k", 0}};
-  for (const Row& row : rows) EXPECT_EQ(HotkeyKeyCode(row.text), row.vk) << std::string(row.text.begin(), row.text.end());
+  } rows[] = {{u"None", 0}, {u"`", 192}, {u"\\", 220}, {u"/", 191},   {u"A", 65},  {u"Z", 90}, {u"1", 49},
+              {u"9", 57},   {u"0", 48},  {u"F1", 112}, {u"F12", 123}, {u"F13", 0}, {u"k", 0}};
+  for (const Row& row : rows)
+    EXPECT_EQ(HotkeyKeyCode(row.text), row.vk) << std::string(row.text.begin(), row.text.end());
   EXPECT_EQ(BaseHotkeyKeys()[12].text, u"A");
   EXPECT_EQ(AddedHotkeyKeys()[9].text, u"0");
   EXPECT_EQ(AddedHotkeyKeys()[10].text, u"F1");
@@ -32,9 +33,9 @@ TEST(HotkeyText, ParsesAndWritesTheStoredForm) {
       {u"Shift+F5", {false, false, true, false}, u"F5", u"Shift+F5"},
       {u"None", {false, false, false, false}, u"None", u"None"},
       {u"Win+Ctrl+ ` ", {true, false, false, true}, u"`", u"Ctrl+Win+`"},  // boxes in their order
-      {u"Ctrl+Foo+K", {true, false, false, false}, u"K", u"Ctrl+K"},      // unknown parts ignored
-      {u"Ctrl+Alt+", {true, true, false, false}, u"", u"Ctrl+Alt+"},      // no key chosen
-      {u"ctrl+K", {false, false, false, false}, u"K", u"K"},              // names are exact
+      {u"Ctrl+Foo+K", {true, false, false, false}, u"K", u"Ctrl+K"},       // unknown parts ignored
+      {u"Ctrl+Alt+", {true, true, false, false}, u"", u"Ctrl+Alt+"},       // no key chosen
+      {u"ctrl+K", {false, false, false, false}, u"K", u"K"},               // names are exact
       {u"F7", {false, false, false, false}, u"F7", u"F7"},
   };
   for (const ParseCase& c : cases) {
@@ -77,8 +78,10 @@ TEST(HotkeyValidation, FunctionKeysAloneOthersNeedCtrlAltOrWin) {
 TEST(HotkeyValidation, RefusalsNameTheHotkeyTried) {
   EXPECT_EQ(HotkeyRefusalMessage(HotkeyVerdict::kNoneWithModifier, u"Ctrl+None"),
             u"Ctrl+None is not a valid hotkey. Choose some other hotkey.");
-  EXPECT_NE(HotkeyRefusalMessage(HotkeyVerdict::kShiftCombination, u"Shift+K").find(u"'Shift+[Alphabet"), std::u16string::npos);
-  EXPECT_NE(HotkeyRefusalMessage(HotkeyVerdict::kSolitaryKey, u"K").find(u"('K' being the hotkey"), std::u16string::npos);
+  EXPECT_NE(HotkeyRefusalMessage(HotkeyVerdict::kShiftCombination, u"Shift+K").find(u"'Shift+[Alphabet"),
+            std::u16string::npos);
+  EXPECT_NE(HotkeyRefusalMessage(HotkeyVerdict::kSolitaryKey, u"K").find(u"('K' being the hotkey"),
+            std::u16string::npos);
   EXPECT_TRUE(HotkeyRefusalMessage(HotkeyVerdict::kValid, u"Ctrl+K").empty());
 }
 

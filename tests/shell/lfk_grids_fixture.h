@@ -70,12 +70,18 @@ class SwitchingTyping final : public NoTyping {
 inline std::u16string RowText(int row, int col) {
   const std::u16string n = ui::NumberText(row);
   switch (col) {
-    case 0: return n;
-    case 1: return u"Lang" + n;
-    case 2: return u"Enc" + n;
-    case 3: return u"Kbd";
-    case 10: return row <= 9 ? n : u"";
-    default: return {};
+    case 0:
+      return n;
+    case 1:
+      return u"Lang" + n;
+    case 2:
+      return u"Enc" + n;
+    case 3:
+      return u"Kbd";
+    case 10:
+      return row <= 9 ? n : u"";
+    default:
+      return {};
   }
 }
 inline std::u16string RowName(int row) { return RowText(row, 1) + u"-" + RowText(row, 2) + u"-" + RowText(row, 3); }
@@ -87,7 +93,8 @@ inline std::vector<std::uint8_t> Utf16File(const std::u16string& text) {
 // A marker-line file: a title line, then key lines with their values.
 inline std::u16string MarkedText(const std::vector<std::u16string>& values) {
   std::u16string text = u"Title";
-  for (std::size_t i = 0; i < values.size(); ++i) text += u"\r\n`````Key " + ui::NumberText(i + 1) + u"\r\n" + values[i];
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += u"\r\n`````Key " + ui::NumberText(i + 1) + u"\r\n" + values[i];
   return text;
 }
 

@@ -95,8 +95,7 @@ class FakePorts final : public SwitchingPorts {
   void SetFloaterRowJustSelected(bool value) override { rowJustSelected = value; }
   int FloaterCurrentRow() const override { return floaterRow; }
   void ClickFloater(int row, int col) override {
-    log.push_back(u"Click " + std::u16string(1, char16_t(u'0' + row)) + u"," +
-                  std::u16string(1, char16_t(u'0' + col)));
+    log.push_back(u"Click " + std::u16string(1, char16_t(u'0' + row)) + u"," + std::u16string(1, char16_t(u'0' + col)));
     selectingDuringClick = switching->FloaterSelectingRow;
     if (!rows.count(row)) return;
     switching->MakeLfkCurrent(rows[row]);
@@ -146,9 +145,9 @@ struct SwitchCase {
   int row;         // the row chosen
   bool hookedElsewhere;
   bool typingOnAfter;
-  bool stopped;    // went through the typing-off path
-  bool hooksIn;    // the typing hooks were put in by the switch
-  bool loaded;     // an LFK was loaded
+  bool stopped;  // went through the typing-off path
+  bool hooksIn;  // the typing hooks were put in by the switch
+  bool loaded;   // an LFK was loaded
 };
 
 class SwitchDecision : public LfkSwitchingTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -171,17 +170,17 @@ TEST_P(SwitchDecision, FollowsTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SwitchDecision,
-    ::testing::Values(
-        SwitchCase{"global, off, an LFK", 2, false, 1, 2, false, true, false, true, true},
-        SwitchCase{"global, off, the same LFK", 2, false, 1, 1, false, true, false, true, true},
-        SwitchCase{"global, on, the same LFK", 2, true, 1, 1, false, false, true, false, false},
-        SwitchCase{"global, on, another LFK", 2, true, 1, 2, false, true, false, false, true},
-        SwitchCase{"focused, off", 1, false, 1, 1, false, true, false, true, true},
-        SwitchCase{"focused, on, the same LFK in the hooked application", 1, true, 1, 1, false, false, true, false,
-                   false},
-        SwitchCase{"focused, on, another LFK", 1, true, 1, 3, false, true, false, false, true},
-        SwitchCase{"focused, on, the same LFK, focus elsewhere", 1, true, 1, 1, true, true, false, false, true},
-        SwitchCase{"focused, off, focus elsewhere", 1, false, 2, 2, true, true, false, true, true}));
+    ::testing::Values(SwitchCase{"global, off, an LFK", 2, false, 1, 2, false, true, false, true, true},
+                      SwitchCase{"global, off, the same LFK", 2, false, 1, 1, false, true, false, true, true},
+                      SwitchCase{"global, on, the same LFK", 2, true, 1, 1, false, false, true, false, false},
+                      SwitchCase{"global, on, another LFK", 2, true, 1, 2, false, true, false, false, true},
+                      SwitchCase{"focused, off", 1, false, 1, 1, false, true, false, true, true},
+                      SwitchCase{"focused, on, the same LFK in the hooked application", 1, true, 1, 1, false, false,
+                                 true, false, false},
+                      SwitchCase{"focused, on, another LFK", 1, true, 1, 3, false, true, false, false, true},
+                      SwitchCase{"focused, on, the same LFK, focus elsewhere", 1, true, 1, 1, true, true, false, false,
+                                 true},
+                      SwitchCase{"focused, off, focus elsewhere", 1, false, 2, 2, true, true, false, true, true}));
 
 TEST_F(LfkSwitchingTest, SameLfkWithFocusElsewhereClearsThePause) {
   ports.hookingType = 1;
@@ -301,12 +300,9 @@ TEST_P(TypingNotes, FollowTheModesSetting) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TypingNotes,
                          ::testing::Values(NoteCase{2, 0, 3, false, false, false},
-                                           NoteCase{2, 1, 0, false, true, false},
-                                           NoteCase{2, 2, 0, false, false, true},
-                                           NoteCase{2, 3, 0, false, true, true},
-                                           NoteCase{2, 3, 0, true, false, false},
-                                           NoteCase{1, 0, 1, false, true, false},
-                                           NoteCase{1, 3, 2, false, false, true},
+                                           NoteCase{2, 1, 0, false, true, false}, NoteCase{2, 2, 0, false, false, true},
+                                           NoteCase{2, 3, 0, false, true, true}, NoteCase{2, 3, 0, true, false, false},
+                                           NoteCase{1, 0, 1, false, true, false}, NoteCase{1, 3, 2, false, false, true},
                                            NoteCase{1, 0, 3, true, false, false}));
 
 TEST_F(LfkSwitchingTest, TypingOnStateShowsTheIndicatorAndTheCaption) {
@@ -338,9 +334,8 @@ struct PictureCase {
 
 TEST(IndicatorPicture, ByScriptAndMode) {
   const PictureCase cases[] = {
-      {0, 1, u"imgTamSingle", -1}, {0, 2, u"imgTamGlobal", -1}, {1, 1, u"imgSingles", 1},
-      {12, 2, u"imgIndics", 12},   {14, 2, u"imgIndics", 14},   {15, 2, u"imgOL", -1},
-      {15, 1, u"imgOLSingle", -1}, {-1, 2, u"imgOL", -1},
+      {0, 1, u"imgTamSingle", -1}, {0, 2, u"imgTamGlobal", -1}, {1, 1, u"imgSingles", 1},    {12, 2, u"imgIndics", 12},
+      {14, 2, u"imgIndics", 14},   {15, 2, u"imgOL", -1},       {15, 1, u"imgOLSingle", -1}, {-1, 2, u"imgOL", -1},
   };
   for (const auto& c : cases) {
     const IndicatorPicture p = IndicatorPictureFor(c.script, c.hookingType);
@@ -372,7 +367,8 @@ TEST(LfkKindByName, BuiltInDataFileOrXml) {
       {u"", LfkKind::Xml, LfkKind::Xml},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LfkKindOf(c.name), c.atSwitch) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+    EXPECT_EQ(LfkKindOf(c.name), c.atSwitch)
+        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
     EXPECT_EQ(LfkKindAtStart(c.name), c.atStart);
   }
 }
@@ -384,7 +380,7 @@ TEST(FloaterNoteOptions, FromTheSettings) {
     int s17, s18, s14;
     bool o17, o18;
   };
-  const Case cases[] = {{0, 0, 3, false, false}, {1, 1, 0, true, true}, {2, 2, 1, true, false},
+  const Case cases[] = {{0, 0, 3, false, false}, {1, 1, 0, true, true},  {2, 2, 1, true, false},
                         {2, 2, 3, true, false},  {2, 2, 0, false, true}, {5, 5, 2, false, true}};
   for (const auto& c : cases) {
     auto pref = [&](int s) {

@@ -44,15 +44,15 @@ TEST_P(GeneralSettingsRead, MissingOrBadValuesLeaveTheirOutputs) {
   EXPECT_EQ(boxes.shown.size(), c.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, GeneralSettingsRead,
-    ::testing::Values(GeneralCase{"whole", MarkedText({u"4", u"2", u"1"}), 4, 2, 1, 0},
-                      GeneralCase{"missing", std::nullopt, 0, 0, 0, 1},
-                      GeneralCase{"short", MarkedText({u"7"}), 7, 0, 0, 0},
-                      GeneralCase{"not_numbers", MarkedText({u"x3", u"", u"2"}), 0, 0, 2, 0},
-                      GeneralCase{"blanks_around", MarkedText({u" 5 ", u"1", u"0"}), 5, 1, 0, 0},
-                      GeneralCase{"last_key_without_value", u"T\r\n`````A\r\n3\r\n`````B", 3, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, GeneralSettingsRead,
+                         ::testing::Values(GeneralCase{"whole", MarkedText({u"4", u"2", u"1"}), 4, 2, 1, 0},
+                                           GeneralCase{"missing", std::nullopt, 0, 0, 0, 1},
+                                           GeneralCase{"short", MarkedText({u"7"}), 7, 0, 0, 0},
+                                           GeneralCase{"not_numbers", MarkedText({u"x3", u"", u"2"}), 0, 0, 2, 0},
+                                           GeneralCase{"blanks_around", MarkedText({u" 5 ", u"1", u"0"}), 5, 1, 0, 0},
+                                           GeneralCase{"last_key_without_value", u"T\r\n`````A\r\n3\r\n`````B", 3, 0, 0,
+                                                       0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"0"})));
@@ -317,8 +317,8 @@ TEST_P(FirstActivation, StartupScreenOrTool) {
   main.Show();
   main.PeerActivated();
   EXPECT_EQ(main.Visible(), !c.hidden);
-  EXPECT_EQ(tools, std::u16string(c.tool).empty() ? std::vector<std::u16string>{}
-                                                   : std::vector<std::u16string>{c.tool});
+  EXPECT_EQ(tools,
+            std::u16string(c.tool).empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.tool});
   EXPECT_EQ(digitMaps, std::vector<int>{1});
   // Later activations do nothing here.
   main.Show();

@@ -138,10 +138,10 @@ class CaretAndFocusWatchTest : public ::testing::Test {
     Typing() = TypingState{};
     TheWordCaretFeed() = WordCaretFeed{};
     floater.typing = &typing;
-    desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1}, {kNote, 1},    {kEditor, 2},
+    desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1},   {kNote, 1},   {kEditor, 2},
                      {kEditorEdit, 2}, {kOther, 3},     {kOtherEdit, 3}, {kTaskbar, 4}};
-    desk.focusOf = {{kMain, kMainFocus}, {kEditor, kEditorEdit}, {kOther, kOtherEdit}, {kFloater, kFloater},
-                    {kNote, kNote},      {kTaskbar, kTaskbar}};
+    desk.focusOf = {{kMain, kMainFocus},  {kEditor, kEditorEdit}, {kOther, kOtherEdit},
+                    {kFloater, kFloater}, {kNote, kNote},         {kTaskbar, kTaskbar}};
     desk.classOf[kTaskbar] = u"Shell_TrayWnd";
     timer = CaretAndFocusWatch(desk, word);
   }
@@ -324,8 +324,8 @@ TEST_F(CaretAndFocusWatchTest, GlobalTypingFollowsTheApplicationInFront) {
     ui::WindowHandle hooked;
   };
   const Case cases[] = {
-      {kOther, u"LFKs", kOtherEdit},  {kFloater, u"LFKs", kOtherEdit}, {kNote, u"LFKs", kOtherEdit},
-      {kMain, u"LFKs", kOtherEdit},   {kMain, u"Editor", kMainFocus},  {kEditor, u"LFKs", kEditorEdit},
+      {kOther, u"LFKs", kOtherEdit}, {kFloater, u"LFKs", kOtherEdit}, {kNote, u"LFKs", kOtherEdit},
+      {kMain, u"LFKs", kOtherEdit},  {kMain, u"Editor", kMainFocus},  {kEditor, u"LFKs", kEditorEdit},
   };
   for (const Case& c : cases) {
     desk.foreground = c.front;
@@ -398,7 +398,8 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
     EXPECT_EQ(TheWordCaretFeed().TextBeforeCaret, c.text);
     EXPECT_EQ(TheWordCaretFeed().CharCodeBeforeCaret, c.code);
     const bool read = c.phase == CaretAndFocusWatch::kWordRead && c.read != WordCaretReading::Kind::kNone;
-    const std::u16string word_before = !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
+    const std::u16string word_before =
+        !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
     EXPECT_EQ(TheWordCaretFeed().WordBeforeCaret, word_before) << "the marker leaves the word as it was";
   }
   EXPECT_EQ(resets, 1) << "only the caret at the start of a document ends the engine's word";

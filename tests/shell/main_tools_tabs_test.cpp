@@ -49,9 +49,9 @@ class ToolsTabsTest : public ::testing::Test {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Kovira");
     Typing() = TypingState{};
-    for (const char* f : {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
-                          "Verur Erirer Ivori/tips/Hotkeys.rtf", "Verur Erirer Ivori/infs/tab-InTamil.txt",
-                          "License/License.txt"}) {
+    for (const char* f :
+         {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
+          "Verur Erirer Ivori/tips/Hotkeys.rtf", "Verur Erirer Ivori/infs/tab-InTamil.txt", "License/License.txt"}) {
       std::u16string path = kDataRoot;
       for (const char* c = f; *c; ++c) path += *c == '/' ? u'\\' : static_cast<char16_t>(*c);
       files.Put(path, InstalledFile(f));

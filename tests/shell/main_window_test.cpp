@@ -56,8 +56,7 @@ class FakeTyping final : public NoTyping {
 const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";
 
 // The other numbered keys of the file, which the main window must leave alone.
-const std::u16string kNumberedTail =
-    u"`````TopTool Fixed\r\n0\r\n`````StartKovira++ WithWindows\r\n1\r\n";
+const std::u16string kNumberedTail = u"`````TopTool Fixed\r\n0\r\n`````StartKovira++ WithWindows\r\n1\r\n";
 
 std::u16string SettingsText(const std::vector<std::pair<std::u16string, std::u16string>>& keys) {
   std::u16string text = u"Kovira++ main window settings\r\n";
@@ -85,7 +84,9 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
-  void WriteSettings(const std::u16string& text) { files.Put(kSettings, EncodeTextBytes(text, TextEncoding::kUtf16Le)); }
+  void WriteSettings(const std::u16string& text) {
+    files.Put(kSettings, EncodeTextBytes(text, TextEncoding::kUtf16Le));
+  }
   std::u16string ReadSettings() {
     const auto bytes = files.Get(kSettings);
     return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";
@@ -125,10 +126,11 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
   LoadMainWindow();
-  const std::vector<std::u16string> expected = {
-      u"HookForm",          u"load kvset",       u"load kvset2",  u"load kvprt",       u"load kvpat",
-      u"load kvprt2",       u"load kvpat2",      u"load allTheFonts", u"load kvppset", u"load kvAllXmls",
-      u"load BelovedQuonLove", u"load BelovedQuonGrace", u"InitTyping", u"InstallHotkeyHook"};
+  const std::vector<std::u16string> expected = {u"HookForm",       u"load kvset",           u"load kvset2",
+                                                u"load kvprt",     u"load kvpat",           u"load kvprt2",
+                                                u"load kvpat2",    u"load allTheFonts",     u"load kvppset",
+                                                u"load kvAllXmls", u"load BelovedQuonLove", u"load BelovedQuonGrace",
+                                                u"InitTyping",     u"InstallHotkeyHook"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ui::FormRuntime::Get().Instance<MainWindow>().Caption(), MainWindow::kCaption);
@@ -172,8 +174,12 @@ TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
 }
 
 TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
-  WriteSettings(SettingsText({{u"Fast Editing", u"1"}, {u"Smart Editing", u" 1 "}, {u"CopyPaste Editing", u"0"},
-                              {u"Extended Mappings", u"1"}, {u"Alternate Mappings", u"0"}, {u"TopTool Selected", u"5"}}));
+  WriteSettings(SettingsText({{u"Fast Editing", u"1"},
+                              {u"Smart Editing", u" 1 "},
+                              {u"CopyPaste Editing", u"0"},
+                              {u"Extended Mappings", u"1"},
+                              {u"Alternate Mappings", u"0"},
+                              {u"TopTool Selected", u"5"}}));
   MainWindow& main = LoadMainWindow();
   EXPECT_EQ(Typing().FastEditingOn, 1);
   EXPECT_EQ(main.chbSmart.Value(), 1);
@@ -220,7 +226,7 @@ TEST_F(MainWindowTest, MissingSettingsFileIsReportedAndTheWindowStillLoads) {
   MainWindow& main = LoadMainWindow();
   ASSERT_FALSE(boxes.shown.empty());
   EXPECT_NE(boxes.shown[0].prompt.find(u"RFF"), std::u16string::npos);
-  EXPECT_EQ(boxes.shown.size(), 1u);  // reported once, not once per option written
+  EXPECT_EQ(boxes.shown.size(), 1u);        // reported once, not once per option written
   EXPECT_EQ(ReadSettings(), u"<missing>");  // nothing is created
   EXPECT_EQ(main.PresentHotkey(), u"None");
   EXPECT_EQ(log.back(), u"InstallHotkeyHook");  // the load went on to the end

@@ -101,9 +101,9 @@ class ShutdownTest : public ::testing::Test {
   ScopedService<TrayNotes> useTray{tray};
 };
 
-const std::vector<std::u16string> kExitSteps = {
-    u"RemoveMainTrayIcon", u"StopGlobalTyping",    u"UnregisterHotKey", u"RemoveAllHooks",
-    u"StopNotifierSound",  u"unload kvHolder",  u"terminated"};
+const std::vector<std::u16string> kExitSteps = {u"RemoveMainTrayIcon", u"StopGlobalTyping",  u"UnregisterHotKey",
+                                                u"RemoveAllHooks",     u"StopNotifierSound", u"unload kvHolder",
+                                                u"terminated"};
 
 TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
   MainWindow& main = LoadMain();

@@ -139,12 +139,32 @@ TEST_F(TrayNotesTest, IndicatorIconTipAndRemoval) {
 TEST_F(TrayNotesTest, TrayMenuCaptionsInOrder) {
   std::vector<std::u16string> captions;
   for (ui::MenuItem* item : Tm().mnuTools.Children()) captions.push_back(item->Caption());
-  const std::vector<std::u16string> expected = {
-      u"Tamil Fonts Converter", u"Sanskrit Tamil Colorizer", u"-", u"Diz Izozoravuruzid ", u"Veri Redovozevidizo",
-      u"Reverse Transliterator", u"Devi Vevodu Rovezedozudiri", u"-", u"Fonts Viewer", u"Ravid Oredi Deruvi",
-      u"Fonts and Styles Info", u"Unicode Fonts Viewer", u"All Unicode Characters Viewer", u"-", u"URL Normalizer",
-      u"Technical", u"-", u"Close this menu", u"Hide / Show", u"-", u"About", u"Settings", u"-",
-      u"Start/Stop Global Typing", u"-", u"Exit"};
+  const std::vector<std::u16string> expected = {u"Tamil Fonts Converter",
+                                                u"Sanskrit Tamil Colorizer",
+                                                u"-",
+                                                u"Diz Izozoravuruzid ",
+                                                u"Veri Redovozevidizo",
+                                                u"Reverse Transliterator",
+                                                u"Devi Vevodu Rovezedozudiri",
+                                                u"-",
+                                                u"Fonts Viewer",
+                                                u"Ravid Oredi Deruvi",
+                                                u"Fonts and Styles Info",
+                                                u"Unicode Fonts Viewer",
+                                                u"All Unicode Characters Viewer",
+                                                u"-",
+                                                u"URL Normalizer",
+                                                u"Technical",
+                                                u"-",
+                                                u"Close this menu",
+                                                u"Hide / Show",
+                                                u"-",
+                                                u"About",
+                                                u"Settings",
+                                                u"-",
+                                                u"Start/Stop Global Typing",
+                                                u"-",
+                                                u"Exit"};
   EXPECT_EQ(captions, expected);
   EXPECT_EQ(Tm().Caption(), u"Kovira++ System Tray");
 }
@@ -169,8 +189,9 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
   Tm().IconMessage(kTrayLeftButtonUp);
   EXPECT_EQ(log.size(), 2u);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].prompt, u"If you wish to utilise this facility, then you need to necessarily select the "
-                                   u"option 'Enable typing in all applications'");
+  EXPECT_EQ(boxes.shown[0].prompt,
+            u"If you wish to utilise this facility, then you need to necessarily select the "
+            u"option 'Enable typing in all applications'");
 }
 
 TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {

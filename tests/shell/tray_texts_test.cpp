@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TipCase{"global mode ignores the title", 2, u"Notepad", u"All windows hooked, Globally"}));
 
 TEST(MainIconTip, TellsTheClicks) {
-  EXPECT_EQ(MainIconTip(), u"God's own apps - Kovira free apps\r\n\r\nLeft click - Hide/Show screen\r\n"
-                           u"Right click - Menu\r\nMiddle click - Start/Stop global typing");
+  EXPECT_EQ(MainIconTip(),
+            u"God's own apps - Kovira free apps\r\n\r\nLeft click - Hide/Show screen\r\n"
+            u"Right click - Menu\r\nMiddle click - Start/Stop global typing");
 }
 
 TEST(FixedField, CutLeavesOneTerminatingZeroAndZeroFillsTheRest) {
@@ -66,9 +67,10 @@ TEST(FixedField, CutLeavesOneTerminatingZeroAndZeroFillsTheRest) {
 
 TEST(Notes, TypingOffNoteNamesTheLanguageAndBoldsTheLfk) {
   const NoteContent note = NoteForKind(3, u"Tamil-Unicode-TamilNet99");
-  EXPECT_EQ(note.text, u"Tamil Typing OFF\r\n\r\nYou were typing in the LFK:\r\nTamil-Unicode-TamilNet99\r\n\r\n"
-                       u"Sure you will have your next session of 'Tamil' computing soon! Happy language computing "
-                       u"with Kovira, your friend, Since 2000! \U0001F642");
+  EXPECT_EQ(note.text,
+            u"Tamil Typing OFF\r\n\r\nYou were typing in the LFK:\r\nTamil-Unicode-TamilNet99\r\n\r\n"
+            u"Sure you will have your next session of 'Tamil' computing soon! Happy language computing "
+            u"with Kovira, your friend, Since 2000! \U0001F642");
   ASSERT_TRUE(note.highlight);
   EXPECT_EQ(note.text.substr(note.highlight->start, note.highlight->length), u"Tamil-Unicode-TamilNet99");
   EXPECT_TRUE(note.highlight->bold);
@@ -76,9 +78,10 @@ TEST(Notes, TypingOffNoteNamesTheLanguageAndBoldsTheLfk) {
 
 TEST(Notes, TypingOnNoteHighlightsTheNameWithABlankOnEachSide) {
   const NoteContent note = TypingOnNote(u"Hindi-Unicode-InScript", u"7");
-  EXPECT_EQ(note.text, u"Hindi Typing ON \r\n(Hotkey Number: 7)\r\n\r\n Hindi-Unicode-InScript \r\n\r\n"
-                       u"Mouse over the language icon for more info.\r\n\r\nHappy language computing with Kovira++. "
-                       u"\U0001F642");
+  EXPECT_EQ(note.text,
+            u"Hindi Typing ON \r\n(Hotkey Number: 7)\r\n\r\n Hindi-Unicode-InScript \r\n\r\n"
+            u"Mouse over the language icon for more info.\r\n\r\nHappy language computing with Kovira++. "
+            u"\U0001F642");
   ASSERT_TRUE(note.highlight);
   EXPECT_EQ(note.text.substr(note.highlight->start, note.highlight->length), u" Hindi-Unicode-InScript ");
   EXPECT_FALSE(note.highlight->bold);
@@ -110,7 +113,8 @@ class TrayClickTest : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(TrayClickTest, SettingsDecide) {
   const ClickCase& c = GetParam();
-  EXPECT_EQ(DecideTrayClick(c.message, c.singleClickModeChar, c.doubleClickAction, c.fixedTopTool, c.topToolIndex), c.expected)
+  EXPECT_EQ(DecideTrayClick(c.message, c.singleClickModeChar, c.doubleClickAction, c.fixedTopTool, c.topToolIndex),
+            c.expected)
       << c.message << " setting 9 '" << static_cast<char>(c.singleClickModeChar) << "'";
 }
 
@@ -121,10 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
     Clicks, TrayClickTest,
     ::testing::Values(
         // Setting 9 "0": left shows or hides, middle starts or stops typing; "1" swaps them.
-        ClickCase{kTrayLeftButtonUp, u'0', 0, 0, 0, kHideShow}, ClickCase{kTrayMiddleButtonDown, u'0', 0, 0, 0, kToggle},
-        ClickCase{kTrayLeftButtonUp, u'1', 0, 0, 0, kToggle}, ClickCase{kTrayMiddleButtonDown, u'1', 0, 0, 0, kHideShow},
+        ClickCase{kTrayLeftButtonUp, u'0', 0, 0, 0, kHideShow},
+        ClickCase{kTrayMiddleButtonDown, u'0', 0, 0, 0, kToggle}, ClickCase{kTrayLeftButtonUp, u'1', 0, 0, 0, kToggle},
+        ClickCase{kTrayMiddleButtonDown, u'1', 0, 0, 0, kHideShow},
         // Any other choice: both show or hide.
-        ClickCase{kTrayLeftButtonUp, u'2', 0, 0, 0, kHideShow}, ClickCase{kTrayMiddleButtonDown, u'2', 0, 0, 0, kHideShow},
+        ClickCase{kTrayLeftButtonUp, u'2', 0, 0, 0, kHideShow},
+        ClickCase{kTrayMiddleButtonDown, u'2', 0, 0, 0, kHideShow},
         ClickCase{kTrayLeftButtonUp, u'\0', 0, 0, 0, kHideShow},
         // Double-click: the fixed top tool (setting 5 = 1), none when setting 1 is 0; the chosen one (2).
         ClickCase{kTrayLeftDoubleClick, u'0', 1, 6, 3, {TrayAction::OpenTool, 6}},
@@ -172,20 +178,30 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"no sound", 0, kList, {kWin}, std::nullopt},
         SoundCase{"no sound for 4 either", 4, kList, {kWin}, std::nullopt},
         SoundCase{"windows sound", 1, std::nullopt, {kWin}, kWin},
-        SoundCase{"the program's sound", 2, std::nullopt, {kWin, kSounds + u"! ! NotifierSound.wav"},
+        SoundCase{"the program's sound",
+                  2,
+                  std::nullopt,
+                  {kWin, kSounds + u"! ! NotifierSound.wav"},
                   kSounds + u"! ! NotifierSound.wav"},
         SoundCase{"the program's sound missing falls back", 2, std::nullopt, {kWin}, kWin},
         SoundCase{"nothing at all: silence", 2, std::nullopt, {}, std::nullopt},
         SoundCase{"list entry with a full path", 3, kList, {kWin, u"D:\\Sounds\\bell.wav"}, u"D:\\Sounds\\bell.wav"},
-        SoundCase{"bare file name is in the sounds folder", 3,
-                  u"x\r\n`````Use the file\r\n1\r\n\r\n\r\n1. ding.wav\r\n2. D:\\b.wav", {kWin, kSounds + u"ding.wav"},
+        SoundCase{"bare file name is in the sounds folder",
+                  3,
+                  u"x\r\n`````Use the file\r\n1\r\n\r\n\r\n1. ding.wav\r\n2. D:\\b.wav",
+                  {kWin, kSounds + u"ding.wav"},
                   kSounds + u"ding.wav"},
-        SoundCase{"marker on the first line is not found", 3, u"`````Use the file\r\n1\r\n\r\n\r\n1. ding.wav",
-                  {kWin, kSounds + u"ding.wav"}, kWin},
+        SoundCase{"marker on the first line is not found",
+                  3,
+                  u"`````Use the file\r\n1\r\n\r\n\r\n1. ding.wav",
+                  {kWin, kSounds + u"ding.wav"},
+                  kWin},
         SoundCase{"no list file", 3, std::nullopt, {kWin}, kWin},
-        SoundCase{"a broken entry ends the scan", 3,
+        SoundCase{"a broken entry ends the scan",
+                  3,
                   u"x\r\n`````Use the file\r\n3\r\n\r\n\r\n1. a.wav\r\nnot an entry\r\n3. c.wav",
-                  {kWin, kSounds + u"c.wav"}, kWin}));
+                  {kWin, kSounds + u"c.wav"},
+                  kWin}));
 
 TEST(SoundList, EntryScan) {
   EXPECT_EQ(ChosenSoundListEntry(kList), u"D:\\Sounds\\bell.wav");
@@ -218,7 +234,8 @@ TEST(InstalledSounds, TheListAndSettingTwoBothPlayTheInstalledChime) {
   };
   const std::u16string chime = kSounds + kDefaultNotifierSound;
   EXPECT_EQ(NotifierSoundToPlay(2, kFolder, nullptr, installed), chime);
-  EXPECT_EQ(NotifierSoundToPlay(3, kFolder, [&] { return std::optional<std::u16string>(list.text); }, installed),
+  EXPECT_EQ(NotifierSoundToPlay(
+                3, kFolder, [&] { return std::optional<std::u16string>(list.text); }, installed),
             chime);
 }
 

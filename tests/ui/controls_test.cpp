@@ -111,8 +111,7 @@ TEST_P(ListIndexSemantics, OnlyCodeThatSetsListIndexRunsTheClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListIndexSemantics,
-                         ::testing::Values(ListIndexCase{"ByCode", false, 1, 1},
-                                           ListIndexCase{"Silently", true, 2, 0},
+                         ::testing::Values(ListIndexCase{"ByCode", false, 1, 1}, ListIndexCase{"Silently", true, 2, 0},
                                            ListIndexCase{"SilentlyCleared", true, -1, 0},
                                            ListIndexCase{"ByCodeUnchanged", false, -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -122,8 +121,16 @@ TEST_F(Controls, ABadListIndexGivesTheSameErrorEveryTimeAndKeepsTheSelection) {
   list.AddItem(u"only");
   list.SetListIndex(0);
   std::string first, second;
-  try { list.SetListIndex(5); } catch (const UiError& e) { first = e.what(); }
-  try { list.SetListIndex(5); } catch (const UiError& e) { second = e.what(); }
+  try {
+    list.SetListIndex(5);
+  } catch (const UiError& e) {
+    first = e.what();
+  }
+  try {
+    list.SetListIndex(5);
+  } catch (const UiError& e) {
+    second = e.what();
+  }
   EXPECT_EQ(first, "ListIndex: index 5 is out of range (valid: -1..0)");
   EXPECT_EQ(first, second);
   EXPECT_EQ(list.ListIndex(), 0);
@@ -217,7 +224,8 @@ TEST_F(Controls, TextSelectionReplacesAndMovesTheCaret) {
 
 TEST_F(Controls, RichTextKeepsThePlainTextOfItsRtf) {
   RichTextBox rich(form, u"rtb");
-  rich.SetRtf(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 Hello \b world\b0\par caf\'e9 \u2949?x})");
+  rich.SetRtf(
+      R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red255\green0\blue0;}\f0 Hello \b world\b0\par caf\'e9 \u2949?x})");
   EXPECT_EQ(rich.Text(), u"Hello world\r\ncaf\u00e9 \u0b85x");
   EXPECT_EQ(rich.Find(u"world"), 6);
   EXPECT_EQ(rich.Find(u"world", 7), -1);

@@ -157,13 +157,12 @@ TEST_P(GridSort, SortsTheScrollableRowsByTheCurrentColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, GridSort,
-    ::testing::Values(
-        SortCase{"NumericAscending", 3, {u"b", u"A", u"a", u"2.5 KB", u"9", u"10"}},
-        SortCase{"NumericDescending", 4, {u"10", u"9", u"2.5 KB", u"b", u"A", u"a"}},
-        SortCase{"TextAscending", 7, {u"10", u"2.5 KB", u"9", u"a", u"A", u"b"}},
-        SortCase{"TextDescending", 8, {u"b", u"A", u"a", u"9", u"2.5 KB", u"10"}},
-        SortCase{"TextNoCaseKeepsTheOrderOfEquals", 5, {u"10", u"2.5 KB", u"9", u"A", u"a", u"b"}},
-        SortCase{"GenericNumbersFirst", 1, {u"9", u"10", u"2.5 KB", u"A", u"a", u"b"}}),
+    ::testing::Values(SortCase{"NumericAscending", 3, {u"b", u"A", u"a", u"2.5 KB", u"9", u"10"}},
+                      SortCase{"NumericDescending", 4, {u"10", u"9", u"2.5 KB", u"b", u"A", u"a"}},
+                      SortCase{"TextAscending", 7, {u"10", u"2.5 KB", u"9", u"a", u"A", u"b"}},
+                      SortCase{"TextDescending", 8, {u"b", u"A", u"a", u"9", u"2.5 KB", u"10"}},
+                      SortCase{"TextNoCaseKeepsTheOrderOfEquals", 5, {u"10", u"2.5 KB", u"9", u"A", u"a", u"b"}},
+                      SortCase{"GenericNumbersFirst", 1, {u"9", u"10", u"2.5 KB", u"A", u"a", u"b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, SortOfASelectedBlockLeavesTheOtherRows) {
@@ -235,7 +234,8 @@ TEST_F(GridTest, AClickRaisesItsEventsInOrderAndTogglesACheckBoxCell) {
   std::vector<std::string> events;
   grid.onMouseDown.Connect([&](int, int, int, int) { events.push_back("down"); });
   grid.onRowColChange.Connect([&] { events.push_back("rowcol"); });
-  grid.onCellClick.Connect([&](int r, int c, int) { events.push_back("cell " + std::to_string(r) + "," + std::to_string(c)); });
+  grid.onCellClick.Connect(
+      [&](int r, int c, int) { events.push_back("cell " + std::to_string(r) + "," + std::to_string(c)); });
   grid.onCellCheck.Connect([&](int, int) { events.push_back("check"); });
   grid.onMouseUp.Connect([&](int, int, int, int) { events.push_back("up"); });
   grid.onClick.Connect([&] { events.push_back("click"); });
@@ -299,7 +299,7 @@ TEST_F(GridTest, RemovingRowsKeepsTheCursorInsideTheGrid) {
 
 TEST_F(GridTest, AutoSizeFitsTheWidestShownText) {
   Fill(2);
-  grid.SetTextMatrix(1, 1, u"abcdefghij");    // 10 characters: 60 pixels
+  grid.SetTextMatrix(1, 1, u"abcdefghij");  // 10 characters: 60 pixels
   grid.SetTextMatrix(2, 1, u"abcdefghijklmnopqrst");
   grid.SetRowHidden(2, true);
   grid.AutoSize(1, 1);

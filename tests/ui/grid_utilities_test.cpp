@@ -141,11 +141,10 @@ TEST_P(SpreadColumns, SpreadsTheRoomAndPutsTheRemainderInColumnZero) {
 }
 
 // Room: the width in pixels less the two border pixels (the last row is in view).
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpreadColumns,
-    ::testing::Values(SpreadCase{"NarrowColumnsGrow", 3000, 600, {990, 990, 990}},
-                      SpreadCase{"WideColumnsShrink", 3015, 2000, {1005, 990, 990}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SpreadColumns,
+                         ::testing::Values(SpreadCase{"NarrowColumnsGrow", 3000, 600, {990, 990, 990}},
+                                           SpreadCase{"WideColumnsShrink", 3015, 2000, {1005, 990, 990}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridUtilities, FitWidthAndColumnsWidthCountTheBorder) {
   for (int c = 0; c < 3; ++c) grid.SetColWidth(c, 1000);

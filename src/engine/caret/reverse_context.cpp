@@ -140,7 +140,8 @@ class ContextReader {
   std::u16string ReadPairs() {
     {
       const Units w(word_);
-      if (w.ViramaFrom(1) == 0) return Keys(w.Range(w.Length() - 1, w.Length() - 1)) + Keys(w.Range(w.Length(), w.Length()));
+      if (w.ViramaFrom(1) == 0)
+        return Keys(w.Range(w.Length() - 1, w.Length() - 1)) + Keys(w.Range(w.Length(), w.Length()));
     }
     if (word_.size() > 4) word_.erase(0, word_.size() - 4);
     const Units w(word_);

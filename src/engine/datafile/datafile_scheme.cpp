@@ -15,9 +15,30 @@ using Kind = DataFileTail::Kind;
 
 // Consonant numbers the rules name.
 enum : int {
-  kKa = 1, kNga, kCa, kNya, kTta, kNna, kTa, kNa, kPa, kMa, kYa, kRa, kLa, kVa,
-  kLlla /* ழ */, kLla /* ள */, kRra /* ற */, kNnna /* ன */, kJa, kSsa /* ஷ */,
-  kSa /* ஸ */, kHa, kKssa /* க்ஷ */, kSha /* ஶ */
+  kKa = 1,
+  kNga,
+  kCa,
+  kNya,
+  kTta,
+  kNna,
+  kTa,
+  kNa,
+  kPa,
+  kMa,
+  kYa,
+  kRa,
+  kLa,
+  kVa,
+  kLlla /* ழ */,
+  kLla /* ள */,
+  kRra /* ற */,
+  kNnna /* ன */,
+  kJa,
+  kSsa /* ஷ */,
+  kSa /* ஸ */,
+  kHa,
+  kKssa /* க்ஷ */,
+  kSha /* ஶ */
 };
 // Vowel numbers; column k of a form carries vowel k (column 1 the inherent one).
 enum : int { kA = 1, kAa, kI, kIi, kU, kUu, kE, kEe, kAi, kO, kOo, kAu };
@@ -60,7 +81,7 @@ bool FindDead(const DataFileTables& t, std::u16string_view word, int first, int 
   return false;
 }
 
-bool ExcludeHOn() { return GetSettingsCheckValue(0) == 1; }      // option h
+bool ExcludeHOn() { return GetSettingsCheckValue(0) == 1; }       // option h
 bool TamilNumeralsOn() { return GetSettingsCheckValue(1) == 1; }  // option M
 
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
@@ -197,23 +218,38 @@ void KeyRules::Run() {
   }
   if (RunsPreStep(key_)) PreStep();
   switch (key_) {
-    case u'A': return FormOrVowel(kAa);
-    case u'E': return FormOrVowel(kEe);
-    case u'I': return FormOrVowel(kIi);
-    case u'U': return FormOrVowel(kUu);
-    case u'O': return KeyCapitalO();
-    case u'a': return KeyA();
-    case u'e': return KeyE();
-    case u'i': return KeyI();
-    case u'o': return KeyO();
-    case u'u': return KeyU();
-    case u'G': return KeyG(true);
-    case u'g': case u'k': return KeyG(false);
+    case u'A':
+      return FormOrVowel(kAa);
+    case u'E':
+      return FormOrVowel(kEe);
+    case u'I':
+      return FormOrVowel(kIi);
+    case u'U':
+      return FormOrVowel(kUu);
+    case u'O':
+      return KeyCapitalO();
+    case u'a':
+      return KeyA();
+    case u'e':
+      return KeyE();
+    case u'i':
+      return KeyI();
+    case u'o':
+      return KeyO();
+    case u'u':
+      return KeyU();
+    case u'G':
+      return KeyG(true);
+    case u'g':
+    case u'k':
+      return KeyG(false);
     case u'H':
       if (K1 == u'n' && D() == kNa) return ReplaceTail(C(kNnna));
       return Add(C(kHa));
-    case u'd': return KeyD();
-    case u'j': return KeyJ();
+    case u'd':
+      return KeyD();
+    case u'j':
+      return KeyJ();
     case u'M':
       if (Keys(u"O", 2)) return ReplaceTail(t_.om);
       return Add(C(kMa));
@@ -221,42 +257,76 @@ void KeyRules::Run() {
       if (Keys(u"au", 3)) return ReplaceTail(t_.om);
       if (Keys(u"Au", 3)) return Replace(Len(V(kAa)) + T(), t_.om);
       return Add(C(kMa));
-    case u'n': return KeyN();
+    case u'n':
+      return KeyN();
     case u'w':
       if (VowelIs({kO})) return ReplaceTail(V(kAu));
       if (FormOf({kO})) return ReplaceTail(F(R(), kAu));
       return Add(C(kVa));
-    case u'x': return KeyX();
-    case u'y': return KeySignOr(1, kYa);
-    case u'z': return KeySignOr(2, kLlla);
-    case u'r': return KeyR();
-    case u'h': return KeyH();
-    default: return FixedKey();
+    case u'x':
+      return KeyX();
+    case u'y':
+      return KeySignOr(1, kYa);
+    case u'z':
+      return KeySignOr(2, kLlla);
+    case u'r':
+      return KeyR();
+    case u'h':
+      return KeyH();
+    default:
+      return FixedKey();
   }
 }
 
 // Keys with one fixed result.
 void KeyRules::FixedKey() {
   switch (key_) {
-    case u'B': case u'P': case u'b': case u'p': return Add(C(kPa));
-    case u'C': case u'K': case u'c': return Add(C(kKa));
-    case u'D': case u'T': case u't': return Add(C(kTta));
-    case u'F': case u'f': return AythamThen(kPa);
-    case u'J': return Add(C(kJa));
-    case u'L': return Add(C(kLla));
-    case u'N': return Add(C(kNna));
-    case u'Q': case u'q': return Add(t_.aytham);
-    case u'R': return Add(C(kRra));
-    case u'S': return Add(C(kSa));
-    case u'V': case u'W': case u'v': return Add(C(kVa));
-    case u'Y': return Add(C(kYa));
-    case u'Z': return AythamThen(kJa);
-    case u'l': return Add(C(kLa));
-    case u's': return Add(C(kCa));
+    case u'B':
+    case u'P':
+    case u'b':
+    case u'p':
+      return Add(C(kPa));
+    case u'C':
+    case u'K':
+    case u'c':
+      return Add(C(kKa));
+    case u'D':
+    case u'T':
+    case u't':
+      return Add(C(kTta));
+    case u'F':
+    case u'f':
+      return AythamThen(kPa);
+    case u'J':
+      return Add(C(kJa));
+    case u'L':
+      return Add(C(kLla));
+    case u'N':
+      return Add(C(kNna));
+    case u'Q':
+    case u'q':
+      return Add(t_.aytham);
+    case u'R':
+      return Add(C(kRra));
+    case u'S':
+      return Add(C(kSa));
+    case u'V':
+    case u'W':
+    case u'v':
+      return Add(C(kVa));
+    case u'Y':
+      return Add(C(kYa));
+    case u'Z':
+      return AythamThen(kJa);
+    case u'l':
+      return Add(C(kLa));
+    case u's':
+      return Add(C(kCa));
     case u'X':
       if (tamil::IsPreferenceOn(4)) return AythamThen(kSa);
       return Add(C(kKssa));
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -407,7 +477,8 @@ void KeyRules::KeyR() {
         return;
       }
       return Add(C(kRa));
-    default: return Add(C(kRa));
+    default:
+      return Add(C(kRa));
   }
 }
 
@@ -426,7 +497,8 @@ void KeyRules::KeyH() {
     case u'H':
       if (K2 == u'n') return ReplaceTail(C(kNa));
       return Add(C(kHa));
-    case u'n': return ReplaceTail(C(kNa));
+    case u'n':
+      return ReplaceTail(C(kNa));
     case u'k':
     case u'g':
       if (K2 == u'n') {
@@ -440,7 +512,8 @@ void KeyRules::KeyH() {
       }
       return AddHaUnlessExcluded();
     case u'c':
-    case u'C': return ReplaceTail(C(kCa));
+    case u'C':
+      return ReplaceTail(C(kCa));
     case u't':
       if (K2 == u'n' || AfterNH()) {
         // n t typed ந் (or ன், ஞ்) ட்: take back the one on the screen.
@@ -455,15 +528,20 @@ void KeyRules::KeyH() {
       }
       return ReplaceTail(C(kTa));
     case u'T':
-    case u'D': return ReplaceTail(C(kTa));
+    case u'D':
+      return ReplaceTail(C(kTa));
     case u'p':
     case u'P':
       ReplaceTail(t_.aytham);
       return Add(C(kPa));
-    case u's': return KeyHAfterS();
-    case u'S': return ReplaceTail(C(kSha));
-    case u'z': return;
-    case u'h': return Add(C(kHa));
+    case u's':
+      return KeyHAfterS();
+    case u'S':
+      return ReplaceTail(C(kSha));
+    case u'z':
+      return;
+    case u'h':
+      return Add(C(kHa));
     default:
       if (IsDead()) return AddHaUnlessExcluded();
       return Add(C(kHa));

@@ -14,10 +14,10 @@ namespace kovira {
 struct DataFileTail {
   enum class Kind { kNothing, kDeadConsonant, kVowel, kForm, kSri };
   Kind kind = Kind::kNothing;
-  int length = 0;    // t: the length of the matched text
-  int consonant = 0; // dead consonant or form: its consonant number
-  int vowel = 0;     // vowel: its number
-  int column = 0;    // form: its column
+  int length = 0;     // t: the length of the matched text
+  int consonant = 0;  // dead consonant or form: its consonant number
+  int vowel = 0;      // vowel: its number
+  int column = 0;     // form: its column
 };
 
 // Finds the tail: the first non-empty text the word ends with, trying the dead

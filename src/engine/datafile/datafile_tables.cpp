@@ -152,17 +152,28 @@ void StoreLine(int n, const std::vector<std::vector<std::u16string>>& lines, Dat
     return StoreGlyphs(tokens, t.forms[n - kFirstGranthaFormLine + kDataTamilConsonantCount + 1], 1);
   }
   switch (n) {
-    case kLineAytham: return StoreFirst(tokens, t.aytham);
-    case kLineVowels: return StoreGlyphs(tokens, t.vowels, 1);
-    case kLineConsonants: return StoreGlyphs(tokens, t.consonants, 1);
-    case kLineSri: return StoreFirst(tokens, t.sri);
-    case kLineGrantha: return StoreGrantha(tokens, t);
-    case kLineDigits: return StoreGlyphs(tokens, t.digits, 0);
-    case kLineNumbers: return StoreGlyphs(tokens, t.numbers, 0);
-    case kLineSigns: return StoreGlyphs(tokens, t.signs, 0);
-    case kLineOm: return StoreFirst(tokens, t.om);
-    case kLineCodes: return StoreSpecialCodes(lines, codes);
-    default: return;  // lines 35 and on are read with line 34
+    case kLineAytham:
+      return StoreFirst(tokens, t.aytham);
+    case kLineVowels:
+      return StoreGlyphs(tokens, t.vowels, 1);
+    case kLineConsonants:
+      return StoreGlyphs(tokens, t.consonants, 1);
+    case kLineSri:
+      return StoreFirst(tokens, t.sri);
+    case kLineGrantha:
+      return StoreGrantha(tokens, t);
+    case kLineDigits:
+      return StoreGlyphs(tokens, t.digits, 0);
+    case kLineNumbers:
+      return StoreGlyphs(tokens, t.numbers, 0);
+    case kLineSigns:
+      return StoreGlyphs(tokens, t.signs, 0);
+    case kLineOm:
+      return StoreFirst(tokens, t.om);
+    case kLineCodes:
+      return StoreSpecialCodes(lines, codes);
+    default:
+      return;  // lines 35 and on are read with line 34
   }
 }
 

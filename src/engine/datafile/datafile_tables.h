@@ -29,8 +29,8 @@ struct DataFileTables {
   std::u16string aytham;
   std::u16string sri;  // the Sri ligature
   std::u16string om;
-  std::array<std::u16string, 10> digits;        // Tamil digits 0..9
-  std::array<std::u16string, 3> numbers;        // ten, hundred, thousand
+  std::array<std::u16string, 10> digits;             // Tamil digits 0..9
+  std::array<std::u16string, 3> numbers;             // ten, hundred, thousand
   std::array<std::u16string, kDataSignCount> signs;  // for M a .. M w
 
   const std::u16string& Vowel(int i) const { return vowels[Index(i, kDataVowelCount)]; }

@@ -17,8 +17,8 @@ class Engine;
 // The characters before the caret in a word-processor document, as the main
 // window's timer last read them.
 struct CaretContext {
-  std::u16string TextBeforeCaret;  // the last character (1 to 3 UTF-16 units)
-  std::u16string WordBeforeCaret;  // up to six characters
+  std::u16string TextBeforeCaret;    // the last character (1 to 3 UTF-16 units)
+  std::u16string WordBeforeCaret;    // up to six characters
   int CharCodeBeforeCaret = 0x0B81;  // 0x0B81 (2945): no context was read
 };
 

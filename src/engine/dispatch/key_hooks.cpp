@@ -134,8 +134,8 @@ bool KeyHooks::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, st
 }
 
 bool KeyHooks::HotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held) {
-  if (e.hook_code == 0 && !(e.flags & kInjectedFlag) && IsKeyDown(e.message) && !held.ctrl_alt_win &&
-      !IsLetter(e.vk) && e.vk != kSpace) {
+  if (e.hook_code == 0 && !(e.flags & kInjectedFlag) && IsKeyDown(e.message) && !held.ctrl_alt_win && !IsLetter(e.vk) &&
+      e.vk != kSpace) {
     if (IsTopRowDigit(e.vk)) {
       if (!held.shift && state_.HotkeyPending) {
         handler_.HandleKey(0, e.vk);

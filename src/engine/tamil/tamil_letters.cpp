@@ -88,9 +88,7 @@ std::u16string KeysBefore(const Engine& e, int m) {
   return keys;
 }
 
-bool IsAfterNH(const Engine& e) {
-  return e.KeyHistory[e.KeyCount - 3] == u'n' && e.KeyHistory[e.KeyCount - 2] == u'H';
-}
+bool IsAfterNH(const Engine& e) { return e.KeyHistory[e.KeyCount - 3] == u'n' && e.KeyHistory[e.KeyCount - 2] == u'H'; }
 
 namespace {
 void ReportPreStepFailure(const Engine& e, std::u16string description) {

@@ -14,15 +14,47 @@ namespace tamil {
 
 // Indexes of ConsonantTable (each entry a consonant with the virama).
 enum Consonant : int {
-  kKa = 1, kNga, kCa, kNya, kTta, kNna, kTa, kNa, kPa, kMa, kYa, kRa, kLa, kVa,
-  kLlla /* ழ */, kLla /* ள */, kRra /* ற */, kNnna /* ன */, kJa, kSsa /* ஷ */,
-  kSa /* ஸ */, kHa, kKssa /* க்ஷ */, kSha = 39 /* ஶ */
+  kKa = 1,
+  kNga,
+  kCa,
+  kNya,
+  kTta,
+  kNna,
+  kTa,
+  kNa,
+  kPa,
+  kMa,
+  kYa,
+  kRa,
+  kLa,
+  kVa,
+  kLlla /* ழ */,
+  kLla /* ள */,
+  kRra /* ற */,
+  kNnna /* ன */,
+  kJa,
+  kSsa /* ஷ */,
+  kSa /* ஸ */,
+  kHa,
+  kKssa /* க்ஷ */,
+  kSha = 39 /* ஶ */
 };
 
 // Indexes of VowelTable and SignTable: a vowel and its sign share the index.
 enum Vowel : int {
   kAytham = 0,  // SignTable only
-  kA = 1, kAa, kI, kIi, kU, kUu, kE, kEe, kAi, kO, kOo, kAu,
+  kA = 1,
+  kAa,
+  kI,
+  kIi,
+  kU,
+  kUu,
+  kE,
+  kEe,
+  kAi,
+  kO,
+  kOo,
+  kAu,
   kTamilDigitZero = 19,  // VowelTable: 19 + d is the Tamil digit d
   kVirama = 23,          // SignTable
   kOm = 24,              // SignTable

@@ -78,10 +78,14 @@ void KeyA(Engine& e, const KeyContext& c, int& eaLengthened) {
   if (c.AfterVirama()) return EraseOne(e);
   if (c.AfterConsonantLetter()) return EmitSign(e, kAa);
   switch (c.L1) {
-    case kSignO: return ReplaceSign(e, kOo, 1);
-    case kLetterA: return ReplaceVowel(e, kAa, 1);
-    case kLetterO: return ReplaceVowel(e, kOo, 1);
-    case kLetterE: return ReplaceVowel(e, kIi, 1);
+    case kSignO:
+      return ReplaceSign(e, kOo, 1);
+    case kLetterA:
+      return ReplaceVowel(e, kAa, 1);
+    case kLetterO:
+      return ReplaceVowel(e, kOo, 1);
+    case kLetterE:
+      return ReplaceVowel(e, kIi, 1);
     case kSignE:
       ReplaceSign(e, kIi, 1);
       eaLengthened = -1;
@@ -89,7 +93,8 @@ void KeyA(Engine& e, const KeyContext& c, int& eaLengthened) {
     case kSignI:
       EmitLetter(e, kYa);
       return EraseOne(e);
-    default: return EmitVowel(e, kA);
+    default:
+      return EmitVowel(e, kA);
   }
 }
 
@@ -101,11 +106,16 @@ void KeyE(Engine& e, const KeyContext& c) {
       if (c.Keys3(u"Sre")) return RetypeSri(e);
       if (c.Keys3(u"sre") && IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
       return ReplaceSign(e, kIi, 1);
-    case kSignO: return ReplaceSign(e, kOo, 1);
-    case kLetterA: return ReplaceVowel(e, kEe, 1);
-    case kLetterE: return ReplaceVowel(e, kIi, 1);
-    case kLetterO: return ReplaceVowel(e, kOo, 1);
-    default: return EmitVowel(e, kE);
+    case kSignO:
+      return ReplaceSign(e, kOo, 1);
+    case kLetterA:
+      return ReplaceVowel(e, kEe, 1);
+    case kLetterE:
+      return ReplaceVowel(e, kIi, 1);
+    case kLetterO:
+      return ReplaceVowel(e, kOo, 1);
+    default:
+      return EmitVowel(e, kE);
   }
 }
 
@@ -119,11 +129,13 @@ void KeyLowerI(Engine& e, const KeyContext& c) {
   }
   if (c.AfterConsonantLetter()) return EmitSign(e, kAi);
   switch (c.L1) {
-    case kLetterA: return ReplaceVowel(e, kAi, 1);
+    case kLetterA:
+      return ReplaceVowel(e, kAi, 1);
     case kSignI:
       if (c.Keys3(u"Sri")) return RetypeSri(e);
       return ReplaceSign(e, kIi, 1);
-    case kLetterI: return ReplaceVowel(e, kIi, 1);
+    case kLetterI:
+      return ReplaceVowel(e, kIi, 1);
     case kSignIi:
       if (c.Keys3(u"sri")) return RetypeSri(e);
       return EmitLetter(e, kYa);
@@ -135,12 +147,17 @@ void KeyLowerI(Engine& e, const KeyContext& c) {
 
 void KeyLowerO(Engine& e, const KeyContext& c) {
   switch (c.L1) {
-    case kLetterO: return ReplaceVowel(e, kUu, 1);
+    case kLetterO:
+      return ReplaceVowel(e, kUu, 1);
     case kSignI:
-    case kSignE: return IyoAfterIOrE(e);
-    case kSignO: return ReplaceSign(e, kUu, 1);
-    case kViramaCode: return ReplaceSign(e, kO, 1);
-    default: return EmitVowel(e, kO);
+    case kSignE:
+      return IyoAfterIOrE(e);
+    case kSignO:
+      return ReplaceSign(e, kUu, 1);
+    case kViramaCode:
+      return ReplaceSign(e, kO, 1);
+    default:
+      return EmitVowel(e, kO);
   }
 }
 
@@ -148,16 +165,21 @@ void KeyLowerU(Engine& e, const KeyContext& c) {
   if (c.AfterVirama()) return ReplaceSign(e, kU, 1);
   if (c.AfterConsonantLetter()) return EmitSign(e, kAu);
   switch (c.L1) {
-    case kSignU: return ReplaceSign(e, kUu, 1);
-    case kSignO: return ReplaceSign(e, kAu, 1);
+    case kSignU:
+      return ReplaceSign(e, kUu, 1);
+    case kSignO:
+      return ReplaceSign(e, kAu, 1);
     case kLetterA:
-    case kLetterO: return ReplaceVowel(e, kAu, 1);
-    case kLetterU: return ReplaceVowel(e, kUu, 1);
+    case kLetterO:
+      return ReplaceVowel(e, kAu, 1);
+    case kLetterU:
+      return ReplaceVowel(e, kUu, 1);
     case kAythamChar:
       EraseOne(e);
       EmitLetter(e, kKa);
       return EmitLetter(e, kVa);
-    default: return EmitVowel(e, kU);
+    default:
+      return EmitVowel(e, kU);
   }
 }
 
@@ -250,8 +272,10 @@ void KeyR(Engine& e, const KeyContext& c, int& eaLengthened) {
         return;
       }
       return EmitLetter(e, kRa);
-    case u'M': return ReplaceText(e, Engine::kSriSa, 2);
-    default: return EmitLetter(e, kRa);
+    case u'M':
+      return ReplaceText(e, Engine::kSriSa, 2);
+    default:
+      return EmitLetter(e, kRa);
   }
 }
 
@@ -292,7 +316,8 @@ void KeyH(Engine& e, const KeyContext& c) {
     case u'H':
       if (c.K2 == u'n') return ReplaceLetter2(e, kNa);
       return EmitLetter(e, kHa);
-    case u'n': return ReplaceLetter2(e, kNa);
+    case u'n':
+      return ReplaceLetter2(e, kNa);
     case u'k':
     case u'g':
       if (c.K2 == u'n' || c.AfterNH()) {
@@ -301,7 +326,8 @@ void KeyH(Engine& e, const KeyContext& c) {
       }
       return AddHaUnlessExcluded(e);
     case u'c':
-    case u'C': return ReplaceLetter2(e, kCa);
+    case u'C':
+      return ReplaceLetter2(e, kCa);
     case u't':
     case u'd':
       if (c.K2 == u'n' || c.AfterNH()) {
@@ -310,15 +336,20 @@ void KeyH(Engine& e, const KeyContext& c) {
       }
       return ReplaceLetter2(e, kTa);
     case u'T':
-    case u'D': return ReplaceLetter2(e, kTa);
+    case u'D':
+      return ReplaceLetter2(e, kTa);
     case u'p':
     case u'P':
       ReplaceSign(e, kAytham, 2);
       return EmitLetter(e, kPa);
-    case u's': return KeyHAfterS(e, c);
-    case u'S': return ReplaceLetter2(e, kSha);
-    case u'z': return;
-    case u'h': return EmitLetter(e, kHa);
+    case u's':
+      return KeyHAfterS(e, c);
+    case u'S':
+      return ReplaceLetter2(e, kSha);
+    case u'z':
+      return;
+    case u'h':
+      return EmitLetter(e, kHa);
     default:
       if (c.AfterVirama()) return AddHaUnlessExcluded(e);
       return EmitLetter(e, kHa);
@@ -398,55 +429,106 @@ void TamilPhoneticScheme::TypeTamilExt(Engine& e, char16_t key) {
 
 void TamilPhoneticScheme::ApplyKeyRule(Engine& e, const KeyContext& c) {
   switch (c.key) {
-    case u'B': case u'P': case u'b': case u'p': return EmitLetter(e, kPa);
-    case u'C': case u'K': case u'c': return EmitLetter(e, kKa);
-    case u'D': case u'T': case u't': return EmitLetter(e, kTta);
-    case u'F': case u'f':
+    case u'B':
+    case u'P':
+    case u'b':
+    case u'p':
+      return EmitLetter(e, kPa);
+    case u'C':
+    case u'K':
+    case u'c':
+      return EmitLetter(e, kKa);
+    case u'D':
+    case u'T':
+    case u't':
+      return EmitLetter(e, kTta);
+    case u'F':
+    case u'f':
       EmitSign(e, kAytham);
       return EmitLetter(e, kPa);
-    case u'J': return EmitLetter(e, kJa);
-    case u'L': return EmitLetter(e, kLla);
-    case u'N': return EmitLetter(e, kNna);
-    case u'R': return EmitLetter(e, kRra);
-    case u'V': case u'W': case u'v': return EmitLetter(e, kVa);
-    case u'Y': return EmitLetter(e, kYa);
+    case u'J':
+      return EmitLetter(e, kJa);
+    case u'L':
+      return EmitLetter(e, kLla);
+    case u'N':
+      return EmitLetter(e, kNna);
+    case u'R':
+      return EmitLetter(e, kRra);
+    case u'V':
+    case u'W':
+    case u'v':
+      return EmitLetter(e, kVa);
+    case u'Y':
+      return EmitLetter(e, kYa);
     case u'Z':
       EmitSign(e, kAytham);
       return EmitLetter(e, kJa);
-    case u'l': return EmitLetter(e, kLa);
-    case u'q': return EmitSign(e, kAytham);
-    case u'S': return EmitLetter(e, kSa);
-    case u'X': return TypeAythamSaOrKssa(e, !IsPreferenceOn(4));
+    case u'l':
+      return EmitLetter(e, kLa);
+    case u'q':
+      return EmitSign(e, kAytham);
+    case u'S':
+      return EmitLetter(e, kSa);
+    case u'X':
+      return TypeAythamSaOrKssa(e, !IsPreferenceOn(4));
 
-    case u'A': return CapitalVowel(e, c, kAa);
-    case u'E': return CapitalVowel(e, c, kEe);
-    case u'U': return CapitalVowel(e, c, kUu);
-    case u'I': return KeyI(e, c);
-    case u'O': return KeyO(e, c);
+    case u'A':
+      return CapitalVowel(e, c, kAa);
+    case u'E':
+      return CapitalVowel(e, c, kEe);
+    case u'U':
+      return CapitalVowel(e, c, kUu);
+    case u'I':
+      return KeyI(e, c);
+    case u'O':
+      return KeyO(e, c);
 
-    case u'a': return KeyA(e, c, ea_lengthened_);
-    case u'e': return KeyE(e, c);
-    case u'i': return KeyLowerI(e, c);
-    case u'o': return KeyLowerO(e, c);
-    case u'u': return KeyLowerU(e, c);
+    case u'a':
+      return KeyA(e, c, ea_lengthened_);
+    case u'e':
+      return KeyE(e, c);
+    case u'i':
+      return KeyLowerI(e, c);
+    case u'o':
+      return KeyLowerO(e, c);
+    case u'u':
+      return KeyLowerU(e, c);
 
-    case u'w': return KeyW(e, c);
-    case u'G': return KeyGk(e, c, true);
-    case u'g': case u'k': return KeyGk(e, c, false);
-    case u'H': return KeyCapitalH(e, c);
-    case u'd': return KeyD(e, c);
-    case u'j': return KeyJ(e, c);
-    case u'M': return KeyCapitalM(e, c);
-    case u'm': return KeyLowerM(e, c);
-    case u'n': return KeyN(e, c);
-    case u'y': return KeyAfterTamilSignM(e, c, u'\u0BF1', kYa);
-    case u'z': return KeyAfterTamilSignM(e, c, u'\u0BF2', kLlla);
-    case u'Q': return KeyCapitalQ(e, c);
-    case u'r': return KeyR(e, c, ea_lengthened_);
-    case u's': return KeyS(e, c);
-    case u'x': return KeyX(e, c);
-    case u'h': return KeyH(e, c);
-    default: return;
+    case u'w':
+      return KeyW(e, c);
+    case u'G':
+      return KeyGk(e, c, true);
+    case u'g':
+    case u'k':
+      return KeyGk(e, c, false);
+    case u'H':
+      return KeyCapitalH(e, c);
+    case u'd':
+      return KeyD(e, c);
+    case u'j':
+      return KeyJ(e, c);
+    case u'M':
+      return KeyCapitalM(e, c);
+    case u'm':
+      return KeyLowerM(e, c);
+    case u'n':
+      return KeyN(e, c);
+    case u'y':
+      return KeyAfterTamilSignM(e, c, u'\u0BF1', kYa);
+    case u'z':
+      return KeyAfterTamilSignM(e, c, u'\u0BF2', kLlla);
+    case u'Q':
+      return KeyCapitalQ(e, c);
+    case u'r':
+      return KeyR(e, c, ea_lengthened_);
+    case u's':
+      return KeyS(e, c);
+    case u'x':
+      return KeyX(e, c);
+    case u'h':
+      return KeyH(e, c);
+    default:
+      return;
   }
 }
 

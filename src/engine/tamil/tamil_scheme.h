@@ -16,8 +16,8 @@ namespace tamil {
 // What a key's rules see, taken once before any of its actions.
 struct KeyContext {
   char16_t key = 0;
-  char16_t L1 = 0;  // last character of the word; 0 for none
-  char16_t C1 = 0;  // the character before a final virama; 0 for none
+  char16_t L1 = 0;                  // last character of the word; 0 for none
+  char16_t C1 = 0;                  // the character before a final virama; 0 for none
   char16_t K1 = 0, K2 = 0, K3 = 0;  // the keys before this one; 0 for none
   int keyCount = 0;
 

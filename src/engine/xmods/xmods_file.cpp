@@ -120,8 +120,9 @@ class XmodsTables::Loader {
   void Run() {
     if (lines_.empty()) throw LoadError{9, u"The file holds no lines."};
     if (!HasAnySection()) {
-      throw LoadError{13, u"The file holds none of the lines \"<Maps>\", \"<ModifierCharacter>\", \"<Mods>\" and "
-                          u"\"<ExtendMods>\": it is no extended-modifiers file."};
+      throw LoadError{13,
+                      u"The file holds none of the lines \"<Maps>\", \"<ModifierCharacter>\", \"<Mods>\" and "
+                      u"\"<ExtendMods>\": it is no extended-modifiers file."};
     }
     for (auto& row : t_.alternatives_) row.clear();
     t_.ext_key_max_len_ = 1;
@@ -195,12 +196,16 @@ class XmodsTables::Loader {
       if (!options_.extended_mappings) continue;
       const auto parts = SplitAtBlanks(line);
       if (parts[0][0] <= u'\u0B80') continue;
-      if (parts[0].size() < 2) throw LoadError{5, u"An alternative needs letters before its last character: " + LineRef(i, line) + u"."};
-      if (parts.size() < 3) throw LoadError{9, u"An alternative needs letters, \"=\" and the alternative: " + LineRef(i, line) + u"."};
+      if (parts[0].size() < 2)
+        throw LoadError{5, u"An alternative needs letters before its last character: " + LineRef(i, line) + u"."};
+      if (parts.size() < 3)
+        throw LoadError{9, u"An alternative needs letters, \"=\" and the alternative: " + LineRef(i, line) + u"."};
       const std::u16string_view key = parts[0].substr(0, parts[0].size() - 1);
-      if (!IsTableLetter(key[0])) throw LoadError{9, u"An alternative must begin with a Tamil letter or sign: " + LineRef(i, line) + u"."};
+      if (!IsTableLetter(key[0]))
+        throw LoadError{9, u"An alternative must begin with a Tamil letter or sign: " + LineRef(i, line) + u"."};
       auto& row = t_.alternatives_[key[0] - kFirstLetter];
-      if (row.size() >= kMaxPairsPerLetter) throw LoadError{9, u"More than 50 alternatives for one letter: " + LineRef(i, line) + u"."};
+      if (row.size() >= kMaxPairsPerLetter)
+        throw LoadError{9, u"More than 50 alternatives for one letter: " + LineRef(i, line) + u"."};
       row.push_back(Alternative{std::u16string(key), std::u16string(parts[2])});
       t_.ext_key_max_len_ = std::max(t_.ext_key_max_len_, key.size());
     }
@@ -300,8 +305,8 @@ bool XmodsTables::AlternativeAt(Engine& e, std::u16string_view word, std::size_t
       return true;
     }
     // With the extension on, the alternative also works under a vowel sign: னா becomes ணா.
-    if (IsVowelSign(last) && extend_mods_on_ == 1 && tail.substr(0, k - 1) == std::u16string_view(pair.key).substr(0, k - 1) &&
-        !pair.replacement.empty()) {
+    if (IsVowelSign(last) && extend_mods_on_ == 1 &&
+        tail.substr(0, k - 1) == std::u16string_view(pair.key).substr(0, k - 1) && !pair.replacement.empty()) {
       EraseN(e, static_cast<int>(k));
       EmitText(e, pair.replacement.substr(0, pair.replacement.size() - 1) + std::u16string(1, last));
       return true;
@@ -345,7 +350,8 @@ bool XmodsTables::Apply(Engine& e) {
       const KeyMapping& row = maps_[r];
       if (row.keys != keys) continue;
       const std::optional<int> erase = WholeNumber(row.erase_count);
-      if (!erase) throw std::invalid_argument("The erase count of the key mapping " + Utf16ToUtf8(row.keys) + " is not a number");
+      if (!erase)
+        throw std::invalid_argument("The erase count of the key mapping " + Utf16ToUtf8(row.keys) + " is not a number");
       maps_matched_ = true;
       EraseN(e, *erase);
       EmitText(e, row.text);

@@ -112,9 +112,12 @@ void TamilXmodsScheme::TypeKey(Engine& e, char16_t key, bool copy_paste) {
 
 void TamilXmodsScheme::ApplyRule(Engine& e, const KeyContext& c) {
   switch (c.key) {
-    case u'e': return KeyE(e, c);
-    case u'o': return KeyO(e, c);
-    case u'x': return KeyX(e, c);
+    case u'e':
+      return KeyE(e, c);
+    case u'o':
+      return KeyO(e, c);
+    case u'x':
+      return KeyX(e, c);
     case u'n':
       // g n g n: ஞ்ஞ்.
       if (c.K1 == u'g' && c.K2 == u'n' && c.K3 == u'g') {
@@ -123,7 +126,8 @@ void TamilXmodsScheme::ApplyRule(Engine& e, const KeyContext& c) {
         return EmitLetter(e, kNya);
       }
       return rules_.ApplyKeyRule(e, c);
-    default: return rules_.ApplyKeyRule(e, c);
+    default:
+      return rules_.ApplyKeyRule(e, c);
   }
 }
 
@@ -139,27 +143,41 @@ void TamilXmodsScheme::KeyE(Engine& e, const KeyContext& c) {
         return ReplaceSign(e, kIi, 1);
       }
       return ReplaceSign(e, ee ? kEe : kIi, 1);
-    case kSignO: return ReplaceSign(e, kOo, 1);
-    case kLetterA: return ReplaceVowel(e, kEe, 1);
-    case kLetterE: return ReplaceVowel(e, ee ? kEe : kIi, 1);
-    case kLetterO: return ReplaceVowel(e, kOo, 1);
-    case kLetterIi: return ReplaceVowel(e, kEe, 1);
-    case kSignIi: return ReplaceSign(e, kEe, 1);
-    default: return EmitVowel(e, kE);
+    case kSignO:
+      return ReplaceSign(e, kOo, 1);
+    case kLetterA:
+      return ReplaceVowel(e, kEe, 1);
+    case kLetterE:
+      return ReplaceVowel(e, ee ? kEe : kIi, 1);
+    case kLetterO:
+      return ReplaceVowel(e, kOo, 1);
+    case kLetterIi:
+      return ReplaceVowel(e, kEe, 1);
+    case kSignIi:
+      return ReplaceSign(e, kEe, 1);
+    default:
+      return EmitVowel(e, kE);
   }
 }
 
 void TamilXmodsScheme::KeyO(Engine& e, const KeyContext& c) {
   const bool oo = xmods_.MapsHaveOo();
   switch (c.L1) {
-    case kLetterUu: return ReplaceVowel(e, kOo, 1);
-    case kLetterO: return ReplaceVowel(e, oo ? kOo : kUu, 1);
+    case kLetterUu:
+      return ReplaceVowel(e, kOo, 1);
+    case kLetterO:
+      return ReplaceVowel(e, oo ? kOo : kUu, 1);
     case kSignI:
-    case kSignE: return IyoAfterIOrE(e);
-    case kSignUu: return ReplaceSign(e, kOo, 1);
-    case kSignO: return ReplaceSign(e, oo ? kOo : kUu, 1);
-    case kViramaCode: return ReplaceSign(e, kO, 1);
-    default: return EmitVowel(e, kO);
+    case kSignE:
+      return IyoAfterIOrE(e);
+    case kSignUu:
+      return ReplaceSign(e, kOo, 1);
+    case kSignO:
+      return ReplaceSign(e, oo ? kOo : kUu, 1);
+    case kViramaCode:
+      return ReplaceSign(e, kO, 1);
+    default:
+      return EmitVowel(e, kO);
   }
 }
 
@@ -283,7 +301,8 @@ bool TamilXmodsScheme::ApplyCopyPasteRow(Engine& e, const KeyContext& c, CopyPas
       if (c.L1 != kSignO) return false;
       cp.Retype(kAu);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -22,8 +22,8 @@ class PadOptionBoxes {
 };
 
 struct PadServices {
-  Engine* engine = nullptr;            // null: the program's pad engine
-  PadOptionBoxes* options = nullptr;   // null: no box is ticked
+  Engine* engine = nullptr;           // null: the program's pad engine
+  PadOptionBoxes* options = nullptr;  // null: no box is ticked
 };
 
 PadServices& ThePadServices();

@@ -107,8 +107,8 @@ std::u16string ApplyTamilDigitRule(std::u16string_view input, std::u16string res
 }
 
 std::u16string CharCountsText(std::size_t inputLength, std::size_t outputLength) {
-  return u"Input characters  = " + ui::NumberText(static_cast<long long>(inputLength)) + u"  |  " + u"Output characters = " +
-         ui::NumberText(static_cast<long long>(outputLength));
+  return u"Input characters  = " + ui::NumberText(static_cast<long long>(inputLength)) + u"  |  " +
+         u"Output characters = " + ui::NumberText(static_cast<long long>(outputLength));
 }
 
 std::optional<std::vector<std::u16string>> ConvertPieces(Engine& engine, const std::vector<std::u16string>& pieces,

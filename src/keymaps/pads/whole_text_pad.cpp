@@ -18,7 +18,7 @@
 namespace kovira::pads {
 namespace {
 
-constexpr int kTwips = 15;  // per pixel at design
+constexpr int kTwips = 15;                          // per pixel at design
 constexpr int kTwinIgnoredModifiers[] = {96, 120};  // backquote, x
 
 bool Ticked(PadOption option) {
@@ -34,7 +34,8 @@ void SetTicked(PadOption option, bool ticked) {
 
 WholeTextPad::WholeTextPad() : WholeTextPad(u"kvpat", false) {}
 
-WholeTextPad::WholeTextPad(std::u16string name, bool twin) : Form(std::move(name), u"Auto Transliteration - Tanglish to Tamil"), twin_(twin) {
+WholeTextPad::WholeTextPad(std::u16string name, bool twin)
+    : Form(std::move(name), u"Auto Transliteration - Tanglish to Tamil"), twin_(twin) {
   BuildControls();
   ConnectHandlers();
 }

@@ -76,7 +76,9 @@ void AboutBox::OnLoad() {
     lblAbout.SetCaption(
         u" Kovira - A MultiLingual, MultiFont, MultiKeyboard \r\n"
         u"Typing App - An ExtraOrdinary Tamil Fonts Converter - AND, much much more.....\r\n\r\n"
-        u"Visit the pages 'author', 'story' and 'faq' of " + std::u16string(kMakerSite) + u"\r\n"
+        u"Visit the pages 'author', 'story' and 'faq' of " +
+        std::u16string(kMakerSite) +
+        u"\r\n"
         u"to get to know more about Kovira, it's history, what it actually stands for, etc.");
     lblFree.SetCaption(
         u"All of Kovira's apps are 100% free - for life. Support is also 100% free - 24*7.\r\n\r\n"

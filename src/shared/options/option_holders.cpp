@@ -25,9 +25,7 @@ ErrorInfo MakeError(std::int32_t number, std::u16string description) {
   return ErrorInfo{number, u"Kovira++", std::move(description)};
 }
 
-std::u16string Quoted(std::u16string_view text) {
-  return u"'" + std::u16string(text) + u"'";
-}
+std::u16string Quoted(std::u16string_view text) { return u"'" + std::u16string(text) + u"'"; }
 
 ErrorInfo NotANumber(std::u16string_view value, std::u16string_view key, std::u16string_view path) {
   return MakeError(kTypeMismatch, u"The value " + Quoted(value) + u" of " + Quoted(key) + u" in " +
@@ -77,13 +75,11 @@ bool ReadOptionIntoBox(const IniLookup& lookup, const OptionKey& k) {
 }
 
 void ReportSectionNotFound(const IniLookup& lookup, std::u16string_view section) {
-  lookup.services.reportError(
-      u"L2-Settings", MakeError(kNoOptionFound, u"No option of the section " + Quoted(section) +
-                                                    u" was found in " + lookup.path + u"."));
+  lookup.services.reportError(u"L2-Settings", MakeError(kNoOptionFound, u"No option of the section " + Quoted(section) +
+                                                                            u" was found in " + lookup.path + u"."));
 }
 
-void LoadSection(const IniLookup& lookup, std::u16string_view section,
-                 std::initializer_list<OptionKey> keys) {
+void LoadSection(const IniLookup& lookup, std::u16string_view section, std::initializer_list<OptionKey> keys) {
   bool found = false;
   for (const OptionKey& k : keys) found = ReadOptionIntoBox(lookup, k) || found;
   if (!found) ReportSectionNotFound(lookup, section);
@@ -122,7 +118,8 @@ void OptionsHolder::Load(std::u16string_view commonDataFolder, const OptionFileS
                  {u"OnCloseMinimizeKovira", &generalOptions[2]},
                  {u"StartKoviraMinimized", &generalOptions[3]},
                  {u"BalloonTipAtStartup", &generalOptions[4]}});
-    LoadTamilPhoneticsSection(lookup, {{u"ExcludeH", &tamilPhoneticOptions[0]}, {u"TamilNumeralsConversion", &tamilPhoneticOptions[1]}});
+    LoadTamilPhoneticsSection(
+        lookup, {{u"ExcludeH", &tamilPhoneticOptions[0]}, {u"TamilNumeralsConversion", &tamilPhoneticOptions[1]}});
     LoadSection(lookup, u"Tamil-Net99", {{u"ConsecutiveAgaraUyirmeys", &tamilNet99Options[0]}});
 
     bool found = ReadOptionIntoBox(lookup, {u"Classic", &otherLanguageOptions[1]});

@@ -33,10 +33,10 @@ OptionFileServices ProgramOptionFileServices();
 // with the values an absent or empty key leaves.
 class OptionsHolder {
  public:
-  std::array<std::int16_t, 2> tamilPhoneticOptions{1, 1};                 // ExcludeH, TamilNumeralsConversion
-  std::array<std::int16_t, 1> tamilNet99Options{1};                  // ConsecutiveAgaraUyirmeys
-  std::array<std::int16_t, 5> generalOptions{0, 0, 0, 0, 0};  // 1..4 used
-  std::array<std::int16_t, 4> otherLanguageOptions{0, 1, 0, 0};   // chCh, Classic, Modern (derived), own layout
+  std::array<std::int16_t, 2> tamilPhoneticOptions{1, 1};        // ExcludeH, TamilNumeralsConversion
+  std::array<std::int16_t, 1> tamilNet99Options{1};              // ConsecutiveAgaraUyirmeys
+  std::array<std::int16_t, 5> generalOptions{0, 0, 0, 0, 0};     // 1..4 used
+  std::array<std::int16_t, 4> otherLanguageOptions{0, 1, 0, 0};  // chCh, Classic, Modern (derived), own layout
 
   // Reads commonDataFolder & "inis\kv-settings.ini" key by key.
   void Load(std::u16string_view commonDataFolder, const OptionFileServices& services);

@@ -75,15 +75,18 @@ int HotkeySelectorOfRow(int row) {
 int HotkeyVkOfChoice(int row, std::u16string_view choice) {
   const char16_t first = choice.empty() ? u'\0' : choice.front();
   switch (HotkeySelectorOfRow(row)) {
-    case 1: return first == u'1' ? 44 : kNoHotkeyVk;   // PrtScr
-    case 2: return first == u'1' ? 20 : kNoHotkeyVk;   // CapsLock
+    case 1:
+      return first == u'1' ? 44 : kNoHotkeyVk;  // PrtScr
+    case 2:
+      return first == u'1' ? 20 : kNoHotkeyVk;  // CapsLock
     case 3: {
       // Left Ctrl, Alt, Shift, Windows key, then the same on the right.
       static constexpr int kModifiers[] = {162, 164, 160, 91, 163, 165, 161, 92};
       if (first >= u'1' && first <= u'8') return kModifiers[first - u'1'];
       return kNoHotkeyVk;
     }
-    default: return kNoHotkeyVk;
+    default:
+      return kNoHotkeyVk;
   }
 }
 

@@ -8,10 +8,10 @@ namespace kovira::settings {
 
 enum class StoreOutcome {
   kStored,
-  kMissingFile,   // reported by the reader; never created here
-  kUnreadable,    // reported by the reader; never overwritten
-  kRefused,       // no such key line, or a value that would break the file's lines
-  kWriteFailed,   // reported by the writer
+  kMissingFile,  // reported by the reader; never created here
+  kUnreadable,   // reported by the reader; never overwritten
+  kRefused,      // no such key line, or a value that would break the file's lines
+  kWriteFailed,  // reported by the writer
 };
 
 // Replaces the value line after the key line "`````key" (the whole line, from

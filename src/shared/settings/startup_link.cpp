@@ -32,9 +32,7 @@ namespace kovira::settings {
 
 namespace {
 
-std::u16string LinkedProgramPath() {
-  return ProgramFolder() + u"\\" + std::u16string(kLinkedProgramName);
-}
+std::u16string LinkedProgramPath() { return ProgramFolder() + u"\\" + std::u16string(kLinkedProgramName); }
 
 // The report of a link that could not be written or deleted: what failed,
 // the link's path and the system's error code.
@@ -78,7 +76,8 @@ void RemoveStartupLink() {
   const std::u16string path = StartupLinkPath();
   if (path.empty() || !Files().Exists(path)) return;
   const IoResult result = Files().Remove(path);
-  if (!result.ok()) ReportLinkFailure(u"GENL - RmL", u"The startup link could not be deleted:", path, result.system_error);
+  if (!result.ok())
+    ReportLinkFailure(u"GENL - RmL", u"The startup link could not be deleted:", path, result.system_error);
 }
 
 void EnsureStartupLink() {

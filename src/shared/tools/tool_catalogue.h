@@ -39,9 +39,20 @@ inline constexpr int kToolCount = 15;
 
 // The Tools menu in its order: entry n at [n - 1].
 inline constexpr std::array<ToolEntry, kToolCount> kToolMenu = {{
-    kFontsConverter, kColorizer, {3, u"-", {}},
-    kWordByWordPad, kWholeTextPad, kReverseTransliterator, kDualScreenPad, {8, u"-", {}},
-    kFontsViewer, kFontCharacterViewer, kFontsAndStyles, kUnicodeFontsLister, kUnicodeViewer, {14, u"-", {}},
+    kFontsConverter,
+    kColorizer,
+    {3, u"-", {}},
+    kWordByWordPad,
+    kWholeTextPad,
+    kReverseTransliterator,
+    kDualScreenPad,
+    {8, u"-", {}},
+    kFontsViewer,
+    kFontCharacterViewer,
+    kFontsAndStyles,
+    kUnicodeFontsLister,
+    kUnicodeViewer,
+    {14, u"-", {}},
     kUrlNormaliser,
 }};
 

@@ -17,9 +17,7 @@ struct Snapshot {
   std::vector<CharFormat> formats;
 };
 
-[[noreturn]] void ThrowBadRange() {
-  throw WordError(ErrorInfo{4608, u"Range", u"Value out of range"});
-}
+[[noreturn]] void ThrowBadRange() { throw WordError(ErrorInfo{4608, u"Range", u"Value out of range"}); }
 
 // Where a position goes when [a, b) is replaced by n characters. A range that
 // held the edited text holds the new text afterwards.
@@ -276,8 +274,7 @@ class MemoryRange : public Range {
 
 }  // namespace
 
-MemoryDocument::MemoryDocument(std::u16string_view text, const CharFormat& format)
-    : state_(std::make_shared<State>()) {
+MemoryDocument::MemoryDocument(std::u16string_view text, const CharFormat& format) : state_(std::make_shared<State>()) {
   Append(text, format);
 }
 
@@ -348,7 +345,8 @@ void MemoryWord::Select(std::int32_t start, std::int32_t end) {
 std::int32_t MemoryWord::DocumentCount() { return static_cast<std::int32_t>(documents_.size()); }
 
 Document& MemoryWord::ActiveDocument() {
-  if (documents_.empty()) throw WordError(ErrorInfo{4248, u"Microsoft Word", u"This command is not available because no document is open."});
+  if (documents_.empty())
+    throw WordError(ErrorInfo{4248, u"Microsoft Word", u"This command is not available because no document is open."});
   return *documents_.back();
 }
 

@@ -25,8 +25,8 @@ SettingsHooks& Hooks() {
   return hooks;
 }
 
-constexpr int kGridMargin = 120;          // twips around the grid
-constexpr int kMinChoiceWidth = 3000;     // twips for column 2 at least
+constexpr int kGridMargin = 120;       // twips around the grid
+constexpr int kMinChoiceWidth = 3000;  // twips for column 2 at least
 
 // A value line: a whole number (blanks around it allowed).
 std::optional<int> ParseWholeNumber(std::u16string_view text) {
@@ -135,8 +135,8 @@ void SettingsWindow::SizeGridAndWindow(const std::vector<std::u16string>& prompt
   ui::FontSpec bold = font;
   bold.bold = true;
   const int col0 = TextWidth(u"No.", font) + 120;
-  const int col1 = static_cast<int>(std::lround(1.32 * TextWidth(prompts[static_cast<std::size_t>(longest)], font) +
-                                                ui::ScrollBarSizeTwips() + 90));
+  const int col1 = static_cast<int>(
+      std::lround(1.32 * TextWidth(prompts[static_cast<std::size_t>(longest)], font) + ui::ScrollBarSizeTwips() + 90));
   // Column 2 is as wide as the widest choice, within the screen's width.
   int widest = kMinChoiceWidth;
   for (const std::u16string& line : ReadLines(kChoicesFile)) widest = std::max(widest, TextWidth(line, bold) + 240);
@@ -150,7 +150,8 @@ void SettingsWindow::SizeGridAndWindow(const std::vector<std::u16string>& prompt
   settingsGrid.SetColWidth(2, std::max(600, grid_width - border - col0 - col1 - ui::ScrollBarSizeTwips()));
 
   const int row_height = settingsGrid.RowHeight(settingsGrid.Rows() > 1 ? 1 : 0);
-  const int grid_height = settingsGrid.Rows() * row_height + ui::GridBorderPixels(settingsGrid, 2) * ui::TwipsPerPixelYValue();
+  const int grid_height =
+      settingsGrid.Rows() * row_height + ui::GridBorderPixels(settingsGrid, 2) * ui::TwipsPerPixelYValue();
   settingsGrid.Move(kGridMargin, kGridMargin, grid_width, grid_height);
   SetWidth(2 * kGridMargin + FrameWidth() + grid_width);
   SetHeight(2 * settingsGrid.Top() + FrameHeight() + grid_height);
@@ -204,11 +205,12 @@ void SettingsWindow::LoadSettingsGeneral() {
     std::u16string problem;
     const std::optional<int> row = LoadOneSetting(lines, i, headers, choice_lines, problem);
     if (!row) {
-      ShowErrorReport(u"GENL - LdS " + ui::NumberText(static_cast<long long>(i)),
-                      ErrorInfo{0, u"Settings", problem});
+      ShowErrorReport(u"GENL - LdS " + ui::NumberText(static_cast<long long>(i)), ErrorInfo{0, u"Settings", problem});
       continue;
     }
-    if (std::u16string_view(lines[i]).substr(std::min<std::size_t>(5, lines[i].size())) == kStartWithWindowsKey && GetRowChoiceNumber(*row) != 0) EnsureStartupLink();
+    if (std::u16string_view(lines[i]).substr(std::min<std::size_t>(5, lines[i].size())) == kStartWithWindowsKey &&
+        GetRowChoiceNumber(*row) != 0)
+      EnsureStartupLink();
   }
 }
 
@@ -276,7 +278,8 @@ void SettingsWindow::AfterEdit(int row, int col, bool changed) {
   if (row == kSettingTopToolFixed && picked.size() < 6) {
     const int tool = ParseWholeNumber(picked).value_or(0);
     const std::vector<std::u16string> tools = ReadLines(kToolsFile);
-    if (static_cast<std::size_t>(tool) + 1 < tools.size()) settingsGrid.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
+    if (static_cast<std::size_t>(tool) + 1 < tools.size())
+      settingsGrid.SetTextMatrix(row, 2, tools[static_cast<std::size_t>(tool) + 1]);
   }
   const std::vector<std::u16string> headers = ReadLines(kHeadersFile);
   if (static_cast<std::size_t>(row) < headers.size()) WriteSettingsGeneral(headers[static_cast<std::size_t>(row)]);

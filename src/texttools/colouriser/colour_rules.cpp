@@ -20,7 +20,10 @@ std::u16string ConsonantSet() {
   return u"[" + std::u16string(kMarkedConsonants.begin(), kMarkedConsonants.end()) + u"]{1}";
 }
 std::u16string VowelSignSet() { return std::u16string(u"[") + kVowelSignFirst + u"-" + kVowelSignLast + u"]{1}"; }
-std::u16string MarkerSet() { return u"[\u2081-\u2084\u00B9\u00B2\u00B3\u2074" u"1-4]{1}"; }
+std::u16string MarkerSet() {
+  return u"[\u2081-\u2084\u00B9\u00B2\u00B3\u2074"
+         u"1-4]{1}";
+}
 
 std::u16string ExtraCharacterSet(const std::vector<std::u16string>& items) {
   std::u16string set = u"[";
@@ -75,7 +78,8 @@ std::int32_t ColourFromRgbText(std::u16string_view text) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < rgb.size() && start <= text.size(); ++i) {
     const std::size_t comma = text.find(u',', start);
-    rgb[i] = RoundHalfEven(LeadingNumber(text.substr(start, comma == std::u16string_view::npos ? comma : comma - start)));
+    rgb[i] =
+        RoundHalfEven(LeadingNumber(text.substr(start, comma == std::u16string_view::npos ? comma : comma - start)));
     if (comma == std::u16string_view::npos) break;
     start = comma + 1;
   }

@@ -24,7 +24,6 @@ constexpr std::u16string_view kSelectionQuestion =
     u"In case you click 'No', your document's entire text will be converted. You can opt to click 'Cancel' also, "
     u"to cancel going ahead with any conversion.";
 
-
 std::u16string CompletionText(std::int64_t seconds) {
   return u"100% completed. Time taken = " + ui::NumberText(seconds) + u" seconds";
 }

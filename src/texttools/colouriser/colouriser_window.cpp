@@ -21,13 +21,13 @@ namespace {
 constexpr int kHandPointer = 4;
 
 std::int64_t SteadySeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
-ColouriserWindow::ColouriserWindow() : Form(u"frmColorizer", u"Kovira's Sanskrit Tamil Colorizer"), secondsNow(SteadySeconds) {
+ColouriserWindow::ColouriserWindow()
+    : Form(u"frmColorizer", u"Kovira's Sanskrit Tamil Colorizer"), secondsNow(SteadySeconds) {
   SetBorderStyle(ui::FormBorder::FixedSingle);
   Move(0, 0, 6135 + FrameWidth(), 3315 + FrameHeight());
   Layout();
@@ -104,8 +104,9 @@ std::vector<std::u16string> ColouriserWindow::ReadExtendedChars1() {
   try {
     const std::optional<std::u16string> value = ColorizerValue(ReadSettingsText(), u"extended characters 1");
     if (!value) {
-      ShowErrorReport(u"ec1", {9, u"Kovira++", u"The key 'extended characters 1' has no value line in " +
-                                                   colorizerFolder_ + u"Settings.txt"});
+      ShowErrorReport(u"ec1",
+                      {9, u"Kovira++",
+                       u"The key 'extended characters 1' has no value line in " + colorizerFolder_ + u"Settings.txt"});
       return {};
     }
     return ParseExtendedChars(*value);

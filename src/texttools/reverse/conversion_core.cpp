@@ -74,8 +74,7 @@ std::u16string ProgressText(std::size_t i, std::size_t count) {
   return AsciiToUtf16(std::to_string(static_cast<long long>(percent))) + u"% processed";
 }
 
-std::vector<std::u16string> ConversionCore::Convert(const std::vector<std::u16string>& runs,
-                                                    const CoreOptions& options,
+std::vector<std::u16string> ConversionCore::Convert(const std::vector<std::u16string>& runs, const CoreOptions& options,
                                                     const std::function<void(const std::u16string&)>& progress) {
   std::vector<std::u16string> outputs(runs.size());
   prevLetter_.clear();
@@ -105,9 +104,15 @@ void ConversionCore::ReadTamilRun(const std::u16string& run, std::u16string& out
       if (RecogniseLetter(text, j, letter)) {
         lastLetter_ = letter.text;
         switch (letter.kind) {
-          case LetterKind::Vowel: WriteVowel(letter, out); break;
-          case LetterKind::ConsonantWithVirama: WriteConsonantWithVirama(letter, text, j, out); break;
-          case LetterKind::ConsonantWithVowel: WriteConsonantWithVowel(letter, text, j, out); break;
+          case LetterKind::Vowel:
+            WriteVowel(letter, out);
+            break;
+          case LetterKind::ConsonantWithVirama:
+            WriteConsonantWithVirama(letter, text, j, out);
+            break;
+          case LetterKind::ConsonantWithVowel:
+            WriteConsonantWithVowel(letter, text, j, out);
+            break;
         }
         if (letter.text.size() == 2) ++j;  // the virama or vowel sign was read with it
       }

@@ -18,9 +18,17 @@ struct SoundGroup {
 // In the order they are tried: at one position the earlier group wins, so
 // "th" is taken before "t".
 constexpr std::array<SoundGroup, 11> kGroups = {{
-    {u"k", u"g", false},   {u"g", u"k", false},   {u"ch", u"s", false}, {u"s", u"ch", true},
-    {u"th", u"dh", false}, {u"dh", u"th", false}, {u"t", u"d", false},  {u"d", u"t", false},
-    {u"p", u"b", false},   {u"b", u"p", false},   {u"f", u"ph", false},
+    {u"k", u"g", false},
+    {u"g", u"k", false},
+    {u"ch", u"s", false},
+    {u"s", u"ch", true},
+    {u"th", u"dh", false},
+    {u"dh", u"th", false},
+    {u"t", u"d", false},
+    {u"d", u"t", false},
+    {u"p", u"b", false},
+    {u"b", u"p", false},
+    {u"f", u"ph", false},
 }};
 
 bool MatchesAt(std::u16string_view text, std::size_t at, const SoundGroup& g, bool matchCase) {

@@ -24,7 +24,10 @@ class DualSoundSearch {
 
   // A conversion starts afresh.
   void ClearAltSound() { altSound_.clear(); }
-  void Reset() { searchPos_ = 0; altSound_.clear(); }
+  void Reset() {
+    searchPos_ = 0;
+    altSound_.clear();
+  }
 
   int SearchPos() const { return searchPos_; }
   const std::u16string& AltSound() const { return altSound_; }

@@ -9,18 +9,18 @@ constexpr std::array<char16_t, kConsonantRows> kConsonants = {
     0x0BB2, 0x0BB5, 0x0BB4, 0x0BB3, 0x0BB1, 0x0BA9, 0x0B9C, 0x0BB7, 0x0BB8, 0x0BB9, 0,      0x0BB6};
 
 constexpr std::array<std::u16string_view, kConsonantRows> kConsonantSounds = {
-    u"k", u"ng", u"ch", u"gn", u"t", u"N", u"dh", u"n", u"p", u"m", u"y", u"r",
+    u"k", u"ng", u"ch", u"gn", u"t", u"N", u"dh", u"n",  u"p", u"m", u"y",   u"r",
     u"l", u"v",  u"zh", u"L",  u"R", u"n", u"j",  u"sh", u"S", u"h", u"ksh", u"Ss"};
 
-constexpr std::array<std::u16string_view, kVowelCount> kVowelSounds = {
-    u"q", u"a", u"aa", u"i", u"ee", u"u", u"oo", u"e", u"E", u"ai", u"o", u"O", u"ow"};
+constexpr std::array<std::u16string_view, kVowelCount> kVowelSounds = {u"q", u"a", u"aa", u"i", u"ee", u"u", u"oo",
+                                                                       u"e", u"E", u"ai", u"o", u"O",  u"ow"};
 
 // Columns 2 to 12: the precomposed vowel signs U+0BBE to U+0BCC without
 // U+0BC3 to U+0BC5 and U+0BC9.
 constexpr std::array<char16_t, kLetterColumns - 1> kVowelSigns = {0x0BBE, 0x0BBF, 0x0BC0, 0x0BC1, 0x0BC2, 0x0BC6,
-                                                                 0x0BC7, 0x0BC8, 0x0BCA, 0x0BCB, 0x0BCC};
+                                                                  0x0BC7, 0x0BC8, 0x0BCA, 0x0BCB, 0x0BCC};
 
-constexpr std::array<std::u16string_view, 8> kSignWords = {u"day",    u"month",  u"year",     u"debit",
+constexpr std::array<std::u16string_view, 8> kSignWords = {u"day",    u"month",    u"year",  u"debit",
                                                            u"credit", u"as above", u"rupee", u"number"};
 
 constexpr char16_t kFirstSign = 0x0BF3;
@@ -36,8 +36,8 @@ LetterTables BuildLetterTables() {
     t.vowels[i] = std::u16string(1, static_cast<char16_t>(code));
   }
   for (int r = 1; r <= kConsonantRows; ++r) {
-    t.pureConsonants[r] = r == 23 ? std::u16string(u"\u0B95\u0BCD\u0BB7\u0BCD")
-                                  : std::u16string{kConsonants[r - 1], kVirama};
+    t.pureConsonants[r] =
+        r == 23 ? std::u16string(u"\u0B95\u0BCD\u0BB7\u0BCD") : std::u16string{kConsonants[r - 1], kVirama};
     t.letterMatrix[r][1] = t.pureConsonants[r].substr(0, t.pureConsonants[r].size() - 1);
     for (int v = 2; v <= kLetterColumns; ++v) t.letterMatrix[r][v] = t.letterMatrix[r][1] + kVowelSigns[v - 2];
     t.consonantSounds[r] = kConsonantSounds[r - 1];

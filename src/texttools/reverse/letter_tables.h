@@ -20,8 +20,8 @@ inline constexpr char16_t kVirama = 0x0BCD;
 inline constexpr char16_t kZeroWidthNonJoiner = 0x200C;
 
 struct LetterTables {
-  std::u16string sriLigature;                                  // ஸ்ரீ
-  std::array<std::u16string, kVowelCount> vowels;              // [0] ஃ, [1..12] அ..ஔ
+  std::u16string sriLigature;                                     // ஸ்ரீ
+  std::array<std::u16string, kVowelCount> vowels;                 // [0] ஃ, [1..12] அ..ஔ
   std::array<std::u16string, kConsonantRows + 1> pureConsonants;  // [1..24] with the virama
   // [row][column], row 1..24, column 1..12.
   std::array<std::array<std::u16string, kLetterColumns + 1>, kConsonantRows + 1> letterMatrix;

@@ -7,6 +7,8 @@ namespace kovira::reverse {
 
 void OpenReverseTransliterator() { tools::ShowToolWindow<ReverseTransliteratorWindow>(); }
 
-void RegisterReverseTransliterator() { tools::Tools().Register(tools::kReverseTransliterator, OpenReverseTransliterator); }
+void RegisterReverseTransliterator() {
+  tools::Tools().Register(tools::kReverseTransliterator, OpenReverseTransliterator);
+}
 
 }  // namespace kovira::reverse

@@ -26,7 +26,6 @@ constexpr int kGap = 60;
 // The buttons, the options below them and the counts beside them.
 constexpr int kBandHeight = 2 * kRowHeight + kRowGap + kRowHeight / 2;
 
-
 // Rich text boxes hold a line break as one carriage return.
 std::u16string WithCrLineBreaks(std::u16string text) {
   std::u16string out;
@@ -40,7 +39,8 @@ std::u16string WithCrLineBreaks(std::u16string text) {
 
 }  // namespace
 
-ReverseTransliteratorWindow::ReverseTransliteratorWindow() : ui::Form(u"kvprt", u"Reverse Transliteration - Tamil to Tanglish") {
+ReverseTransliteratorWindow::ReverseTransliteratorWindow()
+    : ui::Form(u"kvprt", u"Reverse Transliteration - Tamil to Tanglish") {
   Move(0, 0, 14400, 8400);
   const ui::FontSpec arial{u"Arial", 11};
   ttam.SetFont(arial);
@@ -198,8 +198,8 @@ void ReverseTransliteratorWindow::FinishConversion() {
   teng.SetSelStart(ttam.SelStart() != 0 ? static_cast<int>(teng.Text().size()) : 0);
   teng.SetSelLength(0);
   teng.SetFocus();
-  tChars.SetText(u"Input characters  = " + ui::NumberText(static_cast<long long>(ttam.Text().size())) + u"\r\n" + u"Output characters = " +
-                 ui::NumberText(static_cast<long long>(teng.Text().size())));
+  tChars.SetText(u"Input characters  = " + ui::NumberText(static_cast<long long>(ttam.Text().size())) + u"\r\n" +
+                 u"Output characters = " + ui::NumberText(static_cast<long long>(teng.Text().size())));
 }
 
 void ReverseTransliteratorWindow::SetBoxesLocked(bool locked) {

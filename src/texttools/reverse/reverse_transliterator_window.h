@@ -37,8 +37,7 @@ class ReverseTransliteratorWindow : public ui::Form {
   ui::CommandButton bSearch1{*this, u"bSearch", u"Search for dual sounding letters (ka, sa, ta, pa, etc.)", 1};
   ui::CommandButton bSearch2{*this, u"bSearch", u"Search Backward", 2};
   ui::CommandButton bReplace{*this, u"bReplace", u"Replace dual sounding letters"};
-  ui::CheckBox chkBQ{*this, u"chkBQ",
-                     u"Use backquote(`) character to mark out texts which need not be processed"};
+  ui::CheckBox chkBQ{*this, u"chkBQ", u"Use backquote(`) character to mark out texts which need not be processed"};
   ui::CheckBox chkNumerals{*this, u"chkNumerals", u"Numerals"};
   ui::CheckBox chkSigns{*this, u"chkSigns", u"Signs"};
   ui::CheckBox chkLr{*this, u"chkLr", u"Left Right"};

@@ -29,7 +29,6 @@ constexpr int kStartCellTwips = 600;
 constexpr int kTickMs = 30;
 constexpr int kFontSizeAtStart = 16;
 
-
 // A stored number; a missing value counts as 0. A value that is no number is
 // reported and counts as 0 too, so a damaged file still leaves a working window.
 int StoredNumber(std::u16string_view key) {
@@ -37,16 +36,15 @@ int StoredNumber(std::u16string_view key) {
   if (!value || value->empty()) return 0;
   const std::optional<double> number = ParseNumber(*value);
   if (!number || *number < 0 || *number > 1e6) {
-    ShowErrorReport(u"UV-Load", {13, u"Kovira++", u"The setting '" + std::u16string(key) + u"' is not a number in " +
-                                                  ViewerSettingsPath()});
+    ShowErrorReport(
+        u"UV-Load",
+        {13, u"Kovira++", u"The setting '" + std::u16string(key) + u"' is not a number in " + ViewerSettingsPath()});
     return 0;
   }
   return static_cast<int>(*number);
 }
 
-const ui::ListBox& ProgramFontList() {
-  return ui::FormRuntime::Get().Loaded<forms::FontFamiliesHolder>().lAllFonts;
-}
+const ui::ListBox& ProgramFontList() { return ui::FormRuntime::Get().Loaded<forms::FontFamiliesHolder>().lAllFonts; }
 
 }  // namespace
 
@@ -282,8 +280,8 @@ void AllUnicode::cmdWh_MouseDown(int index) {
 
 void AllUnicode::cellSizeTimer_Timer() {
   try {
-    const CellSizeLimits next = NextCellSize({charGrid.ColWidthMin(), charGrid.RowHeightMin(), colWidthMax_}, heldButton_,
-                                             ui::TwipsPerPixelXValue(), ui::TwipsPerPixelYValue());
+    const CellSizeLimits next = NextCellSize({charGrid.ColWidthMin(), charGrid.RowHeightMin(), colWidthMax_},
+                                             heldButton_, ui::TwipsPerPixelXValue(), ui::TwipsPerPixelYValue());
     charGrid.SetColWidthMin(next.colWidthMin);
     charGrid.SetRowHeightMin(next.rowHeightMin);
     colWidthMax_ = next.colWidthMax;

@@ -32,7 +32,6 @@ int ClampedDecimal(std::u16string_view text) {
   return static_cast<int>(std::min<std::int64_t>(value, kHighestCodeUnit));
 }
 
-
 }  // namespace
 
 GridCell CellOfCodeUnit(int n, int charCols) {
@@ -66,7 +65,8 @@ std::optional<ValueEntry> ReadValueEntry(std::u16string_view text) {
 std::u16string CellToolTip(int row, int col, int charCols, std::u16string_view cellText) {
   if (CodeUnitOfCell(row, col, charCols) > kHighestCodeUnit) return {};
   const std::int32_t d = FirstCodePoint(cellText);
-  return ui::NumberText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + ui::NumberText(row) + u" C-" + ui::NumberText(col);
+  return ui::NumberText(d) + u"\r(U+" + ToPaddedHex(d) + u")\r\rR-" + ui::NumberText(row) + u" C-" +
+         ui::NumberText(col);
 }
 
 std::u16string ConstituentsOf(std::u16string_view text) {

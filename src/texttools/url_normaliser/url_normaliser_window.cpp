@@ -56,10 +56,14 @@ UrlNormaliserWindow::UrlNormaliserWindow() : Form(u"kvUrlNormal", u"URL Normaliz
 
 ui::CheckBox& UrlNormaliserWindow::chbOptions(int index) {
   switch (index) {
-    case 0: return chbAutoNormalize;
-    case 1: return chbAutoCopy;
-    case 2: return chbAutoOpen;
-    default: throw ui::UiError::OutOfRange("chbOptions", "index", index, 0, 2);
+    case 0:
+      return chbAutoNormalize;
+    case 1:
+      return chbAutoCopy;
+    case 2:
+      return chbAutoOpen;
+    default:
+      throw ui::UiError::OutOfRange("chbOptions", "index", index, 0, 2);
   }
 }
 

@@ -69,14 +69,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallWin32Ui();
   kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
-  kovira::win32::InstallTimerServices();  // the desktop as the main window's timer sees it
-  kovira::win32::InstallTrayServices();  // the notification-area icons, the notes and their sounds
-  kovira::win32::InstallFontServices();  // font styles and glyph ranges; the font viewers' tools
+  kovira::win32::InstallTimerServices();        // the desktop as the main window's timer sees it
+  kovira::win32::InstallTrayServices();         // the notification-area icons, the notes and their sounds
+  kovira::win32::InstallFontServices();         // font styles and glyph ranges; the font viewers' tools
   kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
-  kovira::converter::RegisterConverterTool();  // the fonts converter and the Win1252 table
+  kovira::converter::RegisterConverterTool();    // the fonts converter and the Win1252 table
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
-  kovira::pads::RegisterPadTools();  // the transliteration pads
+  kovira::pads::RegisterPadTools();              // the transliteration pads
   kovira::reverse::RegisterReverseTransliterator();
 
   auto& runtime = kovira::ui::FormRuntime::Get();

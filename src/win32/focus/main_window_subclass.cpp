@@ -44,8 +44,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
 bool HookForm(HWND window, std::function<void()> on_hotkey) {
   Subclass& s = TheSubclass();
   if (!window || s.window) return false;
-  const auto previous =
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc));
+  const auto previous = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc));
   if (!previous) return false;
   s.window = window;
   s.saved = reinterpret_cast<WNDPROC>(previous);

@@ -26,11 +26,16 @@ void HookHandle::Reset() {
 
 KeyMessage KeyMessageOf(WPARAM wp) {
   switch (wp) {
-    case WM_KEYDOWN: return KeyMessage::kKeyDown;
-    case WM_SYSKEYDOWN: return KeyMessage::kSysKeyDown;
-    case WM_KEYUP: return KeyMessage::kKeyUp;
-    case WM_SYSKEYUP: return KeyMessage::kSysKeyUp;
-    default: return KeyMessage::kOther;
+    case WM_KEYDOWN:
+      return KeyMessage::kKeyDown;
+    case WM_SYSKEYDOWN:
+      return KeyMessage::kSysKeyDown;
+    case WM_KEYUP:
+      return KeyMessage::kKeyUp;
+    case WM_SYSKEYUP:
+      return KeyMessage::kSysKeyUp;
+    default:
+      return KeyMessage::kOther;
   }
 }
 

@@ -84,8 +84,8 @@ IoResult Win32FileSystem::ReadAll(std::u16string_view path, std::vector<std::uin
 }
 
 IoResult Win32FileSystem::Create(std::u16string_view path, std::unique_ptr<FileWriter>& writer) {
-  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+  HANDLE handle =
+      CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastFailure();
   writer = std::make_unique<Win32FileWriter>(handle);
   return IoResult::Ok();

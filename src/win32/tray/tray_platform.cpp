@@ -18,10 +18,13 @@ constexpr UINT_PTR kOwnerSubclassId = 0x7A11;
 HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 
 int ResourceOfPicture(const shell::IndicatorPicture& picture) {
-  static const std::map<std::u16string, int> kResources = {
-      {u"Image1", IDI_KOVIRA},           {u"imgTamGlobal", IDI_TRAY_TAM_GLOBAL}, {u"imgTamSingle", IDI_TRAY_TAM_SINGLE},
-      {u"imgOL", IDI_TRAY_OL_GLOBAL},    {u"imgOLSingle", IDI_TRAY_OL_SINGLE},   {u"imgIndics", IDI_TRAY_INDIC_GLOBAL},
-      {u"imgSingles", IDI_TRAY_INDIC_SINGLE}};
+  static const std::map<std::u16string, int> kResources = {{u"Image1", IDI_KOVIRA},
+                                                           {u"imgTamGlobal", IDI_TRAY_TAM_GLOBAL},
+                                                           {u"imgTamSingle", IDI_TRAY_TAM_SINGLE},
+                                                           {u"imgOL", IDI_TRAY_OL_GLOBAL},
+                                                           {u"imgOLSingle", IDI_TRAY_OL_SINGLE},
+                                                           {u"imgIndics", IDI_TRAY_INDIC_GLOBAL},
+                                                           {u"imgSingles", IDI_TRAY_INDIC_SINGLE}};
   const auto it = kResources.find(picture.image);
   return it == kResources.end() ? IDI_KOVIRA : it->second;
 }

@@ -23,21 +23,36 @@ std::unique_ptr<Win32ControlPeer> MakePeer(Win32FormPeer& form, ui::Control& con
   using K = ui::ControlKind;
   switch (control.Kind()) {
     case K::Label:
-    case K::LinkLabel: return MakeLabelPeer(form, control);
-    case K::CommandButton: return MakeButtonPeer(form, control);
-    case K::CheckBox: return MakeCheckBoxPeer(form, control);
-    case K::OptionButton: return MakeOptionButtonPeer(form, control);
-    case K::Frame: return MakeFramePeer(form, control);
-    case K::TextBox: return MakeTextBoxPeer(form, control);
-    case K::RichTextBox: return MakeRichTextPeer(form, control);
-    case K::ListBox: return MakeListBoxPeer(form, control);
-    case K::ComboBox: return MakeComboBoxPeer(form, control);
-    case K::TabStrip: return MakeTabStripPeer(form, control);
-    case K::ProgressBar: return MakeProgressBarPeer(form, control);
-    case K::StatusBar: return MakeStatusBarPeer(form, control);
-    case K::Timer: return MakeTimerPeer(form, control);
-    case K::Grid: return MakeGridPeer(form, control);
-    case K::MenuItem: return nullptr;
+    case K::LinkLabel:
+      return MakeLabelPeer(form, control);
+    case K::CommandButton:
+      return MakeButtonPeer(form, control);
+    case K::CheckBox:
+      return MakeCheckBoxPeer(form, control);
+    case K::OptionButton:
+      return MakeOptionButtonPeer(form, control);
+    case K::Frame:
+      return MakeFramePeer(form, control);
+    case K::TextBox:
+      return MakeTextBoxPeer(form, control);
+    case K::RichTextBox:
+      return MakeRichTextPeer(form, control);
+    case K::ListBox:
+      return MakeListBoxPeer(form, control);
+    case K::ComboBox:
+      return MakeComboBoxPeer(form, control);
+    case K::TabStrip:
+      return MakeTabStripPeer(form, control);
+    case K::ProgressBar:
+      return MakeProgressBarPeer(form, control);
+    case K::StatusBar:
+      return MakeStatusBarPeer(form, control);
+    case K::Timer:
+      return MakeTimerPeer(form, control);
+    case K::Grid:
+      return MakeGridPeer(form, control);
+    case K::MenuItem:
+      return nullptr;
   }
   return nullptr;
 }
@@ -70,12 +85,18 @@ void RegisterFormClass(const std::u16string& name) {
 
 DWORD FormStyle(ui::FormBorder border) {
   switch (border) {
-    case ui::FormBorder::None: return WS_POPUP;
-    case ui::FormBorder::FixedSingle: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    case ui::FormBorder::FixedDialog: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    case ui::FormBorder::ToolWindow: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    case ui::FormBorder::SizableToolWindow: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    case ui::FormBorder::Sizable: break;
+    case ui::FormBorder::None:
+      return WS_POPUP;
+    case ui::FormBorder::FixedSingle:
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    case ui::FormBorder::FixedDialog:
+      return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case ui::FormBorder::ToolWindow:
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    case ui::FormBorder::SizableToolWindow:
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    case ui::FormBorder::Sizable:
+      break;
   }
   return WS_OVERLAPPEDWINDOW;
 }
@@ -103,9 +124,10 @@ RECT Win32ControlPeer::PixelRect() const {
 
 HWND Win32ControlPeer::MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
   const RECT r = PixelRect();
-  hwnd_ = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top,
-                          r.right - r.left, r.bottom - r.top, form_.Hwnd(),
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())), GetModuleHandleW(nullptr), nullptr);
+  hwnd_ = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, form_.Hwnd(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
+                          GetModuleHandleW(nullptr), nullptr);
   if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   return hwnd_;
 }
@@ -155,14 +177,28 @@ void Win32ControlPeer::ModelChanged(ui::Change what) {
   } done{pushing_};
   using C = ui::Change;
   switch (what) {
-    case C::Text: ApplyText(); break;
-    case C::Value: ApplyValue(); break;
-    case C::Items: ApplyItems(); break;
+    case C::Text:
+      ApplyText();
+      break;
+    case C::Value:
+      ApplyValue();
+      break;
+    case C::Items:
+      ApplyItems();
+      break;
     case C::Selection:
-    case C::Scroll: ApplySelection(); break;
-    case C::Geometry: ApplyGeometry(); break;
-    case C::Visibility: ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE); break;
-    case C::Enabled: EnableWindow(hwnd_, model_.Enabled()); break;
+    case C::Scroll:
+      ApplySelection();
+      break;
+    case C::Geometry:
+      ApplyGeometry();
+      break;
+    case C::Visibility:
+      ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE);
+      break;
+    case C::Enabled:
+      EnableWindow(hwnd_, model_.Enabled());
+      break;
     case C::Font:
       SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(model_.Font())), TRUE);
       ApplyRichTextFont(*this);
@@ -186,8 +222,10 @@ void Win32ControlPeer::FocusRequested() {
 }
 
 HBRUSH Win32ControlPeer::OnColour(HDC dc) {
-  if (model_.ForeColor()) SetTextColor(dc, model_.ForeColor()->value);
-  else if (model_.Kind() == ui::ControlKind::LinkLabel) SetTextColor(dc, RGB(0, 0, 255));
+  if (model_.ForeColor())
+    SetTextColor(dc, model_.ForeColor()->value);
+  else if (model_.Kind() == ui::ControlKind::LinkLabel)
+    SetTextColor(dc, RGB(0, 0, 255));
   if (!model_.BackColor()) {
     if (model_.ForeColor() || model_.Kind() == ui::ControlKind::LinkLabel) {
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -206,9 +244,9 @@ Win32FormPeer::Win32FormPeer(ui::Form& form) : form_(form) {
   RegisterFormClass(form.WindowClassName());
   // No WS_CLIPCHILDREN: the form erases under its frames, which do not fill themselves.
   const DWORD style = FormStyle(form.BorderStyle());
-  hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style,
-                          ToPixelsX(form.Left()), ToPixelsY(form.Top()), ToPixelsX(form.Width()), ToPixelsY(form.Height()),
-                          nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style, ToPixelsX(form.Left()),
+                          ToPixelsY(form.Top()), ToPixelsX(form.Width()), ToPixelsY(form.Height()), nullptr, nullptr,
+                          GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw ui::UiError("Form: the window could not be created");
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -351,11 +389,12 @@ void Win32FormPeer::ReportSize() {
   RECT outer{}, client{};
   GetWindowRect(hwnd_, &outer);
   GetClientRect(hwnd_, &client);
-  const ui::WindowState state = IsIconic(hwnd_) ? ui::WindowState::Minimized
-                                : IsZoomed(hwnd_) ? ui::WindowState::Maximized : ui::WindowState::Normal;
+  const ui::WindowState state = IsIconic(hwnd_)   ? ui::WindowState::Minimized
+                                : IsZoomed(hwnd_) ? ui::WindowState::Maximized
+                                                  : ui::WindowState::Normal;
   if (state == ui::WindowState::Minimized) return;
-  form_.PeerResized(ToTwipsX(outer.right - outer.left), ToTwipsY(outer.bottom - outer.top),
-                    ToTwipsX(client.right), ToTwipsY(client.bottom), state);
+  form_.PeerResized(ToTwipsX(outer.right - outer.left), ToTwipsY(outer.bottom - outer.top), ToTwipsX(client.right),
+                    ToTwipsY(client.bottom), state);
 }
 
 void Win32FormPeer::ApplyGeometry() {
@@ -375,9 +414,15 @@ void Win32FormPeer::ApplyGeometry() {
 
 void Win32FormPeer::ModelChanged(ui::Change what) {
   switch (what) {
-    case ui::Change::Text: SetWindowTextW(hwnd_, Wide(form_.Caption())); break;
-    case ui::Change::Geometry: ApplyGeometry(); break;
-    case ui::Change::Items: RebuildMenu(); break;
+    case ui::Change::Text:
+      SetWindowTextW(hwnd_, Wide(form_.Caption()));
+      break;
+    case ui::Change::Geometry:
+      ApplyGeometry();
+      break;
+    case ui::Change::Items:
+      RebuildMenu();
+      break;
     default: {
       if (form_.Icon() == ui::FormIcon::Main && !icon_) {
         // The program's icon is resource 1 of the executable, when it has one.
@@ -517,7 +562,8 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------- installation and loop
 
 void InstallWin32Ui() {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX icc{
+      sizeof(icc), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   InstallWin32UiServices();
   static Win32FormBackend backend;

@@ -25,7 +25,9 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
  public:
   int TwipsPerPixelX() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSX)); }
   int TwipsPerPixelY() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSY)); }
-  int WorkAreaWidthTwips() const override { return WorkArea().right - WorkArea().left == 0 ? 0 : (WorkArea().right - WorkArea().left) * TwipsPerPixelX(); }
+  int WorkAreaWidthTwips() const override {
+    return WorkArea().right - WorkArea().left == 0 ? 0 : (WorkArea().right - WorkArea().left) * TwipsPerPixelX();
+  }
   int WorkAreaHeightTwips() const override { return (WorkArea().bottom - WorkArea().top) * TwipsPerPixelY(); }
   int ScrollBarSizeTwips() const override { return GetSystemMetrics(SM_CXVSCROLL) * TwipsPerPixelX(); }
   int FrameWidthPixels() const override { return GetSystemMetrics(SM_CXFRAME); }
@@ -111,9 +113,9 @@ class Win32FontEnumerator : public ui::FontEnumerator {
 class Win32Collator : public ui::Collator {
  public:
   int Compare(std::u16string_view a, std::u16string_view b, bool ignoreCase) const override {
-    const int r = CompareStringW(LOCALE_USER_DEFAULT, ignoreCase ? NORM_IGNORECASE : 0,
-                                 reinterpret_cast<LPCWSTR>(a.data()), static_cast<int>(a.size()),
-                                 reinterpret_cast<LPCWSTR>(b.data()), static_cast<int>(b.size()));
+    const int r =
+        CompareStringW(LOCALE_USER_DEFAULT, ignoreCase ? NORM_IGNORECASE : 0, reinterpret_cast<LPCWSTR>(a.data()),
+                       static_cast<int>(a.size()), reinterpret_cast<LPCWSTR>(b.data()), static_cast<int>(b.size()));
     return r == 0 ? 0 : r - 2;  // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3
   }
 };
@@ -123,7 +125,8 @@ struct FontKey {
   bool operator<(const FontKey& o) const {
     const auto& a = spec;
     const auto& b = o.spec;
-    return std::tie(a.name, a.size, a.bold, a.italic, a.underline) < std::tie(b.name, b.size, b.bold, b.italic, b.underline);
+    return std::tie(a.name, a.size, a.bold, a.italic, a.underline) <
+           std::tie(b.name, b.size, b.bold, b.italic, b.underline);
   }
 };
 

@@ -35,8 +35,8 @@ void WriteUtf8(const std::wstring& text) {
 std::wstring WindowText(HWND hwnd) {
   int len = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
   std::wstring text(static_cast<size_t>(len) + 1, L'\0');
-  int got = static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(len + 1),
-                                          reinterpret_cast<LPARAM>(text.data())));
+  int got = static_cast<int>(
+      SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(len + 1), reinterpret_cast<LPARAM>(text.data())));
   text.resize(static_cast<size_t>(got));
   return text;
 }

@@ -11,8 +11,8 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                               0, 0, 100, 100, hwnd, reinterpret_cast<HMENU>(100), nullptr, nullptr);
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
+                               100, 100, hwnd, reinterpret_cast<HMENU>(100), nullptr, nullptr);
       SendMessageW(g_edit, EM_SETLIMITTEXT, 0, 0);  // no 32K limit for stress runs
       return 0;
     case WM_SIZE:
@@ -44,8 +44,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kClass;
   RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr,
-                              nullptr, instance, nullptr);
+  HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr, nullptr,
+                              instance, nullptr);
   if (!hwnd) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -134,7 +134,8 @@ TEST_F(ReverseLookupHolderTest, LatinLettersInKeysCompareWithoutCase) {
 
 TEST_F(ReverseLookupHolderTest, DuplicateKeyReportsItsLineAndStopsThere) {
   std::u16string text;
-  for (int i = 0; i < 7; ++i) text += u"\u0B95" + std::u16string(i + 1, u'\u0BCD') + u" k" + AsciiToUtf16(std::to_string(i)) + u"\r\n";
+  for (int i = 0; i < 7; ++i)
+    text += u"\u0B95" + std::u16string(i + 1, u'\u0BCD') + u" k" + AsciiToUtf16(std::to_string(i)) + u"\r\n";
   text += u"\u0B95\u0BCD again\r\n\u0B9A s8";  // line 7 repeats line 0's key
   StoreTable(text);
   const ReverseLookupHolder& form = LoadForm();

@@ -111,7 +111,8 @@ TEST_P(SpecialCodeRows, FillsCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Lines37To40, SpecialCodeRows,
     ::testing::Values(
-        CodesCase{"Mapped", u"a b ,", u"A B \u201A", u"0 0 0 0", {{'a', 'A'}, {'b', 'B'}, {',', 0x82}, {'x', 0}, {32, 32}}},
+        CodesCase{
+            "Mapped", u"a b ,", u"A B \u201A", u"0 0 0 0", {{'a', 'A'}, {'b', 'B'}, {',', 0x82}, {'x', 0}, {32, 32}}},
         CodesCase{"ZeroWrittenZeroOne", u"0 1 2", u"0 1 0", u"0 0 0 0", {{'0', '0'}, {'1', '1'}, {'2', 0}}},
         CodesCase{"SpaceStaysSpace", u"_ x", u"- x", u"0 0 0 0", {{32, 32}, {'_', '-'}, {'x', 'x'}}},
         CodesCase{"QuotesFromQ1AndQ3", u"a", u"a", u"\u2018 \u2019 \u201C \u201D", {{39, 0x92}, {34, 0x94}}},
@@ -162,15 +163,34 @@ std::vector<RejectCase> RejectCases() {
       {"FormsAndGranthaSwapped", Edited([](auto& l) { std::swap(l[3], l[22]); }), S::kFailed, 23},
       {"TruncatedAtLine20", Edited([](auto& l) { l.resize(20); }), S::kFailed, 21},
       {"TruncatedInLine34", Edited([](auto& l) { l[33] = u"al"; }), S::kFailed, 34},
-      {"CodesWithoutLine40", Edited([](auto& l) { l[33] = u"codes"; l.resize(39, u"a"); }), S::kFailed, 34},
-      {"Line37ShorterThan38",
-       Edited([](auto& l) { l[33] = u"codes"; l.resize(40, u"-"); l[36] = u"a"; l[37] = u"A B"; l[39] = u"0 0 0 0"; }),
+      {"CodesWithoutLine40", Edited([](auto& l) {
+         l[33] = u"codes";
+         l.resize(39, u"a");
+       }),
        S::kFailed, 34},
-      {"Line40TooShort",
-       Edited([](auto& l) { l[33] = u"codes"; l.resize(40, u"-"); l[36] = u"a"; l[37] = u"A"; l[39] = u"0 0 0"; }),
+      {"Line37ShorterThan38", Edited([](auto& l) {
+         l[33] = u"codes";
+         l.resize(40, u"-");
+         l[36] = u"a";
+         l[37] = u"A B";
+         l[39] = u"0 0 0 0";
+       }),
        S::kFailed, 34},
-      {"TypedCharacterBeyondAscii",
-       Edited([](auto& l) { l[33] = u"codes"; l.resize(40, u"-"); l[36] = u"\u00E9"; l[37] = u"e"; l[39] = u"0 0 0 0"; }),
+      {"Line40TooShort", Edited([](auto& l) {
+         l[33] = u"codes";
+         l.resize(40, u"-");
+         l[36] = u"a";
+         l[37] = u"A";
+         l[39] = u"0 0 0";
+       }),
+       S::kFailed, 34},
+      {"TypedCharacterBeyondAscii", Edited([](auto& l) {
+         l[33] = u"codes";
+         l.resize(40, u"-");
+         l[36] = u"\u00E9";
+         l[37] = u"e";
+         l[39] = u"0 0 0 0";
+       }),
        S::kFailed, 34},
   };
 }
@@ -202,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(NotInOrder, RejectedFiles, ::testing::ValuesIn(RejectCa
 
 class DataFileMessages : public ::testing::Test {
  protected:
-  static constexpr std::u16string_view kPath = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-Tamil-X-PhoneticTransliteration.txt";
+  static constexpr std::u16string_view kPath =
+      u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-Tamil-X-PhoneticTransliteration.txt";
 
   void Put(const std::string& utf8) {
     files_.Put(std::u16string(kPath), std::vector<std::uint8_t>(utf8.begin(), utf8.end()));
@@ -284,7 +305,8 @@ TEST_F(DataFileMessages, UnicodeFixtureInUtf16IsAccepted) {
 
 TEST(DataFilePath, IsInTheKeymapFolder) {
   const std::u16string path = LfkDataFile(u"Tamil-TSCII-PhoneticTransliteration");
-  EXPECT_TRUE(path.ends_with(u"\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt"))
+  EXPECT_TRUE(path.ends_with(
+      u"\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt"))
       << Utf16ToUtf8(path);
 }
 

@@ -36,23 +36,57 @@ void PrintTo(const Word& w, std::ostream* os) { *os << w.keys; }
 
 // Words typed alike by both schemes (option h and option M on, no preference).
 const Word kWords[] = {
-    {"vaNakkam", u"வணக்கம்"},     {"thamizh", u"தமிழ்"},        {"nandri", u"நன்றி"},
-    {"kOvil", u"கோவில்"},         {"paadal", u"பாடல்"},         {"sri", u"ஸ்ரீ"},
-    {"kai", u"கை"},               {"kau", u"கௌ"},               {"pUngA", u"பூங்கா"},
-    {"aNNaa", u"அண்ணா"},          {"uyir", u"உயிர்"},           {"oLi", u"ஒளி"},
-    {"eezham", u"ஈழம்"},          {"aRivu", u"அறிவு"},          {"jannal", u"ஜன்னல்"},
-    {"shaNmugam", u"ஷண்முகம்"},   {"kshEththiram", u"க்ஷேத்திரம்"}, {"naadu", u"நாடு"},
-    {"kU", u"கூ"},                {"maNi", u"மணி"},             {"thiruvaLLuvar", u"திருவள்ளுவர்"},
-    {"pongal", u"பொங்கல்"},      {"ulagam", u"உலகம்"},         {"sORu", u"சோறு"},
-    {"thaay", u"தாய்"},           {"aqthu", u"அஃது"},           {"pEy", u"பேய்"},
-    {"oor", u"ஊர்"},              {"aiyam", u"ஐயம்"},           {"gnaanam", u"ஞானம்"},
-    {"kaatchi", u"காட்சி"},       {"manjaL", u"மஞ்சள்"},        {"ezhuththu", u"எழுத்து"},
-    {"pattu", u"பட்டு"},          {"kaRRu", u"கற்று"},          {"sinthanai", u"சிந்தனை"},
-    {"engaL", u"எங்கள்"},        {"kiLi", u"கிளி"},            {"puu", u"பூ"},
-    {"keeRRu", u"கீற்று"},        {"kezhuthu", u"கெழுது"},      {"thOzhi", u"தோழி"},
-    {"vaazhai", u"வாழை"},         {"Oviyam", u"ஓவியம்"},       {"Ivan", u"ஈவன்"},
-    {"avvai", u"அவ்வை"},          {"vaLaiyal", u"வளையல்"},      {"hari", u"ஹரி"},
-    {"jeyam", u"ஜெயம்"},          {"kuRaL", u"குறள்"},          {"nenjam", u"நெஞ்சம்"},
+    {"vaNakkam", u"வணக்கம்"},
+    {"thamizh", u"தமிழ்"},
+    {"nandri", u"நன்றி"},
+    {"kOvil", u"கோவில்"},
+    {"paadal", u"பாடல்"},
+    {"sri", u"ஸ்ரீ"},
+    {"kai", u"கை"},
+    {"kau", u"கௌ"},
+    {"pUngA", u"பூங்கா"},
+    {"aNNaa", u"அண்ணா"},
+    {"uyir", u"உயிர்"},
+    {"oLi", u"ஒளி"},
+    {"eezham", u"ஈழம்"},
+    {"aRivu", u"அறிவு"},
+    {"jannal", u"ஜன்னல்"},
+    {"shaNmugam", u"ஷண்முகம்"},
+    {"kshEththiram", u"க்ஷேத்திரம்"},
+    {"naadu", u"நாடு"},
+    {"kU", u"கூ"},
+    {"maNi", u"மணி"},
+    {"thiruvaLLuvar", u"திருவள்ளுவர்"},
+    {"pongal", u"பொங்கல்"},
+    {"ulagam", u"உலகம்"},
+    {"sORu", u"சோறு"},
+    {"thaay", u"தாய்"},
+    {"aqthu", u"அஃது"},
+    {"pEy", u"பேய்"},
+    {"oor", u"ஊர்"},
+    {"aiyam", u"ஐயம்"},
+    {"gnaanam", u"ஞானம்"},
+    {"kaatchi", u"காட்சி"},
+    {"manjaL", u"மஞ்சள்"},
+    {"ezhuththu", u"எழுத்து"},
+    {"pattu", u"பட்டு"},
+    {"kaRRu", u"கற்று"},
+    {"sinthanai", u"சிந்தனை"},
+    {"engaL", u"எங்கள்"},
+    {"kiLi", u"கிளி"},
+    {"puu", u"பூ"},
+    {"keeRRu", u"கீற்று"},
+    {"kezhuthu", u"கெழுது"},
+    {"thOzhi", u"தோழி"},
+    {"vaazhai", u"வாழை"},
+    {"Oviyam", u"ஓவியம்"},
+    {"Ivan", u"ஈவன்"},
+    {"avvai", u"அவ்வை"},
+    {"vaLaiyal", u"வளையல்"},
+    {"hari", u"ஹரி"},
+    {"jeyam", u"ஜெயம்"},
+    {"kuRaL", u"குறள்"},
+    {"nenjam", u"நெஞ்சம்"},
 };
 
 // Keys as the dispatcher hands them over while typing: letters go to the
@@ -154,17 +188,16 @@ TEST_P(UnicodeGlyphRules, TypesExactText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, UnicodeGlyphRules,
-    ::testing::Values(RuleCase{"ka", u"க"}, RuleCase{"kaa", u"கா"}, RuleCase{"ki", u"கி"},
-                      RuleCase{"sree", u"ஸ்ரீ"}, RuleCase{"Ma", u"\u0BF3"},
-                      RuleCase{"Mh", u"\u0BFA"}, RuleCase{"Mx", u"\u0BF0"}, RuleCase{"My", u"\u0BF1"},
-                      RuleCase{"Mz", u"\u0BF2"}, RuleCase{"Mi", u""} /* no sign for i: ம் is taken back */,
-                      RuleCase{"oo", u"ஊ"}, RuleCase{"oa", u"ஓ"}, RuleCase{"ea", u"ஈ"}, RuleCase{"ee", u"ஈ"},
-                      RuleCase{"au", u"ஔ"}, RuleCase{"aum", u"ௐ"}, RuleCase{"Aum", u"ௐ"}, RuleCase{"OM", u"ௐ"},
-                      RuleCase{"kO", u"கோ"}, RuleCase{"kiO", u"கியோ"}, RuleCase{"keo", u"கியோ"},
-                      RuleCase{"kear", u"கியர்"}, RuleCase{"kow", u"கௌ"}, RuleCase{"Sh", u"ஶ்"},
-                      RuleCase{"X", u"க்ஷ்"}, RuleCase{"x", u"ஃஸ்"}, RuleCase{"fa", u"ஃப"}, RuleCase{"Za", u"ஃஜ"},
-                      RuleCase{"thr", u"த்ர்"}, RuleCase{"ptr", u"ப்ற்ற்"}, RuleCase{"nHdr", u"ன்ற்"},
-                      RuleCase{"nHgh", u"ன்க்"}, RuleCase{"nth", u"ந்த்"}, RuleCase{"nHth", u"ந்த்"},
+    ::testing::Values(RuleCase{"ka", u"க"}, RuleCase{"kaa", u"கா"}, RuleCase{"ki", u"கி"}, RuleCase{"sree", u"ஸ்ரீ"},
+                      RuleCase{"Ma", u"\u0BF3"}, RuleCase{"Mh", u"\u0BFA"}, RuleCase{"Mx", u"\u0BF0"},
+                      RuleCase{"My", u"\u0BF1"}, RuleCase{"Mz", u"\u0BF2"},
+                      RuleCase{"Mi", u""} /* no sign for i: ம் is taken back */, RuleCase{"oo", u"ஊ"},
+                      RuleCase{"oa", u"ஓ"}, RuleCase{"ea", u"ஈ"}, RuleCase{"ee", u"ஈ"}, RuleCase{"au", u"ஔ"},
+                      RuleCase{"aum", u"ௐ"}, RuleCase{"Aum", u"ௐ"}, RuleCase{"OM", u"ௐ"}, RuleCase{"kO", u"கோ"},
+                      RuleCase{"kiO", u"கியோ"}, RuleCase{"keo", u"கியோ"}, RuleCase{"kear", u"கியர்"},
+                      RuleCase{"kow", u"கௌ"}, RuleCase{"Sh", u"ஶ்"}, RuleCase{"X", u"க்ஷ்"}, RuleCase{"x", u"ஃஸ்"},
+                      RuleCase{"fa", u"ஃப"}, RuleCase{"Za", u"ஃஜ"}, RuleCase{"thr", u"த்ர்"}, RuleCase{"ptr", u"ப்ற்ற்"},
+                      RuleCase{"nHdr", u"ன்ற்"}, RuleCase{"nHgh", u"ன்க்"}, RuleCase{"nth", u"ந்த்"}, RuleCase{"nHth", u"ந்த்"},
                       RuleCase{"ndh", u"ந்த்"}, RuleCase{"ph", u"ஃப்"}, RuleCase{"ksh", u"க்ஷ்"},
                       RuleCase{"bh", u"ப்"} /* option h */, RuleCase{"hh", u"ஹ்ஹ்"}),
     [](const auto& info) { return std::string(info.param.keys); });
@@ -179,8 +212,8 @@ TEST_F(DataFileSchemeTest, TakesBackTheDeadConsonantOnTheScreen) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {6, "nHdr", u"ன்ற்"},   // ண் ட் before r
-      {2, "nHgh", u"ன்க்"},   // ங் க் before h
+      {6, "nHdr", u"ன்ற்"},       // ண் ட் before r
+      {2, "nHgh", u"ன்க்"},       // ங் க் before h
       {8, "nth", u"ந்\u200Cத்"},  // ந் ட் before h: the new ந் is the long one too
       {4, "gnth", u"ந்த்"},       // ஞ் ட் before h
   };

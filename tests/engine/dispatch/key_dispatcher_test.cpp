@@ -40,7 +40,9 @@ class FakeHost : public DispatcherHost {
   void SwitchLfk(int row) override { switched.push_back(row); }
   int CurrentLfkRow() const override { return current_row; }
   bool FloaterRowHidden(int row) const override { return hidden.count(row) > 0; }
-  int PrefNumber(int setting) const override { return setting == settings::kSettingHotkeyDigits ? hotkeyDigitsChoice : 0; }
+  int PrefNumber(int setting) const override {
+    return setting == settings::kSettingHotkeyDigits ? hotkeyDigitsChoice : 0;
+  }
   bool SmartEditing() const override { return smart; }
   bool WordTargetActive() const override { return word_target; }
   const CaretContext& Caret() const override { return caret; }

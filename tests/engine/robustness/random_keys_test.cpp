@@ -34,18 +34,19 @@ namespace {
 
 using testing::ScreenSimulator;
 
-constexpr int kRounds = 80;          // a fresh screen each
+constexpr int kRounds = 80;           // a fresh screen each
 constexpr int kEventsPerRound = 150;  // key presses, clicks and breaks
 constexpr std::u16string_view kTextBefore = u"Text before \u0B95 ";
 
 struct LfkUnderTest {
-  std::string name;     // the LFK's name (file name without "KoviraDazi-" and ".xml")
-  std::string path;     // the XML file; empty for the built-in LFK
-  bool xmods = false;   // the built-in LFK with the installed extended modifiers
-  std::string label;    // the test's name
+  std::string name;    // the LFK's name (file name without "KoviraDazi-" and ".xml")
+  std::string path;    // the XML file; empty for the built-in LFK
+  bool xmods = false;  // the built-in LFK with the installed extended modifiers
+  std::string label;   // the test's name
 };
 
-const std::string kXmodsFile = KOVIRA_DATA_DIR "/Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
+const std::string kXmodsFile =
+    KOVIRA_DATA_DIR "/Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
 
 // The built-in LFK (with its extended modifiers when they are installed) and
 // every XML keymap in the data tree, found when the test runs.
@@ -53,7 +54,8 @@ std::vector<LfkUnderTest> LfksToTest() {
   const std::string builtin = Utf16ToUtf8(kBuiltInLfkName);
   std::vector<LfkUnderTest> lfks{{builtin, "", false, builtin}};
   if (std::filesystem::exists(kXmodsFile)) lfks.push_back({builtin, "", true, builtin + "_ExtendedModifiers"});
-  const std::filesystem::path folder = std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls";
+  const std::filesystem::path folder =
+      std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls";
   std::vector<LfkUnderTest> xmls;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -203,8 +205,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
     if (ends_with_word && before_kept && screen_.ErasedPastStart() == 0) return;
     std::ostringstream os;
     os << GetParam().label << ": after " << Describe(e) << " (" << phase << ")\n  screen: " << screen_.TextUtf8()
-       << "\n  word:   " << Utf16ToUtf8(word) << "\n  kept:   " << Utf16ToUtf8(protected_)
-       << "\n  events:";
+       << "\n  word:   " << Utf16ToUtf8(word) << "\n  kept:   " << Utf16ToUtf8(protected_) << "\n  events:";
     for (const std::string& d : history_) os << ' ' << d;
     ADD_FAILURE() << os.str();
     failed_ = true;
@@ -261,7 +262,7 @@ TEST(KeypadDigitInXmlWord, StaysOnTheScreen) {
   engine.SetCurrentLfkName(u"Hindi-Unicode-PhoneticTransliteration");
   engine.SelectScript(1);
   ASSERT_EQ(LoadLfkXml(engine, Utf8ToUtf16(KOVIRA_DATA_DIR "/Verur Erirer Ivori/kvLFKs-txts-xmls/"
-                                                        "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml")),
+                                                           "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml")),
             XmlLoadStatus::kLoaded);
   for (const int vk : {int{'K'}, 96 + 5, int{'H'}, int{'A'}}) dispatcher.HandleKey(0, vk);
   // "k" alone, the digit, then "ha" as a word of its own.
@@ -271,12 +272,16 @@ TEST(KeypadDigitInXmlWord, StaysOnTheScreen) {
   fresh.Xml().SetKeymap(engine.Xml().Keymap());
   fresh.XmlKeyInput(u'h');
   fresh.XmlKeyInput(u'a');
-  EXPECT_EQ(screen.Text(), u"\u0915" u"5" + alone.Text());
+  EXPECT_EQ(screen.Text(),
+            u"\u0915"
+            u"5" +
+                alone.Text());
 }
 
 std::string TestName(const ::testing::TestParamInfo<LfkUnderTest>& info) {
   std::string name = info.param.label;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 

@@ -77,28 +77,31 @@ const std::u16string kFull = XmodsText({u"Extended modifiers", u"<Maps>", u"nj =
                                         u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9\u0BCDx = \u0BA3\u0BCD",
                                         u"\u0BB0\u0BCDx = \u0BB1\u0BCD", u"<ExtendMods>", u"1"});
 
-INSTANTIATE_TEST_SUITE_P(Loader, Sections, ::testing::Values(
-    SectionCase{"bothOn", kFull, kBothOn, 'x', 2, 2, 1, false},
-    SectionCase{"bothOffStillSetsTheModifier", kFull, {}, 'x', 0, 0, 0, false},
-    SectionCase{"mapsOnly", kFull, kMapsOnly, 'x', 2, 0, 0, false},
-    SectionCase{"alternativesOnly", kFull, kAlternativesOnly, 'x', 0, 2, 1, false},
-    SectionCase{"commentedRowsStayOutWithoutAlternateMappings", kFull, kAlternativesOnly, 'x', 0, 2, 1, false},
-    SectionCase{"extendModsZeroAddsNoTwins",
-                XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"\\", u"<Mods>", u"\u0BA9\u0BCDx = \u0BA3\u0BCD",
-                           u"<ExtendMods>", u"0"}),
-                kBothOn, '\\', 0, 1, 0, false},
-    SectionCase{"tabsAndBlanksAroundLines",
-                u"x\r\n\t<Maps> \r\n\r\n  <ModifierCharacter>\r\n`\t\r\n<Mods>\r\n\u0BA9\u0BCDx\t=\t\u0BA3\u0BCD\r\n<ExtendMods>\r\n1",
-                kBothOn, '`', 0, 2, 1, false},
-    SectionCase{"rowsBelowTheTamilBlockAreIgnored",
-                XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>", u"# comment", u"ab = cd",
-                           u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"1"}),
-                kBothOn, 'x', 0, 2, 1, false},
-    SectionCase{"mapsLineAsFirstLineIsNotTheSection",
-                XmodsText({u"<Maps>", u"<ModifierCharacter>", u"x"}), kBothOn, 'x', 0, 0, 0, false},
-    SectionCase{"twentyNineMapRowsAreAccepted", FileWithMapRows(29), kBothOn, 'x', 29, 2, 1, false},
-    SectionCase{"thirtyMapRowsKeepTheFirst29AndTheRest", FileWithMapRows(30), kBothOn, 'x', 29, 2, 1, true},
-    SectionCase{"hugeFileReportsOnceAndKeepsWhatLoaded", FileWithMapRows(20000), kBothOn, 'x', 29, 2, 1, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Loader, Sections,
+    ::testing::Values(
+        SectionCase{"bothOn", kFull, kBothOn, 'x', 2, 2, 1, false},
+        SectionCase{"bothOffStillSetsTheModifier", kFull, {}, 'x', 0, 0, 0, false},
+        SectionCase{"mapsOnly", kFull, kMapsOnly, 'x', 2, 0, 0, false},
+        SectionCase{"alternativesOnly", kFull, kAlternativesOnly, 'x', 0, 2, 1, false},
+        SectionCase{"commentedRowsStayOutWithoutAlternateMappings", kFull, kAlternativesOnly, 'x', 0, 2, 1, false},
+        SectionCase{"extendModsZeroAddsNoTwins",
+                    XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"\\", u"<Mods>",
+                               u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"0"}),
+                    kBothOn, '\\', 0, 1, 0, false},
+        SectionCase{"tabsAndBlanksAroundLines",
+                    u"x\r\n\t<Maps> \r\n\r\n  "
+                    u"<ModifierCharacter>\r\n`\t\r\n<Mods>\r\n\u0BA9\u0BCDx\t=\t\u0BA3\u0BCD\r\n<ExtendMods>\r\n1",
+                    kBothOn, '`', 0, 2, 1, false},
+        SectionCase{"rowsBelowTheTamilBlockAreIgnored",
+                    XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>", u"# comment", u"ab = cd",
+                               u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"1"}),
+                    kBothOn, 'x', 0, 2, 1, false},
+        SectionCase{"mapsLineAsFirstLineIsNotTheSection", XmodsText({u"<Maps>", u"<ModifierCharacter>", u"x"}), kBothOn,
+                    'x', 0, 0, 0, false},
+        SectionCase{"twentyNineMapRowsAreAccepted", FileWithMapRows(29), kBothOn, 'x', 29, 2, 1, false},
+        SectionCase{"thirtyMapRowsKeepTheFirst29AndTheRest", FileWithMapRows(30), kBothOn, 'x', 29, 2, 1, true},
+        SectionCase{"hugeFileReportsOnceAndKeepsWhatLoaded", FileWithMapRows(20000), kBothOn, 'x', 29, 2, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Errors: each ends the load with one report; what loaded before stays ----
@@ -130,34 +133,44 @@ TEST_P(LoadErrors, ReportAndKeepWhatLoaded) {
 std::u16string ManyPairs(char16_t letter, int pairs, int extend) {
   std::u16string text = XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>"});
   for (int i = 0; i < pairs; ++i) {
-    text += std::u16string(1, letter) + static_cast<char16_t>(u'\u0BBE' + i % 10) + static_cast<char16_t>(u'0' + i / 10) +
-            u"x = \u0BA3\r\n";
+    text += std::u16string(1, letter) + static_cast<char16_t>(u'\u0BBE' + i % 10) +
+            static_cast<char16_t>(u'0' + i / 10) + u"x = \u0BA3\r\n";
   }
   return text + XmodsText({u"<ExtendMods>", AsciiToUtf16(std::to_string(extend))});
 }
 
-INSTANTIATE_TEST_SUITE_P(Loader, LoadErrors, ::testing::Values(
-    ErrorCase{"emptyFile", u"", u"no lines", 0, 0},
-    ErrorCase{"onlyBlankLines", u" \r\n\t\r\n\r\n", u"no lines", 0, 0},
-    ErrorCase{"mapRowWithThreeParts",
-              XmodsText({u"# test", u"<Maps>", u"ka = \u0B95", u"<ModifierCharacter>", u"x"}), u"\"ka = \u0B95\"", 0, 0},
-    ErrorCase{"badRowAfterGoodOnes",
-              XmodsText({u"# test", u"<Maps>", u"ka = \u0B95 1", u"kb", u"<ModifierCharacter>", u"x"}), u"line 4", 0, 1},
-    ErrorCase{"noModifierLine", XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>"}), u"No modifier character", 0, 0},
-    ErrorCase{"alternativeOfOneCharacter",
-              XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9 = \u0BA3", u"<ExtendMods>", u"1"}),
-              u"letters before its last character", 'x', 0},
-    ErrorCase{"alternativeOutsideTheLetters",
-              XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BD0x = \u0BA3", u"<ExtendMods>", u"1"}),
-              u"must begin with a Tamil letter", 'x', 0},
-    ErrorCase{"alternativeWithoutReplacement",
-              XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9\u0BCDx =", u"<ExtendMods>", u"1"}),
-              u"needs letters, \"=\" and the alternative", 'x', 0},
-    ErrorCase{"fiftyOnePairs", ManyPairs(u'\u0B85', 51, 0), u"More than 50 alternatives", 'x', 0},
-    ErrorCase{"twentySixPairsOfAConsonantWithTwins", ManyPairs(u'\u0BA9', 26, 1), u"More than 25 alternatives", 'x', 0},
-    ErrorCase{"noNumberAfterExtendMods",
-              XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"<ExtendMods>"}), u"No number follows", 'x', 0},
-    ErrorCase{"notAnXmodsFile", u"\u00FF\u00FE\u0001garbage\r\nMZ\u0090\r\n", u"none of the lines", 0, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Loader, LoadErrors,
+    ::testing::Values(
+        ErrorCase{"emptyFile", u"", u"no lines", 0, 0},
+        ErrorCase{"onlyBlankLines", u" \r\n\t\r\n\r\n", u"no lines", 0, 0},
+        ErrorCase{"mapRowWithThreeParts",
+                  XmodsText({u"# test", u"<Maps>", u"ka = \u0B95", u"<ModifierCharacter>", u"x"}), u"\"ka = \u0B95\"",
+                  0, 0},
+        ErrorCase{"badRowAfterGoodOnes",
+                  XmodsText({u"# test", u"<Maps>", u"ka = \u0B95 1", u"kb", u"<ModifierCharacter>", u"x"}), u"line 4",
+                  0, 1},
+        ErrorCase{"noModifierLine", XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>"}), u"No modifier character",
+                  0, 0},
+        ErrorCase{
+            "alternativeOfOneCharacter",
+            XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9 = \u0BA3", u"<ExtendMods>", u"1"}),
+            u"letters before its last character", 'x', 0},
+        ErrorCase{
+            "alternativeOutsideTheLetters",
+            XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BD0x = \u0BA3", u"<ExtendMods>", u"1"}),
+            u"must begin with a Tamil letter", 'x', 0},
+        ErrorCase{
+            "alternativeWithoutReplacement",
+            XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9\u0BCDx =", u"<ExtendMods>", u"1"}),
+            u"needs letters, \"=\" and the alternative", 'x', 0},
+        ErrorCase{"fiftyOnePairs", ManyPairs(u'\u0B85', 51, 0), u"More than 50 alternatives", 'x', 0},
+        ErrorCase{"twentySixPairsOfAConsonantWithTwins", ManyPairs(u'\u0BA9', 26, 1), u"More than 25 alternatives", 'x',
+                  0},
+        ErrorCase{"noNumberAfterExtendMods",
+                  XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"<ExtendMods>"}),
+                  u"No number follows", 'x', 0},
+        ErrorCase{"notAnXmodsFile", u"\u00FF\u00FE\u0001garbage\r\nMZ\u0090\r\n", u"none of the lines", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XmodsLoader, FiftyPairsAndTwentyFiveConsonantPairsWithTwinsFit) {
@@ -229,7 +242,8 @@ TEST(XmodsLoader, ResetSwitchesOnePartOff) {
 TEST(XmodsFile, InstalledFileDefinesTheModifierX) {
   ReportWatch reports;
   XmodsTables t;
-  const std::string path = std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
+  const std::string path =
+      std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
   ASSERT_TRUE(t.LoadXmodsFile(Utf8ToUtf16(path), kBothOn));
   EXPECT_EQ(reports.Count(), 0u);
   EXPECT_EQ(t.ModifierCharCode(), 'x');
@@ -278,7 +292,7 @@ TEST(XmodsFile, LineFeedsAloneStillSeparateLines) {
 
 struct ModifierCase {
   const char* name;
-  std::u16string word;   // the word on the screen and in the engine
+  std::u16string word;  // the word on the screen and in the engine
   int extend_mods;
   std::u16string expected;
   bool handled;
@@ -291,10 +305,11 @@ class ApplyXmodCases : public ::testing::TestWithParam<ModifierCase> {};
 TEST_P(ApplyXmodCases, ChangeTheEndOfTheWord) {
   const ModifierCase& c = GetParam();
   XmodsTables t;
-  ASSERT_TRUE(t.LoadXmodsText(XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9\u0BCDx = \u0BA3\u0BCD",
-                                         u"\u0B95\u0BCD\u0BB7\u0BCDx = \u0B9A\u0BCD", u"\u0B95\u0BCDx = \u0B99\u0BCD",
-                                         u"<ExtendMods>", AsciiToUtf16(std::to_string(c.extend_mods))}),
-                              kAlternativesOnly));
+  ASSERT_TRUE(
+      t.LoadXmodsText(XmodsText({u"# test", u"<ModifierCharacter>", u"x", u"<Mods>", u"\u0BA9\u0BCDx = \u0BA3\u0BCD",
+                                 u"\u0B95\u0BCD\u0BB7\u0BCDx = \u0B9A\u0BCD", u"\u0B95\u0BCDx = \u0B99\u0BCD",
+                                 u"<ExtendMods>", AsciiToUtf16(std::to_string(c.extend_mods))}),
+                      kAlternativesOnly));
   ScreenSimulator screen(u"pre " + c.word);
   Engine e(&screen);
   e.ComposedText = c.word;
@@ -308,23 +323,25 @@ TEST_P(ApplyXmodCases, ChangeTheEndOfTheWord) {
   EXPECT_EQ(e.KeyHistory[2], c.handled ? KeyHistoryTable::kEmpty : u'x');
 }
 
-INSTANTIATE_TEST_SUITE_P(Modifier, ApplyXmodCases, ::testing::Values(
-    ModifierCase{"withVirama", u"\u0B85\u0BA9\u0BCD", 1, u"\u0B85\u0BA3\u0BCD", true},
-    ModifierCase{"withoutVirama", u"\u0B85\u0BA9", 1, u"\u0B85\u0BA3", true},
-    ModifierCase{"underAVowelSign", u"\u0BA9\u0BBE", 1, u"\u0BA3\u0BBE", true},
-    ModifierCase{"vowelSignRuleNeedsExtension", u"\u0BA9\u0BBE", 0, u"\u0BA9\u0BBE", false},
-    ModifierCase{"twinNeedsExtension", u"\u0BA9", 0, u"\u0BA9", false},
-    ModifierCase{"longestEndingWins", u"\u0B95\u0BCD\u0BB7\u0BCD", 0, u"\u0B9A\u0BCD", true},
-    ModifierCase{"shorterEndingWhenTheLongerIsNoKey", u"\u0B9A\u0B95\u0BCD", 0, u"\u0B9A\u0B99\u0BCD", true},
-    ModifierCase{"afterADigitNothingChanges", u"\u0BA9\u0BCD5", 1, u"\u0BA9\u0BCD5", false},
-    ModifierCase{"letterWithoutAlternative", u"\u0BAE\u0BCD", 1, u"\u0BAE\u0BCD", false},
-    ModifierCase{"emptyWord", u"", 1, u"", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Modifier, ApplyXmodCases,
+    ::testing::Values(ModifierCase{"withVirama", u"\u0B85\u0BA9\u0BCD", 1, u"\u0B85\u0BA3\u0BCD", true},
+                      ModifierCase{"withoutVirama", u"\u0B85\u0BA9", 1, u"\u0B85\u0BA3", true},
+                      ModifierCase{"underAVowelSign", u"\u0BA9\u0BBE", 1, u"\u0BA3\u0BBE", true},
+                      ModifierCase{"vowelSignRuleNeedsExtension", u"\u0BA9\u0BBE", 0, u"\u0BA9\u0BBE", false},
+                      ModifierCase{"twinNeedsExtension", u"\u0BA9", 0, u"\u0BA9", false},
+                      ModifierCase{"longestEndingWins", u"\u0B95\u0BCD\u0BB7\u0BCD", 0, u"\u0B9A\u0BCD", true},
+                      ModifierCase{"shorterEndingWhenTheLongerIsNoKey", u"\u0B9A\u0B95\u0BCD", 0, u"\u0B9A\u0B99\u0BCD",
+                                   true},
+                      ModifierCase{"afterADigitNothingChanges", u"\u0BA9\u0BCD5", 1, u"\u0BA9\u0BCD5", false},
+                      ModifierCase{"letterWithoutAlternative", u"\u0BAE\u0BCD", 1, u"\u0BAE\u0BCD", false},
+                      ModifierCase{"emptyWord", u"", 1, u"", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyXmod, ATrailingBackquoteLeavesTheWordButNotTheScreen) {
   XmodsTables t;
-  ASSERT_TRUE(t.LoadXmodsText(XmodsText({u"# test", u"<ModifierCharacter>", u"`", u"<Mods>", u"\u0BA9\u0BCD` = \u0BA3\u0BCD",
-                                         u"<ExtendMods>", u"0"}),
+  ASSERT_TRUE(t.LoadXmodsText(XmodsText({u"# test", u"<ModifierCharacter>", u"`", u"<Mods>",
+                                         u"\u0BA9\u0BCD` = \u0BA3\u0BCD", u"<ExtendMods>", u"0"}),
                               kAlternativesOnly));
   ScreenSimulator screen(u"\u0BA9\u0BCD");
   Engine e(&screen);

@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Splitting,
     ::testing::Values(
         SplitCase{"apostropheAndBang", u"Don't stop!", {u"Don", u"'", u"t", u" ", u"stop", u"!"}},
-        SplitCase{"empty", u"", {}},
-        SplitCase{"spacesKeptOneEach", u" a  b ", {u" ", u"a", u" ", u" ", u"b", u" "}},
+        SplitCase{"empty", u"", {}}, SplitCase{"spacesKeptOneEach", u" a  b ", {u" ", u"a", u" ", u" ", u"b", u" "}},
         SplitCase{"lineBreaksAndTabsAreNonLetters", u"naan\r\nnee\tvaa", {u"naan", u"\r\n", u"nee", u"\t", u"vaa"}},
         SplitCase{"tamilAndDigitsAreNonLetters", u"அ5x", {u"அ5", u"x"}},
         SplitCase{"modifierIsALetterForTheTwin", u"a\\b", {u"a\\b"}, '\\'},
@@ -64,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Protecting,
     ::testing::Values(
         ProtectedCase{"markedWordBetweenWords", u"naan `Kovira` nee", {u"naan", u" ", u"`Kovira`", u" ", u"nee"}},
-        ProtectedCase{"wholeInputMarked", u"`abc`", {u"`abc`"}},
-        ProtectedCase{"emptyMark", u"``", {u"``"}},
+        ProtectedCase{"wholeInputMarked", u"`abc`", {u"`abc`"}}, ProtectedCase{"emptyMark", u"``", {u"``"}},
         ProtectedCase{"spacesInsideMarksStay", u"a` b `c", {u"a", u"` b `", u"c"}},
         ProtectedCase{"thirdBackquoteStaysBeforeText", u"`x`y`naan", {u"`x`", u"y", u"`", u"naan"}},
         ProtectedCase{"thirdBackquoteLast", u"`x`y`", {u"`x`", u"y", u"`"}}),

@@ -72,10 +72,12 @@ TEST_F(WholeTextPadTest, OptionBoxesAreOffDuringTheRunAndBackAfterIt) {
   EXPECT_FALSE(during[PadOption::kExtendedMappings]);
   EXPECT_FALSE(during[PadOption::kFastEditing]);
   using Change = std::pair<PadOption, bool>;
-  EXPECT_EQ(boxes_.changes,
-            (std::vector<Change>{{PadOption::kAlternateMappings, false}, {PadOption::kExtendedMappings, false},
-                                 {PadOption::kFastEditing, false}, {PadOption::kAlternateMappings, true},
-                                 {PadOption::kExtendedMappings, true}, {PadOption::kFastEditing, true}}));
+  EXPECT_EQ(boxes_.changes, (std::vector<Change>{{PadOption::kAlternateMappings, false},
+                                                 {PadOption::kExtendedMappings, false},
+                                                 {PadOption::kFastEditing, false},
+                                                 {PadOption::kAlternateMappings, true},
+                                                 {PadOption::kExtendedMappings, true},
+                                                 {PadOption::kFastEditing, true}}));
 }
 
 TEST_F(WholeTextPadTest, AlternateMappingsStayWhenTheMenuItemIsTicked) {
@@ -158,8 +160,7 @@ TEST_F(WholeTextPadTest, TwinSwitchesOnlyFastEditingAndWritesNoCounts) {
   EXPECT_EQ(U8(twin.ttam.Text()), U8(u"நான் 5.5"));
   EXPECT_TRUE(twin.tChars.Text().empty());
   using Change = std::pair<PadOption, bool>;
-  EXPECT_EQ(boxes_.changes,
-            (std::vector<Change>{{PadOption::kFastEditing, false}, {PadOption::kFastEditing, true}}));
+  EXPECT_EQ(boxes_.changes, (std::vector<Change>{{PadOption::kFastEditing, false}, {PadOption::kFastEditing, true}}));
   EXPECT_EQ(twin.PadModifierCode, 0);
 }
 

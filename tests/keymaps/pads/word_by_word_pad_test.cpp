@@ -51,19 +51,18 @@ TEST_P(Words, SeparatorConvertsTheWordBeforeTheCaret) {
   EXPECT_EQ(U8(Pad().rtbnw.Text()), U8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Words,
-    ::testing::Values(WordCase{"lettersStayUntilTheBlank", u"", u"naan", u"naan"},
-                      WordCase{"blankConverts", u"", u"naan ", u"நான் "},
-                      WordCase{"wordsOneByOne", u"", u"vaNakkam naan ", u"வணக்கம் நான் "},
-                      WordCase{"commaEndsTheWord", u"", u"naan,", u"நான்,"},
-                      WordCase{"fullStopAndDigitsStayInTheWord", u"", u"naan1.5 ", u"நான்1.5 "},
-                      WordCase{"afterTamilOnlyTheLatinRun", u"தமிழ்", u"naan ", u"தமிழ்நான் "},
-                      WordCase{"enterConvertsAndBreaksTheLine", u"", u"naan\r", u"நான்\r\n"},
-                      WordCase{"blankAtTheStartChangesNothing", u"", u" ", u" "},
-                      WordCase{"blankAfterABlank", u"நான் ", u" ", u"நான்  "},
-                      WordCase{"secondLineWord", u"நான்\r\n", u"nee ", u"நான்\r\nநீ "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Words,
+                         ::testing::Values(WordCase{"lettersStayUntilTheBlank", u"", u"naan", u"naan"},
+                                           WordCase{"blankConverts", u"", u"naan ", u"நான் "},
+                                           WordCase{"wordsOneByOne", u"", u"vaNakkam naan ", u"வணக்கம் நான் "},
+                                           WordCase{"commaEndsTheWord", u"", u"naan,", u"நான்,"},
+                                           WordCase{"fullStopAndDigitsStayInTheWord", u"", u"naan1.5 ", u"நான்1.5 "},
+                                           WordCase{"afterTamilOnlyTheLatinRun", u"தமிழ்", u"naan ", u"தமிழ்நான் "},
+                                           WordCase{"enterConvertsAndBreaksTheLine", u"", u"naan\r", u"நான்\r\n"},
+                                           WordCase{"blankAtTheStartChangesNothing", u"", u" ", u" "},
+                                           WordCase{"blankAfterABlank", u"நான் ", u" ", u"நான்  "},
+                                           WordCase{"secondLineWord", u"நான்\r\n", u"nee ", u"நான்\r\nநீ "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordByWordPadTest, BackspaceNeverConverts) {
   Pad().rtbnw.UserEdited(u"naan");

@@ -35,8 +35,8 @@ TEST(FontFamiliesHolder, FamilyNamesFollowTheNamingRule) {
 TEST(FontFamiliesHolder, LoadListsEachFamilyOnceInEnumerationOrder) {
   ui::FormRuntime::Get().Reset();
   FakeFontFamilies families;
-  families.fonts = {{u"Tahoma", u"Tahoma"},       {u"Latha", u"Latha"}, {u"@Latha", u"@Latha"},
-                    {u"TAHOMA", u"TAHOMA"},       {u"Arial", u"Arial"}, {u"Latha", u"Latha"}};
+  families.fonts = {{u"Tahoma", u"Tahoma"}, {u"Latha", u"Latha"}, {u"@Latha", u"@Latha"},
+                    {u"TAHOMA", u"TAHOMA"}, {u"Arial", u"Arial"}, {u"Latha", u"Latha"}};
   ScopedService<FontFamilySource> use(families);
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> quiet(boxes);

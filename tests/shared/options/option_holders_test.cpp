@@ -15,8 +15,8 @@ namespace kovira {
 namespace {
 
 using testing::FakeFiles;
-using testing::ReportLog;
 using testing::kTestCommonFolder;
+using testing::ReportLog;
 
 const std::u16string kIniPath = std::u16string(kTestCommonFolder) + u"inis\\kv-settings.ini";
 const std::u16string kKeysPath = std::u16string(kTestCommonFolder) + u"inis\\kv-setkeys.txt";
@@ -42,12 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"Plain", u"ExcludeH=1", u"1"},
         LookupCase{"HeadingsIgnored", u"[Tamil-Phonetics]\r\nExcludeH=0\r\n[Other]\r\nExcludeH=1\r\n", u"0"},
         LookupCase{"BlankBeforeEqualsDoesNotMatch", u"ExcludeH =0", std::nullopt},
-        LookupCase{"CaseSensitive", u"excludeh=0", std::nullopt},
-        LookupCase{"ValueUntrimmed", u"ExcludeH= 0 ", u" 0 "},
-        LookupCase{"RestAfterFirstEquals", u"ExcludeH=a=b", u"a=b"},
-        LookupCase{"EmptyValue", u"ExcludeH=\r\n", u""},
-        LookupCase{"LoneLfIsNoLineBreak", u"X=1\nExcludeH=0", std::nullopt},
-        LookupCase{"Absent", u"", std::nullopt}),
+        LookupCase{"CaseSensitive", u"excludeh=0", std::nullopt}, LookupCase{"ValueUntrimmed", u"ExcludeH= 0 ", u" 0 "},
+        LookupCase{"RestAfterFirstEquals", u"ExcludeH=a=b", u"a=b"}, LookupCase{"EmptyValue", u"ExcludeH=\r\n", u""},
+        LookupCase{"LoneLfIsNoLineBreak", u"X=1\nExcludeH=0", std::nullopt}, LookupCase{"Absent", u"", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WholeNumber, ParsesDecimalWithinRange) {
@@ -293,8 +290,8 @@ TEST(InstalledOptionFiles, LoadWithoutReportsToTheirDefaults) {
 
 // A holder read before it was loaded loads itself first.
 TEST(ProgramHolders, AccessorLoadsAHolderNotYetLoaded) {
-  std::map<std::u16string, std::u16string> files{{kIniPath, u"ExcludeH=0\r\n"}, {kKeysPath, u"P\r\nQ"},
-                                                 {kTicksPath, u"Q = 1\r\n"}};
+  std::map<std::u16string, std::u16string> files{
+      {kIniPath, u"ExcludeH=0\r\n"}, {kKeysPath, u"P\r\nQ"}, {kTicksPath, u"Q = 1\r\n"}};
   ReportLog log;
   ProgramOptionHolders() = OptionHolders{};
   SetOptionHoldersSource(std::u16string(kTestCommonFolder), FakeFiles(&files, &log));

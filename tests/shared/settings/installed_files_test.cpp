@@ -74,9 +74,9 @@ TEST(InstalledFilesTest, SettingsFileHoldsTheMainWindowKeysBeforeTheNumberedOnes
   const MarkerLineFile file = MarkerLineFile::Load(Utf8ToUtf16((InstalledTypingFolder() / "Settings.txt").string()));
   const auto& lines = file.lines();
   const auto numbered = std::find(lines.begin(), lines.end(), KeyLine(kTopToolFixedKey));
-  for (std::u16string_view key : {u"Fast Editing", u"Present Hotkey", u"Include Hotkeys", u"Global Typing",
-                                  u"Instant Typing", u"Extended Mappings", u"Alternate Mappings", u"Smart Editing",
-                                  u"CopyPaste Editing", u"TopTool Selected"}) {
+  for (std::u16string_view key :
+       {u"Fast Editing", u"Present Hotkey", u"Include Hotkeys", u"Global Typing", u"Instant Typing",
+        u"Extended Mappings", u"Alternate Mappings", u"Smart Editing", u"CopyPaste Editing", u"TopTool Selected"}) {
     const auto at = std::find(lines.begin(), lines.end(), KeyLine(key));
     EXPECT_LT(at, numbered) << Utf16ToUtf8(key);
     EXPECT_TRUE(file.Value(key).has_value()) << Utf16ToUtf8(key);

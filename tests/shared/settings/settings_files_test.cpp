@@ -14,10 +14,11 @@ struct NumberCase {
 
 TEST(ChoiceNumberTest, ReadsTheTwoLeadingCharacters) {
   const NumberCase cases[] = {
-      {u"12 Twelve", 12}, {u"3 Three", 3}, {u"3  Three", 3}, {u"0  No", 0}, {u"7", 7}, {u" 7 x", 7},
+      {u"12 Twelve", 12}, {u"3 Three", 3}, {u"3  Three", 3}, {u"0  No", 0}, {u"7", 7},    {u" 7 x", 7},
       {u"Yes", 0},        {u"", 0},        {u"1a", 0},       {u"123", 12},  {u"-1 x", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(ChoiceNumber(c.choice), c.number) << std::string(c.choice.begin(), c.choice.end());
+  for (const auto& c : cases)
+    EXPECT_EQ(ChoiceNumber(c.choice), c.number) << std::string(c.choice.begin(), c.choice.end());
 }
 
 TEST(FindHeaderIndexTest, FirstHeaderContainedInTheNameWinsIgnoringCase) {
@@ -37,7 +38,9 @@ struct ChoicesCase {
 
 TEST(ChoicesOfTest, BlocksEndAtABlankLineOrAtTheEndOfTheFile) {
   const ChoicesCase cases[] = {
-      {"block ended by an empty line", {u"title", u"`````A", u"0  a", u"1  b", u"", u"`````B", u"0  c"}, {u"0  a", u"1  b"}},
+      {"block ended by an empty line",
+       {u"title", u"`````A", u"0  a", u"1  b", u"", u"`````B", u"0  c"},
+       {u"0  a", u"1  b"}},
       {"block ended by a line of blanks", {u"t", u"  `````A  ", u"0  a", u"   ", u"1  b"}, {u"0  a"}},
       {"last block keeps its last choice", {u"t", u"`````A", u"0  a", u"1  b"}, {u"0  a", u"1  b"}},
       {"key on the last line", {u"t", u"`````A"}, {}},
@@ -71,12 +74,24 @@ struct HotkeyCase {
 
 TEST(HotkeyVkOfChoiceTest, FirstCharacterChoosesTheKey) {
   const HotkeyCase cases[] = {
-      {10, u"1  Yes", 44},  {10, u"0  No", kNoHotkeyVk}, {10, u"", kNoHotkeyVk},
-      {11, u"1  Yes", 20},  {11, u"2", kNoHotkeyVk},
-      {12, u"1  Left Ctrl", 162}, {12, u"2", 164}, {12, u"3", 160}, {12, u"4", 91},
-      {12, u"5", 163},      {12, u"6", 165}, {12, u"7", 161}, {12, u"8  Right Windows key", 92},
-      {12, u"9", kNoHotkeyVk}, {12, u"0  None", kNoHotkeyVk}, {12, u"x", kNoHotkeyVk},
-      {9, u"1", kNoHotkeyVk},  {13, u"1", kNoHotkeyVk},
+      {10, u"1  Yes", 44},
+      {10, u"0  No", kNoHotkeyVk},
+      {10, u"", kNoHotkeyVk},
+      {11, u"1  Yes", 20},
+      {11, u"2", kNoHotkeyVk},
+      {12, u"1  Left Ctrl", 162},
+      {12, u"2", 164},
+      {12, u"3", 160},
+      {12, u"4", 91},
+      {12, u"5", 163},
+      {12, u"6", 165},
+      {12, u"7", 161},
+      {12, u"8  Right Windows key", 92},
+      {12, u"9", kNoHotkeyVk},
+      {12, u"0  None", kNoHotkeyVk},
+      {12, u"x", kNoHotkeyVk},
+      {9, u"1", kNoHotkeyVk},
+      {13, u"1", kNoHotkeyVk},
   };
   for (const auto& c : cases) EXPECT_EQ(HotkeyVkOfChoice(c.row, c.choice), c.vk) << c.row;
   EXPECT_EQ(HotkeySelectorOfRow(10), 1);

@@ -36,9 +36,9 @@ TEST(ToolCatalogue, EveryToolHasItsOwnWindowAndCaption) {
 }
 
 TEST(ToolCatalogue, NamedToolsStandAtTheirMenuNumbers) {
-  for (const ToolEntry& tool : {kFontsConverter, kColorizer, kWordByWordPad, kWholeTextPad, kReverseTransliterator,
-                                kDualScreenPad, kFontsViewer, kFontCharacterViewer, kFontsAndStyles,
-                                kUnicodeFontsLister, kUnicodeViewer, kUrlNormaliser}) {
+  for (const ToolEntry& tool :
+       {kFontsConverter, kColorizer, kWordByWordPad, kWholeTextPad, kReverseTransliterator, kDualScreenPad,
+        kFontsViewer, kFontCharacterViewer, kFontsAndStyles, kUnicodeFontsLister, kUnicodeViewer, kUrlNormaliser}) {
     const ToolEntry& listed = kToolMenu[tool.number - 1];
     EXPECT_EQ(listed.caption, tool.caption) << tool.number;
     EXPECT_EQ(listed.formName, tool.formName) << tool.number;

@@ -38,24 +38,18 @@ const FindOptions kWild{true, false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, FindCases,
-    ::testing::Values(FindCase{u"plain", u"ab", kPlain, u"xxAByab", 2, 4}, FindCase{u"case", u"ab", kCase, u"xxAByab", 5, 7},
-                      FindCase{u"caret", u"a^^b", kCase, u"a^b", 0, 3},
-                      FindCase{u"code", u"^92", kCase, u"x\\y", 1, 2},
-                      FindCase{u"whole", u"ab", kWhole, u"abc ab", 4, 6},
-                      FindCase{u"setRange", u"[\u0B95-\u0B9A]{1}[\u0BBE-\u0BCD]{1}[1-4]{1}", kWild,
-                               u"\u0B95\u0B95\u0BBF2", 1, 4},
-                      FindCase{u"oneOrMore", u"a[xy]{1,}b", kWild, u"ab axyxb", 3, 8},
-                      FindCase{u"countRange", u"x{2,3}", kWild, u"xxxxx", 0, 3},
-                      FindCase{u"at", u"ax@", kWild, u"axxx", 0, 4},
-                      FindCase{u"negated", u"[!a-z]", kWild, u"abC", 2, 3},
-                      FindCase{u"anyRunIsShort", u"a*b", kWild, u"aXbYb", 0, 3},
-                      FindCase{u"question", u"a?c", kWild, u"abc", 0, 3},
-                      FindCase{u"wordStart", u"<ab", kWild, u"cab ab", 4, 6},
-                      FindCase{u"escaped", u"\\[a", kWild, u"x[a", 1, 3},
-                      FindCase{u"quote", u"'", kWild, u"it's", 2, 3},
-                      FindCase{u"wildcardsKeepCase", u"A", kWild, u"aA", 1, 2},
-                      FindCase{u"emptySet", u"a[]{1,}b", kWild, u"ab", -1, -1},
-                      FindCase{u"none", u"zz", kPlain, u"abc", -1, -1}),
+    ::testing::Values(
+        FindCase{u"plain", u"ab", kPlain, u"xxAByab", 2, 4}, FindCase{u"case", u"ab", kCase, u"xxAByab", 5, 7},
+        FindCase{u"caret", u"a^^b", kCase, u"a^b", 0, 3}, FindCase{u"code", u"^92", kCase, u"x\\y", 1, 2},
+        FindCase{u"whole", u"ab", kWhole, u"abc ab", 4, 6},
+        FindCase{u"setRange", u"[\u0B95-\u0B9A]{1}[\u0BBE-\u0BCD]{1}[1-4]{1}", kWild, u"\u0B95\u0B95\u0BBF2", 1, 4},
+        FindCase{u"oneOrMore", u"a[xy]{1,}b", kWild, u"ab axyxb", 3, 8},
+        FindCase{u"countRange", u"x{2,3}", kWild, u"xxxxx", 0, 3}, FindCase{u"at", u"ax@", kWild, u"axxx", 0, 4},
+        FindCase{u"negated", u"[!a-z]", kWild, u"abC", 2, 3}, FindCase{u"anyRunIsShort", u"a*b", kWild, u"aXbYb", 0, 3},
+        FindCase{u"question", u"a?c", kWild, u"abc", 0, 3}, FindCase{u"wordStart", u"<ab", kWild, u"cab ab", 4, 6},
+        FindCase{u"escaped", u"\\[a", kWild, u"x[a", 1, 3}, FindCase{u"quote", u"'", kWild, u"it's", 2, 3},
+        FindCase{u"wildcardsKeepCase", u"A", kWild, u"aA", 1, 2},
+        FindCase{u"emptySet", u"a[]{1,}b", kWild, u"ab", -1, -1}, FindCase{u"none", u"zz", kPlain, u"abc", -1, -1}),
     [](const auto& info) {
       std::string name;
       for (const char16_t* p = info.param.name; *p; ++p) name += static_cast<char>(*p);

@@ -78,7 +78,9 @@ class SettingsTest : public ::testing::Test {
   std::u16string TypingFile(const std::string& name) const { return Utf8ToUtf16((TypingFolder() / name).string()); }
   std::filesystem::path LinkFile() const { return temp_.path() / "Startup" / "KoviraPP.url"; }
 
-  std::vector<std::u16string> Lines(const std::string& name) const { return SplitCrLf(ReadTextFile(TypingFile(name)).text); }
+  std::vector<std::u16string> Lines(const std::string& name) const {
+    return SplitCrLf(ReadTextFile(TypingFile(name)).text);
+  }
   void WriteLines(const std::string& name, const std::vector<std::u16string>& lines) const {
     WriteTextFile(TypingFile(name), JoinCrLf(lines), TextEncoding::kUtf8Bom);
   }

@@ -103,7 +103,8 @@ TEST_F(SettingsTest, HotkeyRowsSetTheDispatchersKeys) {
   };
   for (const auto& p : picks) {
     calls.clear();
-    if (Window().settingsGrid.TextMatrix(p.row, 2) == ChoicesOfRow(p.row)[p.choice]) Pick(p.row, ChoicesOfRow(p.row)[(p.choice + 1) % 2]);
+    if (Window().settingsGrid.TextMatrix(p.row, 2) == ChoicesOfRow(p.row)[p.choice])
+      Pick(p.row, ChoicesOfRow(p.row)[(p.choice + 1) % 2]);
     calls.clear();
     ASSERT_TRUE(Pick(p.row, ChoicesOfRow(p.row)[p.choice]));
     ASSERT_EQ(calls.size(), 1u) << p.row;
@@ -193,15 +194,15 @@ TEST_F(SettingsTest, ABadValueLineCostsOnlyItsOwnSetting) {
   SettingsWindow& w = Window();
   EXPECT_TRUE(Reported(u"GENL - LdS " + ui::NumberText(static_cast<long long>(bad_index))));
   EXPECT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(w.settingsGrid.TextMatrix(4, 2), u"");   // the bad setting shows nothing
-  EXPECT_EQ(GetPrefNumber(kSettingHelpColumn), 1);           // settings after it are read
+  EXPECT_EQ(w.settingsGrid.TextMatrix(4, 2), u"");  // the bad setting shows nothing
+  EXPECT_EQ(GetPrefNumber(kSettingHelpColumn), 1);  // settings after it are read
   EXPECT_EQ(GetPrefNumber(kSettingCloseButton), 2);
 }
 
 struct DamageCase {
   const char* what;
-  std::u16string key_line;   // replaces the key line of "Notes AllApps" (row 13)
-  std::u16string value;      // and its value line
+  std::u16string key_line;  // replaces the key line of "Notes AllApps" (row 13)
+  std::u16string value;     // and its value line
 };
 
 TEST_F(SettingsTest, DamagedKeyOrValueIsReportedAndTheRestIsRead) {

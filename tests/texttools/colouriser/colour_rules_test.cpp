@@ -42,7 +42,12 @@ TEST(ColourRules, MainRunFormatTable) {
 }
 
 TEST(ColourRules, MarkersAreTheTwelveCharacters) {
-  const std::u16string markers = u"\u2081\u00B9" u"1\u2082\u00B2" u"2\u2083\u00B3" u"3\u2084\u2074" u"4";
+  const std::u16string markers =
+      u"\u2081\u00B9"
+      u"1\u2082\u00B2"
+      u"2\u2083\u00B3"
+      u"3\u2084\u2074"
+      u"4";
   for (std::size_t i = 0; i < markers.size(); ++i) EXPECT_EQ(MarkerNumber(markers[i]), static_cast<int>(i / 3) + 1);
   for (char16_t c : std::u16string(u"05689\u2080\u2085\u2075a")) EXPECT_FALSE(IsMarker(c));
 }
@@ -50,7 +55,9 @@ TEST(ColourRules, MarkersAreTheTwelveCharacters) {
 TEST(ColourRules, Patterns) {
   const std::u16string consonants = u"[\u0B95\u0B9A\u0B9F\u0BA4\u0BAA\u0B9C]{1}";
   const std::u16string vowels = u"[\u0BBE-\u0BCD]{1}";
-  const std::u16string markers = u"[\u2081-\u2084\u00B9\u00B2\u00B3\u2074" u"1-4]{1}";
+  const std::u16string markers =
+      u"[\u2081-\u2084\u00B9\u00B2\u00B3\u2074"
+      u"1-4]{1}";
   EXPECT_EQ(MainPattern(1), consonants + vowels + markers);
   EXPECT_EQ(MainPattern(2), consonants + markers);
   const std::vector<std::u16string> items = {u"\u200C", u"\u200D", u"1"};

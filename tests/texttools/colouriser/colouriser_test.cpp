@@ -63,7 +63,10 @@ constexpr std::int32_t kRed = 192, kBlue = 16711680, kTeal = 8421376;
 TEST_F(ColouriserRun, DocumentModeColoursEveryLetterAndKeepsMarkers) {
   PutColourSettings(u"192,0,0 ||||| 0,0,255 ||||| 0,128,128", u"x, 0");
   // க₂ கா³ ச₂ ஜ4 ட₁ ப5
-  auto& doc = wordApp.Open(u"\u0B95\u2082 \u0B95\u0BBE\u00B3 \u0B9A\u2082 \u0B9C" u"4 \u0B9F\u2081 \u0BAA" u"5");
+  auto& doc = wordApp.Open(
+      u"\u0B95\u2082 \u0B95\u0BBE\u00B3 \u0B9A\u2082 \u0B9C"
+      u"4 \u0B9F\u2081 \u0BAA"
+      u"5");
   ColouriserWindow& form = Open();
   EXPECT_EQ(form.requirementList.ListIndex(), 1);
   form.cmdColorize.UserClick();

@@ -90,29 +90,11 @@ TEST_F(CoreTest, RulesWithThePlainSoundTable) {
 TEST_F(CoreTest, RulesWithTheProgramSoundTable) {
   UseSounds(testing::ProgramSoundTableText());
   Check({
-      {"கடல்", "kadal"},
-      {"மகன்", "magan"},
-      {"அக்கா", "akkaa"},
-      {"சிங்கம்", "singam"},
-      {"பசி", "pasi"},
-      {"பச்சை", "pachchai"},
-      {"பஞ்சம்", "panjam"},
-      {"பட்சி", "patchi"},
-      {"படம்", "padam"},
-      {"பட்டம்", "pattam"},
-      {"கண்டம்", "kaNdam"},
-      {"பாதம்", "paadham"},
-      {"முத்து", "muththu"},
-      {"பந்து", "pandhu"},
-      {"பார்த்தான்", "paarththaan"},
-      {"கோபம்", "kOpam"},
-      {"காப்பி", "kaappi"},
-      {"அம்பு", "ambu"},
-      {"நண்பன்", "naNpan"},
-      {"ஸ்ரீதர்", "Sridhar"},
-      {"தமிழ்", "thamizh"},
-      {"ஃபோன்", "fOn"},
-      {"என்று", "endru"},
+      {"கடல்", "kadal"},     {"மகன்", "magan"},    {"அக்கா", "akkaa"},    {"சிங்கம்", "singam"}, {"பசி", "pasi"},
+      {"பச்சை", "pachchai"}, {"பஞ்சம்", "panjam"},  {"பட்சி", "patchi"},   {"படம்", "padam"},    {"பட்டம்", "pattam"},
+      {"கண்டம்", "kaNdam"},   {"பாதம்", "paadham"}, {"முத்து", "muththu"}, {"பந்து", "pandhu"},  {"பார்த்தான்", "paarththaan"},
+      {"கோபம்", "kOpam"},    {"காப்பி", "kaappi"}, {"அம்பு", "ambu"},     {"நண்பன்", "naNpan"},  {"ஸ்ரீதர்", "Sridhar"},
+      {"தமிழ்", "thamizh"},  {"ஃபோன்", "fOn"},     {"என்று", "endru"},
   });
 }
 

@@ -24,14 +24,14 @@ TEST(WordSubstitutions, OnlyBetweenSeparators) {
   struct Case {
     std::u16string text, expected;
   } cases[] = {
-      {u"சென்னை", u"சென்னை"},                          // no separator at the start or the end
+      {u"சென்னை", u"சென்னை"},  // no separator at the start or the end
       {u"நான் சென்னை", u"நான் சென்னை"},
       {u"நான் சென்னை நகர்", u"நான் Chennai நகர்"},
       {u"x சென்னை சென்னை y", u"x Chennai சென்னை y"},  // the blank between is taken by the first
       {u"x சென்னை  சென்னை y", u"x Chennai  Chennai y"},
       {u"(சென்னை)", u"(Chennai)"},
       {u"\rசென்னை\r", u"\rChennai\r"},
-      {u"அசென்னைஅ", u"அசென்னைஅ"},                    // Tamil letters are no separators
+      {u"அசென்னைஅ", u"அசென்னைஅ"},  // Tamil letters are no separators
       {u" சென்னைக்கு ", u" சென்னைக்கு "},
   };
   for (const auto& c : cases) EXPECT_EQ(Substitute(c.text, rule), c.expected) << Utf16ToUtf8(c.text);
@@ -82,8 +82,7 @@ TEST(CutRuns, WordsBlanksAndScripts) {
 
 TEST(CutRuns, BackquotedSpansStayWhole) {
   EXPECT_EQ(CutRunsWithBackquotes(u"`தமிழ்` தமிழ்"), (Runs{u"", u"`தமிழ்`", u" ", u"தமிழ்", u" "}));
-  EXPECT_EQ(CutRunsWithBackquotes(u"a`b c`d`தமிழ்"),
-            (Runs{u"", u"a", u"`b c`", u"d", u"`", u"தமிழ்", u" "}));
+  EXPECT_EQ(CutRunsWithBackquotes(u"a`b c`d`தமிழ்"), (Runs{u"", u"a", u"`b c`", u"d", u"`", u"தமிழ்", u" "}));
   EXPECT_EQ(CutRunsWithBackquotes(u"`a`b`"), (Runs{u"", u"`a`", u"b", u"`", u" "}));
   for (std::u16string text : {u"`a` b", u"x `a  b` y", u"`a`b`", u"``", u" `அ`அ` "}) {
     EXPECT_EQ(Spelled(CutRunsWithBackquotes(text)), text);

@@ -43,13 +43,9 @@ TEST_F(DualSoundSearchTest, ForwardPrefersTheLongerGroupAndKnowsCase) {
     std::pair<int, int> selection;
     std::u16string alternative;
   } cases[] = {
-      {u"thamizh", {0, 2}, u"dh"},
-      {u"madhu", {2, 2}, u"th"},
-      {u"Kadal", {0, 1}, u"g"},
-      {u"sha", {0, 1}, u"ch"},
-      {u"Sa", {0, 0}, u""},  // "S" is not "s"
-      {u"fan", {0, 1}, u"ph"},
-      {u"achcha", {1, 2}, u"s"},
+      {u"thamizh", {0, 2}, u"dh"}, {u"madhu", {2, 2}, u"th"}, {u"Kadal", {0, 1}, u"g"},
+      {u"sha", {0, 1}, u"ch"},     {u"Sa", {0, 0}, u""},  // "S" is not "s"
+      {u"fan", {0, 1}, u"ph"},     {u"achcha", {1, 2}, u"s"},
   };
   for (const auto& c : cases) {
     SetOutput(c.text);

@@ -53,7 +53,7 @@ TEST(SoundLetters, PositionsAndSpelling) {
   EXPECT_EQ(SoundFromLetters(letters, 3, 1), u"ch");  // "c" is "ch"
   EXPECT_EQ(SoundFromLetters(letters, 5, 1), u"t");   // ட keeps "t"
   EXPECT_EQ(SoundFromLetters(letters, 9, 12), u"p");
-  EXPECT_EQ(SoundFromLetters(u"kkk", 9, 12), u"");    // too short
+  EXPECT_EQ(SoundFromLetters(u"kkk", 9, 12), u"");  // too short
 }
 
 TEST(SoundTable, ProgramTableHasEveryPrecedingLetterWithFullBlocks) {

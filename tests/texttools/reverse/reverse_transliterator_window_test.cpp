@@ -70,8 +70,8 @@ TEST_F(ReverseTransliteratorWindowTest, ConvertsWithSubstitutionsAndCountsCharac
   const std::u16string input = u"நான் சென்னை நகரில்";
   EXPECT_EQ(Convert(input), u"naan Chennai nagaril");
   ReverseTransliteratorWindow& w = Window();
-  EXPECT_EQ(w.tChars.Text(), u"Input characters  = " + AsciiToUtf16(std::to_string(input.size())) +
-                                 u"\r\nOutput characters = 20");
+  EXPECT_EQ(w.tChars.Text(),
+            u"Input characters  = " + AsciiToUtf16(std::to_string(input.size())) + u"\r\nOutput characters = 20");
   EXPECT_EQ(w.txtPerc.Text(), u"100% processed");
   EXPECT_EQ(w.ttam.Text(), input);
   EXPECT_FALSE(w.ttam.Locked());
@@ -79,9 +79,7 @@ TEST_F(ReverseTransliteratorWindowTest, ConvertsWithSubstitutionsAndCountsCharac
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
-TEST_F(ReverseTransliteratorWindowTest, BlanksAndLineBreaksAreKept) {
-  EXPECT_EQ(Convert(u" அ  ஆ\rஇ "), u" a  aa\ri ");
-}
+TEST_F(ReverseTransliteratorWindowTest, BlanksAndLineBreaksAreKept) { EXPECT_EQ(Convert(u" அ  ஆ\rஇ "), u" a  aa\ri "); }
 
 TEST_F(ReverseTransliteratorWindowTest, EmptyInputDoesNothing) {
   ReverseTransliteratorWindow& w = Window();

@@ -14,8 +14,8 @@ TEST(CharGrid, CellMapping) {
   struct Case {
     int n, cols;
     GridCell cell;
-  } cases[] = {{1, 60, {1, 1}}, {60, 60, {1, 60}}, {61, 60, {2, 1}}, {0x41, 60, {2, 5}}, {65535, 60, {1093, 15}},
-               {0, 60, {0, 60}}, {7, 1, {7, 1}}};
+  } cases[] = {{1, 60, {1, 1}},         {60, 60, {1, 60}}, {61, 60, {2, 1}}, {0x41, 60, {2, 5}},
+               {65535, 60, {1093, 15}}, {0, 60, {0, 60}},  {7, 1, {7, 1}}};
   for (const auto& c : cases) {
     EXPECT_EQ(CellOfCodeUnit(c.n, c.cols), c.cell) << c.n;
     if (c.n > 0) EXPECT_EQ(CodeUnitOfCell(c.cell.row, c.cell.col, c.cols), c.n);
@@ -31,7 +31,7 @@ TEST(CharGrid, ValueEntries) {
     std::u16string typed;
     std::u16string shown;
     int unit;
-  } cases[] = {{u"A", u"65", 65},     {u"70000", u"65535", 65535}, {u"-5", u"0", 0},
+  } cases[] = {{u"A", u"65", 65},     {u"70000", u"65535", 65535},      {u"-5", u"0", 0},
                {u"123", u"123", 123}, {u"\U0001F600", u"65535", 65535}, {u"99999999999999", u"65535", 65535}};
   for (const auto& c : cases) {
     const auto entry = ReadValueEntry(c.typed);
@@ -128,7 +128,7 @@ TEST_F(UnicodeViewerWindow, BadSettingsAreReportedAndMissingOnesDefault) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"UV-Load"), std::u16string::npos);
   EXPECT_EQ(damaged.MaxCodePoint(), 65535);  // the window still works
-  EXPECT_EQ(damaged.lFont.ListIndex(), 0);    // an unknown font leaves the first one
+  EXPECT_EQ(damaged.lFont.ListIndex(), 0);   // an unknown font leaves the first one
   ui::FormRuntime::Get().Reset();
   boxes.shown.clear();
   PutSettings(u"Unicode Viewer", {u"`````FontName", u"Latha"});  // a key line on the first line is not read

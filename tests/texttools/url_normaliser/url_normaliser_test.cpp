@@ -19,15 +19,17 @@ TEST(UrlDecode, TableOfInputs) {
       {u"caf%C3%A9", u"café"},
       {u"%E0%AE%95", u"\u0B95"},
       {u"a%2Fb", u"a/b"},
-      {u"%c3%a9", u"é"},                      // lower-case escapes are escapes too
-      {u"hello%20ABC", u"hello ABC"},         // an escape is two digits, the rest is text
-      {u"%0041", std::u16string(u"\0" u"41", 3)},  // "%00" is the byte 0, then "41"
-      {u"100%", u"100%"},                     // a "%" without two digits stays
+      {u"%c3%a9", u"é"},               // lower-case escapes are escapes too
+      {u"hello%20ABC", u"hello ABC"},  // an escape is two digits, the rest is text
+      {u"%0041", std::u16string(u"\0"
+                                u"41",
+                                3)},  // "%00" is the byte 0, then "41"
+      {u"100%", u"100%"},             // a "%" without two digits stays
       {u"%%41", u"%A"},
       {u"50%-off", u"50%-off"},
-      {u"%C3", u"\uFFFD"},                    // an incomplete sequence
+      {u"%C3", u"\uFFFD"},  // an incomplete sequence
       {u"%FF%FE", u"\uFFFD\uFFFD"},
-      {u"é", u"é"},                          // readable text passes through
+      {u"é", u"é"},                           // readable text passes through
       {u"\u0B95%E0%AE%BE", u"\u0B95\u0BBE"},  // already decoded Tamil is kept
       {u"a\r\nb%41", u"a\r\nbA"},
       {u"https://ta.example/wiki/%E0%AE%A4", u"https://ta.example/wiki/\u0BA4"},

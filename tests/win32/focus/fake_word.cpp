@@ -55,14 +55,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   HWND frame = CreateWindowExW(0, L"OpusApp", L"Kovira Fake Word", WS_OVERLAPPEDWINDOW, 40, 40, 420, 300, nullptr,
                                nullptr, instance, nullptr);
   if (!frame) return 1;
-  g_document = CreateWindowExW(0, L"_WwG", L"Document", WS_CHILD | WS_VISIBLE, 0, 0, 400, 260, frame, nullptr,
-                               instance, nullptr);
-  HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME, L"KoviraFakeWordDialog", L"Kovira Fake Word Dialog",
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 500, 40, 300, 150, frame, nullptr, instance,
-                                nullptr);
+  g_document = CreateWindowExW(0, L"_WwG", L"Document", WS_CHILD | WS_VISIBLE, 0, 0, 400, 260, frame, nullptr, instance,
+                               nullptr);
+  HWND dialog =
+      CreateWindowExW(WS_EX_DLGMODALFRAME, L"KoviraFakeWordDialog", L"Kovira Fake Word Dialog",
+                      WS_POPUP | WS_CAPTION | WS_SYSMENU, 500, 40, 300, 150, frame, nullptr, instance, nullptr);
   if (!g_document || !dialog) return 1;
-  g_dialog_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 260,
-                                  24, dialog, nullptr, instance, nullptr);
+  g_dialog_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 260, 24,
+                                  dialog, nullptr, instance, nullptr);
   ShowWindow(frame, SW_SHOW);
   ShowWindow(dialog, SW_SHOW);
   MSG msg;

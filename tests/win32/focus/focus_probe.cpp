@@ -56,8 +56,8 @@ int HotkeyHost() {
   wc.lpszClassName = L"KoviraHotkeyHost";
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   if (!RegisterClassW(&wc)) return 1;
-  HWND host = CreateWindowExW(0, wc.lpszClassName, L"Kovira Hotkey Host", WS_OVERLAPPEDWINDOW, 700, 400, 360,
-                              120, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND host = CreateWindowExW(0, wc.lpszClassName, L"Kovira Hotkey Host", WS_OVERLAPPEDWINDOW, 700, 400, 360, 120,
+                              nullptr, nullptr, wc.hInstance, nullptr);
   if (!host) return 1;
   int switches = 0;
   const bool hooked = HookForm(host, [host, &switches] {

@@ -56,8 +56,8 @@ UniqueWindow MakeTop(const wchar_t* title) {
 
 HWND MakeChild(HWND parent, const wchar_t* cls) {
   RegisterClassOnce(L"_WwG");
-  return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, parent, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
 }
 
 // Puts top in front with focus in the window; false when this desktop does not let it.

@@ -19,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   wc.hInstance = instance;
   wc.lpszClassName = L"KoviraHotkeyHolder";
   RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"KoviraHotkeyHolder", L"Kovira Hotkey Holder", WS_OVERLAPPED | WS_VISIBLE,
-                              0, 0, 240, 60, nullptr, nullptr, instance, nullptr);
+  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"KoviraHotkeyHolder", L"Kovira Hotkey Holder",
+                              WS_OVERLAPPED | WS_VISIBLE, 0, 0, 240, 60, nullptr, nullptr, instance, nullptr);
   const bool held = RegisterHotKey(hwnd, 7, MOD_CONTROL | MOD_ALT, 'K') != 0;
   SetWindowTextW(hwnd, held ? L"Kovira Hotkey Holder - holding" : L"Kovira Hotkey Holder - failed");
   MSG msg;

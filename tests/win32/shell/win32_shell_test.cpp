@@ -14,7 +14,9 @@ namespace {
 
 class Window {
  public:
-  Window() : hwnd_(CreateWindowExW(0, L"STATIC", L"shell test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
+  Window()
+      : hwnd_(
+            CreateWindowExW(0, L"STATIC", L"shell test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
   ~Window() { DestroyWindow(hwnd_); }
   ui::WindowHandle Handle() const { return reinterpret_cast<ui::WindowHandle>(hwnd_); }
 

@@ -138,7 +138,8 @@ class DemoForm : public Form {
     for (auto t : {u"Follow the Typing", u"Always on Top", u"Hide Languages"}) lstChecks.AddItem(t);
     for (auto t : {u"First", u"Second", u"Third"}) cmbChoice.AddItem(t);
     cmbChoice.SetListIndex(0);
-    rtbNotes.SetRtf(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red192\green0\blue0;}\f0\fs18 Rich \b text\b0  \cf1 in colour\cf0\par https://example.org})");
+    rtbNotes.SetRtf(
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red192\green0\blue0;}\f0\fs18 Rich \b text\b0  \cf1 in colour\cf0\par https://example.org})");
     for (auto t : {u"LFKs", u"Mappings", u"Editor"}) tabPages.AddTab(t);
     prbWork.SetValue(40);
     sbrInfo.AddPanel({u"Ready", 2000, 1});

@@ -37,7 +37,8 @@ std::u16string Rect(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
   using kovira::ui::NumberText;
-  return NumberText(r.left) + u" " + NumberText(r.top) + u" " + NumberText(r.right - r.left) + u" " + NumberText(r.bottom - r.top);
+  return NumberText(r.left) + u" " + NumberText(r.top) + u" " + NumberText(r.right - r.left) + u" " +
+         NumberText(r.bottom - r.top);
 }
 
 void WriteLayout(DemoForm& form) {

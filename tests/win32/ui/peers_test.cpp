@@ -64,7 +64,8 @@ TEST_F(Peers, ListSelectionBothWays) {
   EXPECT_EQ(form.listClicks, 0);
   SendMessageW(Hwnd(form.lstPlain), LB_SETCURSEL, 1, 0);
   SendMessageW(reinterpret_cast<HWND>(form.Handle()), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(Hwnd(form.lstPlain)), LBN_SELCHANGE), reinterpret_cast<LPARAM>(Hwnd(form.lstPlain)));
+               MAKEWPARAM(GetDlgCtrlID(Hwnd(form.lstPlain)), LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(Hwnd(form.lstPlain)));
   EXPECT_EQ(form.lstPlain.ListIndex(), 1);
   EXPECT_EQ(form.listClicks, 1);
   form.lstPlain.AddItem(u"Bengali");

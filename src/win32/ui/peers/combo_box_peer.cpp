@@ -18,7 +18,8 @@ class ComboPeer : public Win32ControlPeer {
   ui::ComboBox& Combo() const { return static_cast<ui::ComboBox&>(model_); }
   void Create() override {
     const DWORD kind = Combo().Style() == ui::ComboStyle::DropDownList ? CBS_DROPDOWNLIST
-                       : Combo().Style() == ui::ComboStyle::Simple ? CBS_SIMPLE : CBS_DROPDOWN;
+                       : Combo().Style() == ui::ComboStyle::Simple     ? CBS_SIMPLE
+                                                                       : CBS_DROPDOWN;
     MakeWindow(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | kind);
     COMBOBOXINFO info{sizeof(info)};
     if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem && info.hwndItem != hwnd_) {
@@ -44,7 +45,8 @@ class ComboPeer : public Win32ControlPeer {
   }
   void ApplyItems() override {
     SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-    for (const auto& item : Combo().Items()) SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
+    for (const auto& item : Combo().Items())
+      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
     ApplySelection();
   }
   void ApplySelection() override {
@@ -58,7 +60,8 @@ class ComboPeer : public Win32ControlPeer {
   }
   void ApplyOther() override {
     if (Combo().DroppedWidth() > 0) SendMessageW(hwnd_, CB_SETDROPPEDWIDTH, Combo().DroppedWidth(), 0);
-    if (Combo().Style() != ui::ComboStyle::DropDownList && (Combo().EditSelStart() > 0 || Combo().EditSelLength() > 0)) {
+    if (Combo().Style() != ui::ComboStyle::DropDownList &&
+        (Combo().EditSelStart() > 0 || Combo().EditSelLength() > 0)) {
       const int start = Combo().EditSelStart();
       SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(start, start + Combo().EditSelLength()));
     }

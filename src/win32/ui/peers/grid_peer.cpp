@@ -153,8 +153,12 @@ void GridPeer::ModelChanged(ui::Change what) {
       ApplyGeometry();
       UpdateView();
       break;
-    case C::Visibility: ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE); break;
-    case C::Enabled: EnableWindow(hwnd_, model_.Enabled()); break;
+    case C::Visibility:
+      ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE);
+      break;
+    case C::Enabled:
+      EnableWindow(hwnd_, model_.Enabled());
+      break;
     case C::Structure:
     case C::Scroll:
     case C::Redraw:
@@ -192,7 +196,8 @@ void GridPeer::Layout(std::vector<Span>& rows, std::vector<Span>& cols) const {
   const auto shown = g.ColsInView();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     int w = ToPixelsX(g.ColWidth(shown[i]));
-    if (g.ExtendLastCol() && i + 1 == shown.size() && shown[i] == g.Cols() - 1) w = std::max(w, static_cast<int>(client.right) - x);
+    if (g.ExtendLastCol() && i + 1 == shown.size() && shown[i] == g.Cols() - 1)
+      w = std::max(w, static_cast<int>(client.right) - x);
     cols.push_back(Span{shown[i], x, x + w});
     x += w;
   }
@@ -254,7 +259,8 @@ void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected)
     const int a = static_cast<int>(align);
     const int left = (a >= 3 && a <= 5) ? (r.left + r.right - size) / 2 : text.left;
     RECT box{left, (r.top + r.bottom - size) / 2, left + size, (r.top + r.bottom - size) / 2 + size};
-    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (style.check == ui::CheckState::Checked ? DFCS_CHECKED : 0));
+    DrawFrameControl(dc, &box, DFC_BUTTON,
+                     DFCS_BUTTONCHECK | DFCS_FLAT | (style.check == ui::CheckState::Checked ? DFCS_CHECKED : 0));
     text.left = box.right + 3;
   }
   if (style.comboCue) {
@@ -296,7 +302,8 @@ void GridPeer::PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RE
   HGDIOBJ oldFont = SelectObject(dc, FontFor(ui::FontSpec{u"Tahoma", points}));
   SetTextColor(dc, ToColorRef(picture.colour));
   SetBkMode(dc, TRANSPARENT);
-  DrawTextW(dc, Wide(picture.text), static_cast<int>(picture.text.size()), &area, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, Wide(picture.text), static_cast<int>(picture.text.size()), &area,
+            DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, oldFont);
 }
 
@@ -311,17 +318,20 @@ void GridPeer::Paint(HDC dc, const RECT& client) {
   const int firstRow = rows.front().index, lastRow = rows.back().index;
   const ui::CellRange sel = g.Selection();
   const bool multi = sel.row1 != sel.row2 || sel.col1 != sel.col2 ||
-                     g.SelectionModeValue() == ui::SelectionMode::ByRow || g.SelectionModeValue() == ui::SelectionMode::ListBox;
+                     g.SelectionModeValue() == ui::SelectionMode::ByRow ||
+                     g.SelectionModeValue() == ui::SelectionMode::ListBox;
   HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(g.GridLineColor()));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   for (const auto& rs : rows) {
     for (const auto& cs : cols) {
       const ui::CellRange m = g.MergedRange(rs.index, cs.index, firstRow, lastRow);
       // A merged block is painted once, from its first cell in view.
-      const bool isFirstRowOfBlock = m.row1 == rs.index ||
-          std::none_of(rows.begin(), rows.end(), [&](const Span& s) { return s.index >= m.row1 && s.index < rs.index; });
-      const bool isFirstColOfBlock = m.col1 == cs.index ||
-          std::none_of(cols.begin(), cols.end(), [&](const Span& s) { return s.index >= m.col1 && s.index < cs.index; });
+      const bool isFirstRowOfBlock = m.row1 == rs.index || std::none_of(rows.begin(), rows.end(), [&](const Span& s) {
+                                       return s.index >= m.row1 && s.index < rs.index;
+                                     });
+      const bool isFirstColOfBlock = m.col1 == cs.index || std::none_of(cols.begin(), cols.end(), [&](const Span& s) {
+                                       return s.index >= m.col1 && s.index < cs.index;
+                                     });
       if (!isFirstRowOfBlock || !isFirstColOfBlock) continue;
       RECT r{cs.from, rs.from, cs.to, rs.to};
       for (const auto& s : rows) {
@@ -331,8 +341,8 @@ void GridPeer::Paint(HDC dc, const RECT& client) {
         if (s.index > cs.index && s.index <= m.col2) r.right = s.to;
       }
       const bool dataCell = rs.index >= g.FixedRows() && cs.index >= g.FixedCols();
-      const bool selected = multi && dataCell && rs.index >= sel.row1 && rs.index <= sel.row2 &&
-                            cs.index >= sel.col1 && cs.index <= sel.col2;
+      const bool selected = multi && dataCell && rs.index >= sel.row1 && rs.index <= sel.row2 && cs.index >= sel.col1 &&
+                            cs.index <= sel.col2;
       PaintCell(dc, rs.index, cs.index, r, selected);
       MoveToEx(dc, r.left, r.bottom - 1, nullptr);
       LineTo(dc, r.right - 1, r.bottom - 1);
@@ -372,15 +382,32 @@ void GridPeer::OnVScroll(int code) {
   GetScrollInfo(hwnd_, SB_VERT, &info);
   int top = g.TopRow();
   switch (code) {
-    case SB_LINEUP: top = std::max(g.FixedRows(), g.NextVisibleRow(top, -1)); break;
-    case SB_LINEDOWN: { const int n = g.NextVisibleRow(top, 1); if (n >= 0) top = n; break; }
-    case SB_PAGEUP: top = g.RowAtScrollPosition(std::max(0, g.ScrollPositionOfRow(top) - static_cast<int>(info.nPage))); break;
-    case SB_PAGEDOWN: top = std::max(top, g.BottomRow()); break;
+    case SB_LINEUP:
+      top = std::max(g.FixedRows(), g.NextVisibleRow(top, -1));
+      break;
+    case SB_LINEDOWN: {
+      const int n = g.NextVisibleRow(top, 1);
+      if (n >= 0) top = n;
+      break;
+    }
+    case SB_PAGEUP:
+      top = g.RowAtScrollPosition(std::max(0, g.ScrollPositionOfRow(top) - static_cast<int>(info.nPage)));
+      break;
+    case SB_PAGEDOWN:
+      top = std::max(top, g.BottomRow());
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = g.RowAtScrollPosition(info.nTrackPos); break;
-    case SB_TOP: top = g.FixedRows(); break;
-    case SB_BOTTOM: top = g.Rows() - 1; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      top = g.RowAtScrollPosition(info.nTrackPos);
+      break;
+    case SB_TOP:
+      top = g.FixedRows();
+      break;
+    case SB_BOTTOM:
+      top = g.Rows() - 1;
+      break;
+    default:
+      return;
   }
   if (top >= 0) g.UserScroll(top);
   UpdateScrollBars();
@@ -393,10 +420,22 @@ void GridPeer::OnHScroll(int code) {
   GetScrollInfo(hwnd_, SB_HORZ, &info);
   int left = g.LeftCol();
   switch (code) {
-    case SB_LINELEFT: case SB_PAGELEFT: left = std::max(g.FixedCols(), g.NextVisibleCol(left, -1)); break;
-    case SB_LINERIGHT: case SB_PAGERIGHT: { const int n = g.NextVisibleCol(left, 1); if (n >= 0) left = n; break; }
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: left = info.nTrackPos; break;
-    default: return;
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+      left = std::max(g.FixedCols(), g.NextVisibleCol(left, -1));
+      break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT: {
+      const int n = g.NextVisibleCol(left, 1);
+      if (n >= 0) left = n;
+      break;
+    }
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      left = info.nTrackPos;
+      break;
+    default:
+      return;
   }
   g.SetLeftCol(left);
   UpdateScrollBars();
@@ -410,23 +449,56 @@ void GridPeer::OnKey(WPARAM key) {
   int row = g.Row(), col = g.Col();
   if (row < 0 || col < 0) return;
   switch (key) {
-    case VK_UP: { const int n = g.NextVisibleRow(row, -1); if (n >= g.FixedRows()) row = n; break; }
-    case VK_DOWN: { const int n = g.NextVisibleRow(row, 1); if (n >= 0) row = n; break; }
-    case VK_LEFT: { const int n = g.NextVisibleCol(col, -1); if (n >= g.FixedCols()) col = n; break; }
-    case VK_RIGHT: { const int n = g.NextVisibleCol(col, 1); if (n >= 0) col = n; break; }
-    case VK_PRIOR: for (int i = 0; i < 10; ++i) { const int n = g.NextVisibleRow(row, -1); if (n >= g.FixedRows()) row = n; } break;
-    case VK_NEXT: for (int i = 0; i < 10; ++i) { const int n = g.NextVisibleRow(row, 1); if (n >= 0) row = n; } break;
-    case VK_HOME: row = g.RowAtScrollPosition(0); break;
-    case VK_END: row = g.NextVisibleRow(g.Rows(), -1); break;
+    case VK_UP: {
+      const int n = g.NextVisibleRow(row, -1);
+      if (n >= g.FixedRows()) row = n;
+      break;
+    }
+    case VK_DOWN: {
+      const int n = g.NextVisibleRow(row, 1);
+      if (n >= 0) row = n;
+      break;
+    }
+    case VK_LEFT: {
+      const int n = g.NextVisibleCol(col, -1);
+      if (n >= g.FixedCols()) col = n;
+      break;
+    }
+    case VK_RIGHT: {
+      const int n = g.NextVisibleCol(col, 1);
+      if (n >= 0) col = n;
+      break;
+    }
+    case VK_PRIOR:
+      for (int i = 0; i < 10; ++i) {
+        const int n = g.NextVisibleRow(row, -1);
+        if (n >= g.FixedRows()) row = n;
+      }
+      break;
+    case VK_NEXT:
+      for (int i = 0; i < 10; ++i) {
+        const int n = g.NextVisibleRow(row, 1);
+        if (n >= 0) row = n;
+      }
+      break;
+    case VK_HOME:
+      row = g.RowAtScrollPosition(0);
+      break;
+    case VK_END:
+      row = g.NextVisibleRow(g.Rows(), -1);
+      break;
     case VK_F2:
-    case VK_RETURN: BeginEdit(row, col, nullptr); return;
+    case VK_RETURN:
+      BeginEdit(row, col, nullptr);
+      return;
     case VK_SPACE:
       if (g.StyleAt(row, col).check != ui::CheckState::None) {
         g.UserMouseDown(row, col, ui::MouseButton::Left, 0, 0, 0);
         g.UserMouseUp(row, col, ui::MouseButton::Left, 0, 0, 0);
       }
       return;
-    default: return;
+    default:
+      return;
   }
   if (row < 0) return;
   g.Select(row, col, row, col);
@@ -446,8 +518,8 @@ void GridPeer::BeginEdit(int row, int col, const std::u16string* initial) {
   }
   const std::u16string list = g.ColComboList(col);
   if (!list.empty()) {
-    editor_ = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
-                              r.left, r.top, r.right - r.left, 200, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    editor_ = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, r.left, r.top,
+                              r.right - r.left, 200, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
     std::size_t start = 0;
     while (start <= list.size()) {
       const std::size_t bar = list.find(u'|', start);
@@ -456,7 +528,8 @@ void GridPeer::BeginEdit(int row, int col, const std::u16string* initial) {
       if (bar == std::u16string::npos) break;
       start = bar + 1;
     }
-    SendMessageW(editor_, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(Wide(g.TextMatrix(row, col))));
+    SendMessageW(editor_, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(Wide(g.TextMatrix(row, col))));
   } else {
     editor_ = CreateWindowExW(0, L"EDIT", Wide(initial ? *initial : g.TextMatrix(row, col)),
                               WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left, r.top, r.right - r.left,
@@ -577,7 +650,8 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnKey(wp);
       return 0;
     case WM_CHAR:
-      if (wp >= 0x20 && wp != 0x7F && g.Row() >= 0 && g.Col() >= 0 && g.StyleAt(g.Row(), g.Col()).check == ui::CheckState::None) {
+      if (wp >= 0x20 && wp != 0x7F && g.Row() >= 0 && g.Col() >= 0 &&
+          g.StyleAt(g.Row(), g.Col()).check == ui::CheckState::None) {
         const std::u16string first(1, static_cast<char16_t>(wp));
         BeginEdit(g.Row(), g.Col(), &first);
       }
@@ -644,7 +718,8 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       int row = -1, col = -1;
       HitTest(x, y, row, col);
       const int button = (wp & MK_LBUTTON) ? 1 : (wp & MK_RBUTTON) ? 2 : 0;
-      g.UserMouseMove(row, col, static_cast<ui::MouseButton>(button), (wp & MK_SHIFT) ? 1 : 0, ToTwipsX(x), ToTwipsY(y));
+      g.UserMouseMove(row, col, static_cast<ui::MouseButton>(button), (wp & MK_SHIFT) ? 1 : 0, ToTwipsX(x),
+                      ToTwipsY(y));
       return 0;
     }
     case WM_MOUSELEAVE:

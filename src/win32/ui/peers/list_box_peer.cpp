@@ -27,7 +27,8 @@ class ListPeer : public Win32ControlPeer {
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     SendMessageW(hwnd_, LB_INITSTORAGE, List().ListCount(), List().ListCount() * 32);
-    for (const auto& item : List().Items()) SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
+    for (const auto& item : List().Items())
+      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
     SendMessageW(hwnd_, LB_SETCURSEL, List().ListIndex(), 0);
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);

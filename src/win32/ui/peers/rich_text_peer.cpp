@@ -120,12 +120,30 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     const ui::FormatRun& run = Rich().Runs().back();
     CHARFORMAT2W cf{};
     cf.cbSize = sizeof(cf);
-    if (run.format.bold) { cf.dwMask |= CFM_BOLD; cf.dwEffects |= *run.format.bold ? CFE_BOLD : 0; }
-    if (run.format.italic) { cf.dwMask |= CFM_ITALIC; cf.dwEffects |= *run.format.italic ? CFE_ITALIC : 0; }
-    if (run.format.underline) { cf.dwMask |= CFM_UNDERLINE; cf.dwEffects |= *run.format.underline ? CFE_UNDERLINE : 0; }
-    if (run.format.color) { cf.dwMask |= CFM_COLOR; cf.crTextColor = run.format.color->value; }
-    if (run.format.fontName) { cf.dwMask |= CFM_FACE; wcsncpy(cf.szFaceName, Wide(*run.format.fontName), LF_FACESIZE - 1); }
-    if (run.format.fontSize) { cf.dwMask |= CFM_SIZE; cf.yHeight = static_cast<LONG>(*run.format.fontSize * 20); }
+    if (run.format.bold) {
+      cf.dwMask |= CFM_BOLD;
+      cf.dwEffects |= *run.format.bold ? CFE_BOLD : 0;
+    }
+    if (run.format.italic) {
+      cf.dwMask |= CFM_ITALIC;
+      cf.dwEffects |= *run.format.italic ? CFE_ITALIC : 0;
+    }
+    if (run.format.underline) {
+      cf.dwMask |= CFM_UNDERLINE;
+      cf.dwEffects |= *run.format.underline ? CFE_UNDERLINE : 0;
+    }
+    if (run.format.color) {
+      cf.dwMask |= CFM_COLOR;
+      cf.crTextColor = run.format.color->value;
+    }
+    if (run.format.fontName) {
+      cf.dwMask |= CFM_FACE;
+      wcsncpy(cf.szFaceName, Wide(*run.format.fontName), LF_FACESIZE - 1);
+    }
+    if (run.format.fontSize) {
+      cf.dwMask |= CFM_SIZE;
+      cf.yHeight = static_cast<LONG>(*run.format.fontSize * 20);
+    }
     CHARRANGE keep{};
     SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&keep));
     CHARRANGE range{run.start, run.start + run.length};
@@ -164,7 +182,8 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     const LRESULT length = SendMessageW(hwnd_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthQuery), 0);
     std::vector<wchar_t> buffer(static_cast<std::size_t>(std::max<LRESULT>(0, length)) + 1);
     GETTEXTEX query{static_cast<DWORD>(buffer.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
-    const LRESULT got = SendMessageW(hwnd_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&query), reinterpret_cast<LPARAM>(buffer.data()));
+    const LRESULT got =
+        SendMessageW(hwnd_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&query), reinterpret_cast<LPARAM>(buffer.data()));
     return FromWide(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(0, got)));
   }
   void OnCommand(WORD code) override {
@@ -189,8 +208,8 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
 LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   if (msg == WM_CHAR) {
     auto* peer = reinterpret_cast<RichTextPeerImpl*>(data);
-    wp = static_cast<WPARAM>(Guarded("rich text key", static_cast<LRESULT>(wp),
-                                     [&] { return static_cast<LRESULT>(peer->KeyPress(wp)); }));
+    wp = static_cast<WPARAM>(
+        Guarded("rich text key", static_cast<LRESULT>(wp), [&] { return static_cast<LRESULT>(peer->KeyPress(wp)); }));
     if (wp == 0) return 0;
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, RichEditKeySubclass, 1);

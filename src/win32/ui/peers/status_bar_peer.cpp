@@ -19,7 +19,10 @@ class StatusPeer : public Win32ControlPeer {
   using Win32ControlPeer::Win32ControlPeer;
   ui::StatusBar& Bar() const { return static_cast<ui::StatusBar&>(model_); }
   void Create() override { MakeWindow(STATUSCLASSNAMEW, SBARS_SIZEGRIP | CCS_BOTTOM); }
-  void ApplyGeometry() override { SendMessageW(hwnd_, WM_SIZE, 0, 0); ApplyItems(); }
+  void ApplyGeometry() override {
+    SendMessageW(hwnd_, WM_SIZE, 0, 0);
+    ApplyItems();
+  }
   void ApplyItems() override {
     const int count = Bar().PanelCount();
     if (count == 0) return;
@@ -37,7 +40,10 @@ class StatusPeer : public Win32ControlPeer {
         GetTextExtentPoint32W(dc, Wide(panel.text), static_cast<int>(panel.text.size()), &s);
         widths[i] = s.cx + 12;
       }
-      if (panel.autoSize == 1) ++springs; else fixed += widths[i];
+      if (panel.autoSize == 1)
+        ++springs;
+      else
+        fixed += widths[i];
     }
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
@@ -49,7 +55,8 @@ class StatusPeer : public Win32ControlPeer {
       edges[i] = i == count - 1 ? -1 : x;
     }
     SendMessageW(hwnd_, SB_SETPARTS, count, reinterpret_cast<LPARAM>(edges.data()));
-    for (int i = 0; i < count; ++i) SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(Bar().Panel(i).text)));
+    for (int i = 0; i < count; ++i)
+      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(Bar().Panel(i).text)));
   }
   LRESULT OnNotify(NMHDR* header) override {
     if (header->code == NM_CLICK) {

@@ -27,7 +27,8 @@ class TabPeer : public Win32ControlPeer {
   }
   void ApplySelection() override { SendMessageW(hwnd_, TCM_SETCURSEL, Tabs().SelectedIndex(), 0); }
   LRESULT OnNotify(NMHDR* header) override {
-    if (header->code == TCN_SELCHANGE && !pushing_) Tabs().UserSelect(static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)));
+    if (header->code == TCN_SELCHANGE && !pushing_)
+      Tabs().UserSelect(static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)));
     return 0;
   }
 };
