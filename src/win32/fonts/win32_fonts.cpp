@@ -5,7 +5,7 @@
 
 #include "fonttools/font_tools.h"
 #include "win32/shared/services.h"
-#include "win32/shell/win32_shell.h"
+#include "win32/shared/font_families.h"
 #include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {

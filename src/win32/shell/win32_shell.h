@@ -23,16 +23,6 @@ class Win32ProcessLister final : public shell::ProcessLister {
   std::optional<std::vector<shell::ProcessEntry>> Processes() override;
 };
 
-// EnumFontFamiliesExW with DEFAULT_CHARSET and that face name (empty: every family,
-// else every style of that family) on the window's device context.
-std::vector<forms::EnumeratedFont> EnumerateFonts(ui::WindowHandle dcWindow, std::u16string_view faceName);
-
-// EnumFontFamiliesExW with DEFAULT_CHARSET on the window's device context.
-class Win32FontFamilies final : public forms::FontFamilySource {
- public:
-  std::vector<forms::EnumeratedFont> EnumerateFamilies(ui::WindowHandle dcWindow) override;
-};
-
 // The typing side of the program: engine, output, dispatcher and hooks, and the
 // LFK switch that drives them.
 class ProgramTyping final : public shell::TypingHost {
