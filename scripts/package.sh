@@ -45,15 +45,15 @@ trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/Kovira"
 root="$stage/Kovira"
 
-# The installed data tree, as the build copied it from data/Kuvo: exactly the files of
-# data/Kuvo (anything a run of the build's copy left there stays out), each as installed.
 # The programs without their debug information (the build keeps it; Release builds strip
-# it with -s): a quarter of the size.
-# Their link time stamp becomes the last commit's time, as the zip's entries' times.
+# it with -s): Kovira.exe is then 3 MB instead of 55 MB. Their link time stamp becomes
+# the last commit's time, as do the zip's entries' times.
 epoch="$(git -C "$KOVIRA_ROOT" log -1 --format=%ct 2>/dev/null || true)"
 [ -n "$epoch" ] || epoch=1767225600
 strip_to() { SOURCE_DATE_EPOCH="$epoch" i686-w64-mingw32-strip -o "$2" "$1" || kv_die "package" "could not strip $1"; }
 strip_to "$bin/Kovira.exe" "$root/Kovira.exe"
+# The installed data tree, as the build copied it from data/Kuvo: exactly the files of
+# data/Kuvo (anything a run of the build's copy left there stays out), each as installed.
 (cd "$data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   f="${f#./}"
   cmp -s "$data/$f" "$bin/Kuvo/$f" \
