@@ -31,6 +31,8 @@ function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main kovira_options)
+  # Gathered into kovira_test_programs (tests/CMakeLists.txt): what the sanitizer tree builds.
+  set_property(GLOBAL APPEND PROPERTY KOVIRA_NATIVE_TEST_PROGRAMS ${name})
   # Test helpers shared across folders, by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kovira.exe and runs it under Wine on your display
-# (or on a private Xvfb display when there is none).
+# Installs what is missing, builds Kovira.exe (with its glyph lister and data tree, not
+# the tests) and runs it under Wine on your display (or on a private Xvfb display when
+# there is none).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
 
 "$KOVIRA_ROOT/scripts/setup.sh"
-"$KOVIRA_ROOT/scripts/build.sh" windows
+"$KOVIRA_ROOT/scripts/build.sh" program
 
 # The user's own prefix, kept between runs.
 export WINEPREFIX="${KOVIRA_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/kovira/prefix-$WINEARCH}"

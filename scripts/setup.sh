@@ -9,7 +9,8 @@ fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
-packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}")
+release=(zip unzip)  # scripts/package.sh and its test
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}" "${release[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

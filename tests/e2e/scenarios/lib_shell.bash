@@ -4,7 +4,17 @@
 
 # install_copy: a fresh install folder in KV_INSTALL. The data tree comes from the
 # sources, so that nothing a test left in the build's tree can leak into a scenario.
+# With KV_INSTALL_DIR set (a freshly unpacked release, Kovira.exe beside Kuvo\), the
+# scenario runs that folder in place and leaves it where it is.
 install_copy() {
+  if [ -n "${KV_INSTALL_DIR:-}" ]; then
+    KV_INSTALL="$KV_INSTALL_DIR"
+    KV_KEEP_INSTALL=1
+    [ -f "$KV_INSTALL/Kovira.exe" ] || fail "no Kovira.exe in $KV_INSTALL"
+    [ -d "$KV_INSTALL/Kuvo" ] || fail "no data tree in $KV_INSTALL"
+    KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
+    return 0
+  fi
   KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
   cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
   cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
@@ -174,7 +184,9 @@ wait_message_box() {
   dialog_text "Kovira++"
 }
 
-remove_install() { [ -n "${KV_INSTALL:-}" ] && rm -rf "$KV_INSTALL"; }
+remove_install() {
+  if [ -n "${KV_INSTALL:-}" ] && [ -z "${KV_KEEP_INSTALL:-}" ]; then rm -rf "$KV_INSTALL"; fi
+}
 
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values
 # (the ticks of the nine options, then whether the options list shows).
