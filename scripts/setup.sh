@@ -9,8 +9,9 @@ fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
-release=(zip unzip)  # scripts/package.sh and its test
-packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}" "${release[@]}")
+release=(zip unzip)                          # scripts/package.sh and its test
+inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}" "${release[@]}" "${inscript[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

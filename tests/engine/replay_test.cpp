@@ -36,6 +36,13 @@ TEST(Replay, Events) {
   EXPECT_EQ(run.out, "क \n  OutputText(0, \"क्\")\n  OutputText(1, \"\")\n  SendAsciiKey(\" \")\n");
 }
 
+TEST(Replay, KeysAfterTheEndOfOptionsMayBeginWithDashes) {
+  // "--" after the end of options is a key string (its keys type nothing here), not an option.
+  const ReplayRun run = Replay({"--", kLfk, "--", "k"});
+  EXPECT_EQ(run.code, kReplayOk);
+  EXPECT_EQ(run.out, "\nक\n");
+}
+
 TEST(Replay, FailuresExitTwoWithOneLine) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"Hindi-Unicode-NoSuchLfk", "k"}, {}, {"--data"}, {"--bogus", kLfk}, {"--data", "/no/such/folder", kLfk}}) {

@@ -1,10 +1,15 @@
-"""The InScript layout: one key arrangement for every Indic script.
+"""The enhanced InScript layout: one key arrangement for every Indic script.
 
 The layout is written once in Devanagari and carried to the other scripts by
 their common code-point arrangement (each Indic block repeats the Devanagari
 order), so a key types the same letter in every script that has it. Keys whose
 letter a script lacks keep their own character. SCRIPT_OVERRIDES lists the
-letters that a script places differently or adds.
+keys that a script's enhanced layout places differently or adds.
+
+Keys the enhanced layout leaves free keep the letter of the first InScript
+edition, so that no letter of the older layout is lost; letters the enhanced
+layout puts on AltGr (which never reaches a keymap) are typed by the ISCII
+sequences below.
 """
 
 # Unshifted and shifted character of each key, in Devanagari.
@@ -37,21 +42,29 @@ DEVANAGARI_SEQUENCES = {
 # Per script: keys that differ from the Devanagari image ("" = the key keeps
 # its own character), and sequences added for letters without a key.
 SCRIPT_OVERRIDES = {
-    "Bengali": {"z": "ৎ", "b": "ব"},
-    "Assamese": {"z": "ৎ", "j": "ৰ", "b": "ৱ"},
-    "Punjabi": {"X": "ੰ", "=": "ੱ", "+": "ੴ", "J": "ੜ", "$": "", "%": "", "&": "", "*": "", "?": ""},
+    "Sanskrit": {"\\": "ॄ", "|": "ॠ"},
+    "Marathi": {"!": "ॲ"},
+    "Konkani": {"!": "ॲ"},
+    "Bengali": {"!": "অ্যা", "z": "ʼ", "b": "ব", "/": "য়", "?": "য"},
+    "Assamese": {"!": "অ্যা", "z": "ʼ", "j": "ৰ", "b": "ৱ", "/": "য়", "?": "য"},
+    "Punjabi": {"x": "ੰ", "X": "ਂ", "$": "ੱ", "J": "ੜ", "%": "", "&": "", "*": "", "?": ""},
     "Gujarati": {"?": ""},
-    "Oriya": {"B": "ୱ", "?": "ୟ"},
+    "Oriya": {"b": "ୱ", "B": "ଵ", "/": "ୟ", "?": "ଯ"},
     "Telugu": {"?": ""},
     "Kannada": {"B": "ೞ", "?": ""},
     # Malayalam has no nukta: its key gives the joiner of the old chillu spelling.
-    "Malayalam": {"]": "\u200d", "?": ""},
+    "Malayalam": {
+        "]": "\u200d", "?": "", "q": "ൗ", "V": "ൻ", "X": "ൺ", "\\": "ർ", "*": "ൾ", ">": "ൽ",
+    },
 }
 # Letters a script writes with a letter of its own in every key's text.
 SCRIPT_LETTERS = {
     "Assamese": {"র": "ৰ"},
 }
 SCRIPT_SEQUENCES = {
+    # Khanda ta: ta, virama and the joiner, as Unicode first spelled it.
+    "Bengali": {"ld]": "ৎ"},
+    "Assamese": {"ld]": "ৎ"},
     "Malayalam": {"vd]": "ൻ", "Cd]": "ൺ", "jd]": "ർ", "nd]": "ൽ", "Nd]": "ൾ", "kd]": "ൿ"},
     "Punjabi": {"X]": "ੴ"},
 }

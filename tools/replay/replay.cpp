@@ -40,8 +40,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
   Options options;
   options.data_dir = default_data_dir;
   std::vector<std::string> positional;
+  bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data" && i + 1 < args.size()) {
+    if (options_ended) {
+      positional.push_back(args[i]);
+    } else if (args[i] == "--") {
+      options_ended = true;  // key strings such as "--x" follow
+    } else if (args[i] == "--data" && i + 1 < args.size()) {
       options.data_dir = args[++i];
     } else if (args[i] == "--events") {
       options.events = true;
@@ -119,7 +124,7 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
               std::ostream& err) {
   const std::optional<Options> options = ParseOptions(args, default_data_dir);
   if (!options) {
-    err << "usage: kovira-replay [--data DIR] [--events] LFK KEYS...\n";
+    err << "usage: kovira-replay [--data DIR] [--events] [--] LFK KEYS...\n";
     return kReplayFailed;
   }
   std::error_code error;

@@ -1,11 +1,12 @@
 #pragma once
-// kovira-replay [--data DIR] [--events] LFK KEYS...
+// kovira-replay [--data DIR] [--events] [--] LFK KEYS...
 // Loads the LFK by its name from the data tree DIR (the folder "Kuvo") with the
 // installed options; for each KEYS argument starts a fresh word, types its
 // characters as keys (a space is Space) and prints one line: the text the
 // screen shows, as UTF-8 (a control character such as a typed line feed as
 // \xNN, so each argument gives one line). --events adds the output events, one per line after
-// the text, each indented by two blanks. Exit code 0; 2 with a one-line message
+// the text, each indented by two blanks. After "--" every argument is the LFK or
+// keys, even one that begins with "--". Exit code 0; 2 with a one-line message
 // for a bad command line, an unknown LFK or unreadable data.
 #include <ostream>
 #include <string>
