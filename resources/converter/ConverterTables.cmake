@@ -2,8 +2,9 @@
 # puts converter_tables.rc into the target's resources.
 function(kovira_add_converter_tables target)
   set(dir ${PROJECT_SOURCE_DIR}/resources/converter)
+  include(${dir}/table_ids.cmake)
   set(outputs)
-  foreach(id IN ITEMS 101 152 203 254)
+  foreach(id IN LISTS KOVIRA_CONVERTER_TABLE_IDS)
     kovira_scramble_table(OPTIONAL TARGET ${target} SOURCE ${dir}/table-${id}.txt OUTPUT table-${id}.bin
                           COUNTING WITH_MARK)
     list(APPEND outputs ${KOVIRA_SCRAMBLED_FILE})

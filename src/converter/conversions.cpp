@@ -314,19 +314,49 @@ void ConvertFromUnicodeFormatted(Application& word, const std::u16string& tableT
 
 // ------------------------------------------------------- plain text
 
-// Every occurrence, left to right, matches not overlapping, code by code.
-void ReplaceEvery(std::u16string& text, const std::u16string& source, const std::u16string& target) {
-  std::size_t at = 0;
-  while ((at = text.find(source, at)) != std::u16string::npos) {
-    text.replace(at, source.size(), target);
-    at += target.size();
+}  // namespace
+
+// Every occurrence, left to right, matches not overlapping, code by code; the
+// result is built in one pass so that a rule costs one scan of the text.
+void ReplaceEvery(std::u16string& text, std::u16string_view source, std::u16string_view target) {
+  std::size_t at = text.find(source);
+  if (source.empty() || at == std::u16string::npos) return;
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (; at != std::u16string::npos; at = text.find(source, from)) {
+    out.append(text, from, at - from).append(target);
+    from = at + source.size();
   }
+  out.append(text, from);
+  text = std::move(out);
 }
 
 bool KeepsItsOwnQuotes(std::u16string_view encoding) {
   return encoding == u"GeeTamil" || encoding == u"MylaiPlain" || encoding == u"Pandian" ||
          encoding == u"Tamil Aiswarya" || encoding == u"Tamil Aiswarya Pulli";
 }
+
+std::u16string WithQuotePlaceholderRules(std::u16string_view tableText, std::u16string_view toEncoding) {
+  // Straight quotes become placeholders first, so that no rule of the table
+  // reads them as part of a legacy character; the table's own placeholder
+  // rules write the encoding's quotes at the end.
+  if (KeepsItsOwnQuotes(toEncoding)) return std::u16string(tableText);
+  return u"\" \uFF02\r\n' \uFF07\r\n" + std::u16string(tableText);
+}
+
+void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t lastRule) {
+  for (std::int32_t i = 0; i <= lastRule; ++i) ReplaceEvery(text, table.sources[i], table.targets[i]);
+}
+
+std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,
+                                bool vowelSigns) {
+  const ParsedTable table = ParseTable(tableText);
+  ApplyRules(text, table, PlainLastRule(table, direction == PlainDirection::kToUnicode, vowelSigns));
+  return text;
+}
+
+namespace {
 
 void RunPlain(Application& word, const ParsedTable& table, std::int32_t lastRule, const std::u16string& font,
               bool setEmptyFont, bool fromUnicode, ConversionProgress& progress) {
@@ -351,7 +381,7 @@ void RunPlain(Application& word, const ParsedTable& table, std::int32_t lastRule
   progress.Show(kPleaseWait);
   progress.PumpMessages();
   std::u16string text = working->Text();
-  for (std::int32_t i = 0; i <= lastRule; ++i) ReplaceEvery(text, table.sources[i], table.targets[i]);
+  ApplyRules(text, table, lastRule);
   if (setEmptyFont || !font.empty()) working->SetFontName(font);
   working->SetText(text);
   word.ActiveDocument().UndoClear();
@@ -460,10 +490,7 @@ void ConvertDocToUnicodePlain(Application& word, const std::u16string& tableText
 void ConvertDocFromUnicodePlain(Application& word, std::u16string& tableText, const ConversionChoices& choices,
                                 ConversionProgress& progress) {
   Guarded(word, u"Uni2NonUni-P", true, [&] {
-    // Straight quotes become placeholders first, so that no rule of the table
-    // reads them as part of a legacy character; the table's own placeholder
-    // rules write the encoding's quotes at the end.
-    if (!KeepsItsOwnQuotes(choices.toName)) tableText = u"\" \uFF02\r\n' \uFF07\r\n" + tableText;
+    tableText = WithQuotePlaceholderRules(tableText, choices.toName);
     const ParsedTable table = ParseTable(tableText);
     const std::int32_t lastRule = PlainLastRule(table, false, choices.vowelSigns);
     RunPlain(word, table, lastRule, FromUnicodeTargetFont(choices), true, true, progress);

@@ -59,6 +59,19 @@ void ConvertDocToUnicodePlain(word::Application& word, const std::u16string& tab
 void ConvertDocFromUnicodePlain(word::Application& word, std::u16string& tableText, const ConversionChoices& choices,
                                 ConversionProgress& progress);
 
+// The plain-text conversion on a string, as it runs on a document's text.
+enum class PlainDirection { kToUnicode, kFromUnicode };
+// Sequential Replace All: each rule over the whole text, on what the rules
+// before it wrote.
+void ReplaceEvery(std::u16string& text, std::u16string_view source, std::u16string_view target);
+// Unicode to legacy: the two rules that park straight quotes as placeholders,
+// in front of the table unless the encoding keeps its own quotes.
+std::u16string WithQuotePlaceholderRules(std::u16string_view tableText, std::u16string_view toEncoding);
+// Parses the table (TableError when malformed) and applies its rules up to
+// the vowel-sign start, or all of them with vowelSigns.
+std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,
+                                bool vowelSigns);
+
 // Prepares a range's Find the way every selection conversion starts.
 void PrepareWordFind(word::Range& range, bool format);
 

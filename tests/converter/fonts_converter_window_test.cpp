@@ -84,7 +84,7 @@ TEST_F(ConverterWindowTest, LoadFillsTheListsAndWritesTheFontsCache) {
   FontsConverterWindow& w = Window();
   w.Load();
   EXPECT_TRUE(w.LoadFinished());
-  ASSERT_EQ(w.fromEncodingList.ListCount(), 2);
+  ASSERT_EQ(w.fromEncodingList.ListCount(), 22);  // "Unicode" and the 21 legacy encodings
   EXPECT_EQ(w.toEncodingList.List(1), u"TSCII");
   ASSERT_EQ(w.unicodeFontList.ListCount(), 3);  // "Latha" is the one listed Unicode font installed
   EXPECT_EQ(w.unicodeFontList.List(2), u"Latha");
@@ -135,7 +135,7 @@ TEST_F(ConverterWindowTest, StoredSettingsAreAppliedWithoutQuestions) {
 }
 
 TEST_F(ConverterWindowTest, ABadStoredValueStopsTheScanWithItsLine) {
-  WriteSettings("t\r\n`````To Index\r\n7\r\n`````Vowel Signs\r\n1");
+  WriteSettings("t\r\n`````To Index\r\n60\r\n`````Vowel Signs\r\n1");
   FontsConverterWindow& w = Window();
   w.Load();
   EXPECT_TRUE(Shown(u"TFC - LdS 1"));

@@ -1,0 +1,29 @@
+#pragma once
+// kovira-convert: text between Unicode (UTF-8) and a legacy Tamil encoding
+// (one byte a character, read as Windows-1252) through the converter's tables.
+//
+//   kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs] < in > out
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovira::convert {
+
+// The Windows-1252 character of each byte (undefined bytes as U+0080 + n) and back;
+// a character the code page lacks becomes "?".
+std::u16string LegacyBytesToText(std::string_view bytes);
+std::string TextToLegacyBytes(std::u16string_view text);
+
+// The encodings file's entries, "Unicode" first; nothing when it cannot be read.
+std::optional<std::vector<std::u16string>> ReadEncodings(const std::string& dataDir);
+// The readable source of a shipped table; nothing when it cannot be read.
+std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
+
+// Runs the tool; 0 on success, 2 for a usage error, an unknown encoding or
+// input or a table it cannot read.
+int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,
+               std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace kovira::convert

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Writes the converter's legacy Tamil encodings from the mapping facts in
+resources/converter/facts: four rule tables per encoding, the quotes table,
+the resource script and the three data files of the converter's folder.
+
+Usage:
+  make_encoding_tables.py [--root DIR]           write every output
+  make_encoding_tables.py [--root DIR] --check   fail when a shipped output
+                                                 differs from what the facts give
+
+A fact row says which legacy characters (each byte as its Windows-1252
+character) a font draws as which Unicode Tamil. The tables are applied by
+sequential Replace All, each rule over the output of the ones before, so:
+
+- legacy to Unicode: longest legacy run first (a whole two-part syllable
+  before its prefix pair, a pair before its single glyphs); the rules whose
+  Unicode starts with a bare vowel sign go last, because "Convert vowel signs"
+  switches on everything from the first of them;
+- Unicode to legacy: longest Unicode first (a conjunct before its consonant,
+  a syllable before its consonant), the quote placeholders before the bare
+  vowel signs for the same reason.
+
+An encoding ships only when its rows go both ways: every syllable it can draw
+must come back unchanged from legacy, which the generator checks by running
+its own tables the way the program does.
+"""
+import argparse
+import pathlib
+import sys
+
+VIRAMA = "\u0BCD"
+SIGNS = ["\u0BBE", "\u0BBF", "\u0BC0", "\u0BC1", "\u0BC2", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"]
+CONSONANTS = [chr(c) for c in [0x0B95, 0x0B99, 0x0B9A, 0x0B9E, 0x0B9F, 0x0BA3, 0x0BA4, 0x0BA8, 0x0BAA, 0x0BAE,
+                               0x0BAF, 0x0BB0, 0x0BB2, 0x0BB5, 0x0BB4, 0x0BB3, 0x0BB1, 0x0BA9]]
+GRANTHA = ["\u0B9C", "\u0BB7", "\u0BB8", "\u0BB9", "\u0B95\u0BCD\u0BB7"]
+VOWELS = [chr(c) for c in range(0x0B85, 0x0B95) if c not in (0x0B8B, 0x0B8C, 0x0B8D, 0x0B91)] + ["\u0B83"]
+SRI = "\u0BB8\u0BCD\u0BB0\u0BC0"
+# The pre-base signs written before a two-part sign's consonant, as a typist may key them.
+TWO_PART = {"\u0BCA": ("\u0BC6", "\u0BBE"), "\u0BCB": ("\u0BC7", "\u0BBE"), "\u0BCC": ("\u0BC6", "\u0BD7")}
+STRAIGHT_QUOTES = {"\u2018": "'", "\u2019": "'", "\u201C": '"', "\u201D": '"'}
+
+# Encodings in the order of the encodings file (index 1 up): the name users
+# know, the facts, the default font, the beginnings of its fonts' names.
+# Fonts: the face names the facts give (fontfaces.padma.tsv) and Debian's
+# TSCu_ and TAMu_ families.
+ENCODINGS = [
+    ("TSCII", "tscii", "TSCu_Paranar", "TSC, SaiIndira"),
+    ("TAM", "tam", "TAMu_Kalyani", "TAM, Kumudam, Vikatan_TAM"),
+    ("TAB", "tab", "TAB-Anna", "TAB"),
+    ("Bamini", "bamini", "Bamini", "Bamini"),
+    ("Shreelipi", "shreelipi", "Shree-Tam-0802", "Shree"),
+    ("Shreelipi Avid", "shreelipiavid", "Shree-Tam-0802", "Shree"),
+    ("Anjal", "anjal", "Anjal", "Anjal"),
+    ("Anu", "anu", "Anu", "Anu"),
+    ("Boomi", "boomi", "Boomi", "Boomi"),
+    ("Dinakaran", "dinakaran", "Dinakaran", "Dinakaran"),
+    ("Dinamani", "dinamani", "Dinamani", "Dinamani"),
+    ("Dinathanthy", "dinathanthy", "Dinathanthy", "Dinathanthy"),
+    ("Indica", "indica", "Indica", "Indica"),
+    ("Indoweb", "indoweb", "Indoweb", "Indoweb"),
+    ("Kavipriya", "kavipriya", "Kavipriya", "Kavipriya"),
+    ("Libi", "libi", "Libi", "Libi"),
+    ("Murasoli", "murasoli", "Murasoli", "Murasoli"),
+    ("Mylai", "mylai", "Mylai", "Mylai"),
+    ("Nakkeeran", "nakkeeran", "Nakkeeran", "Nakkeeran"),
+    ("Old Vikatan", "oldvikatan", "Old Vikatan", "Old Vikatan, OldVikatan"),
+    ("Pallavar", "pallavar", "Pallavar", "Pallavar"),
+    ("Softview", "softview", "Softview", "Softview"),
+    ("Vanavil", "vanavil", "Vanavil", "Vanavil"),
+    ("Webulagam", "webulagam", "Webulagam", "Webulagam"),
+]
+UNICODE_DEFAULT_FONT = "Latha"
+
+# Where the readings disagree, the row that wins, ahead of the facts' own rows.
+RESOLVED = {
+    # The source spells the aytham's byte as U+2219, which no byte reads as;
+    # TSCII has it at 0xB7, the middle dot.
+    # 0xAD is also இ, but word processors hide a soft hyphen: 0xFE is written.
+    "tscii": [("\u00B7", "\u0B83"), ("\u00FE", "\u0B87")],
+    # 0x83 draws the velar nasal with virama in the fonts and the other reading;
+    # the source's row for a quote there is a duplicate key.
+    "tam": [("\u0192", "\u0B99\u0BCD")],
+    # One reading has no kUU glyph at all, which no Tamil font lacks; the other
+    # puts it at 0xC3 and its numeral hundred at 0x98: that reading wins both.
+    "tab": [("\u00C3", "\u0B95\u0BC2"), ("\u02DC", "\u0BF1")],
+}
+MAX_ENCODINGS = 51  # the stride of the table ids
+
+
+def parse_code_points(field):
+    return "".join(chr(int(cp[2:], 16)) for cp in field.split())
+
+
+def read_facts(path):
+    """The usable rows (legacy, unicode, line number); `#!` rows are the source's losers."""
+    rows = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line or line.startswith("#"):
+            continue
+        legacy, uni = line.split("\t")[:2]
+        rows.append((parse_code_points(legacy), parse_code_points(uni), number))
+    return rows
+
+
+def is_vowel_sign(c):
+    return "\u0BBE" <= c <= "\u0BCD"
+
+
+def is_tamil(text):
+    return any("\u0B80" <= c <= "\u0BFF" for c in text)
+
+
+def usable(legacy, uni):
+    # A blank separates a rule's fields; Tamil on the legacy side is a fix-up of
+    # the source's own replacing, not a font fact.
+    return legacy and uni and " " not in legacy + uni and not any("\u0B80" <= c <= "\u0BFF" for c in legacy)
+
+
+def replace_all(text, rules):
+    for source, target in rules:
+        text = text.replace(source, target)
+    return text
+
+
+def syllables():
+    out = []
+    for c in CONSONANTS + GRANTHA:
+        out += [c, c + VIRAMA] + [c + s for s in SIGNS]
+    return out + VOWELS + [SRI]
+
+
+class Encoding:
+    def __init__(self, name, facts, rows):
+        self.name, self.facts = name, facts
+        resolved = RESOLVED.get(facts, [])
+        overridden = {lg for lg, _ in resolved}
+        self.rows = resolved + [(lg, u) for lg, u, _ in rows if usable(lg, u) and lg not in overridden]
+        self.rows += self._composed_gaps()
+        self.glyphs = set("".join(lg for lg, _ in self.rows))
+        self.to_uni = self._to_unicode_rules()
+        self.from_uni = self._from_unicode_rules()
+
+    def _composed_gaps(self):
+        """Rows for syllables the facts leave out whose signs every font draws
+        apart from the consonant (kombu before it, kaal or au mark after it),
+        spelled the way the font's other consonants spell them."""
+        spelled = {}
+        for legacy, uni in self.rows:
+            spelled.setdefault(uni, legacy)
+        gaps = []
+        for sign in ("\u0BBE", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"):
+            shapes = {}
+            for c in CONSONANTS:
+                base, whole = spelled.get(c), spelled.get(c + sign)
+                if base and whole and base in whole:
+                    at = whole.index(base)
+                    shape = (whole[:at], whole[at + len(base):])
+                    shapes[shape] = shapes.get(shape, 0) + 1
+            if not shapes:
+                continue
+            before, after = max(shapes, key=shapes.get)
+            for c in CONSONANTS + GRANTHA:
+                if c in spelled and c + sign not in spelled:
+                    gaps.append((before + spelled[c] + after, c + sign))
+        return gaps
+
+    def _to_unicode_rules(self):
+        first = {}
+        for legacy, uni in self.rows:
+            first.setdefault(legacy, uni)  # the row the source lets win comes first
+        rules = [(lg, u) for lg, u in first.items() if lg != u]
+        # A row that writes punctuation runs after the rows that read that
+        # punctuation as a glyph, or it would turn into Tamil too.
+        main = sorted((r for r in rules if not is_vowel_sign(r[1][0])), key=lambda r: (not is_tamil(r[1]), -len(r[0])))
+        signs = sorted((r for r in rules if is_vowel_sign(r[1][0])), key=lambda r: -len(r[0]))
+        return main, signs
+
+    def to_unicode(self, text, vowel_signs=True, quotes=False):
+        main, signs = self._to_unicode_rules_for(quotes)
+        return replace_all(text, main + (signs if vowel_signs else []))
+
+    def _to_unicode_rules_for(self, normal_quotes):
+        main, signs = self.to_uni
+        if not normal_quotes:
+            return main, signs
+        free = [(c, q) for c, q in STRAIGHT_QUOTES.items() if c not in self.glyphs and q not in self.glyphs]
+        return main + free, signs
+
+    def _from_unicode_rules(self):
+        main, signs = self.to_uni
+        chosen = {}
+        for legacy, uni in self.rows:
+            if uni in chosen or legacy == uni:
+                continue
+            if replace_all(legacy, main + signs) == uni:  # a spelling the way back reads as the same text
+                chosen[uni] = legacy
+        for c in CONSONANTS + GRANTHA:  # two-part signs keyed as their halves
+            for sign, (pre, post) in TWO_PART.items():
+                if c + sign in chosen:
+                    chosen.setdefault(c + pre + post, chosen[c + sign])
+        self.old_forms = self._old_forms(chosen)
+        rules = list(chosen.items())
+        # Punctuation that the font draws elsewhere moves first, before any
+        # Tamil has been written as the characters it reads.
+        main_rules = sorted((r for r in rules if not is_vowel_sign(r[0][0])),
+                            key=lambda r: (is_tamil(r[0]), -len(r[0])))
+        sign_rules = sorted((r for r in rules if is_vowel_sign(r[0][0])), key=lambda r: -len(r[0]))
+        return main_rules, self.quote_placeholders(), sign_rules
+
+    def _old_forms(self, chosen):
+        """ரி and ரீ as fonts drew them before the script reform, with the short
+        kaal-like ra, where the font has that second spelling; the new form
+        spells them with the ra of the letter itself."""
+        ra = chosen.get("\u0BB0")
+        old = {}
+        for syllable in ("\u0BB0\u0BBF", "\u0BB0\u0BC0"):
+            spellings = [lg for lg, u in self.rows if u == syllable]
+            new = [lg for lg in spellings if ra and lg.startswith(ra)]
+            others = [lg for lg in spellings if not (ra and lg.startswith(ra))]
+            if new and others:
+                chosen[syllable] = new[0]
+                old[syllable] = others[0]
+        return old
+
+    def quote_placeholders(self):
+        """Straight quotes parked as placeholders come back as the font's quotes."""
+        out = []
+        for placeholder, choices in (("\uFF02", '"\u201C\u201D'), ("\uFF07", "'\u2018\u2019")):
+            free = [c for c in choices if c not in self.glyphs]
+            if free:
+                out.append((placeholder, free[0]))
+        return out
+
+    def quote_characters(self):
+        return [c for c in "'\"\u2018\u2019\u201C\u201D" if c not in self.glyphs]
+
+    def from_unicode(self, text, vowel_signs=True):
+        main, quotes, signs = self.from_uni
+        text = text.replace('"', "\u0227").replace("'", "\u022C")
+        placeholders = [(chr(ord(p) - 0xFF02 + 0x0227), t) for p, t in quotes]
+        return replace_all(text, main + placeholders + (signs if vowel_signs else []))
+
+    def drawable(self):
+        """The syllables its glyphs can spell (with "Convert vowel signs")."""
+        return [s for s in syllables() if not is_tamil(self.from_unicode(s))]
+
+    def failures(self):
+        """The syllables it draws that do not come back from legacy unchanged."""
+        resolved = {lg for lg, _ in RESOLVED.get(self.facts, [])}
+        rows = {}
+        for legacy, uni in self.rows:
+            rows.setdefault(legacy, uni)
+        wrong = [u for lg, u in rows.items() if lg not in resolved and self.to_unicode(lg) != u]
+        samples = self.drawable() + [" ".join(self.drawable()) + " " + self.punctuation()]
+        return wrong + [s for s in samples if self.to_unicode(self.from_unicode(s), quotes=True) != s]
+
+    def punctuation(self):
+        """The punctuation and digits that come back unchanged."""
+        return "".join(c for c in ".,;:!?()-0123456789'\"" if self.to_unicode(self.from_unicode(c), quotes=True) == c)
+
+    def table_lines(self):
+        main, signs = self.to_uni
+        straight = self._to_unicode_rules_for(True)[0]
+        from_main, quotes, from_signs = self.from_uni
+        to_normal = straight + signs
+        to_decorative = main + signs
+        from_new = from_main + quotes + from_signs
+        from_old = [(u, self.old_forms.get(u, lg)) for u, lg in from_new]
+        return [[f"{s} {t}" for s, t in table] for table in (to_normal, to_decorative, from_new, from_old)]
+
+
+def build(root):
+    facts_dir = root / "resources/converter/facts"
+    shipped, skipped = [], []
+    for name, facts, font, patterns in ENCODINGS:
+        enc = Encoding(name, facts, read_facts(facts_dir / f"{facts}.tsv"))
+        bad = enc.failures()
+        # Rare syllables (ஙு, ஞூ, grantha with u) may lack a glyph; most must not.
+        if bad or len(enc.drawable()) < 0.95 * len(syllables()):
+            skipped.append((name, bad))
+        else:
+            shipped.append((enc, font, patterns))
+    assert len(shipped) <= MAX_ENCODINGS
+    files = {}
+    conv = "resources/converter"
+    rc = ["// The font converter's rule tables (\"CUSTOM\": legacy to Unicode 101 + n with",
+          "// straight quotes, 152 + n with curly ones; Unicode to legacy 203 + n and",
+          "// 254 + n) and its quotes table (\"MIRLAN\" 101), scrambled at build time from",
+          "// the readable tables beside this file. n is the encoding's line in",
+          "// KoviraDazi-TamilFontEncodings.txt. Written by tools/converter/make_encoding_tables.py."]
+    ids = []
+    for n, (enc, _, _) in enumerate(shipped, 1):
+        for base, lines in zip((100, 151, 202, 253), enc.table_lines()):
+            files[f"{conv}/table-{base + n}.txt"] = "\n".join(lines)
+            ids.append(base + n)
+    for i in sorted(ids):
+        rc.append(f'{i} CUSTOM "table-{i}.bin"')
+    rc.append('101 MIRLAN "quotes-101.bin"')
+    files[f"{conv}/converter_tables.rc"] = "\n".join(rc) + "\n"
+    files[f"{conv}/table_ids.cmake"] = (
+        "# Written by tools/converter/make_encoding_tables.py: the converter's table ids.\n"
+        f"set(KOVIRA_CONVERTER_TABLE_IDS {' '.join(map(str, sorted(ids)))})\n")
+    files[f"{conv}/facts/shipped.tsv"] = "".join(f"{e.name}\t{e.facts}.tsv\n" for e, _, _ in shipped)
+    files[f"{conv}/facts/resolved.tsv"] = "".join(
+        f"{f}.tsv\t{' '.join(f'U+{ord(c):04X}' for c in lg)}\t{' '.join(f'U+{ord(c):04X}' for c in u)}\n"
+        for f, pairs in RESOLVED.items() for lg, u in pairs)
+    sep = "     "
+    quotes = ["Unicode" + sep] + [sep.join([enc.name] + enc.quote_characters()) + ("" if enc.quote_characters() else sep)
+                                  for enc, _, _ in shipped]
+    files[f"{conv}/quotes-101.txt"] = "\n".join(quotes)
+    folder = "data/Kuvo/Tamil Fonts Converter"
+    crlf = "\r\n"
+    files[f"{folder}/KoviraDazi-TamilFontEncodings.txt"] = crlf.join(["Unicode"] + [e.name for e, _, _ in shipped])
+    files[f"{folder}/KoviraDazi-TamilFontEncodings-DefaultFontToBeUsed.txt"] = crlf.join(
+        [UNICODE_DEFAULT_FONT] + [f for _, f, _ in shipped])
+    files[f"{folder}/KoviraDazi-NonUniSearchPatterns.txt"] = crlf.join(["Unicode"] + [p for _, _, p in shipped])
+    return files, shipped, skipped
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parents[2])
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    files, shipped, skipped = build(args.root)
+    stale = []
+    for rel, text in files.items():
+        path = args.root / rel
+        data = text.encode("utf-8")
+        if args.check:
+            if not path.exists() or path.read_bytes() != data:
+                stale.append(rel)
+        else:
+            path.write_bytes(data)
+    for name, bad in skipped:
+        print(f"left out {name}: {len(bad)} rows or syllables do not come back, e.g. {' '.join(bad[:5])}", file=sys.stderr)
+    if stale:
+        print("out of date with the facts (run tools/converter/make_encoding_tables.py):", *stale, sep="\n  ",
+              file=sys.stderr)
+        return 1
+    if not args.check:
+        print(f"{len(shipped)} encodings: {', '.join(e.name for e, _, _ in shipped)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
