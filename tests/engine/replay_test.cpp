@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace kovira {
 namespace {
@@ -34,6 +38,46 @@ TEST(Replay, EachArgumentStartsAFreshWord) { EXPECT_EQ(Replay({kLfk, "k", "h"}).
 TEST(Replay, Events) {
   const ReplayRun run = Replay({"--events", kLfk, "k "});
   EXPECT_EQ(run.out, "क \n  OutputText(0, \"क्\")\n  OutputText(1, \"\")\n  SendAsciiKey(\" \")\n");
+}
+
+// Every shipped InScript LFK: the halant key d after k leaves the virama on
+// the screen, Space included ("k d Space" types the consonant, the virama
+// and the blank).
+std::vector<std::string> ShippedInScriptLfks() {
+  std::vector<std::string> names;
+  const std::string prefix = "KoviraDazi-", suffix = "-InScript.xml";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls", error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) == 0 && file.ends_with(suffix))
+      names.push_back(file.substr(prefix.size(), file.size() - prefix.size() - 4));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Replay, ShippedInScriptHalantKeyKeepsItsVirama) {
+  const std::vector<std::string> lfks = ShippedInScriptLfks();
+  ASSERT_GE(lfks.size(), 12u);  // every Indian script but Tamil
+  for (const std::string& lfk : lfks) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReplay({lfk, "kd ", "k", "d"}, KOVIRA_DATA_DIR, out, err), kReplayOk) << err.str();
+    std::istringstream lines(out.str());
+    std::string typed, consonant, halant;
+    std::getline(lines, typed);
+    std::getline(lines, consonant);
+    std::getline(lines, halant);
+    EXPECT_FALSE(halant.empty()) << lfk;
+    EXPECT_EQ(typed, consonant + halant + " ") << lfk;
+  }
+}
+
+// The phonetic LFKs keep the virama of a consonant key held: Space drops it.
+TEST(Replay, ShippedPhoneticViramaStaysHeld) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay({"Hindi-Unicode-PhoneticTransliteration", "k", "k "}, KOVIRA_DATA_DIR, out, err), kReplayOk);
+  EXPECT_EQ(out.str(), "क\nक \n");
 }
 
 TEST(Replay, FailuresExitTwoWithOneLine) {

@@ -242,14 +242,19 @@ TEST_F(DataFileSchemeTest, TextEndingInNoGlyphGetsVowelsAndConsonantsAdded) {
   EXPECT_EQ(Utf16ToUtf8(screen_.Text()), "xyzஅக்");
 }
 
-TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLfkTyping) {
+// The letters of the last good file keep typing; its special codes, which
+// belong to that file's encoding, are cleared (Space alone types itself).
+TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLettersAndClearsTheSpecialCodes) {
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> use(boxes);
-  engine_.SpecialCodes['q'] = 'q';
-  EXPECT_FALSE(scheme_.LoadDataText(engine_, u"\u0B83\r\nx x x x x x x x x x x x x\r\n"));
-  EXPECT_FALSE(scheme_.LoadDataText(engine_, u""));
-  EXPECT_EQ(Utf16ToUtf8(TypeWord(u"vaNakkam")), "வணக்கம்");
-  EXPECT_EQ(engine_.SpecialCodes['q'], 'q');
+  for (const std::u16string_view text : {std::u16string_view(u"\u0B83\r\nx x x x x x x x x x x x x\r\n"),
+                                         std::u16string_view(u""), std::u16string_view(u"\u0B83\r\n")}) {
+    engine_.SpecialCodes['q'] = 'q';
+    EXPECT_FALSE(scheme_.LoadDataText(engine_, text));
+    EXPECT_EQ(Utf16ToUtf8(TypeWord(u"vaNakkam")), "வணக்கம்");
+    EXPECT_EQ(engine_.SpecialCodes['q'], 0);
+    EXPECT_EQ(engine_.SpecialCodes[' '], ' ');
+  }
 }
 
 TEST_F(DataFileSchemeTest, KeypadCharactersTypeTheirSpecialCode) {
