@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/shipped_lfks.h"
 
 namespace kovira {
 namespace {
@@ -44,16 +44,8 @@ TEST(Replay, Events) {
 // the screen, Space included ("k d Space" types the consonant, the virama
 // and the blank).
 std::vector<std::string> ShippedInScriptLfks() {
-  std::vector<std::string> names;
-  const std::string prefix = "KoviraDazi-", suffix = "-InScript.xml";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls", error)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind(prefix, 0) == 0 && file.ends_with(suffix))
-      names.push_back(file.substr(prefix.size(), file.size() - prefix.size() - 4));
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = testing::ShippedLfkNames(".xml");
+  std::erase_if(names, [](const std::string& name) { return !name.ends_with("-InScript"); });
   return names;
 }
 

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "shared/options/option_files_support.h"
 #include "datafile_test_support.h"
+#include "engine/shipped_lfks.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/testing/screen_simulator.h"
 #include "shared/code_points.h"
@@ -349,21 +349,6 @@ INSTANTIATE_TEST_SUITE_P(Words, TsciiWords, ::testing::ValuesIn(kWords),
 
 // ---- Every shipped data file ----
 
-// The data-file LFKs of the data tree, found when the test runs.
-std::vector<std::string> ShippedDataFileLfks() {
-  std::vector<std::string> names;
-  const std::string prefix = "KoviraDazi-", suffix = ".txt";
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::path(KOVIRA_DATA_DIR) / "Verur Erirer Ivori" / "kvLFKs-txts-xmls", error)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind(prefix, 0) == 0 && file.ends_with(suffix))
-      names.push_back(file.substr(prefix.size(), file.size() - prefix.size() - suffix.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class ShippedDataFiles : public DataFileSchemeTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
@@ -403,11 +388,12 @@ TEST_P(ShippedDataFiles, KeyAndVowelLoseNoLetter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lfks, ShippedDataFiles, ::testing::ValuesIn(ShippedDataFileLfks()), [](const auto& info) {
-  std::string name = info.param;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Lfks, ShippedDataFiles, ::testing::ValuesIn(testing::ShippedLfkNames(".txt")),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace kovira
