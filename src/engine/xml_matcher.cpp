@@ -132,11 +132,15 @@ void XmlMatcher::EmitPiece(std::u16string_view piece) {
   }
 }
 
-void XmlMatcher::EmitTail() {
+void XmlMatcher::EmitTail(std::u16string_view matched_text) {
   const ScriptInfo& script = engine_.Script();
   if (!script.held_virama) return;
   const char16_t last = output_.empty() ? 0 : output_.back();
-  if (last != 0 && last == script.virama) {
+  // A key whose whole text is the virama (the halant key of InScript) is the
+  // user asking for the virama itself: it stays on the screen, or the next
+  // Space would drop it.
+  const bool virama_typed_alone = matched_text.size() == 1 && matched_text.front() == script.virama;
+  if (last != 0 && last == script.virama && !virama_typed_alone) {
     Send(1, {});  // keep the virama off the screen until the next key
     virama_held_ = true;
     two_key_pending_ = false;
@@ -180,7 +184,7 @@ void XmlMatcher::XmlKeyInput(char16_t key) {
   output_.resize(output_.size() - back);
   output_.append(piece);
   output_lengths_.push_back(output_.size());
-  if (found) EmitTail();
+  if (found) EmitTail(keymap_->ToTexts[match.entry]);
 }
 
 }  // namespace kovira

@@ -46,7 +46,7 @@ class XmlMatcher {
   bool KeysContinue(std::u16string_view keys) const;
   void Restart(char16_t key);
   void EmitPiece(std::u16string_view piece);
-  void EmitTail();
+  void EmitTail(std::u16string_view matched_text);
   void Send(std::size_t backspaces, std::u16string_view text);
 
   Engine& engine_;

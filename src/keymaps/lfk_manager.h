@@ -177,6 +177,8 @@ class LfkManager : public ui::Form {
   void lfkGrid_MouseUp();
   void lfkGrid_MouseLeave();
   void cmdFinalize_Click();
+  // Why Finalize refuses a list with no LFK in use.
+  static std::u16string NoLfkInUseMessage();
   // The page about the finalizer on the maker's site.
   static std::u16string FinalizerHelpPageUrl();
 

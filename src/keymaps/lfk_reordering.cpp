@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keymaps/lfk_manager.h"
+#include "shared/msgbox.h"
 #include "shared/options/option_text.h"
 #include "shared/shell.h"
 #include "shared/site.h"
@@ -191,9 +192,24 @@ void LfkManager::lfkGrid_MouseLeave() {
   Quietly([&] { ShowMoveToCue(false); });
 }
 
+// A list with no LFK in use (a filter that matched nothing) would start the
+// program with every LFK hidden: it is refused, and the list finalized before
+// stays the one of the next start.
 void LfkManager::cmdFinalize_Click() {
+  double inUse = 0;
+  Quietly([&] { inUse = ui::LeadingNumber(ShowUptoText()); });
+  if (inUse < 1) {
+    UniMsgBox(NoLfkInUseMessage(), kMsgOk | kMsgIconExclamation);
+    return;
+  }
   SaveLfkList(u"Finalized");
   NotifyLfkListChanged();
+}
+
+std::u16string LfkManager::NoLfkInUseMessage() {
+  return u"No LFK is in use now: the filters chosen match no LFK, so every LFK is hidden.\r\n\r\n"
+         u"Kindly choose other filters, or a number in \"Show Upto\", so that at least one LFK is shown, and then "
+         u"finalize the LFKs list.\r\n\r\nThe list finalized before is kept meanwhile.";
 }
 
 }  // namespace kovira

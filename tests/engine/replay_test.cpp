@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/shipped_lfks.h"
 
 namespace kovira {
 namespace {
@@ -41,6 +45,38 @@ TEST(Replay, KeysAfterTheEndOfOptionsMayBeginWithDashes) {
   const ReplayRun run = Replay({"--", kLfk, "--", "k"});
   EXPECT_EQ(run.code, kReplayOk);
   EXPECT_EQ(run.out, "\nक\n");
+}
+
+// Every shipped InScript LFK: the halant key d after k leaves the virama on
+// the screen, Space included ("k d Space" types the consonant, the virama
+// and the blank).
+std::vector<std::string> ShippedInScriptLfks() {
+  std::vector<std::string> names = testing::ShippedLfkNames(".xml");
+  std::erase_if(names, [](const std::string& name) { return !name.ends_with("-InScript"); });
+  return names;
+}
+
+TEST(Replay, ShippedInScriptHalantKeyKeepsItsVirama) {
+  const std::vector<std::string> lfks = ShippedInScriptLfks();
+  ASSERT_GE(lfks.size(), 12u);  // every Indian script but Tamil
+  for (const std::string& lfk : lfks) {
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReplay({lfk, "kd ", "k", "d"}, KOVIRA_DATA_DIR, out, err), kReplayOk) << err.str();
+    std::istringstream lines(out.str());
+    std::string typed, consonant, halant;
+    std::getline(lines, typed);
+    std::getline(lines, consonant);
+    std::getline(lines, halant);
+    EXPECT_FALSE(halant.empty()) << lfk;
+    EXPECT_EQ(typed, consonant + halant + " ") << lfk;
+  }
+}
+
+// The phonetic LFKs keep the virama of a consonant key held: Space drops it.
+TEST(Replay, ShippedPhoneticViramaStaysHeld) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay({"Hindi-Unicode-PhoneticTransliteration", "k", "k "}, KOVIRA_DATA_DIR, out, err), kReplayOk);
+  EXPECT_EQ(out.str(), "क\nक \n");
 }
 
 TEST(Replay, FailuresExitTwoWithOneLine) {

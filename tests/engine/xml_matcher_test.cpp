@@ -64,6 +64,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"//", "\n"},       // the line-break escape
                       TypingCase{"k/", "क"}, TypingCase{"kM", "कं"}));
 
+// A key whose text is the virama alone (the halant key of InScript) puts the
+// virama on the screen for good; a consonant that carries the virama (the
+// phonetic k) still holds it back.
+class HalantKeyTyping : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(HalantKeyTyping, ShowsTheVirama) {
+  Typist typist(1, KeymapText({"k क", "j र", "d ्", "dd ्\u200C", "K क्", "a अ"}));
+  EXPECT_EQ(typist.Type(GetParam().keys), std::string("pre ") + GetParam().screen) << GetParam().keys;
+  EXPECT_EQ(typist.screen.ErasedPastStart(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HalantKeyTyping,
+                         ::testing::Values(TypingCase{"kd", "क्"},         // on the screen at once
+                                           TypingCase{"kd ", "क् "},       // Space keeps it
+                                           TypingCase{"kdj", "क्र"},       // a conjunct through the typed halant
+                                           TypingCase{"kdd", "क्\u200C"},  // the longer key adds the ZWNJ
+                                           TypingCase{"kdda", "क्\u200Cअ"},
+                                           TypingCase{"Kd ", "क् "},  // after a held virama: shown once
+                                           TypingCase{"K ", "क "},   // the phonetic virama stays held
+                                           TypingCase{"d ", "् "}));
+
+TEST(XmlMatcher, HalantKeyHoldsNothing) {
+  Typist typist(1, KeymapText({"k क", "d ्"}));
+  typist.Type("kd");
+  EXPECT_FALSE(typist.engine.Xml().ViramaHeld());
+  EXPECT_EQ(typist.engine.Xml().Output(), u"\u094D");  // the sequence restarted with d
+  EXPECT_EQ(typist.screen.TextUtf8(), "pre क्");
+}
+
 TEST(XmlMatcher, TamilKeepsItsVirama) {
   Typist typist(0, KeymapText({"k க்", "ka க", "kA கா"}));
   EXPECT_EQ(typist.Type("k"), "pre க்");

@@ -316,5 +316,30 @@ TEST_F(Reordering, FinalizeKeepsTheListForTheNextStart) {
   EXPECT_EQ(Manager().LfkNameOfRow(1), kTamilXembr);
 }
 
+// A filter that matched nothing leaves no LFK in use: Finalize refuses, says
+// why, and the next start still has the list finalized before.
+TEST_F(Reordering, FinalizeRefusesAListWithNoLfkInUse) {
+  LfkManager& lfks = Manager();
+  ui::ComboSelectIndex(lfks.filterCombo2, ui::ComboFindExact(lfks.filterCombo2, u"Bamini"));
+  Pick(lfks.filterCombo1, u"Telugu");
+  ASSERT_TRUE(ShownNames(lfks).empty());
+  const std::u16string before = SavedList(u"Finalized");
+  notified.clear();
+  lfks.cmdFinalize.UserClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].prompt, LfkManager::NoLfkInUseMessage());
+  EXPECT_NE(boxes.shown[0].prompt.find(u"\"Show Upto\""), std::u16string::npos);
+  EXPECT_EQ(SavedList(u"Finalized"), before);
+  EXPECT_TRUE(notified.empty());
+  Restart();
+  EXPECT_EQ(ShownNames(Manager()).size(), 5u);
+  // Once a count shows LFKs again, Finalize keeps the list.
+  LfkManager& again = Manager();
+  Pick(again.showUptoCombo, u"2");
+  again.cmdFinalize.UserClick();
+  EXPECT_EQ(SavedList(u"Finalized").substr(SavedList(u"Finalized").size() - 3), u"\r\n2");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kovira

@@ -194,6 +194,13 @@ bool LooksLikeText(std::u16string_view text) {
   return text.find(u'\uFFFD') == std::u16string_view::npos && text.find(u'\0') == std::u16string_view::npos;
 }
 
+// Nothing typed for any character but Space.
+SpecialCodeTable ClearedSpecialCodes() {
+  SpecialCodeTable codes{};
+  codes[32] = 32;
+  return codes;
+}
+
 DataFileLoad Failed(int line) { return DataFileLoad{DataFileLoad::Status::kFailed, line}; }
 
 }  // namespace
@@ -212,6 +219,9 @@ std::vector<std::u16string> CompactLines(const std::vector<std::u16string>& line
 }
 
 DataFileLoad ParseDataFile(std::u16string_view text, DataFileTables& tables, SpecialCodeTable& codes) {
+  // The codes of the LFK typed with until now belong to another encoding: they
+  // go first, whether this file is in order or not.
+  codes = ClearedSpecialCodes();
   if (!LooksLikeText(text)) return Failed(kNoLineRead);
   std::u16string blanked(text);
   std::replace(blanked.begin(), blanked.end(), u'\t', kSpace);
@@ -223,10 +233,9 @@ DataFileLoad ParseDataFile(std::u16string_view text, DataFileTables& tables, Spe
   tokens.reserve(lines.size());
   for (const auto& line : lines) tokens.push_back(Tokens(line));
 
-  // Read into copies: a file that is not in order changes nothing.
+  // Read into copies: a file that is not in order leaves the letters as they were.
   DataFileTables read = tables;
-  SpecialCodeTable read_codes{};
-  read_codes[32] = 32;
+  SpecialCodeTable read_codes = ClearedSpecialCodes();
   int n = 0;
   try {
     for (n = 1; n <= static_cast<int>(tokens.size()); ++n) StoreLine(n, tokens, read, read_codes);
@@ -260,7 +269,8 @@ std::u16string DataFileNotInOrderText(std::u16string_view path, int line) {
 
 DataFileLoad LoadDataFile(std::u16string_view path, DataFileTables& tables, SpecialCodeTable& codes) {
   const TextFileContent content = ReadTextFile(path);
-  const DataFileLoad load = content.ok() ? ParseDataFile(content.text, tables, codes) : Failed(kNoLineRead);
+  // An unreadable file is parsed as an empty one: reported with line 128.
+  const DataFileLoad load = ParseDataFile(content.ok() ? std::u16string_view(content.text) : u"", tables, codes);
   if (load.status == DataFileLoad::Status::kOneLine) {
     UniMsgBox(DataFileOneLineText(path), kMsgOk | kMsgIconInformation);
   } else if (load.status == DataFileLoad::Status::kFailed) {

@@ -66,10 +66,11 @@ struct DataFileLoad {
   bool ok() const { return status == Status::kOk; }
 };
 
-// Reads the data file at path into tables and codes. The file is all-or-
-// nothing: a file that is not in order is reported (see DataFileNotInOrderText)
-// and leaves tables and codes exactly as they were, so the LFK typed with until
-// then keeps working. Not in order: a line with more tokens than its table
+// Reads the data file at path into tables and codes. The codes are cleared
+// first (Space alone types itself), so those of the previous data file never
+// outlive it. The tables are all-or-nothing: a file that is not in order is
+// reported (see DataFileNotInOrderText) and leaves them exactly as they were.
+// Not in order: a line with more tokens than its table
 // holds, a file that ends before line 34, lines 37 to 40 missing or unusable
 // when line 34 is not "all", an empty or missing file, and bytes that are no
 // text (U+FFFD or NUL after decoding); only one line has a message of its own.

@@ -44,13 +44,25 @@ long ParseSmallNumber(std::u16string_view text) {
 
 void KeyDispatcher::HandleKey(int shift, int key) {
   try {
-    Dispatch(shift, key);
+    DispatchReporting(shift, key);
   } catch (...) {
+    // Only the report of the body's own failure can get here.
     handling_key_ = false;
     try {
       host_.ReportError(u"WPT-Trans");
     } catch (...) {
     }
+  }
+}
+
+// A failure while handling the key loses the key (the hook has swallowed it)
+// and is reported under the dispatcher body's own tag.
+void KeyDispatcher::DispatchReporting(int shift, int key) {
+  try {
+    Dispatch(shift, key);
+  } catch (...) {
+    handling_key_ = false;
+    host_.ReportError(u"WPT-Trans-WPT");
   }
 }
 

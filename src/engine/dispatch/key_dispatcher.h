@@ -83,6 +83,7 @@ class KeyDispatcher : public KeyHandler {
  private:
   enum class After { kTyped, kDone };
 
+  void DispatchReporting(int shift, int key);
   void Dispatch(int shift, int key);
   void OnHotkeyKey(int key);
   After OnHotkeyDigit(int key);

@@ -197,13 +197,15 @@ std::vector<RejectCase> RejectCases() {
 
 class RejectedFiles : public ::testing::TestWithParam<RejectCase> {};
 
-TEST_P(RejectedFiles, ReportedAndNothingChanged) {
+// The letters stay as the last good file left them; the special codes of that
+// file are cleared all the same, so only Space types itself.
+TEST_P(RejectedFiles, LettersKeptAndSpecialCodesCleared) {
   const RejectCase& c = GetParam();
   DataFileTables t;
   SpecialCodeTable codes{};
   ASSERT_TRUE(ParseDataFile(UnicodeFixtureText(), t, codes).ok());
   const DataFileTables before = t;
-  const SpecialCodeTable codes_before = codes;
+  ASSERT_EQ(codes['a'], 'a');  // the fixture types every printable character
 
   const DataFileLoad load = ParseDataFile(c.text, t, codes);
   EXPECT_EQ(load.status, c.status);
@@ -212,7 +214,9 @@ TEST_P(RejectedFiles, ReportedAndNothingChanged) {
   EXPECT_EQ(t.Consonant(20), before.Consonant(20));
   EXPECT_EQ(t.vowels, before.vowels);
   EXPECT_EQ(t.forms, before.forms);
-  EXPECT_EQ(codes, codes_before);
+  SpecialCodeTable space_only{};
+  space_only[32] = 32;
+  EXPECT_EQ(codes, space_only);
 }
 
 INSTANTIATE_TEST_SUITE_P(NotInOrder, RejectedFiles, ::testing::ValuesIn(RejectCases()),
@@ -283,6 +287,17 @@ TEST_F(DataFileMessages, MissingFileIsReportedTwiceWithLine128) {
   ASSERT_EQ(boxes_.shown.size(), 2u);  // the reader's report, then the data file's
   EXPECT_NE(boxes_.shown[0].prompt.find(u"RFF"), std::u16string::npos);
   EXPECT_TRUE(boxes_.shown[1].prompt.ends_with(u"Mention this number - 128"));
+}
+
+TEST_F(DataFileMessages, MissingFileClearsTheCodesOfTheFileBefore) {
+  Put(testing::ReadBytes(testing::UnicodeGlyphsFile()));
+  ASSERT_TRUE(Load().ok());
+  ASSERT_EQ(codes_['7'], '7');
+  files_.Remove(std::u16string(kPath));
+  EXPECT_FALSE(Load().ok());
+  EXPECT_EQ(codes_['7'], 0);
+  EXPECT_EQ(codes_[32], 32);
+  EXPECT_EQ(tables_.Form(3, 3), u"\u0B9A\u0BBF");  // the letters stay
 }
 
 TEST_F(DataFileMessages, LegacyBytesWithoutConversionAreNoText) {

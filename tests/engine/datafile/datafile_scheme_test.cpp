@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "shared/options/option_files_support.h"
 #include "datafile_test_support.h"
+#include "engine/shipped_lfks.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/testing/screen_simulator.h"
 #include "shared/code_points.h"
@@ -242,14 +245,19 @@ TEST_F(DataFileSchemeTest, TextEndingInNoGlyphGetsVowelsAndConsonantsAdded) {
   EXPECT_EQ(Utf16ToUtf8(screen_.Text()), "xyzஅக்");
 }
 
-TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLfkTyping) {
+// The letters of the last good file keep typing; its special codes, which
+// belong to that file's encoding, are cleared (Space alone types itself).
+TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLettersAndClearsTheSpecialCodes) {
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> use(boxes);
-  engine_.SpecialCodes['q'] = 'q';
-  EXPECT_FALSE(scheme_.LoadDataText(engine_, u"\u0B83\r\nx x x x x x x x x x x x x\r\n"));
-  EXPECT_FALSE(scheme_.LoadDataText(engine_, u""));
-  EXPECT_EQ(Utf16ToUtf8(TypeWord(u"vaNakkam")), "வணக்கம்");
-  EXPECT_EQ(engine_.SpecialCodes['q'], 'q');
+  for (const std::u16string_view text : {std::u16string_view(u"\u0B83\r\nx x x x x x x x x x x x x\r\n"),
+                                         std::u16string_view(u""), std::u16string_view(u"\u0B83\r\n")}) {
+    engine_.SpecialCodes['q'] = 'q';
+    EXPECT_FALSE(scheme_.LoadDataText(engine_, text));
+    EXPECT_EQ(Utf16ToUtf8(TypeWord(u"vaNakkam")), "வணக்கம்");
+    EXPECT_EQ(engine_.SpecialCodes['q'], 0);
+    EXPECT_EQ(engine_.SpecialCodes[' '], ' ');
+  }
 }
 
 TEST_F(DataFileSchemeTest, KeypadCharactersTypeTheirSpecialCode) {
@@ -320,8 +328,72 @@ TEST_F(TsciiWords, SriThenIRetypesSaAndRii) {
   EXPECT_EQ(Utf16ToUtf8(TypeWord(u"srii")), Utf16ToUtf8(t.Consonant(21) + t.Form(12, 4)));
 }
 
+// TSCII has no glyphs for the Tamil day, month, year and money signs: with
+// option M on, M followed by a to w types what it types with option M off
+// (option h off, so that no typed h goes unseen).
+TEST_F(TsciiWords, SignsMissingFromTheEncodingTypeTheLetters) {
+  std::array<std::int16_t, 2>& options = ProgramOptionHolders().kvset.tamilPhoneticOptions;
+  for (char16_t key = u'a'; key <= u'w'; ++key) {
+    const std::u16string keys{u'M', key};
+    options = {0, 0};
+    const std::u16string letters = TypeWord(keys);
+    options = {0, 1};
+    EXPECT_EQ(Hex(Cp1252Bytes(TypeWord(keys))), Hex(Cp1252Bytes(letters))) << "M" << char(key);
+  }
+  options = {0, 1};
+  EXPECT_EQ(Hex(Cp1252Bytes(TypeWord(u"Mx"))), Hex(IconvTscii("\u0BF0")));  // ten is in the encoding
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, TsciiWords, ::testing::ValuesIn(kWords),
                          [](const auto& info) { return std::string(info.param.keys); });
+
+// ---- Every shipped data file ----
+
+class ShippedDataFiles : public DataFileSchemeTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    DataFileSchemeTest::SetUp();
+    ASSERT_TRUE(scheme_.LoadDataText(engine_, testing::ReadDataFileText(testing::InstalledDataFile(GetParam()))));
+    engine_.SetCurrentLfkName(Utf8ToUtf16(GetParam()));
+  }
+};
+
+// A letter key followed by a vowel key, with options h and M each off and on:
+// the key alone types something, and the vowel then changes the word without
+// taking the key's letter away (a glyph the file leaves empty would).
+TEST_P(ShippedDataFiles, KeyAndVowelLoseNoLetter) {
+  constexpr std::u16string_view kVowelKeys = u"aAiIuUeEoO";
+  std::array<std::int16_t, 2>& options = ProgramOptionHolders().kvset.tamilPhoneticOptions;
+  for (const std::int16_t h : {0, 1}) {
+    for (const std::int16_t m : {0, 1}) {
+      options = {h, m};
+      for (char16_t key = u'a'; key <= u'w' && m == 1; ++key) {
+        EXPECT_FALSE(TypeWord(std::u16string{u'M', key}).empty()) << "h " << h << ": M" << char(key);
+      }
+      for (char16_t key = u'A'; key <= u'z'; ++key) {
+        if (key > u'Z' && key < u'a') continue;
+        const std::u16string alone = TypeWord(std::u16string(1, key));
+        EXPECT_FALSE(alone.empty()) << "h " << h << " M " << m << ": " << char(key);
+        for (const char16_t vowel : kVowelKeys) {
+          const std::u16string both = TypeWord(std::u16string{key, vowel});
+          const std::u16string vowel_alone = TypeWord(std::u16string(1, vowel));
+          const std::string trace = "h " + std::to_string(h) + " M " + std::to_string(m) + ": " + char(key) +
+                                    char(vowel) + " gives " + Hex(Cp1252Bytes(both));
+          EXPECT_NE(both, alone) << trace;
+          EXPECT_NE(both, vowel_alone) << trace;
+          EXPECT_FALSE(both.empty()) << trace;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lfks, ShippedDataFiles, ::testing::ValuesIn(testing::ShippedLfkNames(".txt")),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace kovira

@@ -312,7 +312,26 @@ TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {
   engine.SetBuiltInScheme(&thrower);
   EXPECT_NO_THROW(Keys({'A'}));
   EXPECT_FALSE(dispatcher.HandlingKey());
-  EXPECT_EQ(host.errors, (std::vector<std::u16string>{u"WPT-Trans"}));
+  EXPECT_EQ(host.errors, (std::vector<std::u16string>{u"WPT-Trans-WPT"}));
+}
+
+// When even the report of a failed key fails, the outer trap reports once more
+// under its own tag; nothing escapes into the hook.
+TEST_F(KeyDispatcherTest, AFailedReportIsReportedByTheOuterTrap) {
+  struct ThrowingScheme : LetterScheme {
+    void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
+  } thrower;
+  struct FailingFirstReport : FakeHost {
+    void ReportError(std::u16string_view tag) override {
+      FakeHost::ReportError(tag);
+      if (errors.size() == 1) throw std::runtime_error("report failed");
+    }
+  } failing;
+  KeyDispatcher failing_dispatcher(state, engine, failing);
+  engine.SetBuiltInScheme(&thrower);
+  EXPECT_NO_THROW(failing_dispatcher.HandleKey(0, 'A'));
+  EXPECT_FALSE(failing_dispatcher.HandlingKey());
+  EXPECT_EQ(failing.errors, (std::vector<std::u16string>{u"WPT-Trans-WPT", u"WPT-Trans"}));
 }
 
 }  // namespace
