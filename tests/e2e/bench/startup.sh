@@ -44,7 +44,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 # A fresh install whose start types at once: all applications, "Instant Typing".
 fresh_install() {
-  remove_install
+  if [ -n "${KV_INSTALL:-}" ]; then remove_install; fi
   install_copy
   write_quiet_settings "Global Typing" 1 "Instant Typing" 1
 }
@@ -73,6 +73,8 @@ keep_profile() {
   cp "$log" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$1.txt"
 }
 
+# The measuring functions leave their figure in MS: they run in this shell, so that
+# what they start is in KV_PIDS for the clean-up.
 # kovira_shown RUN / notepad_shown: launch -> shown, then closed.
 kovira_shown() {
   fresh_install
@@ -82,7 +84,7 @@ kovira_shown() {
   ms=$(until_shown "$MAIN_TITLE" "$t0")
   close_kovira
   keep_profile "shown-$1"
-  echo "$ms"
+  MS=$ms
 }
 notepad_shown() {
   local t0 ms
@@ -90,7 +92,7 @@ notepad_shown() {
   start_notepad
   ms=$(until_shown "$NOTEPAD_TITLE" "$t0")
   close_notepad
-  echo "$ms"
+  MS=$ms
 }
 
 # kovira_key RUN / notepad_key: launch -> "a" typed and shown converted (Kovira, into
@@ -102,12 +104,16 @@ kovira_key() {
   t0=$(now_ms)
   start_profiled_kovira
   until_shown "$MAIN_TITLE" "$t0" >/dev/null
+  # The main window took the foreground as it came up; the X focus, still on the
+  # target, must move away and back for Wine to see the target in front again
+  # (as focus_window's retry does, without first waiting for its first try to fail).
+  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
   focus_window "$TARGET_XID" "$TARGET_TITLE"
   type_text a
   ms=$(until_text "$TARGET_TITLE" $'\u0b85' "$t0")
   close_kovira
   keep_profile "key-$1"
-  echo "$ms"
+  MS=$ms
 }
 notepad_key() {
   local t0 ms id
@@ -122,26 +128,30 @@ notepad_key() {
   probe settext "$NOTEPAD_TITLE" "" || fail "could not empty notepad"
   probe close "$NOTEPAD_TITLE" >/dev/null 2>&1 || true
   wait_exit "$NOTEPAD_PID" 20
-  echo "$ms"
+  MS=$ms
 }
 
 step "warm-up: one start of each, not counted (the first start pays for Wine's caches)"
-notepad_shown >/dev/null
-kovira_shown warmup >/dev/null
+notepad_shown
+kovira_shown warmup
 
 k_shown=() n_shown=() k_key=() n_key=()
 for ((run = 1; run <= RUNS; run++)); do
   step "run $run of $RUNS: launch -> shown"
-  k_shown+=("$(kovira_shown "$run")")
-  n_shown+=("$(notepad_shown)")
+  kovira_shown "$run"
+  k_shown+=("$MS")
+  notepad_shown
+  n_shown+=("$MS")
 done
 
 start_target
 for ((run = 1; run <= RUNS; run++)); do
   step "run $run of $RUNS: launch -> first key"
-  k_key+=("$(kovira_key "$run")")
+  kovira_key "$run"
+  k_key+=("$MS")
   focus_window "$TARGET_XID" "$TARGET_TITLE"
-  n_key+=("$(notepad_key)")
+  notepad_key
+  n_key+=("$MS")
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 done
 
