@@ -2,6 +2,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 #include "keymaps/lfk_manager.h"
 #include "kovira/version.h"
@@ -14,6 +15,7 @@
 #include "shared/msgbox.h"
 #include "shared/options/option_holders.h"
 #include "shared/settings/settings_writer.h"
+#include "shared/startup_profile.h"
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
@@ -115,6 +117,7 @@ bool MainWindow::HiddenFormLoaded(std::u16string_view name) const {
 
 void MainWindow::LoadHiddenForms() {
   for (const HiddenFormSlot& slot : hiddenForms) {
+    const startup_profile::Step timed("hidden form ", slot.name);
     if (slot.load) slot.load();
     loadedHiddenForms_.push_back(slot.name);
   }
@@ -303,38 +306,61 @@ void MainWindow::OnLoad() {
 }
 
 void MainWindow::LoadSteps() {
-  ui::SetupFormIconCaption(*this, false, false);
-  ui::InitTwipsPerPixel();
-  Service<TrayNotes>::Get().LoadNoteWindow();
+  // Each step is timed when the start-up profile is on.
+  const auto step = [](std::string_view name, const auto& body) {
+    const startup_profile::Step timed(name);
+    body();
+  };
+  step("window set-up", [&] {
+    ui::SetupFormIconCaption(*this, false, false);
+    ui::InitTwipsPerPixel();
+  });
+  step("note window", [] { Service<TrayNotes>::Get().LoadNoteWindow(); });
   SetUpDataFolders();
-  FillTopToolsCombo();
-  FillHotkeyCombo();
-  LoadMainSettings();
-  RegisterHotkeyAtStartup();
-  ShowPresentHotkey();
-  Service<TypingHost>::Get().HookMainWindow(Handle());
-  LoadHiddenForms();
-  Service<TypingHost>::Get().InitTyping();
-  watchTimer.SetInterval(100);
-  ui::FormLoadHook(*this);
-  SetAltMapsHint();
-  SetSmartEditingHint();
-  SetMottoLabels();
-  Typing().WordProcessIds = {0, -1};
-  CollectProcessIds(u"winword.exe");
-  SetVersionMenuCaption();
-  Service<TrayNotes>::Get().AddMainTrayIcon();
-  Service<TrayNotes>::Get().ShowNote(1);
-  SetUpGrid();
-  ConnectLfkListChanges();
-  ShowTopToolLabel();
-  SetUpTabs();
-  Service<TypingHost>::Get().InstallHotkeyHook();
-  int row = 0, tab = 0, theme = 0;
-  LoadGeneralSettings(row, tab, theme);
-  SetTheStartingRowForLFKs(row, true);
-  FillThemes(theme, tab);
-  ApplyMainGridColumnSettings();
+  step("top tools and hotkey combos", [&] {
+    FillTopToolsCombo();
+    FillHotkeyCombo();
+  });
+  step("main settings", [&] { LoadMainSettings(); });
+  step("global hotkey", [&] {
+    RegisterHotkeyAtStartup();
+    ShowPresentHotkey();
+  });
+  step("subclass", [&] { Service<TypingHost>::Get().HookMainWindow(Handle()); });
+  step("hidden forms", [&] { LoadHiddenForms(); });
+  step("typing engine", [&] {
+    Service<TypingHost>::Get().InitTyping();
+    watchTimer.SetInterval(100);
+    ui::FormLoadHook(*this);
+  });
+  step("hints, mottos, word processes, version", [&] {
+    SetAltMapsHint();
+    SetSmartEditingHint();
+    SetMottoLabels();
+    Typing().WordProcessIds = {0, -1};
+    CollectProcessIds(u"winword.exe");
+    SetVersionMenuCaption();
+  });
+  step("tray icon and start-up note", [] {
+    Service<TrayNotes>::Get().AddMainTrayIcon();
+    Service<TrayNotes>::Get().ShowNote(1);
+  });
+  step("main LFK grid", [&] {
+    SetUpGrid();
+    ConnectLfkListChanges();
+  });
+  step("top tool label and tabs", [&] {
+    ShowTopToolLabel();
+    SetUpTabs();
+  });
+  step("hotkey-watch hook", [] { Service<TypingHost>::Get().InstallHotkeyHook(); });
+  step("starting LFK row", [&] {
+    int row = 0, tab = 0, theme = 0;
+    LoadGeneralSettings(row, tab, theme);
+    SetTheStartingRowForLFKs(row, true);
+    FillThemes(theme, tab);
+    ApplyMainGridColumnSettings();
+  });
 }
 
 void MainWindow::SetUpDataFolders() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/startup_profile.h"
 #include "ui/menu.h"
 #include "ui/text_compare.h"
 #include "ui/timer.h"
@@ -77,6 +78,7 @@ void Form::Load() {
     bool& flag;
     ~Done() { flag = false; }
   } done{loading_};
+  const startup_profile::Step profiled("form load: ", name_);
   if (runtime.Backend()) peer_ = runtime.Backend()->CreatePeer(*this);
   OnLoad();
 }

@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+#include <string>
+
 #include "converter/fonts_converter_window.h"
 #include "keymaps/pads/pads_install.h"
+#include "shared/data_folders.h"
+#include "shared/startup_profile.h"
 #include "shell/settings/prefs.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
@@ -54,9 +59,29 @@ class InstanceMutex {
   bool alreadyRunning_ = false;
 };
 
+// How long this process ran before its own code began (Wine's loader, the DLLs).
+double ProcessAgeMs() {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;  // 100 ns units
+}
+
+// The start-up profile is on when KOVIRA_STARTUP_PROFILE is "1".
+bool StartupProfileWanted() {
+  wchar_t value[8]{};
+  const DWORD n = GetEnvironmentVariableW(Wide(kovira::startup_profile::kEnvironmentVariable).c_str(), value, 8);
+  return n == 1 && value[0] == L'1';
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  namespace profile = kovira::startup_profile;
+  if (StartupProfileWanted()) profile::Begin(ProcessAgeMs());
   kovira::win32::InstallSharedServices();  // program folder, files, message boxes, shell
   InstanceMutex instance;
   if (instance.AlreadyRunning()) {
@@ -64,6 +89,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;
   }
 
+  std::optional<profile::Step> services(std::in_place, "services and tools");
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   kovira::win32::InstallWin32Ui();
@@ -89,6 +115,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
-  main.Show();  // runs the load handler first
+  services.reset();
+  {
+    const profile::Step shown("main window load and show");
+    main.Show();  // runs the load handler first
+  }
+  profile::Mark("message loop");
+  profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));
   return kovira::win32::RunMessageLoop();
 }
