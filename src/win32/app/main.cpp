@@ -6,6 +6,7 @@
 #include "converter/fonts_converter_window.h"
 #include "keymaps/pads/pads_install.h"
 #include "shell/settings/prefs.h"
+#include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
 #include "texttools/reverse/register_tool.h"
@@ -63,6 +64,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ForwardToRunningInstance();
     return 0;
   }
+  if (!kovira::shell::CheckInstalledDataTree()) return 1;  // one message instead of one per missing file
 
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
