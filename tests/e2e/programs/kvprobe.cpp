@@ -13,7 +13,7 @@
 //   kvprobe close TITLE                     post WM_CLOSE to window TITLE
 //   kvprobe sendinput [--hex] TEXT          type TEXT with SendInput Unicode events (--hex: code points)
 //   kvprobe classname TITLE                 the window class of TITLE
-//   kvprobe tab-captions TITLE              the captions of the tabs of its tab control
+//   kvprobe tab-count TITLE                 the number of tabs its tab control shows
 #include <windows.h>
 #include <commctrl.h>
 
@@ -254,24 +254,17 @@ int wmain(int argc, wchar_t** argv) {
   }
   // tab-select TITLE INDEX: chooses a tab of the window's tab control as a user's
   // keyboard does (the control tells its parent), then prints the selected index.
-  // tab-captions TITLE: the captions of the tabs of the window's tab control, one a line.
-  if ((cmd == L"tab-select" && argc >= 4) || (cmd == L"tab-captions" && argc >= 3)) {
+  // tab-count TITLE: the number of tabs the window's tab control shows.
+  if ((cmd == L"tab-select" && argc >= 4) || (cmd == L"tab-count" && argc >= 3)) {
     HWND w = FindTopLevel(argv[2]);
     if (!w) return Fail(L"no window", argv[2]);
     ClassSearch s{L"systabcontrol32", nullptr};
     EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
     if (!s.found) return Fail(L"no tab control", argv[2]);
-    if (cmd == L"tab-captions") {
-      const LRESULT count = SendMessageW(s.found, TCM_GETITEMCOUNT, 0, 0);
-      for (LRESULT i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 256;
-        SendMessageW(s.found, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        WriteUtf8(std::wstring(text) + L"\n");
-      }
+    // Tab texts cannot be read from another process (the control writes them into
+    // the asker's buffer); the count can.
+    if (cmd == L"tab-count") {
+      WriteUtf8(std::to_wstring(SendMessageW(s.found, TCM_GETITEMCOUNT, 0, 0)) + L"\n");
       return 0;
     }
     const WPARAM index = wcstoul(argv[3], nullptr, 10);
