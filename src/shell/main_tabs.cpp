@@ -45,9 +45,9 @@ const std::array<TabLinkInfo, 22>& TabLinkTable() {
       {u"All the key mappings of all the LFKs", u"Mappings", {u"lfks/key-mappings"}},
       {u"Tamil-Unicode-PhoneticTransliteration LFK", u"Mappings", {u"lfks/tamil-phonetic"}},
       {u"Tamil-Unicode-UserDefinedPhonetics1 LFK", u"Mappings", {u"lfks/Tamil-Unicode-UserDefinedPhonetics1.xml"}},
-      {u"Every LFK's key mappings on one page", u"Mappings", {u"lfks/key-mappings"}},
-      {u"How the built-in Tamil phonetic scheme maps the keys", u"Mappings", {u"lfks/tamil-phonetic"}},
-      {u"The keymap file of the alternate Tamil LFK", u"Mappings", {u"lfks/Tamil-Unicode-UserDefinedPhonetics1.xml"}},
+      {{}, u"Mappings", {u"lfks/key-mappings"}},  // 7 to 9: captioned by the load
+      {{}, u"Mappings", {u"lfks/tamil-phonetic"}},
+      {{}, u"Mappings", {u"lfks/Tamil-Unicode-UserDefinedPhonetics1.xml"}},
       {u"100 + Video Demos", u"Videos", {u"videos"}},
       {u"Alternate Page 1", u"Videos", {u"catalogue#videos"}},
       {u"Alternate Pages - 3 more", u"Videos", {u"videos/demos-2", u"videos/demos-3", u"videos/demos-1"}},
@@ -58,7 +58,7 @@ const std::array<TabLinkInfo, 22>& TabLinkTable() {
       {u"A sibling program: typing on the web", u"Products", {u"sibling"}},
       {u"Since 2000", u"Story", {u"story#since2k"}},
       {u"About me", u"Story", {u"author"}},
-      {u"About me", u"Story", {u"author-ta"}},
+      {u"About me", u"Story", {u"author-ta"}},  // captioned in Tamil by the load
       {u"Spread the News", u"Motto", {u"spread-the-news"}},
       {u"MOTTO", u"Motto", {u"motto"}},
       {u"Contribute NON-monetarily NON-materially", u"Motto", {u"contribute"}},
@@ -66,10 +66,6 @@ const std::array<TabLinkInfo, 22>& TabLinkTable() {
   }};
   return table;
 }
-
-// The caption of label 18 after the load: "About me" in Tamil.
-const std::u16string kAboutMeTamil = {0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD,
-                                      u' ',   0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF};
 
 void OpenMakerPage(std::u16string_view path) { OpenWebAddress(MakerPageUrl(path)); }
 
@@ -203,34 +199,33 @@ bool MainWindow::SelectTab(std::u16string_view caption) {
 void MainWindow::BuildToolsAndTabs() {
   auto page = [this](std::u16string_view caption) -> ui::Frame* {
     for (int i = 0; i < mainTabs.TabCount(); ++i) {
-      if (mainTabs.Tab(i).caption == caption) return picForTabs[static_cast<std::size_t>(i)].get();
+      if (mainTabs.Tab(i).caption == caption) return tabPages[static_cast<std::size_t>(i)].get();
     }
-    return picForTabs.back().get();  // the Tamil tab, captioned in Tamil at load
+    return tabPages.back().get();  // the Tamil tab, captioned in Tamil at load
   };
 
-  ui::Frame& lfks = *picForTabs[0];
+  ui::Frame& lfks = *tabPages[0];
   cmdLfkSettings.SetContainer(&lfks);
-  cmdLfkSettings.Move(120, 1440, 2700, 375);
+  cmdLfkSettings.Move(4440, 945, 2700, 375);
   labwLfksShifter.SetContainer(&lfks);
-  labwLfksShifter.Move(3000, 1500, 2400, 300);
+  labwLfksShifter.Move(7320, 1005, 2400, 300);
 
-  ui::Frame& options = *page(u"Typing Options");
-  rtbAltMaps.SetContainer(&options);
-  rtbAltMaps.Move(120, 3600, 9600, 360);
-  rtbSmart.SetContainer(&options);
-  rtbSmart.Move(120, 4050, 9600, 360);
+  rtbAltMaps.SetContainer(&fraTypingOptions);
+  rtbAltMaps.Move(120, 3660, 9600, 360);
+  rtbSmart.SetContainer(&fraTypingOptions);
+  rtbSmart.Move(120, 4110, 9600, 360);
   for (ui::RichTextBox* hint : {&rtbAltMaps, &rtbSmart}) hint->SetLocked(true);
 
   const std::array<std::u16string_view, 3> helpTabs = {u"Editor", u"Tools", u"Help"};
   for (std::size_t i = 0; i < helpTabs.size(); ++i) {
     auto box = std::make_unique<ui::RichTextBox>(*this, u"rtbEditorHelpEtc", static_cast<int>(i) + 1);
     box->SetContainer(page(helpTabs[i]));
-    box->Move(0, 0, 10320, 5880);
+    box->Move(0, 0, 10320, 4560);
     box->SetLocked(i != 0);  // the editor is the user's; the help texts are read only
     rtbEditorHelpEtc.push_back(std::move(box));
   }
 
-  std::vector<int> perPage(picForTabs.size(), 0);
+  std::vector<int> perPage(tabPages.size(), 0);
   for (std::size_t i = 0; i < TabLinkTable().size(); ++i) {
     const TabLinkInfo& info = TabLinkTable()[i];
     auto label =
@@ -238,13 +233,12 @@ void MainWindow::BuildToolsAndTabs() {
     ui::Frame* frame = page(info.tab);
     label->SetContainer(frame);
     int& row = perPage[static_cast<std::size_t>(
-        std::find_if(picForTabs.begin(), picForTabs.end(), [frame](const auto& p) { return p.get() == frame; }) -
-        picForTabs.begin())];
+        std::find_if(tabPages.begin(), tabPages.end(), [frame](const auto& p) { return p.get() == frame; }) -
+        tabPages.begin())];
     label->Move(240, 240 + row * 420, 9600, 300);
     ++row;
     labwForTabs.push_back(std::move(label));
   }
-  TabLink(18).SetCaption(kAboutMeTamil);
   TabLink(22).SetWordWrap(true);
   TabLink(22).Move(240, 240, 9600, 3000);
 }

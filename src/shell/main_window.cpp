@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "shell/floater.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
+#include "shell/main_tabs.h"
 #include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 #include "texttools/reverse_lookup_holder.h"
@@ -133,9 +135,14 @@ void MainWindow::FloaterResetTheScreen() {
 // ---------------------------------------------------------------- construction
 
 namespace {
-constexpr std::array<std::u16string_view, 13> kTabCaptions = {
-    u"LFKs",     u"Hotkey", u"Typing Options", u"Mappings", u"Editor", u"Tools", u"Videos",
-    u"Products", u"UTR",    u"Story",          u"Motto",    u"Help",   u"Tamil"};
+// The tabs in their order; the sixth, a product tab, is hidden. The last one is
+// captioned in Tamil by the load.
+constexpr std::array<std::u16string_view, 12> kTabCaptions = {u"LFKs",   u"Mappings",        u"Editor",   u"Tools",
+                                                              u"Videos", u"Product Updates", u"Products", u"UTR",
+                                                              u"Story",  u"Motto",           u"Help",     u"Tamil"};
+constexpr int kHiddenProductTab = 5;
+// The tab each panel picForTabs(0..6) is the page of.
+constexpr std::array<int, 7> kPanelTabs = {1, 7, 4, 6, 8, 9, 11};
 }  // namespace
 
 // The caption, by which a second start finds this window, is put on when the load is
@@ -178,7 +185,7 @@ ui::MenuItem& MainWindow::ToolsItem(int index) {
 }
 
 void MainWindow::BuildControls() {
-  Move(0, 0, 10800, 7800);
+  Move(0, 0, 10800, 13200);
   for (const tools::ToolEntry& tool : tools::kToolMenu) {
     mniTools.push_back(
         std::make_unique<ui::MenuItem>(*this, u"mniTools", std::u16string(tool.caption), &mnuTools, tool.number));
@@ -187,15 +194,20 @@ void MainWindow::BuildControls() {
   mainTabs.Move(120, 120, 10320, 375);
   for (std::size_t i = 0; i < kTabCaptions.size(); ++i) {
     mainTabs.AddTab(std::u16string(kTabCaptions[i]));
-    auto page = std::make_unique<ui::Frame>(*this, u"picForTabs", u"", static_cast<int>(i));
-    page->Move(120, 540, 10320, 5880);
+    const auto panel = std::find(kPanelTabs.begin(), kPanelTabs.end(), static_cast<int>(i));
+    auto page = panel != kPanelTabs.end() ? std::make_unique<ui::Frame>(*this, u"picForTabs", u"",
+                                                                        static_cast<int>(panel - kPanelTabs.begin()))
+                                          : std::make_unique<ui::Frame>(*this, u"tabPage", u"", static_cast<int>(i));
+    page->Move(120, 540, 10320, 4560);
     page->SetBorder(false);
     page->SetVisible(i == 0);
-    picForTabs.push_back(std::move(page));
+    tabPages.push_back(std::move(page));
   }
+  for (int tab : kPanelTabs) picForTabs.push_back(tabPages[static_cast<std::size_t>(tab)].get());
+  mainTabs.SetTabVisible(kHiddenProductTab, false);
   mainTabs.SetSelectedIndex(0);  // before the handlers are connected: no click
 
-  ui::Frame& lfks = *picForTabs[0];
+  ui::Frame& lfks = *tabPages[0];
   labwTopTool.SetContainer(&lfks);
   labwTopTool.Move(120, 120, 6000, 300);
   cmbTopTools.SetContainer(&lfks);
@@ -205,37 +217,37 @@ void MainWindow::BuildControls() {
   cmbThemes.SetContainer(&lfks);
   cmbThemes.Move(120, 960, 4200, 315);
   lfkGrid.SetContainer(&lfks);
-  lfkGrid.Move(120, 1440, 10080, 4320);
+  lfkGrid.Move(120, 1440, 10080, 3000);
 
-  ui::Frame& hotkey = *picForTabs[1];
+  fraHotkey.Move(120, 5160, 10320, 2040);
   for (int i = 1; i <= 4; ++i) {
-    HotkeyBox(i).SetContainer(&hotkey);
-    HotkeyBox(i).Move(120 + (i - 1) * 1080, 120, 1000, 300);
+    HotkeyBox(i).SetContainer(&fraHotkey);
+    HotkeyBox(i).Move(120 + (i - 1) * 1080, 300, 1000, 300);
   }
-  cmbHotkeys.SetContainer(&hotkey);
-  cmbHotkeys.Move(4560, 105, 1200, 315);
-  chbKplusHkeys.SetContainer(&hotkey);
-  chbKplusHkeys.Move(120, 540, 5400, 300);
-  cmdSetHotkey.SetContainer(&hotkey);
-  cmdSetHotkey.Move(120, 960, 2700, 375);
-  rtbPresentHotkey.SetContainer(&hotkey);
-  rtbPresentHotkey.Move(120, 1500, 6000, 1100);
+  cmbHotkeys.SetContainer(&fraHotkey);
+  cmbHotkeys.Move(4560, 285, 1200, 315);
+  chbKplusHkeys.SetContainer(&fraHotkey);
+  chbKplusHkeys.Move(120, 720, 5400, 300);
+  cmdSetHotkey.SetContainer(&fraHotkey);
+  cmdSetHotkey.Move(6000, 690, 2700, 375);
+  rtbPresentHotkey.SetContainer(&fraHotkey);
+  rtbPresentHotkey.Move(120, 1140, 10080, 780);
   rtbPresentHotkey.SetLocked(true);
 
-  ui::Frame& options = *picForTabs[2];
+  fraTypingOptions.Move(120, 7260, 10320, 4560);
   ui::Control* optionControls[] = {&optHookingType1, &optHookingType2, &chbInstantTyping, &chbEasy,
                                    &chbSmart,        &chbCopyPaste,    &chbwExtMaps1,     &chbwExtMaps2};
-  int top = 120;
+  int top = 300;
   for (ui::Control* c : optionControls) {
-    c->SetContainer(&options);
+    c->SetContainer(&fraTypingOptions);
     const int height = c == &chbInstantTyping ? 540 : 300;
     c->Move(120, top, 9600, height);
     top += height + 90;
   }
   optHookingType1.SetValue(true);  // the starting choice, before the handlers exist
 
-  lblwNuvopelar1.Move(240, 6540, 5000, 330);
-  lblwNuvopelar2.Move(5400, 6540, 5000, 330);
+  lblwNuvopelar1.Move(240, 11940, 5000, 330);
+  lblwNuvopelar2.Move(5400, 11940, 5000, 330);
   for (ui::Label* l : {&lblwNuvopelar1, &lblwNuvopelar2}) l->SetFont({u"Latha", 11, true});
   BuildToolsAndTabs();
 }
@@ -282,8 +294,8 @@ void MainWindow::ConnectHandlers() {
 }
 
 void MainWindow::mainTabs_Click() {
-  for (std::size_t i = 0; i < picForTabs.size(); ++i) {
-    picForTabs[i]->SetVisible(static_cast<int>(i) == mainTabs.SelectedIndex());
+  for (std::size_t i = 0; i < tabPages.size(); ++i) {
+    tabPages[i]->SetVisible(static_cast<int>(i) == mainTabs.SelectedIndex());
   }
   TabChosen();
 }
@@ -352,6 +364,7 @@ void MainWindow::LoadSteps() {
   step("top tool label and tabs", [&] {
     ShowTopToolLabel();
     SetUpTabs();
+    SetUpTabLabels();
   });
   step("hotkey-watch hook", [] { Service<TypingHost>::Get().InstallHotkeyHook(); });
   step("starting LFK row", [&] {
@@ -389,9 +402,21 @@ void MainWindow::ShowTopToolLabel() {
 }
 
 void MainWindow::SetUpTabs() {
-  const std::u16string inTamil = {0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BBF, 0x0BB2, 0x0BCD};
+  const std::u16string inTamil(kTamilTabCaption);
   mainTabs.SetTabCaption(mainTabs.TabCount() - 1, inTamil);
   mainTabs.SetTabToolTip(mainTabs.TabCount() - 1, inTamil);
+}
+
+// The labels of the Mappings page that name the mapping pages by example, each on
+// its own tint, and "About me" in Tamil.
+void MainWindow::SetUpTabLabels() {
+  TabLink(7).SetBackColor(ui::Rgb(0xEF, 0xFF, 0xEF));
+  TabLink(8).SetBackColor(ui::Rgb(0xFF, 0xEF, 0xEF));
+  TabLink(9).SetBackColor(ui::Rgb(0xEF, 0xFF, 0xEF));
+  TabLink(7).SetCaption(u"Tamil, Hindi, Kannada, etc.");
+  TabLink(8).SetCaption(u"ee=\u0B88, oo=\u0B8A, na=\u0BA8, etc.");
+  TabLink(9).SetCaption(u"ee=\u0B8F, oo=\u0B93, wa=\u0BA8, etc.");
+  TabLink(18).SetCaption(u"\u0B8E\u0BA9\u0BCD\u0BA9\u0BC8\u0BAA\u0BCD \u0BAA\u0BB1\u0BCD\u0BB1\u0BBF");
 }
 
 // The stored theme is selected by its list index, which runs the combo's click
@@ -547,6 +572,7 @@ void MainWindow::optHookingType_Click(int index) {
     StartStopGlobalTyping.SetCaption(u"'Start' Global Typing");
   }
   SaveMainSetting(kKeyGlobalTyping);
+  lfkGrid.SetFocus();  // the user goes on with choosing an LFK
 }
 
 // ---------------------------------------------------------------- global hotkey

@@ -140,7 +140,12 @@ class MainWindow : public ui::Form {
   ui::MenuItem mnuVerDate{*this, u"mnuVerDate", u"[Nov 2023]"};
 
   ui::TabStrip mainTabs{*this, u"Mirlan1"};
-  std::vector<std::unique_ptr<ui::Frame>> picForTabs;  // 0..6
+  // One page per tab, by tab index; the panels picForTabs(0..6) are seven of them.
+  std::vector<std::unique_ptr<ui::Frame>> tabPages;
+  std::vector<ui::Frame*> picForTabs;  // 0..6
+  // The hotkey and the typing options, below the tab pages.
+  ui::Frame fraHotkey{*this, u"fraHotkey", u"Hotkey"};
+  ui::Frame fraTypingOptions{*this, u"fraTypingOptions", u"Typing Options"};
   ui::Label lblwNuvopelar1{*this, u"lblwNuvopelar", {}, 1};
   ui::Label lblwNuvopelar2{*this, u"lblwNuvopelar", {}, 2};
   ui::Label labwTopTool{*this, u"labwTopTool"};
@@ -228,6 +233,7 @@ class MainWindow : public ui::Form {
   void SetVersionMenuCaption();
   void ShowTopToolLabel();
   void SetUpTabs();
+  void SetUpTabLabels();
   void FillThemes(int theme, int tab);
   void ApplyMainGridColumnSettings();
   void ConnectLfkListChanges();

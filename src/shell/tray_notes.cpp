@@ -253,13 +253,22 @@ void TrayNoteWindow::HideNote() {
   shown_ = false;
 }
 
+// The Settings window opens at the notes' setting, its row painted in the
+// selection colours so that the eye finds it.
 void TrayNoteWindow::cmdOptions_Click() {
   auto& settings = ui::TheForm<settings::SettingsWindow>();
   settings.Show();
-  settings.settingsGrid.SetRow(settings::kSettingNotesAllApps);
-  settings.settingsGrid.SetCol(1);
-  settings.settingsGrid.SetRowSel(settings::kSettingNotesAllApps);
-  settings.settingsGrid.SetColSel(settings.settingsGrid.Cols() - 1);
+  ui::Grid& grid = settings.settingsGrid;
+  const int row = settings::kSettingNotesAllApps;
+  grid.SetRow(row);
+  grid.SetCol(1);
+  grid.SetRowSel(row);
+  grid.SetColSel(grid.Cols() - 1);
+  grid.SetFillStyle(ui::FillStyle::Repeat);
+  const ui::CellRange painted{row, 1, row, grid.Cols() - 1};
+  grid.SetCellBackColor(painted, kSelectionBackColour);
+  grid.SetCellForeColor(painted, ui::Rgb(255, 255, 255));
+  grid.SetFillStyle(ui::FillStyle::Single);
   settings.Show();
 }
 

@@ -406,6 +406,12 @@ void TabStrip::SetTabToolTip(int i, std::u16string toolTip) {
   Notify(Change::Items);
 }
 
+void TabStrip::SetTabVisible(int i, bool visible) {
+  CheckRange("TabStrip.TabVisible", "tab", i, 0, TabCount() - 1);
+  tabs_[i].visible = visible;
+  Notify(Change::Items);
+}
+
 void TabStrip::SetSelectedIndex(int i) {
   CheckRange("TabStrip.SelectedIndex", "tab", i, 0, TabCount() - 1);
   if (i == selected_) return;

@@ -277,6 +277,7 @@ std::u16string PlainTextOfRtf(std::string_view rtf);
 struct TabItem {
   std::u16string caption;
   std::u16string toolTip;
+  bool visible = true;  // a hidden tab keeps its index but shows no tab
 };
 
 class TabStrip : public Control {
@@ -289,6 +290,7 @@ class TabStrip : public Control {
   void AddTab(std::u16string caption, std::u16string toolTip = {});
   void SetTabCaption(int i, std::u16string caption);
   void SetTabToolTip(int i, std::u16string toolTip);
+  void SetTabVisible(int i, bool visible);
 
   int SelectedIndex() const { return selected_; }
   // Selecting another tab runs the click handler.

@@ -58,8 +58,8 @@ TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"0"})));
   MainWindow& main = LoadMain();
   EXPECT_EQ(main.mainTabs.SelectedIndex(), 3);
-  EXPECT_TRUE(main.picForTabs[3]->Visible());
-  EXPECT_FALSE(main.picForTabs[0]->Visible());
+  EXPECT_TRUE(main.tabPages[3]->Visible());
+  EXPECT_FALSE(main.tabPages[0]->Visible());
 }
 
 // The row saved is the LFK chosen last, wherever it was chosen: here in the

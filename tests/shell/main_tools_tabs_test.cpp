@@ -13,6 +13,7 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
+#include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
 #include "shell/main_tabs.h"
@@ -197,7 +198,17 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
 TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
   MainWindow& main = Main();
   ASSERT_TRUE(main.SelectTab(u"Tools"));
-  EXPECT_NE(main.HelpBox(2).Text().find(u"not included yet"), std::u16string::npos);
+  // The Tools page tells the program as it is: every tool of the menu by its caption,
+  // and the word processor's automation as the part that is not available.
+  const std::u16string& toolsHelp = main.HelpBox(2).Text();
+  for (const tools::ToolEntry& tool : tools::kToolMenu) {
+    if (tool.IsSeparator()) continue;
+    EXPECT_NE(toolsHelp.find(u"- " + TrimSpaces(tool.caption) + u": "), std::u16string::npos)
+        << Utf16ToUtf8(tool.caption);
+  }
+  EXPECT_NE(toolsHelp.find(u"Every tool of the Tools menu is part of this build of Kovira++"), std::u16string::npos);
+  EXPECT_NE(toolsHelp.find(u"What is not available here: the automation of the word processor"), std::u16string::npos);
+  EXPECT_EQ(toolsHelp.find(u"not included"), std::u16string::npos);
   EXPECT_EQ(main.HelpBox(2).LeftMargin(), 150);
 
   ASSERT_TRUE(main.SelectTab(u"Help"));
@@ -301,9 +312,64 @@ TEST_F(ToolsTabsTest, StartStopGlobalTypingIsTheTypingHostsToggle) {
   EXPECT_EQ(typing.toggles, 1);
 }
 
-TEST(HintTexts, AreBuiltFromTheirPieces) {
-  EXPECT_EQ(AltMapsHintText(), u" i.e. ee=\u0B8F, oo=\u0B93, wa=\u0BA8");
-  EXPECT_EQ(SmartEditingHintText(), u" i.e. \u0B95+o = \u0B95\u0BCA, \u0B9F+u = \u0B9F\u0BC1, etc., etc., etc.");
+// The font and size a character of a rich text box ends with: the last run over it
+// that sets each (nothing when no run sets it).
+struct ShownFormat {
+  std::optional<std::u16string> font;
+  std::optional<double> size;
+  bool operator==(const ShownFormat&) const = default;
+};
+ShownFormat FormatAt(const ui::RichTextBox& box, int position) {
+  ShownFormat shown;
+  for (const ui::FormatRun& run : box.Runs()) {
+    if (position < run.start || position >= run.start + run.length) continue;
+    if (run.format.fontName) shown.font = run.format.fontName;
+    if (run.format.fontSize) shown.size = run.format.fontSize;
+  }
+  return shown;
+}
+
+// The two hints beside the mapping options: their texts, and the Tamil letters in
+// them shown in a font that has them, by the Tamil font the box would choose and by
+// whether "Nirmala UI" is installed.
+struct HintCase {
+  const char* what;
+  std::u16string boxFont;  // the font the rich text box chooses for Tamil
+  bool nirmalaInstalled;
+  ShownFormat tamil;  // each Tamil letter of the hints
+  ShownFormat latin;  // the rest
+};
+
+TEST_F(ToolsTabsTest, HintsShowTheirTamilLettersInAFontThatHasThem) {
+  const HintCase cases[] = {
+      {"Nirmala UI chosen: the box's own formatting", u"Nirmala UI", true, {}, {}},
+      {"Vijaya, no Nirmala UI: larger Tamil letters", u"Vijaya", false, {std::nullopt, 11}, {}},
+      {"Arial Unicode MS, no Nirmala UI", u"Arial Unicode MS", false, {std::nullopt, 11}, {}},
+      {"Vijaya with Nirmala UI", u"Vijaya", true, {u"Nirmala UI", 9}, {u"Arial", std::nullopt}},
+      {"another font with Nirmala UI", u"Latha", true, {u"Nirmala UI", 9}, {u"Arial", std::nullopt}},
+      {"another font, no Nirmala UI: as it is", u"Latha", false, {}, {}},
+  };
+  const std::u16string altText = u" i.e. ee=\u0B8F, oo=\u0B93, wa=\u0BA8";
+  const std::u16string smartText = u" i.e. \u0B95+o = \u0B95\u0BCA, \u0B9F+u = \u0B9F\u0BC1, etc., etc., etc.";
+  for (const HintCase& c : cases) {
+    ui::FormRuntime::Get().Reset();
+    testing::FakeFonts fonts;
+    if (c.nirmalaInstalled) fonts.installed = {u"Nirmala UI"};
+    ScopedService<FontService> useFonts{fonts};
+    MainWindow& main = Main();
+    for (ui::RichTextBox* box : {&main.rtbAltMaps, &main.rtbSmart}) box->SetFont({c.boxFont, 8, false});
+    main.SetAltMapsHint();
+    main.SetSmartEditingHint();
+    ASSERT_EQ(main.rtbAltMaps.Text(), altText) << c.what;
+    ASSERT_EQ(main.rtbSmart.Text(), smartText) << c.what;
+    for (const ui::RichTextBox* box : {&main.rtbAltMaps, &main.rtbSmart}) {
+      // " i.e. " is never Tamil; every letter from U+0B80 on is.
+      for (int i = 1; i < static_cast<int>(box->Text().size()); ++i) {
+        const bool tamil = box->Text()[i] >= 0x0B80 && box->Text()[i] <= 0x0BFF;
+        EXPECT_EQ(FormatAt(*box, i), tamil ? c.tamil : c.latin) << c.what << ", position " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

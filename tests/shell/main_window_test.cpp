@@ -403,5 +403,70 @@ TEST_F(MainWindowTest, VersionMenuAndTamilTab) {
   EXPECT_EQ(main.mainTabs.Tab(main.mainTabs.TabCount() - 1).caption, u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BBF\u0BB2\u0BCD");
 }
 
+// The tabs after the load: their captions in order, the hidden product tab, the
+// seven panels on their tabs, and nothing but the tab pages in the tab control.
+TEST_F(MainWindowTest, TabsAreTheProgramsTabsInTheirOrder) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
+  MainWindow& main = LoadMainWindow();
+  const std::u16string inTamil = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BBF\u0BB2\u0BCD";
+  struct TabRow {
+    std::u16string caption;  // empty: the hidden tab, whose caption is the program's own
+    int panel;               // the picForTabs index of its page, -1 when none
+  };
+  const TabRow table[] = {{u"LFKs", -1},  {u"Mappings", 0}, {u"Editor", -1},  {u"Tools", -1},
+                          {u"Videos", 2}, {u"", -1},        {u"Products", 3}, {u"UTR", 1},
+                          {u"Story", 4},  {u"Motto", 5},    {u"Help", -1},    {inTamil, 6}};
+  ASSERT_EQ(main.mainTabs.TabCount(), 12);
+  ASSERT_EQ(main.picForTabs.size(), 7u);
+  for (int i = 0; i < 12; ++i) {
+    const TabRow& row = table[i];
+    EXPECT_EQ(main.mainTabs.Tab(i).visible, i != 5) << i;
+    if (!row.caption.empty()) EXPECT_EQ(main.mainTabs.Tab(i).caption, row.caption) << i;
+    if (row.panel >= 0) EXPECT_EQ(main.picForTabs[static_cast<std::size_t>(row.panel)], main.tabPages[i].get()) << i;
+  }
+  EXPECT_EQ(main.mainTabs.Tab(11).toolTip, inTamil);
+  // The hotkey and the typing options are on the window itself, not on a tab.
+  for (const auto& page : main.tabPages) {
+    EXPECT_NE(main.chbHotkey1.Container(), page.get());
+    EXPECT_NE(main.optHookingType1.Container(), page.get());
+    EXPECT_NE(main.rtbAltMaps.Container(), page.get());
+  }
+}
+
+TEST_F(MainWindowTest, MappingLabelsVersionAndAboutMeAreSetByTheLoad) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
+  MainWindow& main = LoadMainWindow();
+  struct LabelRow {
+    int index;
+    std::u16string caption;
+    std::optional<ui::Colour> back;
+  };
+  const LabelRow labels[] = {
+      {7, u"Tamil, Hindi, Kannada, etc.", ui::Colour{0xEFFFEF}},
+      {8, u"ee=\u0B88, oo=\u0B8A, na=\u0BA8, etc.", ui::Colour{0xEFEFFF}},
+      {9, u"ee=\u0B8F, oo=\u0B93, wa=\u0BA8, etc.", ui::Colour{0xEFFFEF}},
+      {18, u"\u0B8E\u0BA9\u0BCD\u0BA9\u0BC8\u0BAA\u0BCD \u0BAA\u0BB1\u0BCD\u0BB1\u0BBF", std::nullopt},
+  };
+  for (const LabelRow& l : labels) {
+    EXPECT_EQ(main.TabLink(l.index).Caption(), l.caption) << l.index;
+    EXPECT_EQ(main.TabLink(l.index).BackColor(), l.back) << l.index;
+  }
+  EXPECT_EQ(main.Tag(), u"Nov 2023");
+  const std::u16string caption = main.mnuVerDate.Caption();
+  EXPECT_EQ(caption.substr(0, 6), u"    V ");
+  EXPECT_EQ(caption.substr(caption.size() - 10), u"  Nov 2023");
+}
+
+// Choosing a typing mode leaves the user in the LFK grid.
+TEST_F(MainWindowTest, ChoosingATypingModeGivesTheGridTheFocus) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}, {u"Global Typing", u"0"}}));
+  MainWindow& main = LoadMainWindow();
+  for (int mode : {2, 1}) {
+    main.chbEasy.SetFocus();
+    main.HookingTypeOption(mode).UserClick();
+    EXPECT_EQ(main.ActiveControl(), &main.lfkGrid) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace kovira::shell

@@ -1,13 +1,18 @@
 // The icons, the tray menu and the notes against a recording system side.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
+#include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shell/main_window.h"
 #include "shell/close_dialog.h"
+#include "shell/settings/settings_window.h"
 #include "shell/tray_notes.h"
+#include "shared/utf.h"
 #include "tray_fakes.h"
 
 namespace kovira::shell {
@@ -215,6 +220,36 @@ TEST_F(TrayNotesTest, ClicksDoNothingWhileTheCloseDialogIsOpen) {
   EXPECT_TRUE(main.Visible());
   Tm().mniExit.Click();
   EXPECT_FALSE(main.ExitRequested);
+}
+
+// "OPTIONS" opens the Settings window at the notes' setting with that row, from its
+// choice column on, painted as selected; the grid paints single cells again afterwards.
+TEST_F(TrayNotesTest, OptionsPaintsTheNotesSettingRow) {
+  SetProgramFolder(u"C:\\Kovira");
+  for (const char* name :
+       {"Settings.txt", "Settings-Headers.txt", "Settings-Prompts.txt", "Settings-Choices.txt", "Tools.txt"}) {
+    std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/" + name, std::ios::binary);
+    std::u16string path = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\";
+    for (const char* c = name; *c; ++c) path += static_cast<char16_t>(*c);
+    files.Put(path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  }
+  notes.LoadNoteWindow();
+  Note()->cmdOptions.Click();
+  auto& settings = ui::TheForm<settings::SettingsWindow>();
+  const ui::Grid& grid = settings.settingsGrid;
+  ASSERT_GT(grid.Rows(), 13);
+  EXPECT_EQ(grid.Row(), 13);
+  EXPECT_EQ(grid.Col(), 1);
+  for (int col = 0; col < grid.Cols(); ++col) {
+    const bool painted = col >= 1;
+    EXPECT_EQ(grid.CellBackColor(13, col), painted ? std::optional(kSelectionBackColour) : grid.CellBackColor(12, col))
+        << col;
+    EXPECT_EQ(grid.CellForeColor(13, col),
+              painted ? std::optional(ui::Rgb(255, 255, 255)) : grid.CellForeColor(12, col))
+        << col;
+  }
+  EXPECT_EQ(grid.FillStyleMode(), ui::FillStyle::Single);
+  EXPECT_TRUE(boxes.shown.empty()) << Utf16ToUtf8(boxes.shown.front().prompt);
 }
 
 }  // namespace

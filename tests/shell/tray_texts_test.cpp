@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/text_file.h"
+#include "shared/text_util.h"
 #include "shared/utf.h"
 #include "shell/tray_texts.h"
 
@@ -41,10 +42,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TipCase{"longer cut at 30", 1, k29 + u"DEFG", u"Hooked Window: '" + k29 + u"D...'"},
                       TipCase{"global mode ignores the title", 2, u"Notepad", u"All windows hooked, Globally"}));
 
-TEST(MainIconTip, TellsTheClicks) {
-  EXPECT_EQ(MainIconTip(),
-            u"God's own apps - Kovira free apps\r\n\r\nLeft click - Hide/Show screen\r\n"
-            u"Right click - Menu\r\nMiddle click - Start/Stop global typing");
+// The tip promises what each click on the main icon does. With the click setting
+// "0" (the shipped choice, which the tip describes) the clicks do just that, and the
+// whole tip fits the icon's tip field of 128 units.
+TEST(MainIconTip, PromisesWhatTheClicksDo) {
+  const std::u16string tip = MainIconTip();
+  std::array<char16_t, 128> field{};
+  CopyStringToFixedField(tip, field.data(), field.size());
+  EXPECT_EQ(std::u16string(field.data()), tip) << "the tip is cut in the icon";
+
+  struct Promise {
+    std::u16string line;
+    int message;
+    TrayAction action;
+  };
+  const Promise promises[] = {
+      {u"Left click - Hide/Show screen", kTrayLeftButtonUp, TrayAction::HideShow},
+      {u"Right click - Menu", kTrayRightButtonUp, TrayAction::PopupMenu},
+      {u"Middle click - Start/Stop global typing", kTrayMiddleButtonDown, TrayAction::ToggleTyping},
+  };
+  const std::vector<std::u16string> lines = SplitCrLf(tip);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], u"God's own apps - Kovira free apps");
+  EXPECT_EQ(lines[1], u"");
+  for (std::size_t i = 0; i < std::size(promises); ++i) {
+    EXPECT_EQ(lines[i + 2], promises[i].line);
+    EXPECT_EQ(DecideTrayClick(promises[i].message, u'0', 0, 0, 0).action, promises[i].action)
+        << Utf16ToUtf8(promises[i].line);
+  }
 }
 
 TEST(FixedField, CutLeavesOneTerminatingZeroAndZeroFillsTheRest) {

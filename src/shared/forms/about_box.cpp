@@ -5,7 +5,6 @@
 #include "shared/site.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
-#include "ui/text_compare.h"
 
 namespace kovira::forms {
 
@@ -19,7 +18,7 @@ constexpr int kHoverLook = 4;
 AboutBox::AboutBox() : Form(u"frmAbout", u"About Kovira") {
   SetBorderStyle(ui::FormBorder::FixedDialog);
   SetHidesOnClose(true);
-  Move(0, 0, 7800, 5700);
+  Move(0, 0, 7800, 4900);
   Layout();
   ConnectHandlers();
 }
@@ -36,9 +35,7 @@ void AboutBox::Layout() {
   lblFree.SetAlignment(ui::TextAlign::Center);
   lblwGodIsGreat.Move(1200, 3900, 2400, 300);
   lblwSince2K.Move(4200, 3900, 2400, 300);
-  sys1.Move(240, 4380, 7200, 600);
-  sys1.SetForeColor(ui::Rgb(96, 96, 96));
-  sys1.SetAlignment(ui::TextAlign::Center);
+  sys1.SetVisible(false);  // a service of the form, never shown
 }
 
 void AboutBox::ConnectHandlers() {
@@ -85,8 +82,6 @@ void AboutBox::OnLoad() {
         u"For support, write through the contact page of the site or to the user group " +
         std::u16string(kUserGroupPage) + u"\r\n\r\n- The Kovira++ team");
     lblwGodIsGreat.SetToolTipText(MakerPageUrl(u"author#GodIsGreat") + u"\r\n" + MakerPageUrl(u"contact"));
-    sys1.SetCaption(u"Work area: " + ui::NumberText(WorkAreaWidth()) + u" x " + ui::NumberText(WorkAreaHeight()) +
-                    u" twips; scroll bars: " + ui::NumberText(ScrollBarSize()) + u" twips");
   } catch (...) {
     ReportCurrentException(u"ALoad");
   }

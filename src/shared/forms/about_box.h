@@ -17,7 +17,7 @@ class AboutBox : public ui::Form {
   ui::Label lblFree{*this, u"lblFree"};
   ui::LinkLabel lblwGodIsGreat{*this, u"lblwGodIsGreat", u"God is Great"};
   ui::LinkLabel lblwSince2K{*this, u"lblwSince2K", u"Since 2000"};
-  ui::Label sys1{*this, u"sys1"};  // the system information: work area and scroll bars
+  ui::Label sys1{*this, u"sys1"};  // the system information (hidden): work area and scroll bars
 
   // The system information as sys1 shows it (twips).
   int WorkAreaWidth() const;

@@ -11,6 +11,7 @@
 #include "shared/data_folders.h"
 #include "shared/startup_profile.h"
 #include "shell/settings/prefs.h"
+#include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
 #include "texttools/reverse/register_tool.h"
@@ -88,6 +89,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ForwardToRunningInstance();
     return 0;
   }
+  if (!kovira::shell::CheckInstalledDataTree()) return 1;  // one message instead of one per missing file
 
   std::optional<profile::Step> services(std::in_place, "services and tools");
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};

@@ -1,5 +1,7 @@
 #include "win32/focus/main_window_subclass.h"
 
+#include <commctrl.h>
+
 #include <exception>
 #include <utility>
 
@@ -9,10 +11,11 @@
 namespace kovira::win32 {
 namespace {
 
+constexpr UINT_PTR kSubclassId = 1;
+
 struct Subclass {
   HWND window = nullptr;
-  WNDPROC saved = nullptr;
-  std::function<void()> on_hotkey;
+  MainWindowRoutes routes;
 };
 
 Subclass& TheSubclass() {
@@ -22,7 +25,7 @@ Subclass& TheSubclass() {
 
 LRESULT OnHotkey() {
   try {
-    if (const auto& on_hotkey = TheSubclass().on_hotkey) on_hotkey();
+    if (const auto& on_hotkey = TheSubclass().routes.onHotkey) on_hotkey();
     return 1;
   } catch (const std::exception& e) {
     ShowErrorReport(u"BB - Wphk", ErrorInfo{0, {}, Utf8ToUtf16(e.what())});
@@ -32,30 +35,37 @@ LRESULT OnHotkey() {
   return 0;
 }
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_HOTKEY) return OnHotkey();
-  const Subclass& s = TheSubclass();
-  if (s.saved && window == s.window) return CallWindowProcW(s.saved, window, message, wparam, lparam);
-  return DefWindowProcW(window, message, wparam, lparam);
+bool RoutedElsewhere(UINT msg, WPARAM wp, LPARAM lp) {
+  try {
+    const auto& on_message = TheSubclass().routes.onMessage;
+    return on_message && on_message(msg, wp, lp);
+  } catch (...) {
+    return false;  // an exception never leaves a window procedure
+  }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_HOTKEY) return OnHotkey();
+  if (RoutedElsewhere(msg, wp, lp)) return 0;
+  if (msg == WM_NCDESTROY) UnhookForm(window);
+  return DefSubclassProc(window, msg, wp, lp);
 }
 
 }  // namespace
 
-bool HookForm(HWND window, std::function<void()> on_hotkey) {
+bool HookForm(HWND window, MainWindowRoutes routes) {
   Subclass& s = TheSubclass();
   if (!window || s.window) return false;
-  const auto previous = SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc));
-  if (!previous) return false;
+  if (!SetWindowSubclass(window, MainWindowProc, kSubclassId, 0)) return false;
   s.window = window;
-  s.saved = reinterpret_cast<WNDPROC>(previous);
-  s.on_hotkey = std::move(on_hotkey);
+  s.routes = std::move(routes);
   return true;
 }
 
 void UnhookForm(HWND window) {
   Subclass& s = TheSubclass();
   if (!s.window || window != s.window) return;
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s.saved));
+  RemoveWindowSubclass(window, MainWindowProc, kSubclassId);
   s = Subclass{};
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 // The main window's subclass: the registered global hotkey (WM_HOTKEY, any id)
-// chooses the current LFK again, which switches typing on or off. Every other
-// message goes to the window's own procedure.
+// chooses the current LFK again, which switches typing on or off; the messages
+// the typing side posts to the main window reach it here. Every other message
+// goes to the window's own procedure.
 #include <windows.h>
 
 #include <functional>
 
 namespace kovira::win32 {
 
-// Subclasses window; on_hotkey runs for each WM_HOTKEY (an exception from it is
-// reported with "BB - Wphk"). One window at a time; false when it failed.
-bool HookForm(HWND window, std::function<void()> on_hotkey);
+struct MainWindowRoutes {
+  // Runs for each WM_HOTKEY (the message answers 1; an exception from it is
+  // reported with "BB - Wphk" and the message answers 0).
+  std::function<void()> onHotkey;
+  // Any other message first; true when it was handled (the message answers 0).
+  std::function<bool(UINT msg, WPARAM wp, LPARAM lp)> onMessage;
+};
+
+// Subclasses window. One window at a time; false when it failed.
+bool HookForm(HWND window, MainWindowRoutes routes);
 // Gives the window its own procedure back.
 void UnhookForm(HWND window);
 

@@ -25,6 +25,7 @@
 #include "ui/form.h"
 #include "win32/engine/send_input_output.h"
 #include "win32/focus/focus.h"
+#include "win32/focus/main_window_subclass.h"
 #include "win32/hooks/low_level_hooks.h"
 #include "win32/shared/font_families.h"
 #include "win32/shared/services.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr int kGlobalHotkeyId = 1;
 constexpr UINT kShowReportsMessage = WM_APP + 41;
 constexpr UINT kSwitchLfkMessage = WM_APP + 42;
-constexpr UINT_PTR kSubclassId = 1;
 
 HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 }  // namespace
@@ -116,16 +116,6 @@ class ProgramDispatcherHost final : public DispatcherHost {
  private:
   mutable CaretContext caret_;
 };
-
-LRESULT CALLBACK MainWindowSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-  try {
-    auto* typing = reinterpret_cast<ProgramTyping*>(data);
-    if (typing->HandleMainWindowMessage(msg, wp, lp)) return 0;
-  } catch (...) {
-  }
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, MainWindowSubclassProc, kSubclassId);
-  return DefSubclassProc(hwnd, msg, wp, lp);
-}
 
 }  // namespace
 
@@ -274,7 +264,10 @@ ProgramTyping::~ProgramTyping() = default;
 void ProgramTyping::HookMainWindow(ui::WindowHandle window) {
   main_ = AsHwnd(window);
   parts_->host.main = main_;
-  SetWindowSubclass(main_, MainWindowSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  HookForm(main_, {[this] {
+                     if (onGlobalHotkey) onGlobalHotkey();
+                   },
+                   [this](UINT msg, WPARAM wp, LPARAM lp) { return HandleMainWindowMessage(msg, wp, lp); }});
   HWND hwnd = main_;
   SetErrorReportQueuedHandler([hwnd] { PostMessageW(hwnd, kShowReportsMessage, 0, 0); });
 }
@@ -363,10 +356,6 @@ void ProgramTyping::SetExtendedMappings(int which, bool on) {
 
 bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_HOTKEY:
-      if (wp != kGlobalHotkeyId) return false;
-      if (onGlobalHotkey) onGlobalHotkey();
-      return true;
     case kSwitchLfkMessage: {
       struct LetHeldKeysGo {
         LowLevelHooks& hooks;

@@ -29,7 +29,7 @@ class ProgramTyping final : public shell::TypingHost {
  public:
   ProgramTyping();
   ~ProgramTyping() override;
-  // Runs when the registered global hotkey (id 1) arrives at the main window.
+  // Runs when the registered global hotkey arrives at the main window.
   std::function<void()> onGlobalHotkey;
 
   void HookMainWindow(ui::WindowHandle window) override;
@@ -58,7 +58,7 @@ class ProgramTyping final : public shell::TypingHost {
   void SetLastOtherAppWindow(ui::WindowHandle window) override;
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) override;
 
-  // The main window's messages that belong to the typing side; true when handled.
+  // The messages the typing side posts to its main window; true when handled.
   bool HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp);
 
   // What the main window's timer asks of the typing side.

@@ -13,7 +13,9 @@
 //   kvprobe close TITLE                     post WM_CLOSE to window TITLE
 //   kvprobe sendinput [--hex] TEXT          type TEXT with SendInput Unicode events (--hex: code points)
 //   kvprobe classname TITLE                 the window class of TITLE
+//   kvprobe tab-count TITLE                 the number of tabs its tab control shows
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -252,12 +254,19 @@ int wmain(int argc, wchar_t** argv) {
   }
   // tab-select TITLE INDEX: chooses a tab of the window's tab control as a user's
   // keyboard does (the control tells its parent), then prints the selected index.
-  if (cmd == L"tab-select" && argc >= 4) {
+  // tab-count TITLE: the number of tabs the window's tab control shows.
+  if ((cmd == L"tab-select" && argc >= 4) || (cmd == L"tab-count" && argc >= 3)) {
     HWND w = FindTopLevel(argv[2]);
     if (!w) return Fail(L"no window", argv[2]);
     ClassSearch s{L"systabcontrol32", nullptr};
     EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
     if (!s.found) return Fail(L"no tab control", argv[2]);
+    // Tab texts cannot be read from another process (the control writes them into
+    // the asker's buffer); the count can.
+    if (cmd == L"tab-count") {
+      WriteUtf8(std::to_wstring(SendMessageW(s.found, TCM_GETITEMCOUNT, 0, 0)) + L"\n");
+      return 0;
+    }
     const WPARAM index = wcstoul(argv[3], nullptr, 10);
     SendMessageW(s.found, 0x1330 /* TCM_SETCURFOCUS */, index, 0);
     const LRESULT selected = SendMessageW(s.found, 0x130B /* TCM_GETCURSEL */, 0, 0);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The about box opens from the main window's Help menu, with its texts and the
-# system information.
+# The about box opens from the main window's Help menu, with its texts and its two
+# links; its system information serves the program unseen.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
@@ -13,7 +13,10 @@ step "Help, About Kovira"
 about=$(open_from_menu "About Kovira" alt+h a) || fail "no about box"
 texts=$(dialog_text "About Kovira")
 echo "$texts" | grep -q "100% free" || fail "about box texts: $texts"
-echo "$texts" | grep -q "Work area: " || fail "no system information in: $texts"
+echo "$texts" | grep -q "God is Great" || fail "no link 'God is Great' in: $texts"
+echo "$texts" | grep -q "Since 2000" || fail "no link 'Since 2000' in: $texts"
+# The system information is a service of the box, not shown.
+echo "$texts" | grep -q "Work area" && fail "the system information is shown: $texts"
 screenshot "$about" about-box
 
 step "closing the about box hides it; the program goes on"

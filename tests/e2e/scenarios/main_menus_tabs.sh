@@ -143,16 +143,20 @@ expect_page() {
     sleep 0.2
   done
 }
+# The hotkey and the typing options sit below the pages, whichever tab is chosen.
+expect_page "Typing Options" "ee="
+# Eleven tabs shown (the product tab is hidden); each is checked by its page below.
+[ "$(probe tab-count "$MAIN_TITLE")" = 11 ] || fail "the tab control shows $(probe tab-count "$MAIN_TITLE") tabs, not 11"
 tab=0
-for name in Hotkey "Typing Options" Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
+for name in Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
   tab=$((tab + 1))
   probe tab-select "$MAIN_TITLE" "$tab" >/dev/null || fail "could not choose the tab $name"
-  sleep 0.3
+  sleep 0.2
   case "$name" in
     Editor) expect_page Editor "small Unicode editor" ;;
-    Tools) expect_page Tools "not included yet" ;;
+    Tools) expect_page Tools "Every tool of the Tools menu is part of this build of Kovira++" ;;
     Help) expect_page Help "towards it." ;;
-    "Typing Options") expect_page "Typing Options" "ee=" ;;
+    Mappings) dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." || fail "the Mappings labels are not shown" ;;
   esac
   screenshot "$xid" "tab-$(printf %02d $tab)-${name// /-}"
 done

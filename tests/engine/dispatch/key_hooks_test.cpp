@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"HotkeyKeyThreeStillPasses", Down(162), kNone, false, {{0, 162}}},
         TypingCase{"OtherModifierUntouched", Down(160), kNone, false, {}},
         TypingCase{"OtherModifierWithCtrlBreaks", Down(160), kCtrl, false, {{0, 1}}},
-        TypingCase{"BackspacePressNotDispatched", Down(8), kNone, false, {{0, 1}}},
+        TypingCase{"BackspacePressBreaksContextAndPasses", Down(8), kNone, false, {{0, 1}}},
         TypingCase{"BackspaceReleaseBreaks", Up(8), kNone, false, {{0, 1}}},
         TypingCase{"LetterReleasePasses", Up('A'), kNone, false, {}},
         TypingCase{"InjectedPassesUntouched", KeyboardEvent{0, KeyMessage::kKeyDown, 'A', 0x10}, kNone, false, {}},

@@ -60,20 +60,22 @@ int HotkeyHost() {
                               nullptr, nullptr, wc.hInstance, nullptr);
   if (!host) return 1;
   int switches = 0;
-  const bool hooked = HookForm(host, [host, &switches] {
-    FocusState& s = TheFocusState();
-    s.SavedForegroundWindow = GetForegroundWindow();
-    s.SavedFocusWindow = GetFocusWindowOf(s.SavedForegroundWindow);
-    // The switch takes the focus (as its note does) and gives it back.
-    SetForegroundWindow(host);
-    PumpMessages();
-    const bool took = GetForegroundWindow() == host;
-    RestoreTargetFocus();
-    ++switches;
-    Print(u"switch " + std::u16string(took ? u"took the focus" : u"did not get the focus"));
-    const std::wstring title = L"Kovira Hotkey Host - switches " + std::to_wstring(switches);
-    SetWindowTextW(host, title.c_str());
-  });
+  const bool hooked =
+      HookForm(host, {[host, &switches] {
+                        FocusState& s = TheFocusState();
+                        s.SavedForegroundWindow = GetForegroundWindow();
+                        s.SavedFocusWindow = GetFocusWindowOf(s.SavedForegroundWindow);
+                        // The switch takes the focus (as its note does) and gives it back.
+                        SetForegroundWindow(host);
+                        PumpMessages();
+                        const bool took = GetForegroundWindow() == host;
+                        RestoreTargetFocus();
+                        ++switches;
+                        Print(u"switch " + std::u16string(took ? u"took the focus" : u"did not get the focus"));
+                        const std::wstring title = L"Kovira Hotkey Host - switches " + std::to_wstring(switches);
+                        SetWindowTextW(host, title.c_str());
+                      },
+                      {}});
   if (!hooked) return 1;
   if (!RegisterHotKey(host, 1, MOD_CONTROL | MOD_SHIFT, 'K')) {
     Print(u"RegisterHotKey failed");

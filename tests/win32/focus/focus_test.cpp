@@ -147,8 +147,8 @@ TEST_F(FocusTest, ThisProgramIsInTheProcessList) {
 TEST_F(FocusTest, HotkeyReachesTheSwitchAndOtherMessagesTheWindowsOwnProcedure) {
   const auto top = MakeTop(L"Kovira Focus Test");
   int switches = 0;
-  ASSERT_TRUE(HookForm(top.get(), [&switches] { ++switches; }));
-  EXPECT_FALSE(HookForm(top.get(), [] {}));  // one main window
+  ASSERT_TRUE(HookForm(top.get(), {[&switches] { ++switches; }, {}}));
+  EXPECT_FALSE(HookForm(top.get(), {}));  // one main window
   EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 1, 0), 1);
   EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 99, 0), 1);  // whatever the hotkey id
   EXPECT_EQ(switches, 2);
@@ -159,9 +159,40 @@ TEST_F(FocusTest, HotkeyReachesTheSwitchAndOtherMessagesTheWindowsOwnProcedure) 
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// The typing side's own messages are answered by it; the rest still reach the window.
+TEST_F(FocusTest, MessagesOfTheTypingSideStopThere) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  constexpr UINT kTypingMessage = WM_APP + 41;
+  std::vector<UINT> routed;
+  ASSERT_TRUE(HookForm(top.get(), {{}, [&routed](UINT msg, WPARAM, LPARAM) {
+                                     routed.push_back(msg);
+                                     if (msg == kAskOwnProc + 1) throw std::runtime_error("must not leave");
+                                     return msg == kTypingMessage;
+                                   }}));
+  EXPECT_EQ(SendMessageW(top.get(), kTypingMessage, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(top.get(), kAskOwnProc, 0, 0), 42);
+  EXPECT_EQ(SendMessageW(top.get(), kAskOwnProc + 1, 0, 0), 0);  // thrown: the window's own answer
+  EXPECT_NE(std::find(routed.begin(), routed.end(), kTypingMessage), routed.end());
+  EXPECT_NE(std::find(routed.begin(), routed.end(), kAskOwnProc), routed.end());
+  UnhookForm(top.get());
+  routed.clear();
+  SendMessageW(top.get(), kTypingMessage, 0, 0);
+  EXPECT_TRUE(routed.empty());
+}
+
+// A destroyed main window gives the subclass up, so that a later window can be hooked.
+TEST_F(FocusTest, DestroyedWindowLeavesTheSubclassFree) {
+  auto top = MakeTop(L"Kovira Focus Test");
+  ASSERT_TRUE(HookForm(top.get(), {}));
+  top.reset();
+  const auto next = MakeTop(L"Kovira Focus Test 2");
+  EXPECT_TRUE(HookForm(next.get(), {}));
+  UnhookForm(next.get());
+}
+
 TEST_F(FocusTest, FailingSwitchIsReportedAndTheMessageAnsweredZero) {
   const auto top = MakeTop(L"Kovira Focus Test");
-  ASSERT_TRUE(HookForm(top.get(), [] { throw std::runtime_error("switch failed"); }));
+  ASSERT_TRUE(HookForm(top.get(), {[] { throw std::runtime_error("switch failed"); }, {}}));
   EXPECT_EQ(SendMessageW(top.get(), WM_HOTKEY, 1, 0), 0);
   UnhookForm(top.get());
   ASSERT_EQ(boxes_.shown.size(), 1u);

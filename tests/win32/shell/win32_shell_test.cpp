@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "shared/error_report.h"
 #include "shared/forms/font_families.h"
+#include "win32/focus/main_window_subclass.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 
@@ -19,6 +21,7 @@ class Window {
             CreateWindowExW(0, L"STATIC", L"shell test", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
   ~Window() { DestroyWindow(hwnd_); }
   ui::WindowHandle Handle() const { return reinterpret_cast<ui::WindowHandle>(hwnd_); }
+  HWND Hwnd() const { return hwnd_; }
 
  private:
   HWND hwnd_;
@@ -53,6 +56,30 @@ TEST(Win32Fonts, FamiliesAreEnumeratedOnAWindowsDeviceContext) {
     EXPECT_LE(font.faceName.size(), 31u);
     if (!font.fullName.empty() && font.fullName[0] != u'@') EXPECT_FALSE(forms::FamilyNameOf(font).empty());
   }
+}
+
+// The program hooks its main window through the one subclass: the global hotkey
+// reaches the program's switch, and the window keeps its own answers.
+TEST(Win32MainWindow, TheProgramsSubclassTurnsTheHotkeyIntoItsSwitch) {
+  ProgramTyping typing;
+  int hotkeys = 0;
+  typing.onGlobalHotkey = [&hotkeys] { ++hotkeys; };
+  {
+    Window main;
+    SetWindowTextW(main.Hwnd(), L"main");
+    typing.HookMainWindow(main.Handle());
+    EXPECT_EQ(SendMessageW(main.Hwnd(), WM_HOTKEY, 1, 0), 1);
+    EXPECT_EQ(hotkeys, 1);
+    wchar_t text[16] = {};
+    EXPECT_EQ(SendMessageW(main.Hwnd(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, L"main");
+    Window other;
+    EXPECT_FALSE(HookForm(other.Hwnd(), {})) << "the main window holds the subclass";
+  }
+  SetErrorReportQueuedHandler({});
+  Window next;
+  EXPECT_TRUE(HookForm(next.Hwnd(), {})) << "the destroyed main window gave it up";
+  UnhookForm(next.Hwnd());
 }
 
 }  // namespace

@@ -15,21 +15,40 @@ class TabPeer : public Win32ControlPeer {
   using Win32ControlPeer::Win32ControlPeer;
   ui::TabStrip& Tabs() const { return static_cast<ui::TabStrip&>(model_); }
   void Create() override { MakeWindow(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS); }
+  // The control holds the visible tabs only; each item keeps its model index.
   void ApplyItems() override {
     SendMessageW(hwnd_, TCM_DELETEALLITEMS, 0, 0);
+    int shown = 0;
     for (int i = 0; i < Tabs().TabCount(); ++i) {
+      if (!Tabs().Tab(i).visible) continue;
       TCITEMW item{};
-      item.mask = TCIF_TEXT;
+      item.mask = TCIF_TEXT | TCIF_PARAM;
       item.pszText = const_cast<wchar_t*>(Wide(Tabs().Tab(i).caption));
-      SendMessageW(hwnd_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+      item.lParam = i;
+      SendMessageW(hwnd_, TCM_INSERTITEMW, shown++, reinterpret_cast<LPARAM>(&item));
     }
     ApplySelection();
   }
-  void ApplySelection() override { SendMessageW(hwnd_, TCM_SETCURSEL, Tabs().SelectedIndex(), 0); }
+  void ApplySelection() override { SendMessageW(hwnd_, TCM_SETCURSEL, ControlIndexOf(Tabs().SelectedIndex()), 0); }
   LRESULT OnNotify(NMHDR* header) override {
-    if (header->code == TCN_SELCHANGE && !pushing_)
-      Tabs().UserSelect(static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0)));
+    if (header->code == TCN_SELCHANGE && !pushing_) {
+      TCITEMW item{};
+      item.mask = TCIF_PARAM;
+      const int shown = static_cast<int>(SendMessageW(hwnd_, TCM_GETCURSEL, 0, 0));
+      if (SendMessageW(hwnd_, TCM_GETITEMW, shown, reinterpret_cast<LPARAM>(&item))) {
+        Tabs().UserSelect(static_cast<int>(item.lParam));
+      }
+    }
     return 0;
+  }
+
+ private:
+  // The position in the control of a model tab; -1 for a hidden one.
+  int ControlIndexOf(int tab) const {
+    if (tab < 0 || tab >= Tabs().TabCount() || !Tabs().Tab(tab).visible) return -1;
+    int shown = 0;
+    for (int i = 0; i < tab; ++i) shown += Tabs().Tab(i).visible ? 1 : 0;
+    return shown;
   }
 };
 
