@@ -3,6 +3,7 @@
 #include "converter/conversion_table.h"
 #include "converter/win1252_table_window.h"
 #include "shared/data_folders.h"
+#include "shared/error_report.h"
 #include "shared/exception_report.h"
 #include "shared/file_system.h"
 #include "shared/fonts.h"
@@ -698,7 +699,9 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
     LabelProgress progress(*this);
     ConvertDocFromUnicode(*word, table, Choices(), progress);
   } catch (const word::WordError& e) {
-    ReportWordUnreachable(e);
+    // Unlike Convert, the quotes command reports an unreachable word processor in
+    // the common error report, with the processor's own number and text.
+    ShowErrorReport(u"CQ1", e.Info());
   } catch (...) {
     ReportCurrentException(u"CQ1");
   }

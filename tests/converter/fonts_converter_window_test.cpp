@@ -171,6 +171,17 @@ TEST_F(ConverterWindowTest, ConvertWithoutTheWordProcessorSaysSoPlainly) {
   EXPECT_EQ(boxes_.shown[0].prompt, word::kWordNotAvailableMessage);
 }
 
+TEST_F(ConverterWindowTest, QuotesWithoutTheWordProcessorGiveTheCommonReport) {
+  FontsConverterWindow& w = Window();
+  w.Load();
+  w.cmdConvertQuotes_Click();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  const std::u16string& report = boxes_.shown[0].prompt;
+  EXPECT_NE(report.find(u"'CQ1'"), std::u16string::npos);
+  EXPECT_NE(report.find(u"No.: 429"), std::u16string::npos);
+  EXPECT_NE(report.find(u"Desc.: ActiveX component can't create object"), std::u16string::npos);
+}
+
 TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   word::MemoryWord word;
   ScopedService<word::WordProcessor> useWord(word);
