@@ -49,6 +49,15 @@ LRESULT Guarded(const char* where, LRESULT fallback, Fn fn) noexcept {
   }
 }
 
+// A typed character (WM_CHAR) handed to keyPress first, which returns the character
+// to type or 0 to swallow it; true when it was swallowed.
+template <typename Fn>
+bool TypedCharSwallowed(const char* where, WPARAM& wp, Fn keyPress) noexcept {
+  wp =
+      static_cast<WPARAM>(Guarded(where, static_cast<LRESULT>(wp), [&] { return static_cast<LRESULT>(keyPress(wp)); }));
+  return wp == 0;
+}
+
 // Loads the rich edit library once.
 bool EnsureRichEdit();
 

@@ -86,9 +86,7 @@ LRESULT CALLBACK EditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
       return LRESULT{0};
     });
   } else if (msg == WM_CHAR) {
-    wp = static_cast<WPARAM>(
-        Guarded("text box key", static_cast<LRESULT>(wp), [&] { return static_cast<LRESULT>(peer->KeyPress(wp)); }));
-    if (wp == 0) return 0;
+    if (TypedCharSwallowed("text box key", wp, [&](WPARAM key) { return peer->KeyPress(key); })) return 0;
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, EditKeySubclass, 1);
   }
