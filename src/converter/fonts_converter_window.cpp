@@ -3,6 +3,7 @@
 #include "converter/conversion_table.h"
 #include "converter/win1252_table_window.h"
 #include "shared/data_folders.h"
+#include "shared/error_report.h"
 #include "shared/exception_report.h"
 #include "shared/file_system.h"
 #include "shared/fonts.h"
@@ -119,6 +120,7 @@ std::vector<std::u16string> MatchFonts(const std::vector<std::u16string>& instal
 
 FontsConverterWindow::FontsConverterWindow() : Form(u"frmConverter", std::u16string(kDesignCaption)) {
   SetBorderStyle(ui::FormBorder::FixedSingle);
+  SetKeptAfterUnload(true);
   Move(0, 0, 9960, 7650);
   Layout();
   ConnectHandlers();
@@ -168,6 +170,9 @@ void FontsConverterWindow::Layout() {
   lblLove1.Move(3600, 6480, 2280, 255);
   lblwNuvopelar.Move(6000, 6360, 3840, 300);
   lblwNuvopelar.SetWordWrap(false);
+  picKovira1.Move(120, 5120, 1080, 300);
+  picKovira1Logo.Move(1260, 5120, 1080, 300);
+  picKovira2Logo.Move(2400, 5120, 1080, 300);
   lblLove0.SetCaption(u"Love is God");
   lblLove1.SetCaption(u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD");
 }
@@ -228,6 +233,9 @@ void FontsConverterWindow::ConnectHandlers() {
   mnuAll.onClick.Connect(guarded(u"MnuAll", [] { ShellOpen(MakerPageUrl(u"dazi")); }));
   auto lasa = guarded(u"Mnulasa", [] { ShellOpen(MakerPageUrl(u"motto#pond-is-light")); });
   mnuLasa.onClick.Connect(lasa);
+  picKovira1Logo.onClick.Connect(guarded(u"pAc1", [this] { ShowAboutThenOpen({}); }));
+  picKovira2Logo.onClick.Connect(guarded(u"pAc1", [this] { ShowAboutThenOpen({}); }));
+  picKovira1.onClick.Connect(guarded(u"pA1", [this] { ShowAboutThenOpen({}); }));
   for (ui::Label* label : {&lblLove0, &lblLove1, &lblwNuvopelar}) {
     label->onClick.Connect(lasa);
     label->onMouseEnter.Connect([label] { label->SetAppearance(kHandPointer); });
@@ -254,8 +262,8 @@ void FontsConverterWindow::OnLoad() {
         u"\u0BAF\u0BBE\u0BA4\u0BC1\u0BAE\u0BCD \u0B8A\u0BB0\u0BC7     (\u0BE8)     "
         u"\u0BAF\u0BBE\u0BB5\u0BB0\u0BC1\u0BAE\u0BCD \u0B95\u0BC7\u0BB3\u0BBF\u0BB0\u0BCD");
     defaultFontNames_ = ReadLines(converterFolder_ + std::u16string(kDefaultFontsFile));
-    lblLove0.SetToolTipText(std::u16string(kProductTitle));
-    lblLove1.SetToolTipText(std::u16string(kProductTitle));
+    picKovira1Logo.SetToolTipText(std::u16string(kProductTitle));
+    picKovira2Logo.SetToolTipText(std::u16string(kProductTitle));
     const auto encodings = ReadLines(converterFolder_ + std::u16string(kEncodingsFile));
     const auto unicodeFonts = ReadLines(converterFolder_ + std::u16string(kUnicodeFontsFile));
 
@@ -698,7 +706,9 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
     LabelProgress progress(*this);
     ConvertDocFromUnicode(*word, table, Choices(), progress);
   } catch (const word::WordError& e) {
-    ReportWordUnreachable(e);
+    // Unlike Convert, the quotes command reports an unreachable word processor in
+    // the common error report, with the processor's own number and text.
+    ShowErrorReport(u"CQ1", e.Info());
   } catch (...) {
     ReportCurrentException(u"CQ1");
   }

@@ -35,6 +35,8 @@ std::vector<std::u16string> MatchFonts(const std::vector<std::u16string>& instal
 
 class FontsConverterWindow : public ui::Form {
  public:
+  // The instance lives for the whole run: closing unloads the window, and the next
+  // opening loads it again with LoadFinished and the font lists as they were.
   FontsConverterWindow();
 
   ui::ListBox fromEncodingList{*this, u"lbxFrom"};
@@ -69,6 +71,10 @@ class FontsConverterWindow : public ui::Form {
   ui::Label lblLove0{*this, u"lblLove", {}, 0};
   ui::Label lblLove1{*this, u"lblLove", {}, 1};
   ui::Label lblwNuvopelar{*this, u"lblwNuvopelar"};
+  // The logo pictures; each opens the about box.
+  ui::LinkLabel picKovira1Logo{*this, u"picKovira", u"Kovira++", 1};
+  ui::LinkLabel picKovira2Logo{*this, u"picKovira", u"Kovira++", 2};
+  ui::LinkLabel picKovira1{*this, u"picKovira1", u"Kovira++"};
   ui::MenuItem mnuKovira{*this, u"mnuKovira", u"Kovira (kovira.example)"};
   ui::MenuItem mnuUniqueSince2K{*this, u"mnuUniqueSince2K", u"Unique . Since 2000"};
   ui::MenuItem mnuAll{*this, u"mnuAll", u"Free . Simple . Fast . Light . Portable . Reliable . Friendly"};

@@ -197,8 +197,9 @@ void FontCharacterViewer::ConnectHandlers() {
       [this](int, int, int, int) { charGrid.SetToolTipText(CharCellTip(charGrid.MouseRow(), charGrid.MouseCol())); });
   chkEnglish.onClick.Connect([this] { chkEnglish_Click(); });
   tFont.onChange.Connect([this] { tFont_Change(); });
-  tFont.onKeyPress.Connect([this](char16_t& key) {
-    if (key == 8 || key == 13) tFont_KeyDown(key);
+  tFont.onKeyDown.Connect([this](int key, int) { tFont_KeyDown(key); });
+  // Enter chooses the font on its key-down; the box itself has no use for it.
+  tFont.onKeyPress.Connect([](char16_t& key) {
     if (key == 13) key = 0;
   });
   mniAllStyles.onClick.Connect([this] { mniAllStyles_Click(); });

@@ -1,5 +1,6 @@
 #include "fonttools/font_inventory.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shared/code_points.h"
@@ -70,6 +71,21 @@ std::vector<FontFolderItem> GroupFontFiles(const std::vector<FontFileFacts>& fil
     }
     item.styles.push_back(info);
   }
+  return items;
+}
+
+std::vector<FontFolderItem> WithUnlistedFontFiles(std::vector<FontFolderItem> items,
+                                                  const std::vector<FontFileFacts>& files) {
+  std::vector<std::u16string> listed;
+  for (const FontFolderItem& item : items) {
+    if (!item.isFolder) listed.push_back(ui::FoldCase(item.file.path));
+    for (const FontFileInfo& style : item.styles) listed.push_back(ui::FoldCase(style.path));
+  }
+  std::vector<FontFileFacts> unlisted;
+  for (const FontFileFacts& f : files) {
+    if (std::find(listed.begin(), listed.end(), ui::FoldCase(f.path)) == listed.end()) unlisted.push_back(f);
+  }
+  for (FontFolderItem& item : GroupFontFiles(unlisted)) items.push_back(std::move(item));
   return items;
 }
 

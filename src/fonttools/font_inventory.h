@@ -53,6 +53,12 @@ struct FontFileFacts {
 // their first file; a family with one file stays a single-file font.
 std::vector<FontFolderItem> GroupFontFiles(const std::vector<FontFileFacts>& files);
 
+// The items with the files that none of them lists (by path, letter case ignored)
+// grouped after them: fonts installed for the user alone, which the system's Fonts
+// folder may not show.
+std::vector<FontFolderItem> WithUnlistedFontFiles(std::vector<FontFolderItem> items,
+                                                  const std::vector<FontFileFacts>& files);
+
 // The size as the Fonts folder shows it: whole kilobytes (rounded up) below one
 // megabyte, else megabytes with two decimals.
 std::u16string FontFileSizeText(std::uint64_t bytes);

@@ -152,12 +152,13 @@ void FontsViewer::LoadFontCharacters(const std::u16string& fontName) {
   const char16_t separator = ListSeparatorFor(tChars.Text());
   LoadingChars = 1;
   try {
-    const auto coverage = Service<FontCoverageSource>::Get().UnicodeRanges(fontName);
-    if (!coverage || coverage->ranges.empty()) throw std::runtime_error("The font reports no characters.");
-    if (coverage->glyphsSupported > static_cast<std::uint32_t>(kProgressAbove)) {
+    // A font that reports no ranges (or no record at all) still shows its count, 0,
+    // before the listing ends with the report below.
+    const GlyphCoverage coverage = Service<FontCoverageSource>::Get().UnicodeRanges(fontName).value_or(GlyphCoverage{});
+    if (coverage.glyphsSupported > static_cast<std::uint32_t>(kProgressAbove)) {
       ShowProgress(u" Detection of characters started....");
     }
-    CharacterList list = ListCharacters(*coverage, chbAscii.Value() == ui::CheckBox::kChecked,
+    CharacterList list = ListCharacters(coverage, chbAscii.Value() == ui::CheckBox::kChecked,
                                         chbVertical.Value() == ui::CheckBox::kChecked, separator, LetMessagesRun);
     const std::u16string count = ui::NumberText(list.count);
     tCount.SetText(count + u" Characters");

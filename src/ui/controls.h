@@ -65,8 +65,17 @@ class CommandButton : public Control {
   void UserClick() {
     if (Enabled()) onClick();
   }
+  // A mouse button pressed on the button and let go again (also outside it, or when
+  // the button loses the mouse): for actions that last as long as the press.
+  void UserMouseDown(MouseButton button) {
+    if (Enabled()) onMouseDown(static_cast<int>(button));
+  }
+  void UserMouseUp(MouseButton button) { onMouseUp(static_cast<int>(button)); }
 
   Event<> onClick;
+  // (button): the MouseButton pressed or let go.
+  Event<int> onMouseDown;
+  Event<int> onMouseUp;
 
  private:
   std::u16string caption_;
@@ -175,9 +184,14 @@ class TextControl : public Control {
   void UserSelected(int start, int length);
   // A typed character, before the control inserts it; set it to 0 to swallow it.
   void UserKeyPress(char16_t& key) { onKeyPress(key); }
+  // A key pressed (a virtual-key code, as Delete, that may type no character), before
+  // the control acts on it; shift: 1 Shift, 2 Ctrl, 4 Alt.
+  void UserKeyDown(int key, int shift) { onKeyDown(key, shift); }
 
   Event<> onChange;
   Event<char16_t&> onKeyPress;
+  // (key, shift)
+  Event<int, int> onKeyDown;
   // The user moved the caret or the selection.
   Event<> onSelChange;
 

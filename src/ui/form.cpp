@@ -256,6 +256,7 @@ void FormRuntime::FormLoaded(Form& form) {
 void FormRuntime::FormUnloaded(Form& form) {
   std::erase(loaded_, &form);
   if (active_ == &form) active_ = nullptr;
+  if (form.KeptAfterUnload()) return;
   // The default instance is released later, when no handler of it can be running.
   for (auto& slot : slots_) {
     if (slot.form.get() == &form) released_.push_back(std::move(slot.form));

@@ -117,6 +117,10 @@ class Form {
   // runtime is exiting.
   bool HidesOnClose() const { return hidesOnClose_; }
   void SetHidesOnClose(bool on) { hidesOnClose_ = on; }
+  // The default instance is kept when the form unloads (its windows go), so its
+  // members and control models are as they were at the next load.
+  bool KeptAfterUnload() const { return keptAfterUnload_; }
+  void SetKeptAfterUnload(bool on) { keptAfterUnload_ = on; }
 
   const std::vector<Control*>& Controls() const { return controls_; }
   // The first control of that name (and index, for control arrays), or null.
@@ -174,6 +178,7 @@ class Form {
   bool visible_ = false;
   bool modal_ = false;
   bool hidesOnClose_ = false;
+  bool keptAfterUnload_ = false;
   bool unloading_ = false;
   std::vector<Control*> controls_;
   Control* activeControl_ = nullptr;

@@ -96,6 +96,40 @@ TEST_F(ConverterWindowTest, LoadFillsTheListsAndWritesTheFontsCache) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+TEST_F(ConverterWindowTest, ClosingKeepsTheInstanceAndTheNextOpeningRebuildsTheLists) {
+  FontsConverterWindow& w = Window();
+  w.Load();
+  w.toEncodingList.SetListIndex(1);
+  ASSERT_EQ(w.legacyFontList.ListCount(), 5);
+  const std::vector<std::u16string> installed = w.InstalledFonts();
+  w.Unload(ui::UnloadReason::User);
+  ui::FormRuntime::Get().ReleaseUnloaded();
+  FontsConverterWindow& again = Window();
+  EXPECT_EQ(&again, &w);
+  EXPECT_TRUE(again.LoadFinished());
+  EXPECT_EQ(again.InstalledFonts(), installed);
+  EXPECT_EQ(again.legacyFontList.ListCount(), 5);  // kept while closed
+  again.Load();
+  EXPECT_EQ(again.fromEncodingList.ListCount(), 2);  // rebuilt, not added to
+  EXPECT_EQ(again.unicodeFontList.ListCount(), 3);
+  EXPECT_EQ(again.toEncodingList.ListIndex(), 1);  // from the settings file
+  EXPECT_EQ(again.legacyFontList.ListCount(), 5);
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(ConverterWindowTest, TheLogoPicturesCarryTheTitleAndOpenTheAboutBox) {
+  FontsConverterWindow& w = Window();
+  w.Load();
+  int aboutShown = 0;
+  ui::FormRuntime::Get().modalDriver = [&](ui::Form& form) { aboutShown += form.Name() == u"frmAbout"; };
+  for (ui::LinkLabel* picture : {&w.picKovira1Logo, &w.picKovira2Logo, &w.picKovira1}) picture->UserClick();
+  ui::FormRuntime::Get().modalDriver = nullptr;
+  EXPECT_EQ(aboutShown, 3);
+  EXPECT_EQ(w.picKovira1Logo.ToolTipText().rfind(u"Kovira - A MultiLingual", 0), 0u);
+  EXPECT_EQ(w.picKovira2Logo.ToolTipText(), w.picKovira1Logo.ToolTipText());
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 TEST_F(ConverterWindowTest, ChoosingTsciiListsItsFontsSortedAndSavesTheChoice) {
   FontsConverterWindow& w = Window();
   w.Load();
@@ -169,6 +203,17 @@ TEST_F(ConverterWindowTest, ConvertWithoutTheWordProcessorSaysSoPlainly) {
   w.cmdConvert_Click();
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].prompt, word::kWordNotAvailableMessage);
+}
+
+TEST_F(ConverterWindowTest, QuotesWithoutTheWordProcessorGiveTheCommonReport) {
+  FontsConverterWindow& w = Window();
+  w.Load();
+  w.cmdConvertQuotes_Click();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  const std::u16string& report = boxes_.shown[0].prompt;
+  EXPECT_NE(report.find(u"'CQ1'"), std::u16string::npos);
+  EXPECT_NE(report.find(u"No.: 429"), std::u16string::npos);
+  EXPECT_NE(report.find(u"Desc.: ActiveX component can't create object"), std::u16string::npos);
 }
 
 TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {

@@ -283,6 +283,34 @@ TEST_F(FontCharacterViewerTest, AFontWithNoRangesShowsNoStaleCharacters) {
   EXPECT_EQ(form.DetectingChars(), 0);
 }
 
+TEST_F(FontCharacterViewerTest, BackspaceAndDeleteCancelTheCompletion) {
+  struct Case {
+    int key;                  // the key pressed over the completed "Ar|ial"
+    std::u16string afterKey;  // what the box holds once the box has acted on the key
+    int caret;
+    std::u16string expected;  // the box's text after its change
+  };
+  const Case cases[] = {
+      {46, u"Ar", 2, u"Ar"},      // Delete takes the completion away and it stays away
+      {8, u"Ar", 2, u"Ar"},       // so does Backspace
+      {46, u"Ari", 3, u"Ari"},    // a Delete that leaves a text some font starts with
+      {73, u"Ari", 3, u"Arial"},  // a letter ("I") completes as it always does
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    FontCharacterViewer& form = Open();
+    form.tFont.SetText(u"");
+    form.tFont.UserEdited(u"ar", 2, 0);
+    ASSERT_EQ(form.tFont.Text(), u"Arial");
+    form.tFont.UserKeyDown(c.key, 0);
+    form.tFont.UserEdited(c.afterKey, c.caret, 0);
+    EXPECT_EQ(form.tFont.Text(), c.expected);
+    // The next typed letter completes again.
+    form.tFont.UserEdited(u"Tam", 3, 0);
+    EXPECT_EQ(form.tFont.Text(), u"Tamil Sans");
+  }
+}
+
 TEST_F(FontCharacterViewerTest, TypeAheadAndEnglishNames) {
   FontCharacterViewer& form = Open();
   form.tFont.SetText(u"");
@@ -297,7 +325,7 @@ TEST_F(FontCharacterViewerTest, TypeAheadAndEnglishNames) {
   EXPECT_EQ(form.tFont.Text(), u"zz");
   // Enter chooses the first font that starts with the text.
   form.tFont.UserEdited(u"Arim", 4, 0);
-  form.tFont_KeyDown(13);
+  form.tFont.UserKeyDown(13, 0);
   EXPECT_EQ(form.fontGrid.TextMatrix(form.fontGrid.Row(), 0), u"Arimo");
   EXPECT_EQ(form.lblChars.Caption(), u"10 characters");
   form.chkEnglish.SetValue(ui::CheckBox::kChecked);

@@ -106,6 +106,37 @@ TEST(FontInventory, GroupsFilesOfOneFamilyAndFormatsSizes) {
   EXPECT_EQ(RemoveDirectionMarks(u"\u200E900 KB\u202C\u200F\u202A\u202B"), u"900 KB\u202B");
 }
 
+TEST(FontInventory, FilesTheFolderDoesNotListAreAddedOnce) {
+  std::vector<FontFolderItem> shown(2);
+  shown[0].file = {u"Arial", u"Regular", u"TrueType", u"C:\\Windows\\Fonts\\arial.ttf", u"900 KB"};
+  shown[1].isFolder = true;
+  shown[1].styles = {{u"Lohit", u"Bold", u"TrueType", u"C:\\Windows\\Fonts\\lohitb.ttf", u"90 KB"}};
+  const std::u16string user = u"C:\\Users\\u\\AppData\\Local\\Microsoft\\Windows\\Fonts\\";
+  struct Case {
+    std::vector<FontFileFacts> files;
+    std::size_t expectedItems;
+    std::u16string lastFamily;  // of the last item, when one was added
+  };
+  const Case cases[] = {
+      {{}, 2, u""},
+      {{{u"c:\\windows\\fonts\\ARIAL.TTF", u"Arial", u"Regular", u"TrueType", 1}}, 2, u""},  // listed already
+      {{{u"C:\\Windows\\Fonts\\lohitb.ttf", u"Lohit", u"Bold", u"TrueType", 1}}, 2, u""},    // a listed style
+      {{{user + u"mukta.ttf", u"Mukta", u"Regular", u"TrueType", 2048}}, 3, u"Mukta"},
+      {{{user + u"m.ttf", u"Mukta", u"Regular", u"TrueType", 1}, {user + u"mb.ttf", u"Mukta", u"Bold", u"TrueType", 1}},
+       3,
+       u"Mukta"},  // two styles of a user's family become its folder
+  };
+  for (const Case& c : cases) {
+    const auto items = WithUnlistedFontFiles(shown, c.files);
+    ASSERT_EQ(items.size(), c.expectedItems);
+    EXPECT_EQ(items[0].file.family, u"Arial");
+    if (c.lastFamily.empty()) continue;
+    const FontFolderItem& last = items.back();
+    EXPECT_EQ(last.isFolder ? last.styles[0].family : last.file.family, c.lastFamily);
+    EXPECT_EQ(last.isFolder ? last.styles.size() : 1u, c.files.size());
+  }
+}
+
 class GridsForm : public ui::Form {
  public:
   GridsForm() : Form(u"gridsTest", u"") {}

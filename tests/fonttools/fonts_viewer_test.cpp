@@ -64,13 +64,25 @@ TEST_F(FontsViewerTest, LayoutsFollowTheCheckBoxesAndANewFontKeepsTheForm) {
   EXPECT_EQ(viewer.tChars.Text(), u"\u0B85 \u0B86 \u0B87 ");
 }
 
-TEST_F(FontsViewerTest, AFontWithoutCharactersIsReportedAndTheListStays) {
-  FontsViewer& viewer = Viewer();
-  Choose(viewer, u"Symbol");
-  EXPECT_EQ(viewer.tChars.Text(), u"! A B ");
-  EXPECT_EQ(viewer.LoadingChars, 0);
-  ASSERT_EQ(fx.boxes.shown.size(), 1u);
-  EXPECT_NE(fx.boxes.shown[0].prompt.find(u"'GFM'"), std::u16string::npos);
+TEST_F(FontsViewerTest, AFontWithoutCharactersShowsZeroIsReportedAndTheListStays) {
+  fx.fonts.Add(u"Controls Only", {{0x00, 0x21}});  // U+0000..U+0020: nothing from U+0021 up
+  fx.fonts.Add(u"No Record", {});
+  fx.fonts.coverage.erase(u"No Record");  // the system gives no range record at all
+  for (const char16_t* font : {u"Symbol", u"Controls Only", u"No Record"}) {
+    SCOPED_TRACE(std::string(font, font + std::char_traits<char16_t>::length(font)));
+    FontsViewer& viewer = Viewer();
+    Choose(viewer, u"Latha");
+    ASSERT_EQ(viewer.tCount.Text(), u"3 Characters");
+    fx.boxes.shown.clear();
+    Choose(viewer, font);
+    EXPECT_EQ(viewer.tChars.Text(), u"! A B ");
+    EXPECT_EQ(viewer.tCount.Text(), u"0 Characters");
+    EXPECT_EQ(viewer.LoadingChars, 0);
+    EXPECT_FALSE(viewer.tInfo.Visible());
+    EXPECT_TRUE(viewer.tChars.Visible());
+    ASSERT_EQ(fx.boxes.shown.size(), 1u);
+    EXPECT_NE(fx.boxes.shown[0].prompt.find(u"'GFM'"), std::u16string::npos);
+  }
 }
 
 TEST_F(FontsViewerTest, SizeButtonsStepThroughTheSizes) {

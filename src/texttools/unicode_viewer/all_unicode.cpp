@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "shared/clipboard.h"
 #include "shared/code_points.h"
@@ -27,6 +28,7 @@ constexpr int kGridTop = 600;
 constexpr int kLeastSizePixels = 225;
 constexpr int kStartCellTwips = 600;
 constexpr int kTickMs = 30;
+constexpr int kTicksOfAClick = 4;
 constexpr int kFontSizeAtStart = 16;
 
 // A stored number; a missing value counts as 0. A value that is no number is
@@ -120,16 +122,26 @@ void AllUnicode::ConnectHandlers() {
   });
   tUnival.onChange.Connect([this] { tUnival_KeyUp(); });
   rtbUniChar.onChange.Connect([this] { rtbUniChar_KeyUp(); });
-  // The button peers report clicks only: a click is a press held for a few ticks.
-  auto pressFor = [this](int index) {
-    return [this, index] {
-      cmdWh_MouseDown(index);
-      for (int tick = 0; tick < 4; ++tick) cellSizeTimer_Timer();
+  // Holding the left mouse button on a size button changes the size on every tick
+  // until it is let go. A click with no press before it (Space on the focused
+  // button) counts as a short press of a few ticks.
+  auto connectSizeButton = [this](ui::CommandButton& button, int index) {
+    button.onMouseDown.Connect([this, index](int mouseButton) {
+      if (mouseButton == static_cast<int>(ui::MouseButton::Left)) cmdWh_MouseDown(index);
+    });
+    button.onMouseUp.Connect([this, index](int mouseButton) {
       cmdWh_MouseUp(index);
-    };
+      pressJustEnded_ = mouseButton == static_cast<int>(ui::MouseButton::Left);
+    });
+    button.onClick.Connect([this, index] {
+      if (std::exchange(pressJustEnded_, false)) return;
+      cmdWh_MouseDown(index);
+      for (int tick = 0; tick < kTicksOfAClick; ++tick) cellSizeTimer_Timer();
+      cmdWh_MouseUp(index);
+    });
   };
-  cmdShrink.onClick.Connect(pressFor(0));
-  cmdGrow.onClick.Connect(pressFor(1));
+  connectSizeButton(cmdShrink, 0);
+  connectSizeButton(cmdGrow, 1);
   cellSizeTimer.onTimer.Connect([this] { cellSizeTimer_Timer(); });
   charGrid.onMouseMove.Connect([this](int, int, int x, int y) { charGrid_MouseMove(x, y); });
   cmdCopy.onClick.Connect([this] { cmdCopy_Click(); });

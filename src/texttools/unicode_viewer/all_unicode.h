@@ -81,6 +81,9 @@ class AllUnicode : public ui::Form {
 
   int maxCodePoint_ = 0;
   int heldButton_ = 0;
+  // Set by a mouse press's release, so that the click which follows it does not
+  // change the size once more.
+  bool pressJustEnded_ = false;
   int colWidthMax_ = 0;
 };
 

@@ -23,6 +23,23 @@ int EscapedByteAt(std::u16string_view text, std::size_t pos) {
   return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
+// A C0 control or DEL: one byte on its own.
+bool IsSingleByteControl(int byte) { return byte < 0x20 || byte == 0x7F; }
+
+// Whether the escape at pos decodes to a control character: a NUL would cut the
+// text short in the result box, and none of them is readable. C1 controls are the
+// two bytes C2 80 to C2 9F.
+bool EscapeDecodesToControl(std::u16string_view text, std::size_t pos, int escaped) {
+  if (IsSingleByteControl(escaped)) return true;
+  if (escaped != 0xC2) return false;
+  const int next = EscapedByteAt(text, pos + 3);
+  return next >= 0x80 && next <= 0x9F;
+}
+
+// How many characters of text an escape of a control character covers ("%00" or
+// "%C2%85"); those stay as written.
+std::size_t ControlEscapeLength(int escaped) { return IsSingleByteControl(escaped) ? 3 : 6; }
+
 }  // namespace
 
 std::u16string DecodePercentEscapes(std::u16string_view input) {
@@ -34,6 +51,10 @@ std::u16string DecodePercentEscapes(std::u16string_view input) {
     const int escaped = EscapedByteAt(input, pos);
     if (escaped < 0) {
       ++pos;
+      continue;
+    }
+    if (EscapeDecodesToControl(input, pos, escaped)) {
+      pos += ControlEscapeLength(escaped);
       continue;
     }
     bytes += Utf16ToUtf8(input.substr(plainStart, pos - plainStart));

@@ -11,7 +11,8 @@ namespace kovira::texttools {
 // letter case) stands for the byte of that value; every other character stands for
 // its own UTF-8 bytes, so text that is already readable, a lone "%" and line breaks
 // pass through unchanged. The bytes are read as UTF-8; an ill-formed sequence gives
-// U+FFFD.
+// U+FFFD. An escape of a control character (C0, DEL, C1) stays as written, so no
+// NUL or other control character reaches the result.
 std::u16string DecodePercentEscapes(std::u16string_view input);
 
 // What the normaliser shows for an input: nothing (leave the result as it is) when

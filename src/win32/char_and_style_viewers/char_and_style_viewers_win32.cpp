@@ -14,6 +14,7 @@
 #include "shared/shell.h"
 #include "shared/tools/tool_catalogue.h"
 #include "ui/text_compare.h"
+#include "win32/char_and_style_viewers/shell_font_folder.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
@@ -60,35 +61,51 @@ class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
   }
 };
 
-// The Fonts folder read file by file: each font file names its own family and style
-// (its "name" table), and the files of one family make a family folder. The shell's
-// property store is not used: under Wine its calls are stubs and formatting a
-// property value ends the process.
-class FontFilesFolder final : public fonttools::FontFolderSource {
+// The facts of the font files in folder (ending in "\\"), each read from the file's
+// own "name" table.
+std::vector<fonttools::FontFileFacts> FontFileFactsIn(const std::u16string& folder) {
+  std::vector<fonttools::FontFileFacts> facts;
+  for (const std::u16string& name : UniDir(folder)) {
+    const std::size_t dot = name.rfind(u'.');
+    const std::u16string extension = dot == std::u16string::npos ? u"" : ui::FoldCase(name.substr(dot));
+    if (extension != u".ttf" && extension != u".otf" && extension != u".ttc" && extension != u".fon") continue;
+    const std::u16string path = folder + name;
+    std::vector<std::uint8_t> bytes;
+    if (!Files().ReadAll(path, bytes).ok()) continue;
+    fonttools::FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", bytes.size()};
+    if (const auto names = fonttools::ReadFontFileNames(bytes)) {
+      fact.family = names->family;
+      fact.style = names->style;
+      fact.type = names->postScriptOutlines || extension == u".otf" ? u"OpenType" : u"TrueType";
+    } else if (extension == u".fon") {
+      fact.type = u"Raster";
+    }
+    facts.push_back(std::move(fact));
+  }
+  return facts;
+}
+
+// The fonts installed for the current user alone.
+std::u16string UserFontsFolder() {
+  constexpr std::int32_t kCsidlLocalAppData = 0x1C;
+  const std::u16string local = GetSpecialFolder(kCsidlLocalAppData);
+  return local.empty() ? std::u16string{} : local + u"Microsoft\\Windows\\Fonts\\";
+}
+
+// The Fonts folder with the shell's display texts; where the property system is
+// absent (as under Wine), the font files of the Fonts folder read one by one, the
+// files of one family making a family folder. Either way the user's own fonts are
+// added when the folder does not show them.
+class FontsFolder final : public fonttools::FontFolderSource {
  public:
   std::vector<fonttools::FontFolderItem> Items() override {
+    const std::u16string userFolder = UserFontsFolder();
+    const auto userFonts = userFolder.empty() ? std::vector<fonttools::FontFileFacts>{} : FontFileFactsIn(userFolder);
+    if (auto shown = ShellFontFolderItems()) return fonttools::WithUnlistedFontFiles(std::move(*shown), userFonts);
     constexpr std::int32_t kCsidlFonts = 0x14;
     const std::u16string folder = GetSpecialFolder(kCsidlFonts);
     if (folder.empty()) throw std::runtime_error("The Fonts folder is not known to the system");
-    std::vector<fonttools::FontFileFacts> facts;
-    for (const std::u16string& name : UniDir(folder)) {
-      const std::size_t dot = name.rfind(u'.');
-      const std::u16string extension = dot == std::u16string::npos ? u"" : ui::FoldCase(name.substr(dot));
-      if (extension != u".ttf" && extension != u".otf" && extension != u".ttc" && extension != u".fon") continue;
-      const std::u16string path = folder + name;
-      std::vector<std::uint8_t> bytes;
-      if (!Files().ReadAll(path, bytes).ok()) continue;
-      fonttools::FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", bytes.size()};
-      if (const auto names = fonttools::ReadFontFileNames(bytes)) {
-        fact.family = names->family;
-        fact.style = names->style;
-        fact.type = names->postScriptOutlines || extension == u".otf" ? u"OpenType" : u"TrueType";
-      } else if (extension == u".fon") {
-        fact.type = u"Raster";
-      }
-      facts.push_back(std::move(fact));
-    }
-    return fonttools::GroupFontFiles(facts);
+    return fonttools::WithUnlistedFontFiles(fonttools::GroupFontFiles(FontFileFactsIn(folder)), userFonts);
   }
 };
 
@@ -96,7 +113,7 @@ class FontFilesFolder final : public fonttools::FontFolderSource {
 
 void InstallCharAndStyleViewers() {
   static Win32HiddenRunner runner;
-  static FontFilesFolder fontsFolder;
+  static FontsFolder fontsFolder;
   Service<fonttools::FontFolderSource>::Install(&fontsFolder);
   Service<fonttools::HiddenProgramRunner>::Install(&runner);
   tools::Tools().Register(tools::kFontCharacterViewer, fonttools::OpenFontCharacterViewer);

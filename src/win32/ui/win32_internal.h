@@ -26,6 +26,12 @@ inline std::u16string FromWide(const wchar_t* s, std::size_t n) {
 std::u16string WindowTextOf(HWND hwnd);
 inline COLORREF ToColorRef(ui::Colour c) { return c.value; }
 
+// The modifier keys held now, as the models' key events take them: 1 Shift, 2 Ctrl, 4 Alt.
+inline int HeldShiftState() {
+  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
 // Fonts made once per description and kept for the program's life.
 HFONT FontFor(const ui::FontSpec& font);
 
@@ -41,6 +47,15 @@ LRESULT Guarded(const char* where, LRESULT fallback, Fn fn) noexcept {
     ReportCallbackFailure(where);
     return fallback;
   }
+}
+
+// A typed character (WM_CHAR) handed to keyPress first, which returns the character
+// to type or 0 to swallow it; true when it was swallowed.
+template <typename Fn>
+bool TypedCharSwallowed(const char* where, WPARAM& wp, Fn keyPress) noexcept {
+  wp =
+      static_cast<WPARAM>(Guarded(where, static_cast<LRESULT>(wp), [&] { return static_cast<LRESULT>(keyPress(wp)); }));
+  return wp == 0;
 }
 
 // Loads the rich edit library once.

@@ -158,6 +158,38 @@ TEST_F(UnicodeViewerWindow, SizeButtonsStoreTheCellSizeAndCopyGoesToTheClipboard
   EXPECT_EQ(boxes.shown.back().prompt, u"All characters copied to clipboard");
 }
 
+TEST_F(UnicodeViewerWindow, HoldingASizeButtonKeepsChangingTheSizeUntilItIsLetGo) {
+  struct Hold {
+    int button;       // 0 "-", 1 "+"
+    int ticks;        // timer ticks while the mouse button is held
+    int expectedMin;  // the cells' least width afterwards (15 twips a pixel)
+  };
+  const Hold holds[] = {{1, 0, 600}, {1, 1, 615}, {1, 10, 750}, {0, 10, 450}, {0, 40, 435}, {1, 200, 3015}};
+  for (const Hold& hold : holds) {
+    SCOPED_TRACE(hold.button * 1000 + hold.ticks);
+    ui::FormRuntime::Get().Reset();
+    PutViewerSettings(u"600", u"Arial", u"16");
+    AllUnicode& form = Open();
+    ui::CommandButton& button = hold.button == 0 ? form.cmdShrink : form.cmdGrow;
+    button.UserMouseDown(ui::MouseButton::Left);
+    EXPECT_TRUE(form.cellSizeTimer.Running());
+    for (int tick = 0; tick < hold.ticks; ++tick) form.cellSizeTimer.Tick();
+    button.UserMouseUp(ui::MouseButton::Left);
+    EXPECT_FALSE(form.cellSizeTimer.Running());
+    button.UserClick();  // the click that ends every press changes nothing more
+    form.cellSizeTimer.Tick();
+    EXPECT_EQ(form.charGrid.ColWidthMin(), hold.expectedMin);
+    EXPECT_NE(SettingsText(u"Unicode Viewer").find(u"`````ColWidth\r\n"), std::u16string::npos);
+  }
+}
+
+TEST_F(UnicodeViewerWindow, OnlyTheLeftButtonHoldsASizeButton) {
+  PutViewerSettings(u"600", u"Arial", u"16");
+  AllUnicode& form = Open();
+  form.cmdGrow.UserMouseDown(ui::MouseButton::Right);
+  EXPECT_FALSE(form.cellSizeTimer.Running());
+}
+
 TEST_F(UnicodeViewerWindow, AWindowTooSmallSnapsBack) {
   PutViewerSettings(u"600", u"Arial", u"16");
   AllUnicode& form = Open();

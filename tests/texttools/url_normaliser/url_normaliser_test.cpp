@@ -21,10 +21,14 @@ TEST(UrlDecode, TableOfInputs) {
       {u"a%2Fb", u"a/b"},
       {u"%c3%a9", u"é"},               // lower-case escapes are escapes too
       {u"hello%20ABC", u"hello ABC"},  // an escape is two digits, the rest is text
-      {u"%0041", std::u16string(u"\0"
-                                u"41",
-                                3)},  // "%00" is the byte 0, then "41"
-      {u"100%", u"100%"},             // a "%" without two digits stays
+      {u"%0041", u"%0041"},            // an escaped NUL stays as written: no control character in the result
+      {u"a%00b%41", u"a%00bA"},
+      {u"%09%0A%0D%1F%7F", u"%09%0A%0D%1F%7F"},
+      {u"%C2%85%C2%9F", u"%C2%85%C2%9F"},  // C1 controls
+      {u"%C2%A0%C2%80x", u"\u00A0%C2%80x"},
+      {u"%C2%7F", u"\uFFFD%7F"},  // C2 without its continuation byte
+      {u"%20%21%7E", u" !~"},
+      {u"100%", u"100%"},  // a "%" without two digits stays
       {u"%%41", u"%A"},
       {u"50%-off", u"50%-off"},
       {u"%C3", u"\uFFFD"},  // an incomplete sequence

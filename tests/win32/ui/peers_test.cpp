@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "demo_form.h"
 #include "win32/ui/win32_ui.h"
 
@@ -79,6 +83,73 @@ TEST_F(Peers, TypedTextReachesTheModelAndCodeTextReachesTheWindow) {
   wchar_t text[64] = {};
   GetWindowTextW(Hwnd(form.txtInput), text, 64);
   EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), u"from code");
+}
+
+// Delete types no character: its key-down reaches the model before the edit deletes,
+// with the window's selection; typed characters go to KeyPress and may be swallowed.
+TEST_F(Peers, TextBoxKeysReachTheModelBeforeTheEditActs) {
+  HWND box = Hwnd(form.txtInput);
+  form.txtInput.SetText(u"Arial");
+  SendMessageW(box, EM_SETSEL, 2, 5);  // the completion "ial" selected in the window only
+  struct Seen {
+    int key, shift, selStart, selLength;
+    std::u16string text;
+  };
+  std::vector<Seen> seen;
+  form.txtInput.onKeyDown.Connect([&](int key, int shift) {
+    seen.push_back({key, shift, form.txtInput.SelStart(), form.txtInput.SelLength(), form.txtInput.Text()});
+  });
+  std::u16string pressed;
+  form.txtInput.onKeyPress.Connect([&](char16_t& key) {
+    pressed += key;
+    if (key == u'z') key = 0;
+  });
+  SendMessageW(box, WM_KEYDOWN, VK_DELETE, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].key, VK_DELETE);
+  EXPECT_EQ(seen[0].shift, 0);
+  EXPECT_EQ(seen[0].selStart, 2);
+  EXPECT_EQ(seen[0].selLength, 3);
+  EXPECT_EQ(seen[0].text, u"Arial");  // not yet deleted
+  EXPECT_EQ(form.txtInput.Text(), u"Ar");
+  SendMessageW(box, WM_KEYDOWN, VK_BACK, 0);
+  SendMessageW(box, WM_CHAR, L'\b', 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].key, VK_BACK);
+  EXPECT_EQ(seen[1].text, u"Ar");
+  EXPECT_EQ(form.txtInput.Text(), u"A");
+  SendMessageW(box, WM_CHAR, L'x', 0);
+  SendMessageW(box, WM_CHAR, L'z', 0);  // swallowed by the handler
+  EXPECT_EQ(pressed, u"\bxz");
+  EXPECT_EQ(form.txtInput.Text(), u"Ax");
+  form.txtInput.onKeyDown.Disconnect();
+  form.txtInput.onKeyPress.Disconnect();
+}
+
+// A held command button: the press and the release reach the model, then the click.
+TEST_F(Peers, CommandButtonReportsPressAndReleaseBeforeTheClick) {
+  HWND button = Hwnd(form.cmdSave);
+  std::vector<std::string> events;
+  form.cmdSave.onMouseDown.Connect([&](int b) { events.push_back("down " + std::to_string(b)); });
+  form.cmdSave.onMouseUp.Connect([&](int b) { events.push_back("up " + std::to_string(b)); });
+  form.cmdSave.onClick.Connect([&] { events.push_back("click"); });
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  EXPECT_EQ(events, (std::vector<std::string>{"down 1"}));
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EXPECT_EQ(events, (std::vector<std::string>{"down 1", "up 1", "click"}));
+  // Losing the mouse while held is a release too, and only one.
+  events.clear();
+  SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageW(button, WM_CAPTURECHANGED, 0, 0);
+  SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0], "down 1");
+  EXPECT_EQ(events[1], "up 1");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "up 1"), 1);
+  form.cmdSave.onMouseDown.Disconnect();
+  form.cmdSave.onMouseUp.Disconnect();
+  form.cmdSave.onClick.Disconnect();
+  ReleaseCapture();
 }
 
 TEST_F(Peers, RichTextShowsItsRtf) {

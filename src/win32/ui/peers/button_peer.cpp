@@ -1,5 +1,6 @@
 // The command button's window.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "ui/controls.h"
 #include "win32/ui/peers.h"
@@ -9,18 +10,57 @@
 namespace kovira::win32 {
 namespace {
 
+LRESULT CALLBACK ButtonMouseSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data);
+
 class ButtonPeer : public Win32ControlPeer {
  public:
   using Win32ControlPeer::Win32ControlPeer;
+  ui::CommandButton& Button() const { return static_cast<ui::CommandButton&>(model_); }
   void Create() override {
-    auto& button = static_cast<ui::CommandButton&>(model_);
-    MakeWindow(L"BUTTON", WS_TABSTOP | BS_NOTIFY | (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    MakeWindow(L"BUTTON", WS_TABSTOP | BS_NOTIFY | (Button().IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    SetWindowSubclass(hwnd_, ButtonMouseSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   }
-  void ApplyText() override { SetWindowTextW(hwnd_, Wide(static_cast<ui::CommandButton&>(model_).Caption())); }
+  void ApplyText() override { SetWindowTextW(hwnd_, Wide(Button().Caption())); }
   void OnCommand(WORD code) override {
-    if (code == BN_CLICKED) static_cast<ui::CommandButton&>(model_).UserClick();
+    if (code == BN_CLICKED) Button().UserClick();
   }
+
+  // The press of the left button, before the button takes the mouse; its release
+  // (the button keeps the mouse while pressed, so a release outside it comes here
+  // too, and so does losing the mouse to another window) before the click.
+  void MouseMessage(UINT msg) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+      leftHeld_ = true;
+      Button().UserMouseDown(ui::MouseButton::Left);
+    } else if ((msg == WM_LBUTTONUP || msg == WM_CAPTURECHANGED) && leftHeld_) {
+      leftHeld_ = false;
+      Button().UserMouseUp(ui::MouseButton::Left);
+    }
+  }
+
+ private:
+  bool leftHeld_ = false;
 };
+
+LRESULT CALLBACK ButtonMouseSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+      auto* peer = reinterpret_cast<ButtonPeer*>(data);
+      Guarded("button mouse", LRESULT{0}, [&] {
+        peer->MouseMessage(msg);
+        return LRESULT{0};
+      });
+      break;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, ButtonMouseSubclass, 1);
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 }  // namespace
 

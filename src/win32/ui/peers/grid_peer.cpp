@@ -444,8 +444,7 @@ void GridPeer::OnHScroll(int code) {
 
 void GridPeer::OnKey(WPARAM key) {
   ui::Grid& g = Grid();
-  const int shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0);
-  g.UserKeyDown(static_cast<int>(key), shift);
+  g.UserKeyDown(static_cast<int>(key), HeldShiftState());
   int row = g.Row(), col = g.Col();
   if (row < 0 || col < 0) return;
   switch (key) {

@@ -208,9 +208,7 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
 LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   if (msg == WM_CHAR) {
     auto* peer = reinterpret_cast<RichTextPeerImpl*>(data);
-    wp = static_cast<WPARAM>(
-        Guarded("rich text key", static_cast<LRESULT>(wp), [&] { return static_cast<LRESULT>(peer->KeyPress(wp)); }));
-    if (wp == 0) return 0;
+    if (TypedCharSwallowed("rich text key", wp, [&](WPARAM key) { return peer->KeyPress(key); })) return 0;
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, RichEditKeySubclass, 1);
   }

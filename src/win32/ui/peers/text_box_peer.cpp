@@ -1,5 +1,8 @@
-// The text box's window, an edit control.
+// The text box's window, an edit control. Keys pressed in it go to the model first.
 #include <windows.h>
+#include <commctrl.h>
+
+#include <utility>
 
 #include "ui/controls.h"
 #include "win32/ui/peers.h"
@@ -8,6 +11,8 @@
 
 namespace kovira::win32 {
 namespace {
+
+LRESULT CALLBACK EditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data);
 
 class TextPeer : public Win32ControlPeer {
  public:
@@ -19,6 +24,22 @@ class TextPeer : public Win32ControlPeer {
     if (box.MultiLine()) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
     if (box.Locked()) style |= ES_READONLY;
     MakeWindow(L"EDIT", style, WS_EX_CLIENTEDGE);
+    SetWindowSubclass(hwnd_, EditKeySubclass, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  // The model hears of a key before the edit acts on it (so a handler of Delete
+  // runs before the text changes), with the edit's text and selection as they are.
+  void KeyDown(WPARAM key) {
+    if (!Text().onKeyDown) return;
+    SyncSelectionFromWindow();
+    Text().UserKeyDown(static_cast<int>(key), HeldShiftState());
+  }
+  // A typed character goes to the model first; 0 when the model swallowed it.
+  WPARAM KeyPress(WPARAM key) {
+    if (!Text().onKeyPress || key > 0xFFFF) return key;
+    SyncSelectionFromWindow();
+    char16_t ch = static_cast<char16_t>(key);
+    Text().UserKeyPress(ch);
+    return ch;
   }
   void ApplyText() override {
     if (WindowTextOf(hwnd_) != Text().Text()) SetWindowTextW(hwnd_, Wide(Text().Text()));
@@ -37,14 +58,40 @@ class TextPeer : public Win32ControlPeer {
   void OnCommand(WORD code) override {
     if (pushing_) return;
     if (code == EN_CHANGE) {
-      DWORD start = 0, end = 0;
-      SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-      Text().UserEdited(WindowTextOf(hwnd_), static_cast<int>(start), static_cast<int>(end - start));
+      const auto [start, length] = WindowSelection();
+      Text().UserEdited(WindowTextOf(hwnd_), start, length);
     } else if (code == EN_SETFOCUS || code == EN_KILLFOCUS) {
       model_.PeerFocusChanged(code == EN_SETFOCUS);
     }
   }
+
+ private:
+  std::pair<int, int> WindowSelection() const {
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end - start)};
+  }
+  // The caret moves without a notification from the edit: read it when the model needs it.
+  void SyncSelectionFromWindow() {
+    const auto [start, length] = WindowSelection();
+    if (start != Text().SelStart() || length != Text().SelLength()) Text().UserSelected(start, length);
+  }
 };
+
+LRESULT CALLBACK EditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  auto* peer = reinterpret_cast<TextPeer*>(data);
+  if (msg == WM_KEYDOWN) {
+    Guarded("text box key", 0, [&] {
+      peer->KeyDown(wp);
+      return LRESULT{0};
+    });
+  } else if (msg == WM_CHAR) {
+    if (TypedCharSwallowed("text box key", wp, [&](WPARAM key) { return peer->KeyPress(key); })) return 0;
+  } else if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, EditKeySubclass, 1);
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 }  // namespace
 

@@ -1,0 +1,191 @@
+#include "win32/char_and_style_viewers/shell_font_folder.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <propsys.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <knownfolders.h>
+#include <shlguid.h>
+
+#include <string>
+#include <utility>
+
+#include "fonttools/font_inventory.h"
+
+namespace kovira::win32 {
+namespace {
+
+// One COM interface pointer, released once.
+template <typename T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ~ComRef() { Reset(); }
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  T* operator->() const { return p_; }
+  T* Get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T** Put() {
+    Reset();
+    return &p_;
+  }
+  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+  void Reset() {
+    if (p_) std::exchange(p_, nullptr)->Release();
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// COM for the calls of one listing; undone only when this call started it.
+class ComScope {
+ public:
+  ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  bool Usable() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT hr_;
+};
+
+// A module loaded for the program's life (shell32 and propsys stay loaded anyway).
+HMODULE SystemModule(const wchar_t* name) {
+  if (HMODULE loaded = GetModuleHandleW(name)) return loaded;
+  return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+template <typename Fn>
+Fn ExportOf(const wchar_t* module, const char* name) {
+  HMODULE m = SystemModule(module);
+  return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+}
+
+using KnownFolderItemFn = HRESULT(WINAPI*)(REFKNOWNFOLDERID, KNOWN_FOLDER_FLAG, HANDLE, REFIID, void**);
+using KeyFromNameFn = HRESULT(WINAPI*)(LPCWSTR, PROPERTYKEY*);
+using DescriptionFn = HRESULT(WINAPI*)(REFPROPERTYKEY, REFIID, void**);
+using FormatValueFn = HRESULT(WINAPI*)(IPropertyStore*, IPropertyDescription*, PROPDESC_FORMAT_FLAGS, LPWSTR*);
+
+// The property system's entry points, all present or none.
+struct PropertySystem {
+  KnownFolderItemFn knownFolderItem = ExportOf<KnownFolderItemFn>(L"shell32.dll", "SHGetKnownFolderItem");
+  KeyFromNameFn keyFromName = ExportOf<KeyFromNameFn>(L"propsys.dll", "PSGetPropertyKeyFromName");
+  DescriptionFn description = ExportOf<DescriptionFn>(L"propsys.dll", "PSGetPropertyDescription");
+  FormatValueFn formatValue = ExportOf<FormatValueFn>(L"propsys.dll", "PSFormatPropertyValue");
+  bool Complete() const { return knownFolderItem && keyFromName && description && formatValue; }
+};
+
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+const PropertySystem* ThePropertySystem() {
+  static const PropertySystem system;
+  return system.Complete() ? &system : nullptr;
+}
+
+// The display text of a property by its canonical name; empty when the property is
+// missing, unknown or cannot be formatted.
+std::u16string DisplayText(const PropertySystem& ps, IPropertyStore* store, const wchar_t* canonicalName) {
+  if (!store) return {};
+  PROPERTYKEY key{};
+  if (FAILED(ps.keyFromName(canonicalName, &key))) return {};
+  ComRef<IPropertyDescription> description;
+  if (FAILED(ps.description(key, IID_IPropertyDescription, description.PutVoid())) || !description) return {};
+  LPWSTR text = nullptr;
+  if (FAILED(ps.formatValue(store, description.Get(), PDFF_DEFAULT, &text)) || !text) return {};
+  std::u16string result(reinterpret_cast<const char16_t*>(text));
+  CoTaskMemFree(text);
+  return fonttools::RemoveDirectionMarks(result);
+}
+
+// The item's long path, without the property system's decoration.
+std::u16string LongPath(const std::u16string& path) {
+  if (path.empty()) return path;
+  const auto* wide = reinterpret_cast<const wchar_t*>(path.c_str());
+  const DWORD needed = GetLongPathNameW(wide, nullptr, 0);
+  if (needed == 0) return path;
+  std::wstring buffer(needed, L'\0');
+  const DWORD written = GetLongPathNameW(wide, buffer.data(), needed);
+  if (written == 0 || written >= needed) return path;
+  buffer.resize(written);
+  return std::u16string(buffer.begin(), buffer.end());
+}
+
+fonttools::FontFileInfo InfoOf(const PropertySystem& ps, IShellItem* item) {
+  ComRef<IShellItem2> item2;
+  ComRef<IPropertyStore> store;
+  if (SUCCEEDED(item->QueryInterface(IID_IShellItem2, item2.PutVoid())) && item2) {
+    item2->GetPropertyStore(static_cast<GETPROPERTYSTOREFLAGS>(GPS_BESTEFFORT | GPS_OPENSLOWITEM), IID_IPropertyStore,
+                            store.PutVoid());
+  }
+  fonttools::FontFileInfo info;
+  info.family = DisplayText(ps, store.Get(), L"System.Fonts.FamilyName");
+  info.styles = DisplayText(ps, store.Get(), L"System.Fonts.Styles");
+  info.type = DisplayText(ps, store.Get(), L"System.Fonts.Type");
+  info.path = LongPath(DisplayText(ps, store.Get(), L"System.Fonts.FileNames"));
+  info.size = DisplayText(ps, store.Get(), L"System.Size");
+  return info;
+}
+
+bool OpenItems(IShellItem* folder, ComRef<IEnumShellItems>& items) {
+  return SUCCEEDED(folder->BindToHandler(nullptr, BHID_EnumItems, IID_IEnumShellItems, items.PutVoid())) && items;
+}
+
+// Every item of an enumerator, one at a time.
+template <typename Fn>
+void ForEachItem(IEnumShellItems* items, Fn fn) {
+  for (;;) {
+    ComRef<IShellItem> item;
+    if (items->Next(1, item.Put(), nullptr) != S_OK || !item) return;
+    fn(item.Get());
+  }
+}
+
+}  // namespace
+
+bool FontPropertySystemPresent() { return !RunningUnderWine() && ThePropertySystem() != nullptr; }
+
+std::optional<std::vector<fonttools::FontFolderItem>> ShellFontFolderItems() {
+  if (!FontPropertySystemPresent()) return std::nullopt;
+  const PropertySystem& ps = *ThePropertySystem();
+  ComScope com;
+  if (!com.Usable()) return std::nullopt;
+  // A property system that cannot name the font properties is not the one to ask.
+  PROPERTYKEY familyKey{};
+  if (FAILED(ps.keyFromName(L"System.Fonts.FamilyName", &familyKey))) return std::nullopt;
+  ComRef<IShellItem> fontsFolder;
+  if (FAILED(ps.knownFolderItem(FOLDERID_Fonts, KF_FLAG_DEFAULT, nullptr, IID_IShellItem, fontsFolder.PutVoid())) ||
+      !fontsFolder) {
+    return std::nullopt;
+  }
+  ComRef<IEnumShellItems> topItems;
+  if (!OpenItems(fontsFolder.Get(), topItems)) return std::nullopt;
+  std::vector<fonttools::FontFolderItem> result;
+  ForEachItem(topItems.Get(), [&](IShellItem* item) {
+    SFGAOF attributes = 0;
+    item->GetAttributes(SFGAO_FOLDER, &attributes);
+    fonttools::FontFolderItem entry;
+    entry.isFolder = (attributes & SFGAO_FOLDER) != 0;
+    if (!entry.isFolder) {
+      entry.file = InfoOf(ps, item);
+    } else {
+      ComRef<IEnumShellItems> styles;
+      if (OpenItems(item, styles)) {
+        ForEachItem(styles.Get(), [&](IShellItem* style) { entry.styles.push_back(InfoOf(ps, style)); });
+      }
+    }
+    result.push_back(std::move(entry));
+  });
+  return result;
+}
+
+}  // namespace kovira::win32
