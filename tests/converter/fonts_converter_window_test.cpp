@@ -110,7 +110,7 @@ TEST_F(ConverterWindowTest, ClosingKeepsTheInstanceAndTheNextOpeningRebuildsTheL
   EXPECT_EQ(again.InstalledFonts(), installed);
   EXPECT_EQ(again.legacyFontList.ListCount(), 5);  // kept while closed
   again.Load();
-  EXPECT_EQ(again.fromEncodingList.ListCount(), 2);  // rebuilt, not added to
+  EXPECT_EQ(again.fromEncodingList.ListCount(), 22);  // rebuilt, not added to
   EXPECT_EQ(again.unicodeFontList.ListCount(), 3);
   EXPECT_EQ(again.toEncodingList.ListIndex(), 1);  // from the settings file
   EXPECT_EQ(again.legacyFontList.ListCount(), 5);

@@ -8,6 +8,7 @@
 #include "shared/error_report.h"
 #include "shared/forms/font_families.h"
 #include "win32/focus/main_window_subclass.h"
+#include "win32/shared/font_families.h"
 #include "win32/shared/services.h"
 #include "win32/shell/win32_shell.h"
 
