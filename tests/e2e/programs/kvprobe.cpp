@@ -16,6 +16,9 @@
 //   kvprobe menu TITLE                      the window's menu bar: "path<TAB>id<TAB>flags" per item,
 //                                           the path's captions joined by '|'
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
+//   kvprobe wait-exists TITLE [MS]          wait until a top-level window TITLE exists
+//   kvprobe wait-contains TITLE TEXT [MS]   wait until the edit text of TITLE holds TEXT
+//   kvprobe wait-menu TITLE PATH [MS]       wait until the window's menu has an item PATH
 //   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
@@ -417,6 +420,39 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(w, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     WriteUtf8(std::to_wstring(id) + L"\n");
     return 0;
+  }
+  if (cmd == L"wait-exists" && argc >= 3) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
+    do {
+      if (FindTopLevel(argv[2])) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"no window in time", argv[2]);
+  }
+  if (cmd == L"wait-contains" && argc >= 4) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring got;
+    do {
+      if (HWND w = FindTopLevel(argv[2])) {
+        got = WindowText(EditOf(w));
+        if (got.find(argv[3]) != std::wstring::npos) return 0;
+      }
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    WriteUtf8(got);
+    return 1;
+  }
+  if (cmd == L"wait-menu" && argc >= 4) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring tree, flags;
+    UINT id = 0;
+    do {
+      HWND w = FindTopLevel(argv[2]);
+      if (w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags)) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    WriteUtf8(tree);
+    return 1;
   }
   if (cmd == L"wait-text" && argc >= 4) {
     bool ok = false;

@@ -90,11 +90,9 @@ menu_items() { probe menu "$MAIN_TITLE"; }
 # wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
 # (a caption that tells a state, such as "'Stop' Global Typing").
 wait_menu_item() {
-  local deadline=$((SECONDS + ${2:-10}))
-  until menu_items | cut -f1 | grep -qxF -- "$1"; do
-    [ $SECONDS -ge $deadline ] && fail "no menu item '$1' within ${2:-10} s; the menu: $(menu_items | cut -f1 | tr '\n' ';')"
-    sleep 0.1
-  done
+  local items
+  items=$(probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
+  fail "no menu item '$1' within ${2:-10} s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
 }
 
 # open_from_menu PREFIX PATH: chooses the menu item PATH and prints the id of the window
@@ -130,11 +128,8 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
-  local deadline=$((SECONDS + ${2:-10}))
-  until note_text | grep -qF -- "$1"; do
-    [ $SECONDS -ge $deadline ] && fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
-    sleep 0.1
-  done
+  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
+    fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
 }
 
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
@@ -182,11 +177,8 @@ click_tray_icon() {
 
 # wait_message_box: waits for a message box of the program and prints its texts.
 wait_message_box() {
-  local secs="${1:-20}" deadline=$((SECONDS + ${1:-20}))
-  until probe exists "Kovira++" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && fail "no message box of Kovira++ within ${secs} s"
-    sleep 0.1
-  done
+  local secs="${1:-20}"
+  probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null || fail "no message box of Kovira++ within ${secs} s"
   dialog_text "Kovira++"
 }
 
