@@ -76,6 +76,20 @@ kv_template_prefix() {
   echo "$template"
 }
 
+# kv_copy_prefix TEMPLATE DEST: a private copy of a prepared prefix, made in well under a
+# second: Wine's own program files (DLLs and the like: nearly all of its 600 MB, never
+# written) are hard links to the template's; every other file is a copy of its own.
+kv_copy_prefix() {
+  local template="$1" dest="$2" f
+  cp -al "$template" "$dest" || return 1
+  find "$dest" -type f -links +1 ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.nls' -o -iname '*.sys' \
+    -o -iname '*.drv' -o -iname '*.vxd' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \
+    -o -iname '*.ds' -o -iname '*.com' -o -iname '*.ax' -o -iname '*.mod' -o -iname '*.msstyles' -o -iname '*.icm' \) \
+    -print0 | while IFS= read -r -d '' f; do
+      cp -p --remove-destination "$template/${f#"$dest"/}" "$f" || return 1
+    done
+}
+
 # kv_start_wine_session DIR: a private display and a private prefix under DIR,
 # a persistent wineserver and one warm-up command (so ctest does not wait on Wine's helpers).
 kv_start_wine_session() {
@@ -86,9 +100,10 @@ kv_start_wine_session() {
   local template
   template="$(kv_template_prefix)" || exit 1
   rm -rf "$dir/prefix"
-  cp -a "$template" "$dir/prefix" || kv_die "wine prefix" "could not copy the cached prefix"
+  kv_copy_prefix "$template" "$dir/prefix" || kv_die "wine prefix" "could not copy the cached prefix"
   export WINEPREFIX="$dir/prefix"
-  wineserver -p || kv_die "wine" "wineserver did not start"
+  # The server keeps no pipe of the caller's open (ctest waits for the test's pipes).
+  wineserver -p </dev/null >/dev/null 2>&1 || kv_die "wine" "wineserver did not start"
   KV_WINESERVER_STARTED=1
   timeout 60 "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || kv_die "wine" "Wine does not start programs (warm-up failed)"
   {

@@ -1,14 +1,24 @@
 # Helpers for end-to-end scenarios under Wine + Xvfb. Source from a scenario:
 #   source "$(dirname "$0")/../lib.sh"
-# Needs the session of scripts/test.sh (DISPLAY, WINEPREFIX) and KV_BIN, the
-# Windows build's bin folder (ctest sets it). Every wait has a timeout and a
-# failure message; nothing waits a fixed time where a condition can be polled.
+# Needs KV_BIN, the Windows build's bin folder (ctest sets it), and either a session
+# (DISPLAY, WINEPREFIX: scripts/test.sh starts one) or KV_OWN_SESSION=1: the scenario
+# then starts a display, a copy of the cached prefix and a wineserver of its own, so
+# that scenarios run side by side, and stops them when it ends. Every wait has a
+# timeout and a failure message; nothing waits a fixed time where a condition can be polled.
 set -euo pipefail
 
 : "${KV_BIN:?KV_BIN (the Windows bin folder) is not set; run scenarios through scripts/test.sh}"
+KV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+KV_TMP="$(mktemp -d "${TMPDIR:-/tmp}/kovira-e2e-$(basename "$0" .sh).XXXXXX")"
+KV_OWN_SESSION="${KV_OWN_SESSION:-0}"
+if [ "$KV_OWN_SESSION" = 1 ]; then
+  source "$KV_ROOT/scripts/lib/wine.sh"
+  trap 'kv_stop_wine_session; rm -rf "$KV_TMP"' EXIT
+  kv_start_wine_session "$KV_TMP/session" >&2
+fi
 : "${DISPLAY:?no DISPLAY: run scenarios through scripts/test.sh, which starts a private Xvfb}"
 : "${WINEPREFIX:?no WINEPREFIX: run scenarios through scripts/test.sh, which prepares a private prefix}"
-KV_WINE="${KV_WINE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/kvwine}"
+KV_WINE="${KV_WINE:-$KV_ROOT/scripts/kvwine}"
 
 KV_SCENARIO="$(basename "$0" .sh)"
 KV_ARTIFACTS="${KV_ARTIFACTS:-$KV_BIN/../e2e-artifacts}"
@@ -21,7 +31,7 @@ fail() {
 }
 step() { echo "-- $*" >&2; }
 
-# Ends what this scenario started, and only that.
+# Ends what this scenario started, and only that (its own session last).
 kv_cleanup() {
   local pid
   for pid in "${KV_PIDS[@]}"; do
@@ -30,6 +40,8 @@ kv_cleanup() {
   for pid in "${KV_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
   done
+  if [ "$KV_OWN_SESSION" = 1 ]; then kv_stop_wine_session; fi
+  rm -rf "$KV_TMP"
 }
 trap kv_cleanup EXIT
 
@@ -69,22 +81,33 @@ wait_gone() {
 }
 
 # focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
+# Wine makes a new window its foreground one by itself, before X has mapped it, and
+# the X focus cannot go to a window that is not mapped yet: so the window must be
+# viewable first, and the X focus is checked as well as Wine's foreground (keys go
+# where the X focus is).
 # When the X focus moves straight from one Wine program to another, Wine in the program
 # losing it may set the desktop as foreground after the other one has taken the
 # foreground: Wine then sees no window in front, and focusing the same window again
 # sends no X event. So a retry first parks the X focus on the root window.
 focus_window() {
-  local id="$1" title="$2" tries
+  local id="$1" title="$2" tries deadline=$((SECONDS + 20))
+  until xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    [ $SECONDS -ge $deadline ] && fail "window '$title' was not mapped within 20 s"
+    sleep 0.05
+  done
   for tries in 1 2 3 4 5; do
     if [ "$tries" -gt 1 ]; then
-      step "'$title' not in front (Wine sees: '$(probe foreground || true)'): focus again through the root window"
+      step "retry: '$title' not in front (X focus: $(xdotool getwindowfocus 2>/dev/null || true), window $id;" \
+        "Wine sees: '$(probe foreground || true)'): focus again through the root window"
       xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
-      sleep 0.3
+      sleep 0.2  # lets Wine take in the focus on the root window before the next change
     fi
     xdotool windowfocus --sync "$id" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] || continue
     if probe wait-foreground "$title" 2000; then return 0; fi
   done
-  fail "window '$title' did not come to the foreground (Wine sees: '$(probe foreground || true)')"
+  fail "window '$title' did not come to the foreground (X focus: $(xdotool getwindowfocus 2>/dev/null || true)," \
+    "window $id; Wine sees: '$(probe foreground || true)')"
 }
 
 x_root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
@@ -96,17 +119,18 @@ press_keys() { xdotool key --delay 40 "$@"; }
 # read_text TITLE: the exact text of that window's edit control (UTF-8).
 read_text() { probe gettext "$1"; }
 
-# expect_text TITLE EXPECTED [SECONDS]: polls until the text equals EXPECTED.
+# win_path PATH: a Unix path as Wine's drive Z: names it.
+win_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
+
+# expect_text TITLE EXPECTED [SECONDS]: waits until the text equals EXPECTED (one
+# kvprobe polls inside Wine; a window that comes late is waited for too).
 expect_text() {
-  local title="$1" expected="$2" secs="${3:-10}" got="" deadline=$((SECONDS + ${3:-10}))
-  while :; do
-    got="$(read_text "$title" || true; echo x)"  # keep trailing line breaks
-    got="${got%x}"
-    [ "$got" = "$expected" ] && return 0
-    [ $SECONDS -ge $deadline ] && break
-    sleep 0.2
-  done
-  fail "text of '$title' after ${secs} s: '$got' (expected '$expected')"
+  local title="$1" expected="$2" secs="${3:-10}" got="" file="$KV_TMP/expected.txt"
+  printf '%s' "$expected" >"$file"
+  if got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")"; then return 0; fi
+  import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
+  fail "text of '$title' after ${secs} s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
+    "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 
 # dialog_text TITLE: the static texts of a dialog (message box), one per line.

@@ -14,6 +14,16 @@
 //   kvprobe sendinput [--hex] TEXT          type TEXT with SendInput Unicode events (--hex: code points)
 //   kvprobe classname TITLE                 the window class of TITLE
 //   kvprobe tab-count TITLE                 the number of tabs its tab control shows
+//   kvprobe menu TITLE                      the window's menu bar: "path<TAB>id<TAB>flags" per item,
+//                                           the path's captions joined by '|'
+//   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
+//   kvprobe wait-exists TITLE [MS]          wait until a top-level window TITLE exists
+//   kvprobe wait-contains TITLE TEXT [MS]   wait until the edit text of TITLE holds TEXT
+//   kvprobe wait-menu TITLE PATH [MS]       wait until the window's menu has an item PATH
+//   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
+//   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
+//                                           focus (and the focused window is of CLASS)
+//   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,6 +32,8 @@
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "kvmenu_shared.h"
 
 namespace {
 
@@ -174,6 +186,95 @@ int SendText(const std::wstring& text) {
   return sent == inputs.size() ? 0 : 1;
 }
 
+std::wstring ReadUtf8File(const wchar_t* path, bool& ok) {
+  ok = false;
+  HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buf[65536];
+  DWORD got = 0;
+  while (ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
+  CloseHandle(f);
+  ok = true;
+  if (bytes.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  return text;
+}
+
+HWND EditOf(HWND w) {
+  ChildSearch s{nullptr, nullptr};
+  EnumChildWindows(w, FindEditChild, reinterpret_cast<LPARAM>(&s));
+  return s.found ? s.found : w;
+}
+
+// The menu tree of another program's window, read inside that program by kvmenuhook.
+bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
+  const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(GetCurrentProcessId());
+  HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(kvmenu::Shared), name.c_str());
+  if (!mapping) return false;
+  auto* shared = static_cast<kvmenu::Shared*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(kvmenu::Shared)));
+  bool ok = false;
+  wchar_t dll[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, dll, MAX_PATH);
+  std::wstring path = dll;
+  path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"kvmenuhook.dll";
+  HMODULE module = LoadLibraryW(path.c_str());
+  auto procOf =
+      module ? reinterpret_cast<HOOKPROC (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(module, "KvMenuHookProc")))
+             : nullptr;
+  const DWORD thread = GetWindowThreadProcessId(w, nullptr);
+  HHOOK hook = procOf && shared ? SetWindowsHookExW(WH_GETMESSAGE, procOf(), module, thread) : nullptr;
+  if (!hook) std::fwprintf(stderr, L"kvprobe: no message hook on the window's thread (%lu)\n", GetLastError());
+  if (hook) {
+    shared->done = 0;
+    PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), 0);
+    const DWORD deadline = GetTickCount() + ms;
+    while (!InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) &&
+           static_cast<LONG>(deadline - GetTickCount()) > 0)
+      Sleep(10);
+    ok = shared->done != 0;
+    if (ok) tree = shared->text;
+    UnhookWindowsHookEx(hook);
+  }
+  if (shared) UnmapViewOfFile(shared);
+  CloseHandle(mapping);
+  return ok;
+}
+
+// The id of the item whose path is PATH in a tree from ReadMenu; false when none.
+bool FindMenuId(const std::wstring& tree, const std::wstring& path, UINT& id, std::wstring& flags) {
+  size_t start = 0;
+  while (start < tree.size()) {
+    size_t end = tree.find(L'\n', start);
+    if (end == std::wstring::npos) end = tree.size();
+    const std::wstring line = tree.substr(start, end - start);
+    start = end + 1;
+    const size_t tab1 = line.find(L'\t');
+    const size_t tab2 = line.find(L'\t', tab1 + 1);
+    if (tab1 == std::wstring::npos || tab2 == std::wstring::npos) continue;
+    if (line.substr(0, tab1) != path) continue;
+    id = static_cast<UINT>(wcstoul(line.substr(tab1 + 1, tab2 - tab1 - 1).c_str(), nullptr, 10));
+    flags = line.substr(tab2 + 1);
+    return true;
+  }
+  return false;
+}
+
+UINT KeyOf(const std::wstring& name) {
+  if (name == L"home") return VK_HOME;
+  if (name == L"end") return VK_END;
+  if (name == L"left") return VK_LEFT;
+  if (name == L"right") return VK_RIGHT;
+  if (name == L"up") return VK_UP;
+  if (name == L"down") return VK_DOWN;
+  if (name == L"space") return VK_SPACE;
+  if (name == L"return") return VK_RETURN;
+  return static_cast<UINT>(wcstoul(name.c_str(), nullptr, 16));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -270,6 +371,7 @@ int wmain(int argc, wchar_t** argv) {
     const WPARAM index = wcstoul(argv[3], nullptr, 10);
     SendMessageW(s.found, 0x1330 /* TCM_SETCURFOCUS */, index, 0);
     const LRESULT selected = SendMessageW(s.found, 0x130B /* TCM_GETCURSEL */, 0, 0);
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     WriteUtf8(std::to_wstring(selected) + L"\n");
     return selected == static_cast<LRESULT>(index) ? 0 : 1;
   }
@@ -307,6 +409,114 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"sendinput" && argc >= 3) {
     if (std::wstring(argv[2]) == L"--hex") return argc >= 4 ? SendText(FromHex(argv[3])) : 2;
     return SendText(argv[2]);
+  }
+  if (cmd == L"menu" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::wstring tree;
+    if (!ReadMenu(w, ParseMs(argc, argv, 3, 10000), tree)) return Fail(L"the menu could not be read", argv[2]);
+    WriteUtf8(tree);
+    return 0;
+  }
+  if (cmd == L"menu-command" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::wstring tree, flags;
+    UINT id = 0;
+    if (!ReadMenu(w, ParseMs(argc, argv, 4, 10000), tree)) return Fail(L"the menu could not be read", argv[2]);
+    if (!FindMenuId(tree, argv[3], id, flags)) {
+      std::fwprintf(stderr, L"kvprobe: menu items of '%ls':\n%ls", argv[2], tree.c_str());
+      return Fail(L"no menu item", argv[3]);
+    }
+    if (flags.find(L"disabled") != std::wstring::npos) return Fail(L"the menu item is disabled", argv[3]);
+    PostMessageW(w, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    WriteUtf8(std::to_wstring(id) + L"\n");
+    return 0;
+  }
+  if (cmd == L"wait-exists" && argc >= 3) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
+    do {
+      if (FindTopLevel(argv[2])) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"no window in time", argv[2]);
+  }
+  if (cmd == L"wait-contains" && argc >= 4) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring got;
+    do {
+      if (HWND w = FindTopLevel(argv[2])) {
+        got = WindowText(EditOf(w));
+        if (got.find(argv[3]) != std::wstring::npos) return 0;
+      }
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    WriteUtf8(got);
+    return 1;
+  }
+  if (cmd == L"wait-menu" && argc >= 4) {
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring tree, flags;
+    UINT id = 0;
+    do {
+      HWND w = FindTopLevel(argv[2]);
+      if (w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags)) return 0;
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    WriteUtf8(tree);
+    return 1;
+  }
+  if (cmd == L"wait-text" && argc >= 4) {
+    bool ok = false;
+    const std::wstring expected = ReadUtf8File(argv[3], ok);
+    if (!ok) return Fail(L"cannot read", argv[3]);
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring got;
+    do {
+      HWND w = FindTopLevel(argv[2]);
+      if (w) {
+        got = WindowText(EditOf(w));
+        if (got == expected) return 0;
+      }
+      Sleep(50);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    WriteUtf8(got);
+    return 1;
+  }
+  if (cmd == L"wait-focus-at" && argc >= 4) {
+    POINT p{static_cast<LONG>(wcstol(argv[2], nullptr, 10)), static_cast<LONG>(wcstol(argv[3], nullptr, 10))};
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
+    std::wstring cls = argc >= 6 ? argv[5] : L"";
+    for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+    do {
+      HWND at = WindowFromPoint(p);
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      if (at && GetGUIThreadInfo(GetWindowThreadProcessId(at, nullptr), &info) && info.hwndFocus &&
+          (info.hwndFocus == at || IsChild(at, info.hwndFocus))) {
+        std::wstring focusClass = ClassOf(info.hwndFocus);
+        for (auto& c : focusClass) c = static_cast<wchar_t>(towlower(c));
+        if (cls.empty() || focusClass == cls) return 0;
+      }
+      Sleep(30);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"no focus at the point", argv[2]);
+  }
+  if (cmd == L"post-keys" && argc >= 5) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ClassSearch s{argv[3], nullptr};
+    for (auto& c : s.cls) c = static_cast<wchar_t>(towlower(c));
+    EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no child of class", argv[3]);
+    for (int i = 4; i < argc; ++i) {
+      const UINT vk = KeyOf(argv[i]);
+      if (!vk) return Fail(L"unknown key", argv[i]);
+      const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+      PostMessageW(s.found, WM_KEYDOWN, vk, 1 | (scan << 16));
+      PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    }
+    return 0;
   }
   std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
   return 2;

@@ -10,7 +10,7 @@ start_in_front
 screenshot "$xid" main-window
 
 step "Help, About Kovira"
-about=$(open_from_menu "About Kovira" alt+h a) || fail "no about box"
+about=$(open_from_menu "About Kovira" "Help|About Kovira") || fail "no about box"
 texts=$(dialog_text "About Kovira")
 echo "$texts" | grep -q "100% free" || fail "about box texts: $texts"
 echo "$texts" | grep -q "God is Great" || fail "no link 'God is Great' in: $texts"

@@ -11,7 +11,7 @@ write_quiet_settings
 start_in_front
 
 step "Tools, Tamil Fonts Converter"
-conv=$(open_tool 0 "Kovira's Tamil Fonts Converter") || fail "the converter window did not open"
+conv=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "the converter window did not open"
 title=$(xdotool getwindowname "$conv")
 screenshot "$conv" converter-window
 probe exists "$title" >/dev/null || fail "the converter window is not known by its title"

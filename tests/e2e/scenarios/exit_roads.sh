@@ -36,7 +36,7 @@ step "setting 6 = 1: the close button hides; the tray menu's Exit exits"
 start_with_close_button 1
 probe close "$MAIN_TITLE"
 wait_hidden "$MAIN_TITLE" 10
-sleep 1
+sleep 1  # a time for the program to end: the check is that it does not
 kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
 tray_menu_exit
 wait_exit "$KOVIRA_PID" 20
@@ -70,7 +70,7 @@ start_with_close_button 2
 probe close "$MAIN_TITLE"
 wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
 press_button "$CLOSE_DIALOG_TITLE" " Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) button."
-sleep 1
+sleep 1  # a time for the dialog to close: the check is that it does not
 is_shown "$CLOSE_DIALOG_TITLE" || fail "ticking the option closed the dialog"
 press_button "$CLOSE_DIALOG_TITLE" "Cancel"
 wait_gone "$CLOSE_DIALOG_TITLE" 10

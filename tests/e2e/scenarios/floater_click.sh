@@ -15,16 +15,15 @@ install_copy
 write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
 # click_floater X Y: a left click in the floater's window.
-click_floater() {
-  xdotool mousemove --window "$floater_xid" "$1" "$2" click 1
-  sleep 0.5
-}
+click_floater() { xdotool mousemove --window "$floater_xid" "$1" "$2" click 1; }
+
+# The row's "Selected" cell: green when typing is on, red when it is off.
+ON=00C000 OFF=FF0000
 
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
-sleep 1
-read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
+read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" $OFF) ||
   fail "the starting row is not painted switched off"
 step "row 1 is at $cell_x,$cell_y in the floater"
 start_target
@@ -36,20 +35,21 @@ probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
 
 step "a click on the row switches typing on with its LFK"
 click_floater "$cell_x" "$cell_y"
-wait_colour "$floater_xid" "$KV_SCENARIO.on" 00C000 >/dev/null || fail "the row is not painted selected"
+wait_colours "$floater_xid" "$KV_SCENARIO.on" $ON $OFF >/dev/null || fail "the row is not painted selected"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "a click on the same row switches typing off"
 click_floater "$((cell_x - 150))" "$cell_y"
-wait_colour "$floater_xid" "$KV_SCENARIO.off" FF0000 >/dev/null || fail "the row is not painted switched off"
+wait_colours "$floater_xid" "$KV_SCENARIO.off" $OFF $ON >/dev/null || fail "the row is not painted switched off"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "ok "
 expect_text "$TARGET_TITLE" "வணக்கம் ok "
 
 step "a third click switches typing on again"
 click_floater "$cell_x" "$cell_y"
+wait_colours "$floater_xid" "$KV_SCENARIO.on-again" $ON $OFF >/dev/null || fail "the row is not painted selected again"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"
 type_text "vaNakkam"
 expect_text "$TARGET_TITLE" "வணக்கம் ok வணக்கம்"

@@ -10,11 +10,17 @@ trap 'kv_cleanup; remove_install' EXIT
 FLOATER_TITLE="Lfks Floater"
 OTHER_TITLE="OtherApplication"
 
-# to_front XID TITLE: that application comes to the front. (The two test windows
-# overlap, so a click could land on the other one.)
+# The floater's row of the LFK in use: its "Selected" cell is green while typing
+# is on, red while it is off or paused.
+ON=00C000 OFF=FF0000
+
+# to_front XID TITLE ON|OFF: that application comes to the front, and the main
+# window's focus watch shows typing resumed (ON) or paused (OFF) in the floater.
+# (The two test windows overlap, so a click could land on the other one.)
 to_front() {
   focus_window "$1" "$2"
-  sleep 0.6  # a few ticks of the main window's timer
+  wait_colours "$floater_xid" "$KV_SCENARIO.state" "$3" "$([ "$3" = $ON ] && echo $OFF || echo $ON)" >/dev/null ||
+    fail "typing did not show $([ "$3" = $ON ] && echo on || echo paused) with '$2' in front"
   probe wait-foreground "$2" 1000 || fail "'$2' did not stay in front (Wine sees: '$(probe foreground || true)')"
 }
 
@@ -26,36 +32,34 @@ write_floater_settings 0 0 0 0 0 0 0 0 1 1
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
-sleep 1
 window_shot "$floater_xid" "$KV_SCENARIO.start"
 
 start_program kvtarget.exe "$OTHER_TITLE"
 other_xid=$(wait_window "$OTHER_TITLE")
 start_target
-sleep 0.5
 
 step "'Hook the Typing Window' ties typing to the target, where it converts"
 read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
 window_shot "$floater_xid" "$KV_SCENARIO.hooked"
-to_front "$TARGET_XID" "$TARGET_TITLE"
+to_front "$TARGET_XID" "$TARGET_TITLE" $ON
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "another application in front: typing pauses, its keys pass unchanged"
-to_front "$other_xid" "$OTHER_TITLE"
+to_front "$other_xid" "$OTHER_TITLE" $OFF
 type_text "vaNakkam"
 expect_text "$OTHER_TITLE" "vaNakkam"
 window_shot "$floater_xid" "$KV_SCENARIO.paused"
 
 step "back in the target: typing resumes by itself"
-to_front "$TARGET_XID" "$TARGET_TITLE"
+to_front "$TARGET_XID" "$TARGET_TITLE" $ON
 type_text "vaNakkam"
 expect_text "$TARGET_TITLE" "வணக்கம் வணக்கம்"
 
 step "and pauses again"
-to_front "$other_xid" "$OTHER_TITLE"
+to_front "$other_xid" "$OTHER_TITLE" $OFF
 type_text " ok"
 expect_text "$OTHER_TITLE" "vaNakkam ok"
 close_kovira

@@ -18,14 +18,12 @@ write_floater_settings 0 0 0 0 0 0 0 0 1 0
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
-sleep 1
 read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
   fail "the starting row is not painted switched off"
 start_target
 
 step "no window hooked: a click in the floater changes nothing"
 xdotool mousemove --window "$floater_xid" "$cell_x" "$cell_y" click 1
-sleep 0.5
 # The grid's first click shows its hint for focused typing.
 wait_message_box 10 | grep -q "Hook the Typing Window" || fail "no hint for focused typing"
 probe close "Kovira++" || true
@@ -37,14 +35,12 @@ type_text "a"
 expect_text "$TARGET_TITLE" "a"
 
 step "PrtScr 1 switches typing on for the application in front"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing ON"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "aவணக்கம் "
 
 step "PrtScr 1 again in the same application switches typing off"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing OFF"
 type_text "ok"
 expect_text "$TARGET_TITLE" "aவணக்கம் ok"
 close_kovira

@@ -10,12 +10,12 @@ write_quiet_settings
 start_in_front
 
 step "Tools, Ravid Oredi Deruvi: the first font's characters are counted"
-viewer=$(open_tool 7 "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
+viewer=$(open_tool "Ravid Oredi Deruvi" "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
 title=$(xdotool getwindowname "$viewer")
 deadline=$((SECONDS + 20))
 until dialog_text "$title" | grep -Eq "^[1-9][0-9]* characters"; do
   [ $SECONDS -ge $deadline ] && fail "no character count in: $(dialog_text "$title")"
-  sleep 0.3
+  sleep 0.2
 done
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
 screenshot "$viewer" ravid-oredi-deruvi
@@ -23,9 +23,9 @@ probe close "$title" || fail "could not close the Ravid Oredi Deruvi"
 probe wait-gone "$title" 10000 || fail "the Ravid Oredi Deruvi stayed"
 
 step "Tools, Fonts and Styles Info: the Fonts folder is listed"
-styles=$(open_tool 8 "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
+styles=$(open_tool "Fonts and Styles Info" "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
 title=$(xdotool getwindowname "$styles")
-sleep 1
+sleep 1  # a time for a message box to come up: the check is that none does
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
 screenshot "$styles" fonts-and-styles
 probe close "$title" || fail "could not close the Fonts and Styles Info window"

@@ -10,7 +10,7 @@ install_copy
 start_in_front
 
 step "Tools, Unicode Fonts Viewer: the scan lists the Tamil fonts"
-lister_xid=$(open_tool 9 "Unicode Fonts Lister | ") || fail "no Unicode Fonts Lister window"
+lister_xid=$(open_tool "Unicode Fonts Viewer" "Unicode Fonts Lister | ") || fail "no Unicode Fonts Lister window"
 lister=$(xdotool getwindowname "$lister_xid")
 texts=$(dialog_text "$lister")
 echo "$texts" | grep -q "^Tamil Unicode fonts = [1-9]" || fail "no Tamil fonts listed: $texts"
@@ -23,7 +23,7 @@ wait_hidden "$lister" 10
 probe exists "$lister" || fail "the lister was unloaded instead of hidden"
 
 step "Tools, Fonts Viewer: the first font's characters"
-viewer_xid=$(open_tool 6 "Font Viewer | ") || fail "no Font Viewer window"
+viewer_xid=$(open_tool "Fonts Viewer" "Font Viewer | ") || fail "no Font Viewer window"
 viewer=$(xdotool getwindowname "$viewer_xid")
 edits=$(probe visible-edits "$viewer")
 echo "$edits" | grep -q "^[1-9][0-9]* Characters" || fail "no character count: $edits"

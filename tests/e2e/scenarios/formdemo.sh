@@ -28,8 +28,21 @@ at() {
   read -r _ x y w h <<<"$line"
   if [ $# -ge 3 ]; then echo "$((x + $2)) $((y + $3))"; else echo "$((x + w / 2)) $((y + h / 2))"; fi
 }
-click() { xdotool mousemove --sync $(at "$@") click 1; sleep 0.3; }
-double_click() { xdotool mousemove --sync $(at "$@") click --repeat 2 --delay 80 1; sleep 0.3; }
+# click NAME [DX DY] / double_click NAME [DX DY]: clicks the control, then waits until
+# the window under the mouse (the control; for the double click, the grid's cell
+# editor) has the keyboard focus, so that the keys that follow reach it.
+click() {
+  local p
+  p=$(at "$@")
+  xdotool mousemove --sync $p click 1
+  probe wait-focus-at $p 10000 || fail "$1 did not take the focus after a click"
+}
+double_click() {
+  local p
+  p=$(at "$@")
+  xdotool mousemove --sync $p click --repeat 2 --delay 80 1
+  probe wait-focus-at $p 10000 edit || fail "$1 did not take the focus after a double click"
+}
 
 step "tick the check box, pick the second option"
 click chkTick
@@ -76,7 +89,7 @@ expect_state "timerTicking=1"
 
 step "close the demo: it saves again and ends"
 rm -f "$state"
-click cmdClose
+xdotool mousemove --sync $(at cmdClose) click 1
 wait_exit "$pid" 20
 expect_state "text=hello kovira"
 echo "PASS [$KV_SCENARIO]"

@@ -16,15 +16,16 @@ type_text "a"
 expect_text "$TARGET_TITLE" "a"
 probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
 
-step "the hotkey switches typing on"
+step "the hotkey switches typing on (the Help menu's switch then reads 'Stop')"
+wait_menu_item "'Start' Global Typing"
 press_keys ctrl+alt+k
-sleep 0.3
+wait_menu_item "'Stop' Global Typing"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "the hotkey again switches typing off"
 press_keys ctrl+alt+k
-sleep 0.3
+wait_menu_item "'Start' Global Typing"
 type_text "ok"
 expect_text "$TARGET_TITLE" "வணக்கம் ok"
 screenshot "$TARGET_XID" global-hotkey-target

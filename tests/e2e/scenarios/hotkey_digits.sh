@@ -11,20 +11,17 @@ wait_window "$MAIN_TITLE" >/dev/null
 start_target
 
 step "PrtScr 2 chooses the LFK of digit 2 (Hindi phonetic)"
-press_keys Print 2
-sleep 0.5
+hotkey_switch 2 "Hindi Typing ON"
 type_text "namaste "
 expect_text "$TARGET_TITLE" "नमस्ते "
 
 step "PrtScr 1 chooses the built-in Tamil LFK"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing ON"
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "नमस्ते வணக்கம் "
 
 step "PrtScr 0 switches typing off; keys pass unchanged"
-press_keys Print 0
-sleep 0.5
+hotkey_switch 0 "Tamil Typing OFF"
 type_text "ok"
 expect_text "$TARGET_TITLE" "नमस्ते வணக்கம் ok"
 close_kovira

@@ -28,26 +28,22 @@ wait_window "$MAIN_TITLE" >/dev/null
 start_target
 
 step "PrtScr 2 chooses the XML keymap TamilNet99"
-press_keys Print 2
-sleep 0.5
+hotkey_switch 2 " Tamil-Unicode-TamilNet99 "
 type_text "vphhkf "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "PrtScr 3 chooses the TSCII data-file LFK"
-press_keys Print 3
-sleep 0.5
+hotkey_switch 3 " Tamil-TSCII-PhoneticTransliteration "
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் $tscii_word "
 
 step "PrtScr 1 chooses the built-in Tamil scheme"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 " Tamil-Unicode-PhoneticTransliteration "
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் $tscii_word வணக்கம் "
 
 step "PrtScr 1 again switches typing off"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing OFF"
 type_text "ok"
 expect_text "$TARGET_TITLE" "வணக்கம் $tscii_word வணக்கம் ok"
 close_kovira

@@ -27,25 +27,27 @@ xid=""
 deadline=$((SECONDS + 10))
 until [ -n "$xid" ] || [ $SECONDS -ge $deadline ]; do
   xid=$(xdotool search --onlyvisible --name "^LFK \(Language" 2>/dev/null | head -1) || true
-  sleep 0.2
+  [ -n "$xid" ] || sleep 0.2
 done
 [ -n "$xid" ] || fail "no LFK manager window"
 title=$(xdotool getwindowname "$xid")
-focus_window "$xid" "$title"
 
-step "a click in the list, then Space on the second LFK's 'Top?' box"
-xdotool mousemove --window "$xid" 220 260 click 1
-sleep 0.3
-press_keys Home Right Left Left Left Left Left Right Right Right Right Down space
-sleep 0.5
-screenshot "$xid" lfk-manager-moved
+step "Space on the second LFK's 'Top?' box"
+# The keys go straight to the list's window, whichever window has the keyboard
+# focus: Home, the first column, four columns right ('Top?'), the second row, Space.
+probe post-keys "$title" KoviraGrid home right left left left left left right right right right down space ||
+  fail "no LFK list in the manager"
 
 step "Finalize keeps the new order"
+# The button's click is posted after the keys to the same window thread: it comes after them.
 press_button "$title" "Finalize the LFKs List"
-sleep 0.5
-got=$(list_lines 2 | tr '\n' '|')
-[ "$got" = "Hindi-Unicode-PhoneticTransliteration 1|Tamil-Unicode-PhoneticTransliteration 2|" ] ||
-  fail "the finalized list begins '$got'"
+deadline=$((SECONDS + 10))
+want="Hindi-Unicode-PhoneticTransliteration 1|Tamil-Unicode-PhoneticTransliteration 2|"
+until got=$(list_lines 2 2>/dev/null | tr '\n' '|') && [ "$got" = "$want" ]; do
+  [ $SECONDS -ge $deadline ] && fail "the finalized list begins '$got'"
+  sleep 0.1
+done
+screenshot "$xid" lfk-manager-moved
 
 probe close "$title" || fail "could not close the LFK manager"
 close_kovira

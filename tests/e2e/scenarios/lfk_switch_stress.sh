@@ -31,19 +31,12 @@ start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 start_target
 
-# expect_run EXPECTED [KEYS]: waits for the target to hold EXPECTED, first as long
-# as KEYS keys take at 60 a second (every read-back starts a Wine process);
-# keeps both texts when it does not come.
+# expect_run EXPECTED: waits for the target to hold EXPECTED (one kvprobe polls
+# inside Wine); keeps both texts when it does not come.
 expect_run() {
-  local expected="$1" got deadline=$((SECONDS + 120))
-  sleep "$(echo "${2:-0} / 60" | bc -l)"
-  while :; do
-    got="$(read_text "$TARGET_TITLE" || true; echo x)"
-    got="${got%x}"
-    [ "$got" = "$expected" ] && return 0
-    [ $SECONDS -ge $deadline ] && break
-    sleep 0.5
-  done
+  local expected="$1" got file="$KV_TMP/run-expected.txt"
+  printf '%s' "$expected" >"$file"
+  got="$(probe wait-text "$TARGET_TITLE" "$(win_path "$file")" 120000)" && return 0
   printf '%s' "$got" >"$KV_ARTIFACTS/$KV_SCENARIO.got.txt"
   printf '%s' "$expected" >"$KV_ARTIFACTS/$KV_SCENARIO.expected.txt"
   cmp "$KV_ARTIFACTS/$KV_SCENARIO.expected.txt" "$KV_ARTIFACTS/$KV_SCENARIO.got.txt" >&2 || true
@@ -66,7 +59,7 @@ while [ $keys -lt "$total" ]; do
   keys=$((keys + ${#chunk}))
   run=$((run + 1))
   if [ "$drain" = 1 ]; then
-    expect_run "$expected" ${#chunk}
+    expect_run "$expected"
     probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
     expected=""
   fi

@@ -87,40 +87,33 @@ shown_window() {
   done
 }
 
-# menu_until CHECK KEYS...: with the main window ($xid) in front, opens a menu by the
-# first key and picks an item by the rest, until CHECK (a command) succeeds; three
-# tries. Wine may move the focus to its tray window as a window closes, and a menu key
-# is then lost to the desktop: what is open is closed and the choice made again.
-menu_until() {
-  local check="$1" try
-  shift
-  for try in 1 2 3; do
-    focus_window "$xid" "$MAIN_TITLE"
-    press_keys "$1"
-    sleep 0.3
-    [ $# -gt 1 ] && press_keys "${@:2}"
-    eval "$check" && return 0
-    screenshot "$xid" "menu-retry-$(date +%s%N)"
-    press_keys Escape Escape
-  done
-  return 1
+# menu_command PATH: chooses the main window's menu item PATH ("Tools|URL Normalizer",
+# captions joined by '|') by posting the item's own WM_COMMAND to the window, so it
+# does not matter which window Wine gives the keyboard focus.
+menu_command() {
+  probe menu-command "$MAIN_TITLE" "$1" >/dev/null || fail "could not choose the menu item '$1' of the main window"
 }
 
-# open_from_menu PREFIX KEYS...: picks a menu item as menu_until does and prints the
-# id of the window it opens, whose title begins with PREFIX.
+# menu_items: the main window's menu items, one "path<TAB>id<TAB>flags" line each.
+menu_items() { probe menu "$MAIN_TITLE"; }
+
+# wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
+# (a caption that tells a state, such as "'Stop' Global Typing").
+wait_menu_item() {
+  local items
+  items=$(probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
+  fail "no menu item '$1' within ${2:-10} s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
+}
+
+# open_from_menu PREFIX PATH: chooses the menu item PATH and prints the id of the window
+# it opens, whose title begins with PREFIX.
 open_from_menu() {
-  local prefix="$1"
-  shift
-  menu_until "shown_window $(printf %q "$prefix") 20" "$@"
+  menu_command "$2"
+  shown_window "$1" 20
 }
 
-# open_tool DOWNS PREFIX: the Tools menu's item DOWNS steps below the first one, as
-# open_from_menu.
-open_tool() {
-  local keys=(alt+t) i
-  for ((i = 0; i < $1; i++)); do keys+=(Down); done
-  open_from_menu "$2" "${keys[@]}" Return
-}
+# open_tool CAPTION PREFIX: the Tools menu's item CAPTION, as open_from_menu.
+open_tool() { open_from_menu "$2" "Tools|$1"; }
 
 # close_kovira: closes the main window and waits for the program to end. When the
 # close button asks first (the installed settings do), the answer is "Exit".
@@ -139,6 +132,24 @@ close_kovira() {
 }
 CLOSE_DIALOG_TITLE="Exit"
 NOTE_TITLE="Kovira++ Notification"
+
+# note_text: the text of the program's note window (empty when there is none yet).
+note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
+
+# wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
+wait_note() {
+  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
+    fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
+}
+
+# hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
+# shows says TEXT ("Hindi Typing ON", "Tamil Typing OFF"): it is shown once the switch
+# is done. The note's old text is wiped first, so that only this switch can match.
+hotkey_switch() {
+  probe settext "$NOTE_TITLE" "" 2>/dev/null || true
+  press_keys Print "$1"
+  wait_note "$2"
+}
 
 # is_shown TITLE: true while a window with exactly TITLE is mapped on the screen.
 is_shown() {
@@ -163,24 +174,21 @@ wait_hidden() {
   done
 }
 
-# click_tray_icon BUTTON [N]: clicks the N-th icon (from 1) of Wine's own tray window,
-# where the icons stand when no desktop tray runs.
+# click_tray_icon BUTTON [N [DX]]: clicks the N-th icon (from 1) of Wine's own tray
+# window, where the icons stand when no desktop tray runs; DX pixels right of its centre.
 click_tray_icon() {
-  local button="$1" n="${2:-1}" id geometry x y w h size
+  local button="$1" n="${2:-1}" dx="${3:-0}" id x y h size X Y WIDTH HEIGHT WINDOW SCREEN
   id=$(wait_window "Wine System Tray" 20)
   eval "$(xdotool getwindowgeometry --shell "$id")"
   x=$X; y=$Y; h=$HEIGHT
   size=$h  # the icons are square, one beside the other
-  xdotool mousemove --sync $((x + (n - 1) * size + size / 2)) $((y + h / 2)) click "$button"
+  xdotool mousemove --sync $((x + (n - 1) * size + size / 2 + dx)) $((y + h / 2)) click "$button"
 }
 
 # wait_message_box: waits for a message box of the program and prints its texts.
 wait_message_box() {
-  local secs="${1:-20}" deadline=$((SECONDS + ${1:-20}))
-  until probe exists "Kovira++" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && fail "no message box of Kovira++ within ${secs} s"
-    sleep 0.1
-  done
+  local secs="${1:-20}"
+  probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null || fail "no message box of Kovira++ within ${secs} s"
   dialog_text "Kovira++"
 }
 
@@ -210,26 +218,33 @@ colour_centre() {
 # wait_colour XID NAME HEX [SECONDS]: takes pictures of the window (NAME.png) until one
 # shows that colour, and prints the colour's centre "x y"; false when none did. A
 # repaint can lag behind a click on a loaded machine.
-wait_colour() {
-  local at deadline=$((SECONDS + ${4:-10}))
+wait_colour() { wait_colours "$1" "$2" "$3" "" "${4:-10}"; }
+
+# wait_colours XID NAME HEX ABSENT [SECONDS]: as wait_colour, until a picture shows HEX
+# and not the colour ABSENT (none when empty).
+wait_colours() {
+  local at deadline=$((SECONDS + ${5:-10}))
   while :; do
     window_shot "$1" "$2"
     at=$(colour_centre "$KV_ARTIFACTS/$2.png" "$3")
-    [ -n "$at" ] && { echo "$at"; return 0; }
+    if [ -n "$at" ] && { [ -z "$4" ] || [ -z "$(colour_centre "$KV_ARTIFACTS/$2.png" "$4")" ]; }; then
+      echo "$at"
+      return 0
+    fi
     [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.3
+    sleep 0.1
   done
 }
 
 # window_shot XID NAME: a PNG of the window into the artefacts folder; a window
-# that has only just come up may need a moment.
+# that has only just come up may not be ready for a picture yet.
 window_shot() {
-  local tries
-  for tries in 1 2 3 4 5 6 7 8 9 10; do
-    import -window "$1" "$KV_ARTIFACTS/$2.png" 2>/dev/null && [ -s "$KV_ARTIFACTS/$2.png" ] && return 0
-    sleep 0.5
+  local deadline=$((SECONDS + 5))
+  until import -window "$1" "$KV_ARTIFACTS/$2.png" 2>/dev/null && [ -s "$KV_ARTIFACTS/$2.png" ]; do
+    [ $SECONDS -ge $deadline ] && fail "screenshot $2 failed"
+    step "retry: no picture of window $1 yet ($2)"
+    sleep 0.2
   done
-  fail "screenshot $2 failed"
 }
 
 # click_to_front XID TITLE: a click in the window's lower right corner brings it
@@ -238,8 +253,9 @@ click_to_front() {
   local tries WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
   for tries in 1 2 3 4 5; do
+    [ "$tries" -gt 1 ] && step "retry: the click did not bring '$2' to the front (Wine sees: '$(probe foreground || true)')"
     xdotool mousemove --window "$1" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
-    probe wait-foreground "$2" 2000 && { sleep 0.3; return 0; }
+    probe wait-foreground "$2" 2000 && return 0
   done
   fail "window '$2' did not come to the front (Wine sees: '$(probe foreground || true)')"
 }

@@ -15,15 +15,6 @@ dismiss_message() {
   probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
 }
 
-# message_within SECONDS: true once the program's message box exists.
-message_within() {
-  local deadline=$((SECONDS + $1))
-  until probe exists "Kovira++" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-
 # wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
 # carry the version suffix); sets FOUND_XID and FOUND_TITLE.
 wait_titled() {
@@ -31,10 +22,10 @@ wait_titled() {
   FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
 }
 
-# open_found PREFIX KEYS...: opens a window from a menu (open_from_menu); sets
+# open_found PREFIX PATH: opens a window from a menu (open_from_menu); sets
 # FOUND_XID and FOUND_TITLE.
 open_found() {
-  FOUND_XID=$(open_from_menu "$@") || fail "no window titled '$1...' from the keys ${*:2}"
+  FOUND_XID=$(open_from_menu "$@") || fail "no window titled '$1...' from the menu item '$2'"
   FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
 }
 
@@ -78,26 +69,21 @@ close_tool() {
   wait_hidden "$FOUND_XID"
 }
 
-step "Tools: every tool item opens its window or says it is not in this build (separators skipped)"
-downs=0
+step "Tools: every tool item opens its window or says it is not in this build"
 for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
                "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
                "Fonts Viewer" "Ravid Oredi Deruvi" "Fonts and Styles Info" "Unicode Fonts Viewer" \
                "All Unicode Characters Viewer" "-" "URL Normalizer"; do
   if [ "$caption" != "-" ]; then
     step "  $caption"
-    keys=(alt+t)
-    for ((i = 0; i < downs; i++)); do keys+=(Down); done
-    keys+=(Return)
     title=$(tool_title "$caption")
     if [ -n "$title" ]; then
-      open_found "$title" "${keys[@]}"
+      open_found "$title" "Tools|$caption"
       close_tool
     else
-      menu_until "message_within 5" "${keys[@]}" || fail "Tools, $caption: no message"
+      menu_command "Tools|$caption"
       dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
     fi
-    downs=$((downs + 1))
   fi
 done
 # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
@@ -107,7 +93,7 @@ close_tool
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
 
 step "Settings menu: the Settings window"
-open_found Settings alt+s
+open_found Settings "Settings"
 screenshot "$FOUND_XID" menus-settings-window
 probe close "$FOUND_TITLE" || fail "could not close the Settings window"
 wait_hidden "$FOUND_XID"
@@ -122,15 +108,15 @@ wait_hidden "$FOUND_XID"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 
 step "Help, Technical, Win1252 Table: the table window"
-open_found "Win1252 Table" alt+h Down Down Right Return
+open_found "Win1252 Table" "Help|Technical|Win1252 Table"
 close_tool
 
 step "Help, About Kovira"
-open_from_menu "About Kovira" alt+h Down Down Down Return >/dev/null || fail "no about box"
+open_from_menu "About Kovira" "Help|About Kovira" >/dev/null || fail "no about box"
 probe close "About Kovira" || fail "could not close the about box"
 
 step "'Start' Global Typing while typing in one application: the message"
-menu_until "message_within 5" alt+h Right Return || fail "'Start' gave no message"
+menu_command "'Start' Global Typing"
 dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
 
 step "tabs: each page shows its text"
@@ -151,12 +137,16 @@ tab=0
 for name in Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
   tab=$((tab + 1))
   probe tab-select "$MAIN_TITLE" "$tab" >/dev/null || fail "could not choose the tab $name"
-  sleep 0.2
   case "$name" in
     Editor) expect_page Editor "small Unicode editor" ;;
     Tools) expect_page Tools "Every tool of the Tools menu is part of this build of Kovira++" ;;
     Help) expect_page Help "towards it." ;;
-    Mappings) dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." || fail "the Mappings labels are not shown" ;;
+    Mappings)
+      for _ in $(seq 100); do
+        dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." && break
+        sleep 0.1
+      done
+      dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." || fail "the Mappings labels are not shown" ;;
   esac
   screenshot "$xid" "tab-$(printf %02d $tab)-${name// /-}"
 done

@@ -38,15 +38,16 @@ probe wait-foreground "$TARGET_TITLE" 2000 || fail "the focus left the target"
 
 step "closing the hidden window once more asks nothing and hides again"
 probe close "$MAIN_TITLE"
-sleep 1
+sleep 1  # a time for the program to end: the check is that it does not
 kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended"
 
 step "the tray menu's Exit asks first (setting 8) and ends the program"
 tray_menu_exit
 wait_message_box 10 | grep -q "Are you sure you want to exit?" || fail "no question before the exit"
-for tries in 1 2 3 4 5; do  # the box may still be building its buttons
-  probe press "Kovira++" "Yes" && break
-  sleep 0.3
+deadline=$((SECONDS + 10))
+until probe press "Kovira++" "Yes" 2>/dev/null; do  # the box may still be building its buttons
+  [ $SECONDS -ge $deadline ] && fail "no 'Yes' button in the question"
+  sleep 0.1
 done
 wait_exit "$KOVIRA_PID" 20
 echo "PASS [$KV_SCENARIO]"

@@ -53,11 +53,11 @@ step "first run: typing starts with row 1 (Tamil); PrtScr 2 chooses Hindi"
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 wait_window "$FLOATER_TITLE" >/dev/null
+wait_menu_item "'Stop' Global Typing"  # instant typing is on
 start_target
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
-press_keys Print 2
-sleep 0.5
+hotkey_switch 2 "Hindi Typing ON"
 type_text "namaste "
 expect_text "$TARGET_TITLE" "வணக்கம் नमस्ते "
 close_kovira
@@ -69,7 +69,7 @@ probe settext "$TARGET_TITLE" "" || true
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 floater_xid=$(wait_window "$FLOATER_TITLE")
-sleep 1
+wait_menu_item "'Stop' Global Typing"  # instant typing is on
 screenshot "$floater_xid" "$KV_SCENARIO.floater"
 # The target kept the X focus while Kovira's windows came up: move it away and back.
 xdotool windowfocus --sync "$floater_xid" 2>/dev/null || true

@@ -26,7 +26,7 @@ write_quiet_settings
 start_in_front
 
 step "Tools, Reverse Transliterator"
-RT_XID=$(open_tool 4 "$RT_TITLE_PREFIX") || fail "the Reverse Transliterator did not open"
+RT_XID=$(open_tool "Reverse Transliterator" "$RT_TITLE_PREFIX") || fail "the Reverse Transliterator did not open"
 RT_TITLE=$(xdotool getwindowname "$RT_XID")
 
 step "convert a Tamil text"

@@ -50,7 +50,8 @@ pick() {
   # A closed drop-down may leave the X focus nowhere: give it back first.
   focus_window "$XID" "$TITLE"
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
-  sleep 0.5
+  # The double click opens the row's drop-down over the cell, with the keyboard focus.
+  probe wait-focus-at $((x + w / 2)) $((y + h / 2)) 10000 combobox || fail "no drop-down with the focus on row $1"
   press_keys "$2" Return
 }
 

@@ -21,8 +21,8 @@ click_tray_icon 1
 wait_hidden "$MAIN_TITLE" 10
 
 step "the next left click shows it again"
-sleep 1  # not a double-click
-click_tray_icon 1
+# A click a few pixels away from the last one is never taken for its second click.
+click_tray_icon 1 1 6
 wait_shown "$MAIN_TITLE" 10
 
 close_kovira

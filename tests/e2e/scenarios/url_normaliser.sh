@@ -9,14 +9,14 @@ install_copy
 start_in_front
 
 step "Tools, URL Normalizer (the last item)"
-uxid=$(open_from_menu "URL Normalizer | " alt+t End Return) || fail "the URL normaliser did not open"
+uxid=$(open_tool "URL Normalizer" "URL Normalizer | ") || fail "the URL normaliser did not open"
 title=$(xdotool getwindowname "$uxid")
 focus_window "$uxid" "$title"
 
 step "typing a percent-encoded address into the upper box"
 read -r left top right bottom < <(probe child-rect "$title" richedit50w) || fail "no input box"
 xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
-sleep 0.3
+probe wait-focus-at $(((left + right) / 2)) $(((top + bottom) / 2)) 10000 || fail "the input box did not take the focus"
 type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
 expected='https://ta.example/தமிழ்'
 deadline=$((SECONDS + 10))

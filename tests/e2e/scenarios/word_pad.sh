@@ -10,7 +10,7 @@ write_quiet_settings
 start_in_front
 
 step "Tools, Diz Izozoravuruzid: the pad opens"
-pad_xid=$(open_tool 2 "Neo Transliteration") || fail "the pad did not open from the Tools menu"
+pad_xid=$(open_tool "Diz Izozoravuruzid" "Neo Transliteration") || fail "the pad did not open from the Tools menu"
 PAD_TITLE=$(xdotool getwindowname "$pad_xid")
 focus_window "$pad_xid" "$PAD_TITLE"
 xdotool mousemove --window "$pad_xid" 300 120 click 1

@@ -14,20 +14,20 @@ wait_window "$MAIN_TITLE" >/dev/null
 start_target
 
 step "PrtScr 1: the built-in Tamil LFK; n then the modifier x gives its alternative"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing ON"
 type_text "anx "
 expect_text "$TARGET_TITLE" "அண் "
 
 step "PrtScr 0: typing off; the box unticked in the main window switches the alternatives off"
-press_keys Print 0
-sleep 0.5
+hotkey_switch 0 "Tamil Typing OFF"
 press_button "$MAIN_TITLE" "Use extended mappings (Lx, rx, nx, etc.)"
-sleep 0.5
-settings_text | grep -A1 "Extended Mappings" | tail -1 | grep -qx 0 || fail "the untick was not stored"
+deadline=$((SECONDS + 10))
+until settings_text 2>/dev/null | grep -A1 -x '`````Extended Mappings' | tail -1 | grep -qx 0; do
+  [ $SECONDS -ge $deadline ] && fail "the untick was not stored: $(settings_text | grep -A1 -x '`````Extended Mappings' | tr '\n' ' ')"
+  sleep 0.1
+done
 focus_window "$TARGET_XID" "$TARGET_TITLE"
-press_keys Print 1
-sleep 0.5
+hotkey_switch 1 "Tamil Typing ON"
 type_text "anx "
 expect_text "$TARGET_TITLE" "அண் அன்ஃஸ் "
 close_kovira

@@ -1,0 +1,14 @@
+// What kvprobe and kvmenuhook share: the request message and the answer's memory.
+#pragma once
+#include <windows.h>
+
+namespace kvmenu {
+constexpr wchar_t kRequestMessage[] = L"KoviraProbeMenuRequest";
+constexpr wchar_t kMappingPrefix[] = L"KoviraProbeMenu-";  // then the requesting process id
+constexpr unsigned kTextUnits = 60000;
+struct Shared {
+  volatile LONG done;
+  LONG hasMenu;
+  wchar_t text[kTextUnits];
+};
+}  // namespace kvmenu

@@ -1,0 +1,87 @@
+// kvmenuhook: a message hook that kvprobe sets on the thread of another program's
+// window, so that the menu bar of that window is read inside its own process
+// (Wine hands menus of other processes to no one). The hook answers one
+// registered message: it writes the menu tree into kvprobe's shared memory.
+#include <windows.h>
+
+#include <string>
+
+#include "kvmenu_shared.h"
+
+namespace {
+
+std::wstring PlainCaption(const wchar_t* text) {
+  std::wstring plain;
+  for (const wchar_t* p = text; *p && *p != L'\t'; ++p) {
+    if (*p == L'&') {
+      if (p[1] != L'&') continue;
+      ++p;
+    }
+    plain.push_back(*p);
+  }
+  const size_t first = plain.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  return plain.substr(first, plain.find_last_not_of(L' ') - first + 1);
+}
+
+// One line per item: "path<TAB>id<TAB>flags", the path's captions (without '&', the
+// accelerator text and the blanks around them) joined by '|'.
+void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[512] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 511;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+    if (info.fType & MFT_SEPARATOR) {
+      out += prefix + L"-\t0\tseparator\n";
+      continue;
+    }
+    const std::wstring path = prefix + PlainCaption(text);
+    std::wstring flags;
+    if (info.fState & MFS_CHECKED) flags += L"checked ";
+    if (info.fState & MFS_DISABLED) flags += L"disabled ";
+    if (info.hSubMenu) flags += L"submenu ";
+    out += path + L"\t" + std::to_wstring(info.wID) + L"\t" + flags + L"\n";
+    if (info.hSubMenu) DumpMenu(info.hSubMenu, path + L"|", out);
+  }
+}
+
+void Answer(HWND hwnd, DWORD requester) {
+  const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(requester);
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
+  if (!mapping) return;
+  auto* shared = static_cast<kvmenu::Shared*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(kvmenu::Shared)));
+  if (shared) {
+    std::wstring out;
+    HMENU menu = GetMenu(hwnd);
+    if (menu) DumpMenu(menu, L"", out);
+    const size_t n = out.size() < kvmenu::kTextUnits - 1 ? out.size() : kvmenu::kTextUnits - 1;
+    out.copy(shared->text, n);
+    shared->text[n] = L'\0';
+    shared->hasMenu = menu ? 1 : 0;
+    InterlockedExchange(&shared->done, 1);
+    UnmapViewOfFile(shared);
+  }
+  CloseHandle(mapping);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK KvMenuGetMsgProc(int code, WPARAM wp, LPARAM lp) {
+  static const UINT request = RegisterWindowMessageW(kvmenu::kRequestMessage);
+  if (code == HC_ACTION && wp == PM_REMOVE) {
+    auto* msg = reinterpret_cast<MSG*>(lp);
+    if (msg->message == request) {
+      Answer(msg->hwnd, static_cast<DWORD>(msg->wParam));
+      msg->message = WM_NULL;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// The hook procedure's address, without the decorated name of a stdcall export.
+extern "C" __declspec(dllexport) HOOKPROC KvMenuHookProc() { return KvMenuGetMsgProc; }
