@@ -572,7 +572,9 @@ void MainWindow::optHookingType_Click(int index) {
     StartStopGlobalTyping.SetCaption(u"'Start' Global Typing");
   }
   SaveMainSetting(kKeyGlobalTyping);
-  lfkGrid.SetFocus();  // the user goes on with choosing an LFK
+  // The user goes on with choosing an LFK. Not while the window loads its
+  // settings: the focus would show the window before its first activation.
+  if (Visible()) lfkGrid.SetFocus();
 }
 
 // ---------------------------------------------------------------- global hotkey

@@ -461,6 +461,11 @@ TEST_F(MainWindowTest, MappingLabelsVersionAndAboutMeAreSetByTheLoad) {
 TEST_F(MainWindowTest, ChoosingATypingModeGivesTheGridTheFocus) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}, {u"Global Typing", u"0"}}));
   MainWindow& main = LoadMainWindow();
+  // Loading the settings chooses a mode too, and takes no focus: the window is not shown yet.
+  EXPECT_NE(main.ActiveControl(), &main.lfkGrid);
+  main.Show();
+  if (!main.Visible()) main.Show();  // the first activation may have sent it to the tray
+  ASSERT_TRUE(main.Visible());
   for (int mode : {2, 1}) {
     main.chbEasy.SetFocus();
     main.HookingTypeOption(mode).UserClick();
