@@ -33,16 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::UseDefaultOptions();
   fuzz::OneFile file(u"C:\\Kuvo\\KoviraDazi-Tamil-FuzzGlyphs-PhoneticTransliteration.txt", data, size);
 
-  // All or nothing: a failed read leaves the tables and codes as they were.
+  // The letters are all or nothing: a failed read leaves them as they were.
+  // The special codes belong to the file read before and go whatever happens:
+  // after a failed read only Space types itself.
   DataFileTables tables;
   SpecialCodeTable codes{};
   tables.aytham = u"\u0B83";
   codes[1] = 7;
   const DataFileTables before = tables;
-  const SpecialCodeTable codes_before = codes;
   if (!LoadDataFile(file.path(), tables, codes).ok()) {
     KV_FUZZ_CHECK(SameTables(tables, before));
-    KV_FUZZ_CHECK(codes == codes_before);
+    SpecialCodeTable cleared{};
+    cleared[32] = 32;
+    KV_FUZZ_CHECK(codes == cleared);
   }
 
   testing::ScreenSimulator screen{u"before "};

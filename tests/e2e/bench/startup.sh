@@ -40,6 +40,26 @@ until_text() {
   echo $(($(now_ms) - $3))
 }
 
+# until_converted START: milliseconds from START until "a" typed into the target
+# comes out converted. A key typed before typing is on passes unchanged, as it
+# should: the target is emptied and the key typed again (each try is logged), so
+# the figure is when the program first converts a key.
+until_converted() {
+  local deadline=$((SECONDS + 30)) text
+  while :; do
+    type_text a
+    for _ in $(seq 25); do
+      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
+      [ "$text" = $'\u0b85' ] && { echo $(($(now_ms) - $1)); return; }
+      [ -n "$text" ] && break
+      sleep 0.02
+    done
+    [ $SECONDS -ge $deadline ] && fail "'a' typed into the target did not come out converted within 30 s (it shows '$text')"
+    step "not converted yet (the target shows '$text'): typed again" >&2
+    probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  done
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 # A fresh install whose start types at once: all applications, "Instant Typing".
@@ -109,8 +129,7 @@ kovira_key() {
   # (as focus_window's retry does, without first waiting for its first try to fail).
   xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
   focus_window "$TARGET_XID" "$TARGET_TITLE"
-  type_text a
-  ms=$(until_text "$TARGET_TITLE" $'\u0b85' "$t0")
+  ms=$(until_converted "$t0")
   close_kovira
   keep_profile "key-$1"
   MS=$ms
