@@ -11,7 +11,8 @@ kv_die() {
   exit 1
 }
 
-kv_jobs() { nproc 2>/dev/null || echo 2; }
+# KOVIRA_JOBS caps the job count on a shared machine.
+kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # Which Windows build Wine runs here: "32" where the kernel runs 32-bit code,
 # else "64" (the same sources built for x86-64; the shipped program stays 32-bit).
