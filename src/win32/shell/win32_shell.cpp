@@ -5,6 +5,7 @@
 
 #include "engine/datafile/datafile_scheme.h"
 #include "engine/datafile/datafile_tables.h"
+#include "engine/caret/reverse_context.h"
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
@@ -97,7 +98,10 @@ class ProgramDispatcherHost final : public DispatcherHost {
     return floater && row >= 0 && row < floater->lfkGrid.Rows() && floater->lfkGrid.RowHidden(row);
   }
   int PrefNumber(int setting) const override { return settings::GetPrefNumber(setting); }
-  bool SmartEditing() const override { return false; }
+  bool SmartEditing() const override {
+    const shell::MainWindow* main_window = LoadedMainWindow();
+    return main_window && main_window->chbSmart.Value() == ui::CheckBox::kChecked;
+  }
   // What the main window's timer last read before the word processor's caret.
   bool WordTargetActive() const override { return shell::TheWordCaretFeed().WordTargetActive; }
   const CaretContext& Caret() const override {
@@ -109,7 +113,11 @@ class ProgramDispatcherHost final : public DispatcherHost {
     return caret_;
   }
   std::u16string GetRT(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
-  std::u16string ReverseTransliterateContext() override { return {}; }
+  // Shortens the timer's WordBeforeCaret to the text the keys stand for.
+  std::u16string ReverseTransliterateContext() override {
+    return kovira::ReverseTransliterateContext(shell::TheWordCaretFeed().WordBeforeCaret,
+                                               [](std::u16string_view piece) { return ProgramGetRT(piece); });
+  }
   void PulseKey(int) override {}
   void ReportError(std::u16string_view tag) override { ShowErrorReport(tag); }
 

@@ -1,0 +1,51 @@
+# Helpers of the scenarios that drive Kovira++ against the stand-in word processor.
+
+# run FONT BOLD TEXT [FONTBI [LANGUAGE]]: one run line of the stand-in's document
+# form, every field written as its dump writes it.
+run() {
+  printf 'run\tfont=%s\tfontbi=%s\tbold=%s\tboldbi=0\titalic=0\tcolor=0\tlanguage=%s\ttext=%s\n' \
+    "$1" "${4:-}" "$2" "${5:-0}" "$3"
+}
+
+# expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.
+expect_dump() {
+  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" \
+    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
+}
+
+# write_converter_settings FROM TO UNI NONUNI PLAIN: the converter's stored list
+# choices, which its window applies when it opens.
+write_converter_settings() {
+  printf 'Tamil Fonts Converter settings\r\n`````From Index\r\n%s\r\n`````To Index\r\n%s\r\n`````Uni Index\r\n%s\r\n`````NonUni Index\r\n%s\r\n`````IrRiRee Form\r\n0\r\n`````Plain Text\r\n%s\r\n`````Vowel Signs\r\n0\r\n`````Quotes Format\r\n1\r\n' \
+    "$1" "$2" "$3" "$4" "$5" >"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt"
+}
+
+# answer_box TEXT BUTTON [SECONDS]: waits for the program's message box that
+# holds TEXT, presses BUTTON and waits until that box has gone.
+answer_box() {
+  local text="$1" button="$2" deadline=$((SECONDS + ${3:-20})) shown
+  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
+    [ $SECONDS -lt $deadline ] || fail "no message box saying '$text' (last: '${shown:-none}')"
+    sleep 0.1
+  done
+  step "box: $(head -c 100 <<<"$shown" | tr '\n' ' ') -> $button"
+  press_button "Kovira++" "$button"
+  deadline=$((SECONDS + 10))
+  while shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
+    [ $SECONDS -lt $deadline ] || fail "the box saying '$text' stayed"
+    sleep 0.1
+  done
+}
+
+# open_converter: the converter window from the Tools menu; sets CONV_XID and CONV_TITLE.
+open_converter() {
+  CONV_XID=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "the converter did not open"
+  CONV_TITLE=$(xdotool getwindowname "$CONV_XID")
+}
+
+# close_converter: closes the converter window (its choices are saved; the
+# next opening applies the stored ones again).
+close_converter() {
+  probe close "$CONV_TITLE" || fail "could not close the converter"
+  wait_hidden "$CONV_TITLE" 10
+}
