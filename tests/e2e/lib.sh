@@ -165,3 +165,19 @@ start_target() {
 }
 
 MAIN_TITLE="Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools"
+
+# kvword ARGS...: the scenarios' hand on the running stand-in word processor
+# (tests/e2e/programs/standin_word/word_control.cpp); its reasons go to stderr.
+kvword() { "$KV_WINE" "$KV_BIN/kvword.exe" "$@" </dev/null; }
+
+WORD_TITLE="Kovira Fake Word"
+# start_word [ARGS...]: registers the stand-in word processor under the ProgID
+# "Word.Application", starts it with ARGS and waits until its window shows and
+# its automation object runs; sets WORD_PID and WORD_XID.
+start_word() {
+  "$KV_WINE" "$KV_BIN/winword.exe" /regserver </dev/null || fail "winword.exe /regserver failed"
+  start_program winword.exe "$@"
+  WORD_PID=$LAST_PID
+  WORD_XID=$(wait_window "$WORD_TITLE")
+  kvword wait-running 20000 || fail "the stand-in word processor did not reach the running object table"
+}

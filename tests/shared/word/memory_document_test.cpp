@@ -5,8 +5,8 @@
 namespace kovira::word {
 namespace {
 
-const CharFormat kBamini{u"Bamini", u"Bamini", true, false, 255, 0};
-const CharFormat kLatha{u"Latha", u"Latha", false, false, 0, 0};
+const CharFormat kBamini{u"Bamini", u"Bamini", true, false, 255, 0, false};
+const CharFormat kLatha{u"Latha", u"Latha", false, false, 0, 0, false};
 
 TEST(MemoryDocument, ReplaceAllKeepsEachCharactersFormatting) {
   MemoryDocument doc;
