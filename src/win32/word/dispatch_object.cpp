@@ -36,6 +36,16 @@ std::int32_t BasicNumber(HRESULT hr) {
   throw word::WordError(ErrorInfo{number, std::u16string(kSource), std::u16string(text)});
 }
 
+// A value converted to a plain type: an object or an array where a number, a
+// flag or a text was due is a type mismatch (no call of the object's default
+// member behind the caller's back).
+void ChangeType(Variant& into, const Variant& value, VARTYPE type) {
+  const VARTYPE vt = value.Type();
+  if ((vt & VT_ARRAY) || (vt & VT_BYREF) || vt == VT_DISPATCH || vt == VT_UNKNOWN ||
+      FAILED(VariantChangeType(into.Put(), &value.Raw(), 0, type)))
+    ThrowBasic(13, u"Type mismatch");
+}
+
 std::u16string Key(std::u16string_view kind, std::u16string_view member, std::u16string_view arg = {}) {
   std::u16string key(kind);
   key += u'.';
@@ -89,21 +99,21 @@ std::u16string TextOf(const Variant& value) {
   if (value.Type() == VT_BSTR) return FromBstr(value.Raw().bstrVal);
   if (value.Type() == VT_EMPTY) return {};
   Variant text;
-  if (FAILED(VariantChangeType(text.Put(), &value.Raw(), 0, VT_BSTR))) ThrowBasic(13, u"Type mismatch");
+  ChangeType(text, value, VT_BSTR);
   return FromBstr(text.Raw().bstrVal);
 }
 
 long LongOf(const Variant& value) {
   if (value.Type() == VT_I4) return value.Raw().lVal;
   Variant number;
-  if (FAILED(VariantChangeType(number.Put(), &value.Raw(), 0, VT_I4))) ThrowBasic(13, u"Type mismatch");
+  ChangeType(number, value, VT_I4);
   return number.Raw().lVal;
 }
 
 bool BoolOf(const Variant& value) {
   if (value.Type() == VT_BOOL) return value.Raw().boolVal != VARIANT_FALSE;
   Variant flag;
-  if (FAILED(VariantChangeType(flag.Put(), &value.Raw(), 0, VT_BOOL))) ThrowBasic(13, u"Type mismatch");
+  ChangeType(flag, value, VT_BOOL);
   return flag.Raw().boolVal != VARIANT_FALSE;
 }
 

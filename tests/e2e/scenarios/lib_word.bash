@@ -1,10 +1,10 @@
 # Helpers of the scenarios that drive Kovira++ against the stand-in word processor.
 
-# run FONT BOLD TEXT [FONTBI [LANGUAGE]]: one run line of the stand-in's document
-# form, every field written as its dump writes it.
+# run FONT BOLD TEXT [FONTBI [LANGUAGE [COLOR]]]: one run line of the stand-in's
+# document form, every field written as its dump writes it.
 run() {
-  printf 'run\tfont=%s\tfontbi=%s\tbold=%s\tboldbi=0\titalic=0\tcolor=0\tlanguage=%s\ttext=%s\n' \
-    "$1" "${4:-}" "$2" "${5:-0}" "$3"
+  printf 'run\tfont=%s\tfontbi=%s\tbold=%s\tboldbi=0\titalic=0\tcolor=%s\tlanguage=%s\ttext=%s\n' \
+    "$1" "${4:-}" "$2" "${6:-0}" "${5:-0}" "$3"
 }
 
 # expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.

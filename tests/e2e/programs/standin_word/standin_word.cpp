@@ -5,11 +5,13 @@
 // object table under the class that "Word.Application" names, so a client
 // finds it with GetActiveObject as it would find the word processor.
 //
-//   winword.exe [/load FILE] [/fault MEMBER:KIND:COUNT] [/dialog]
+//   winword.exe [/load FILE] [/fault MEMBER:KIND:COUNT] [/dialog] [/norot]
 //   winword.exe /regserver | /unregserver     the ProgID "Word.Application" in HKCR
 //
 // /dialog also shows "Kovira Fake Word Dialog", a window of the same process
-// with an edit control, which is no document.
+// with an edit control, which is no document. /norot leaves the automation
+// object out of the running object table: a word processor that runs but
+// cannot be reached yet, as one just started again.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -302,13 +304,14 @@ struct Options {
   std::wstring load;
   std::wstring fault;
   bool dialog = false;
+  bool unreachable = false;  // not in the running object table
 };
 
 // Registers the application object as the running word processor for as long as it lives.
 class RunningObject {
  public:
-  explicit RunningObject(IDispatch* application) {
-    if (FAILED(RegisterActiveObject(application, kClassId, ACTIVEOBJECT_STRONG, &cookie_))) cookie_ = 0;
+  RunningObject(IDispatch* application, bool registered) {
+    if (registered && FAILED(RegisterActiveObject(application, kClassId, ACTIVEOBJECT_STRONG, &cookie_))) cookie_ = 0;
   }
   RunningObject(const RunningObject&) = delete;
   RunningObject& operator=(const RunningObject&) = delete;
@@ -355,8 +358,8 @@ int Run(HINSTANCE instance, const Options& options) {
 
   ComApartment apartment;
   ComRef<IDispatch> application = MakeApplication(server);
-  RunningObject running(application.get());
-  if (!running.Registered()) return 4;
+  RunningObject running(application.get(), !options.unreachable);
+  if (!options.unreachable && !running.Registered()) return 4;
   ShowWindow(frame, SW_SHOW);
   if (dialog) ShowWindow(dialog, SW_SHOW);
   MSG msg;
@@ -381,6 +384,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (arg == L"/regserver" || arg == L"/unregserver") return WriteRegistration(arg == L"/regserver") ? 0 : 1;
     if (arg == L"/dialog") {
       options.dialog = true;
+    } else if (arg == L"/norot") {
+      options.unreachable = true;
     } else if (arg == L"/load" && hasValue) {
       options.load = argv.get()[++i];
     } else if (arg == L"/fault" && hasValue) {
