@@ -42,7 +42,7 @@ std::int32_t BasicNumber(HRESULT hr) {
 void ChangeType(Variant& into, const Variant& value, VARTYPE type) {
   const VARTYPE vt = value.Type();
   if ((vt & VT_ARRAY) || (vt & VT_BYREF) || vt == VT_DISPATCH || vt == VT_UNKNOWN ||
-      FAILED(VariantChangeType(into.Put(), &value.Raw(), 0, type)))
+      FAILED(VariantChangeType(into.Put(), const_cast<VARIANT*>(&value.Raw()), 0, type)))
     ThrowBasic(13, u"Type mismatch");
 }
 

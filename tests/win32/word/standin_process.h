@@ -24,7 +24,8 @@ inline std::wstring TestProgramFolder() {
 
 // Runs a program of the test's folder and waits for its end.
 inline DWORD RunAndWait(const std::wstring& commandLine) {
-  STARTUPINFOW si{sizeof(si)};
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
   std::wstring line = commandLine;
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return ~0u;
@@ -42,7 +43,8 @@ class StandIn {
   explicit StandIn(const std::wstring& arguments = {}) {
     const std::wstring exe = L"\"" + TestProgramFolder() + L"\\winword.exe\"";
     registered_ = RunAndWait(exe + L" /regserver") == 0;
-    STARTUPINFOW si{sizeof(si)};
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
     std::wstring line = exe + L" " + arguments;
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_)) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
