@@ -84,7 +84,7 @@ TEST_F(ComWordTest, BadAnswersEndTheConversionWithItsReport) {
   const ConversionCase conversion = converter::cases::ConversionCases().front();
   for (const Case& f :
        {Case{"throws", u"Execute", u"throw", 40, true}, Case{"wrong type", u"Execute", u"wrongtype", 40, true},
-        Case{"wrong type of an object", u"Find", u"wrongtype", 3, true},
+        Case{"wrong type of an object", u"Find", u"wrongtype", 1, true},
         Case{"disappears", u"Execute", u"exit", 40, false}}) {
     SCOPED_TRACE(f.name);
     StandIn standIn;
@@ -153,9 +153,17 @@ TEST_F(ComWordTest, CaretContextReadsTheTextBeforeTheCaret) {
   EXPECT_EQ(Utf16ToUtf8(reading.previousCharacter), Utf16ToUtf8(u"\u0B95"));
   EXPECT_EQ(Utf16ToUtf8(reading.widenedRange), Utf16ToUtf8(text.substr(text.size() - 6)));
 
-  // The timed reading gives the same, within its limit.
-  TimedWordCaret timed;
-  reading = timed.Read();
+  // The timed reading gives the same; a reading that takes longer than the
+  // limit (the first one makes the thread's objects) is no context for that
+  // tick, and the timer's tick never waits much beyond the limit.
+  TimedWordCaret timed(std::chrono::milliseconds(200));
+  for (int tick = 0; tick < 50; ++tick) {
+    const auto started = std::chrono::steady_clock::now();
+    reading = timed.Read();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    if (reading.kind != shell::WordCaretReading::Kind::kNone) break;
+    Sleep(100);  // the timer's period
+  }
   EXPECT_EQ(reading.kind, shell::WordCaretReading::Kind::kText);
   EXPECT_EQ(Utf16ToUtf8(reading.previousCharacter), Utf16ToUtf8(u"\u0B95"));
 
