@@ -36,6 +36,7 @@ struct ConversionCase {
   bool plainText = false;
   std::int32_t uniFontIndex = 2;     // "Latha"
   std::int32_t nonUniFontIndex = 2;  // "TSCu_Paranar"
+  bool moreLegacyFonts = false;      // two more TSCII fonts listed around it
   std::vector<int> answers;          // to the questions the conversion asks
   std::u16string expectedText;
   std::vector<FormatAt> expectedFormats;
@@ -83,6 +84,13 @@ inline std::vector<ConversionCase> ConversionCases() {
   c.nonUniFontIndex = 0;  // one matching font: that font, without a question
   all.push_back(c);
 
+  c.name = "LegacyToUnicodeFontByFont";
+  c.moreLegacyFonts = true;  // "Any Font" with three matching fonts: asked, No converts font by font
+  c.answers = {kIdNo};
+  all.push_back(c);
+  c.moreLegacyFonts = false;
+  c.answers = {};
+
   c.name = "LegacyToUnicodeSelection";
   c.nonUniFontIndex = 2;
   c.selectStart = firstLength;
@@ -112,7 +120,8 @@ inline std::vector<ConversionCase> ConversionCases() {
   c.plainText = true;
   c.answers = {kIdYes};  // formatting will be lost: go ahead
   c.expectedText = tamil;
-  c.expectedFormats = {{0, u"Latha", true}, {tamilEnd - 1, u"Latha", false}};
+  // the text written back in one piece takes the format of the first character
+  c.expectedFormats = {{0, u"Latha", true}, {tamilEnd - 1, u"Latha", true}};
   all.push_back(c);
 
   c = ConversionCase{};
@@ -136,6 +145,7 @@ inline ConversionChoices ChoicesFor(const ConversionCase& c) {
   choices.uniFonts = {u"Any Font", u"Default Font", u"Latha"};
   choices.uniFontIndex = c.uniFontIndex;
   choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
+  if (c.moreLegacyFonts) choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Comic", u"TSCu_Paranar", u"TSCu_Times"};
   choices.nonUniFontIndex = c.nonUniFontIndex;
   choices.defaultFonts = {u"Latha", u"TSCu_Paranar"};
   return choices;

@@ -38,7 +38,8 @@ class FindPusher {
   void Push(const DispatchObject& find, const FindSettings& want) {
     const bool all = !given_.has_value();
     const FindSettings was = all ? FindSettings{} : *given_;
-    const DispatchObject replacement = find.GetObject(u"Replacement", kReplacementKind);
+    if (!replacement_) replacement_ = find.GetObject(u"Replacement", kReplacementKind);
+    const DispatchObject& replacement = replacement_;
     if (all) {
       find.Call(u"ClearFormatting");
       replacement.Call(u"ClearFormatting");
@@ -84,6 +85,7 @@ class FindPusher {
   }
 
   std::optional<FindSettings> given_;
+  DispatchObject replacement_;
 };
 
 class ComRange final : public word::Range {

@@ -49,3 +49,19 @@ close_converter() {
   probe close "$CONV_TITLE" || fail "could not close the converter"
   wait_hidden "$CONV_TITLE" 10
 }
+
+# wait_converted [SECONDS]: waits until the converter's progress label tells the
+# conversion's end (rule by rule through another process takes a while).
+wait_converted() {
+  local deadline=$((SECONDS + ${1:-150}))
+  until dialog_text "$CONV_TITLE" 2>/dev/null | grep -q "100% Completed. Time taken = "; do
+    [ $SECONDS -lt $deadline ] || fail "the conversion did not end in time: $(dialog_text "$CONV_TITLE" | tr '\n' ' ')"
+    sleep 0.2
+  done
+}
+
+# word_shot NAME: the stand-in's window in front, then its screenshot.
+word_shot() {
+  focus_window "$WORD_XID" "$WORD_TITLE"
+  screenshot "$WORD_XID" "$1"
+}

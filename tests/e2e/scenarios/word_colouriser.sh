@@ -27,7 +27,7 @@ press_button "$title" "Colorize Sanskrit Tamil"
   run Latha 1 "$KA$AA"$'\xc2\xb3' Latha 0 16711680; run Latha 0 " ok" Latha; } >"$KV_TMP/coloured.txt"
 expect_dump "$KV_TMP/coloured.txt"
 kvword state | grep -q "undo=0 screenupdating=1" || fail "after colouring: $(kvword state)"
-screenshot "$WORD_XID" word-colouriser-after
+word_shot word-colouriser-after
 probe close "$title" || fail "could not close the colouriser"
 close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -27,17 +27,21 @@ convert() {
   press_button "$CONV_TITLE" "C O N V E R T"
   answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
   while [ $# -ge 2 ]; do answer_box "$1" "$2"; shift 2; done
+  wait_converted
 }
 
 step "legacy to Unicode, whole document, 'Any Font' (font by font), the default Unicode font"
 write_converter_settings 1 0 1 0 0
 start_in_front
 open_converter
+screenshot "$CONV_XID" word-converter-window
 convert "This document contains NonUnicode Tamil text" "No"
-{ run Latha 1 "$TAMIL1" TSCu_Paranar; run Latha 0 "$TAMIL2" TSCu_Paranar; run Arial 0 " ok"; } >"$KV_TMP/tamil.txt"
+# The spaces have no rule: they keep the TSCII font.
+{ run Latha 1 "${TAMIL1% }"; run TSCu_Paranar 1 " "; run Latha 0 "${TAMIL2%% *}"; run TSCu_Paranar 0 " "
+  run Latha 0 "${TAMIL2#* }"; run Arial 0 " ok"; } >"$KV_TMP/tamil.txt"
 expect_dump "$KV_TMP/tamil.txt"
 kvword state | grep -q "undo=0 screenupdating=1" || fail "after the conversion: $(kvword state)"
-screenshot "$WORD_XID" word-converter-1-after
+word_shot word-converter-1-after
 
 step "legacy to Unicode, the selection alone (the second run), the TSCII font chosen"
 close_converter
@@ -49,9 +53,10 @@ kvword select $((first / 2)) $((second / 2)) || fail "select failed"
 screenshot "$WORD_XID" word-converter-2-before
 open_converter
 convert "You have selected some text in your document" "Yes"
-{ run TSCu_Paranar 1 "$TSCII1"; run Latha 0 "$TAMIL2" TSCu_Paranar; run Arial 0 " ok"; } >"$KV_TMP/selection.txt"
+{ run TSCu_Paranar 1 "$TSCII1"; run Latha 0 "${TAMIL2%% *}"; run TSCu_Paranar 0 " "; run Latha 0 "${TAMIL2#* }"
+  run Arial 0 " ok"; } >"$KV_TMP/selection.txt"
 expect_dump "$KV_TMP/selection.txt"
-screenshot "$WORD_XID" word-converter-2-after
+word_shot word-converter-2-after
 
 step "Unicode back to TSCII in the default TSCII font: the original characters"
 close_converter
@@ -61,9 +66,11 @@ kvword load "$(win_path "$KV_TMP/unicode.txt")" || fail "load failed"
 screenshot "$WORD_XID" word-converter-3-before
 open_converter
 convert
-{ run TSCu_Paranar 1 "$TSCII1" Latha 1033; run TSCu_Paranar 0 "$TSCII2" Latha 1033; run Arial 0 " ok"; } >"$KV_TMP/back.txt"
+# The converted letters take the TSCII font and the language 1033; the spaces stay as they were.
+{ run TSCu_Paranar 1 "${TSCII1% }" Latha 1033; run Latha 1 " " Latha; run TSCu_Paranar 0 "${TSCII2%% *}" Latha 1033
+  run Latha 0 " " Latha; run TSCu_Paranar 0 "${TSCII2#* }" Latha 1033; run Arial 0 " ok"; } >"$KV_TMP/back.txt"
 expect_dump "$KV_TMP/back.txt"
-screenshot "$WORD_XID" word-converter-3-after
+word_shot word-converter-3-after
 
 step "legacy to Unicode as plain text: one font for the whole text"
 close_converter
@@ -72,9 +79,10 @@ kvword load "$(win_path "$KV_TMP/tscii.txt")" || fail "load failed"
 screenshot "$WORD_XID" word-converter-4-before
 open_converter
 convert "You have selected 'Convert As Plain Text' option." "Yes"
-{ run Latha 1 "$TAMIL1$TAMIL2 ok" TSCu_Paranar; } >"$KV_TMP/plain.txt"
+# The whole text written back takes the format of its first character.
+run Latha 1 "$TAMIL1$TAMIL2 ok" >"$KV_TMP/plain.txt"
 expect_dump "$KV_TMP/plain.txt"
-screenshot "$WORD_XID" word-converter-4-after
+word_shot word-converter-4-after
 
 step "Convert Quotes: the first Unicode quote becomes the first TSCII one, in the TSCII font"
 close_converter
@@ -87,7 +95,7 @@ press_button "$CONV_TITLE" "CQ"
 { run TSCu_Paranar 0 "'" Latha 1033; run Latha 0 $'\xe0\xae\x95' Latha; run TSCu_Paranar 0 "'" Latha 1033
   run Latha 0 " x" Latha; } >"$KV_TMP/quoted.txt"
 expect_dump "$KV_TMP/quoted.txt"
-screenshot "$WORD_XID" word-converter-5-after
+word_shot word-converter-5-after
 
 close_converter
 close_kovira
