@@ -65,7 +65,14 @@ void SendOn(const KeyboardEvent& e) {
 }
 }  // namespace
 
+namespace {
+std::uint64_t g_input_events = 0;  // GUI thread only, like the hooks
+}  // namespace
+
+std::uint64_t InputEventsSeen() { return g_input_events; }
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
+  ++g_input_events;
   if (g_hooks && code == HC_ACTION) {
     try {
       ErrorReportHookScope in_hook;
@@ -99,6 +106,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP) ++g_input_events;
   if (g_hooks && code == HC_ACTION && (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP)) {
     try {
       g_hooks->logic_.OnLeftButton(code);

@@ -37,6 +37,10 @@ class HookHandle {
   HHOOK h_ = nullptr;
 };
 
+// The keys and clicks the typing hooks have seen so far: a reading of the
+// word processor's caret taken before the last of them may be out of date.
+std::uint64_t InputEventsSeen();
+
 // The three hooks of the program. One instance, on the GUI thread.
 class LowLevelHooks {
  public:

@@ -89,8 +89,11 @@ WordCaretReading ReadWordCaret(ComWordProcessor& word) {
 struct TimedWordCaret::Shared {
   std::mutex mutex;
   std::condition_variable wake;
-  std::uint64_t asked = 0;     // readings asked for
-  std::uint64_t answered = 0;  // the last reading done
+  std::uint64_t asked = 0;         // readings asked for
+  std::uint64_t returned = 0;      // the last reading handed to the timer
+  std::uint64_t askedAtInput = 0;  // the input events seen when the last one was asked
+  ULONGLONG askedAtTick = 0;       // and the time
+  std::uint64_t answered = 0;      // the last reading done
   bool busy = false;
   bool stop = false;
   WordCaretReading reading;
@@ -133,7 +136,8 @@ void ReadWhenAsked(TimedWordCaret::Shared& shared) {
 
 }  // namespace
 
-TimedWordCaret::TimedWordCaret(std::chrono::milliseconds limit) : limit_(limit), shared_(std::make_shared<Shared>()) {
+TimedWordCaret::TimedWordCaret(std::chrono::milliseconds limit, std::function<std::uint64_t()> inputEvents)
+    : limit_(limit), inputEvents_(std::move(inputEvents)), shared_(std::make_shared<Shared>()) {
   // The thread holds the state too, so it may outlive its owner at exit.
   thread_ = std::thread([shared = shared_] {
     ReadWhenAsked(*shared);
@@ -155,16 +159,40 @@ TimedWordCaret::~TimedWordCaret() {
   }
 }
 
+std::uint64_t TimedWordCaret::InputNow() const { return inputEvents_ ? inputEvents_() : 0; }
+
 WordCaretReading TimedWordCaret::Read() {
-  std::uint64_t asked = 0;
+  std::uint64_t awaited = 0;
   {
     std::lock_guard lock(shared_->mutex);
-    if (shared_->busy || shared_->asked != shared_->answered) return {};
-    asked = ++shared_->asked;
+    // A reading still under way from an earlier tick is waited for instead of
+    // a new one: on a slow machine it is the one that can still come in time.
+    const bool idle = !shared_->busy && shared_->asked == shared_->answered;
+    // A reading that came in after its tick had given up is still good when
+    // no key or click came after it was asked.
+    const bool recent = GetTickCount64() - shared_->askedAtTick <= 3 * static_cast<ULONGLONG>(limit_.count());
+    if (idle && shared_->answered != shared_->returned && shared_->askedAtInput == InputNow() && recent) {
+      shared_->returned = shared_->answered;
+      return shared_->reading;
+    }
+    if (idle) {
+      ++shared_->asked;
+      shared_->askedAtInput = InputNow();
+      shared_->askedAtTick = GetTickCount64();
+    }
+    awaited = shared_->asked;
   }
   shared_->wake.notify_one();
   const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(limit_.count());
   for (;;) {
+    {
+      std::lock_guard lock(shared_->mutex);
+      if (shared_->answered == awaited) {
+        shared_->returned = awaited;
+        if (shared_->askedAtInput != InputNow()) return WordCaretReading{WordCaretReading::Kind::kKeep, {}, {}};
+        return shared_->reading;
+      }
+    }
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return {};
     // Only sent messages are served while waiting: the keyboard hook's calls
@@ -174,11 +202,9 @@ WordCaretReading TimedWordCaret::Read() {
     if (woke == WAIT_OBJECT_0 + 1) {
       MSG msg;
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-      continue;
+    } else if (woke != WAIT_OBJECT_0) {
+      return {};
     }
-    if (woke != WAIT_OBJECT_0) return {};
-    std::lock_guard lock(shared_->mutex);
-    if (shared_->answered == asked) return shared_->reading;
   }
 }
 

@@ -5,6 +5,8 @@
 // keyboard hook meanwhile, so a word processor that does not answer costs a
 // tick its context and never a keystroke.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -20,19 +22,26 @@ shell::WordCaretReading ReadWordCaret(ComWordProcessor& word);
 
 class TimedWordCaret final : public shell::WordCaretSource {
  public:
-  explicit TimedWordCaret(std::chrono::milliseconds limit = std::chrono::milliseconds(200));
+  // inputEvents counts the keys and clicks of the typing hooks: a reading
+  // asked before the latest of them is not used (the caret may have moved).
+  explicit TimedWordCaret(std::chrono::milliseconds limit = std::chrono::milliseconds(200),
+                          std::function<std::uint64_t()> inputEvents = {});
   ~TimedWordCaret() override;
   TimedWordCaret(const TimedWordCaret&) = delete;
   TimedWordCaret& operator=(const TimedWordCaret&) = delete;
 
-  // No context when the reading did not come within the limit, or when the
-  // reading of an earlier tick is still under way.
+  // No context when the reading did not come within the limit. A reading of
+  // an earlier tick that is still under way is waited for (within the limit)
+  // rather than a new one asked; one overtaken by a key or a click keeps the
+  // context as it was.
   shell::WordCaretReading Read() override;
 
   struct Shared;
 
  private:
+  std::uint64_t InputNow() const;
   std::chrono::milliseconds limit_;
+  std::function<std::uint64_t()> inputEvents_;
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };

@@ -14,7 +14,7 @@ printf 'Sanskrit Tamil Colorizer settings\r\n`````color\r\n192,0,0 ||||| 0,0,255
   | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Sanskrit Tamil Colorizer/Settings.txt"
 KA=$'\xe0\xae\x95'
 AA=$'\xe0\xae\xbe'
-{ run Latha 0 "$KA"$'\xe2\x82\x82'" $KA$AA"$'\xc2\xb3'" ok" Latha; } >"$KV_TMP/sanskrit.txt"
+{ run "Lohit Tamil" 0 "$KA"$'\xe2\x82\x82'" $KA$AA"$'\xc2\xb3'" ok" "Lohit Tamil"; } >"$KV_TMP/sanskrit.txt"
 start_word /load "$(win_path "$KV_TMP/sanskrit.txt")"
 screenshot "$WORD_XID" word-colouriser-before
 start_in_front
@@ -23,8 +23,8 @@ step "Tools, Sanskrit Tamil Colorizer, Colorize: ka with subscript 2 in red, kaa
 xid=$(open_tool "Sanskrit Tamil Colorizer" "Kovira's Sanskrit Tamil Colorizer") || fail "the colouriser did not open"
 title=$(xdotool getwindowname "$xid")
 press_button "$title" "Colorize Sanskrit Tamil"
-{ run Latha 1 "$KA"$'\xe2\x82\x82' Latha 0 192; run Latha 0 " " Latha
-  run Latha 1 "$KA$AA"$'\xc2\xb3' Latha 0 16711680; run Latha 0 " ok" Latha; } >"$KV_TMP/coloured.txt"
+{ run "Lohit Tamil" 1 "$KA"$'\xe2\x82\x82' "Lohit Tamil" 0 192; run "Lohit Tamil" 0 " " "Lohit Tamil"
+  run "Lohit Tamil" 1 "$KA$AA"$'\xc2\xb3' "Lohit Tamil" 0 16711680; run "Lohit Tamil" 0 " ok" "Lohit Tamil"; } >"$KV_TMP/coloured.txt"
 expect_dump "$KV_TMP/coloured.txt"
 kvword state | grep -q "undo=0 screenupdating=1" || fail "after colouring: $(kvword state)"
 word_shot word-colouriser-after

@@ -19,9 +19,19 @@ KI=$'\xe0\xae\x95\xe0\xae\xbf'   # கி
 click_after_text() {
   local left top right bottom
   read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
-  xdotool mousemove $((right - 20)) $((top + 15)) click 1
-  # The main window's timer reads the caret context every 100 ms: two readings.
-  sleep 0.2
+  # Kovira++'s main window may lie over the document: the stand-in goes on top first.
+  xdotool windowraise "$WORD_XID"
+  local calls
+  calls=$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')
+  xdotool mousemove $((left + 80)) $((top + 15)) click 1
+  # The main window's timer reads the caret context through the automation
+  # server (eight calls a reading): the key waits until two readings were made
+  # after the click.
+  local deadline=$((SECONDS + 20))
+  until [ "$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')" -ge $((calls + 16)) ]; do
+    [ $SECONDS -lt $deadline ] || fail "the caret context is not read after the click: $(kvword state)"
+    sleep 0.05
+  done
 }
 
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
@@ -29,19 +39,32 @@ expect_typed() {
   local expected="$1"
   deadline=$((SECONDS + 10))
   until [ "$(kvword get ActiveDocument.Content.Text 2>/dev/null)" = "$expected" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected'"
+    if [ $SECONDS -ge $deadline ]; then
+      screenshot "$WORD_XID" word-editing-failed
+      fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected' ($(kvword state))"
+    fi
     sleep 0.1
   done
 }
 fresh_document() {
-  run Arial 0 "" >"$KV_TMP/empty.txt"
+  printf "# an empty document\n" >"$KV_TMP/empty.txt"
   kvword load "$(win_path "$KV_TMP/empty.txt")" || fail "load failed"
   focus_window "$WORD_XID" "$WORD_TITLE"
 }
 
+# editing_settings FAST SMART COPYPASTE: the installed settings (PrtScr and a digit
+# switch typing) with these three boxes and the extended mappings ticked.
+editing_settings() {
+  cp "$(dirname "$0")/../../../data/Kuvo/Verur Erirer Ivori/Settings.txt" "$KV_SETTINGS"
+  set_setting "Fast Editing" "$1"
+  set_setting "Smart Editing" "$2"
+  set_setting "CopyPaste Editing" "$3"
+  set_setting "Extended Mappings" 1
+}
+
 install_copy
-write_quiet_settings "Fast Editing" 1 "Smart Editing" 0 "CopyPaste Editing" 0 "Extended Mappings" 1
-run Arial 0 "" >"$KV_TMP/empty.txt"
+editing_settings 1 0 0
+printf "# an empty document\n" >"$KV_TMP/empty.txt"
 start_word /load "$(win_path "$KV_TMP/empty.txt")"
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
@@ -66,7 +89,7 @@ type_text "x"
 expect_typed $'\xe0\xae\x85\xe0\xae\xa3\xe0\xaf\x8d'
 
 close_kovira
-write_quiet_settings "Fast Editing" 1 "Smart Editing" 1 "CopyPaste Editing" 0 "Extended Mappings" 1
+editing_settings 1 1 0
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 focus_window "$WORD_XID" "$WORD_TITLE"
@@ -82,7 +105,7 @@ expect_typed "$KI"
 screenshot "$WORD_XID" word-editing-smart
 
 close_kovira
-write_quiet_settings "Fast Editing" 0 "Smart Editing" 0 "CopyPaste Editing" 1 "Extended Mappings" 1
+editing_settings 0 0 1
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 focus_window "$WORD_XID" "$WORD_TITLE"

@@ -5,6 +5,7 @@
 //   kovira_word_bench [CHARACTERS] [TICKS]
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  standIn.Control().Call(u"StandInSelect", {1000, 1000});
+  const long caret = std::min(characters, 1000L);
+  standIn.Control().Call(u"StandInSelect", {caret, caret});
   win32::ComWordProcessor reader;
   win32::ReadWordCaret(reader);  // the first reading makes the kept objects
   start = Clock::now();
