@@ -7,6 +7,13 @@
 //   kvword dump                       prints the open document in that form
 //   kvword wait-dump FILE MS          waits until the dump equals FILE's text
 //   kvword get NAME.NAME...           prints a property reached by names from Application
+//                                     (a method without arguments too: ActiveDocument.UndoClear)
+//   kvword put NAME.NAME... VALUE     sets that property (the value given as text)
+//   kvword replace-all SCOPE FIND REPLACE [OPTION=VALUE...]
+//                                     Find with Replace All on "content" or "selection", as the
+//                                     converter runs it; prints True when something was replaced.
+//                                     Options: font, fontbi, replacementfont, language, wildcards,
+//                                     matchcase, format, wrap, forward
 //   kvword select START END           selects characters (START = END: the caret)
 //   kvword state                      prints documents, selection, undo count, screen updating, calls
 //   kvword close-all                  closes the document
@@ -72,19 +79,38 @@ ComRef<IDispatch> Running() {
   return application;
 }
 
-// Calls a member by name; args in the member's order.
-Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, std::vector<Variant> args = {}) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(name.c_str()))};
-  DISPID id = 0;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) throw Failure("no member " + Utf16ToUtf8(name) + " (" + Hex(hr) + ")");
-  std::vector<VARIANT> reversed;
-  for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(it->value());
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+// A call's arguments: positional ones in the member's order, then named ones.
+struct Arguments {
+  std::vector<Variant> positional;
+  std::vector<std::pair<std::u16string, Variant>> named;
+};
+
+// Calls a member by name (a property put when flags say so: the value is the one positional argument).
+Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, Arguments args = {}) {
+  std::vector<LPOLESTR> names{const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(name.c_str()))};
+  for (auto& [argName, value] : args.named)
+    names.push_back(const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(argName.c_str())));
+  std::vector<DISPID> ids(names.size());
+  HRESULT hr =
+      object->GetIDsOfNames(IID_NULL, names.data(), static_cast<UINT>(names.size()), LOCALE_USER_DEFAULT, ids.data());
+  if (FAILED(hr)) throw Failure("no member " + Utf16ToUtf8(name) + " or no such argument (" + Hex(hr) + ")");
+  // DISPPARAMS: named arguments first, then the positional ones last to first.
+  std::vector<VARIANT> values;
+  std::vector<DISPID> namedIds;
+  for (std::size_t i = 0; i < args.named.size(); ++i) {
+    values.push_back(args.named[i].second.value());
+    namedIds.push_back(ids[i + 1]);
+  }
+  for (auto it = args.positional.rbegin(); it != args.positional.rend(); ++it) values.push_back(it->value());
+  DISPID put = DISPID_PROPERTYPUT;
+  const bool isPut = (flags & DISPATCH_PROPERTYPUT) != 0;
+  DISPPARAMS params{values.data(), isPut ? &put : namedIds.data(), static_cast<UINT>(values.size()),
+                    isPut ? 1u : static_cast<UINT>(namedIds.size())};
   Variant result;
   EXCEPINFO exception{};
   UINT argError = 0;
-  hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.get(), &exception, &argError);
+  hr = object->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params, isPut ? nullptr : result.get(), &exception,
+                      &argError);
   if (hr == DISP_E_EXCEPTION) {
     const std::string description = exception.bstrDescription ? Utf16ToUtf8(FromBstr(exception.bstrDescription)) : "";
     SysFreeString(exception.bstrSource);
@@ -98,6 +124,20 @@ Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, st
 
 constexpr WORD kGet = DISPATCH_PROPERTYGET | DISPATCH_METHOD;
 
+Variant Get(IDispatch* object, const std::u16string& name) { return CallByName(object, name, kGet); }
+
+void Put(IDispatch* object, const std::u16string& name, Variant value) {
+  Arguments args;
+  args.positional.push_back(std::move(value));
+  CallByName(object, name, DISPATCH_PROPERTYPUT, std::move(args));
+}
+
+ComRef<IDispatch> AsObject(const Variant& value, const std::u16string& what) {
+  if (value.value().vt != VT_DISPATCH || !value.value().pdispVal) throw Failure(Utf16ToUtf8(what) + " is no object");
+  value.value().pdispVal->AddRef();
+  return ComRef<IDispatch>::Adopt(value.value().pdispVal);
+}
+
 std::u16string AsText(const Variant& value) {
   Variant text;
   if (FAILED(VariantChangeType(text.get(), const_cast<VARIANT*>(&value.value()), 0, VT_BSTR)))
@@ -105,20 +145,67 @@ std::u16string AsText(const Variant& value) {
   return FromBstr(text.value().bstrVal);
 }
 
-// Follows a path of property names from the application.
-Variant GetPath(const std::u16string& path) {
+// The object a path of property names reaches from the application ("" is the application).
+ComRef<IDispatch> ObjectAt(const std::u16string& path) {
   ComRef<IDispatch> object = Running();
   std::size_t from = 0;
-  while (true) {
-    const std::size_t dot = path.find(u'.', from);
-    Variant value = CallByName(object.get(), path.substr(from, dot - from), kGet);
-    if (dot == std::u16string::npos) return value;
-    if (value.value().vt != VT_DISPATCH || !value.value().pdispVal)
-      throw Failure(Utf16ToUtf8(path.substr(0, dot)) + " is no object");
-    value.value().pdispVal->AddRef();
-    object = ComRef<IDispatch>::Adopt(value.value().pdispVal);
+  while (from < path.size()) {
+    const std::size_t dot = std::min(path.find(u'.', from), path.size());
+    object = AsObject(Get(object.get(), path.substr(from, dot - from)), path.substr(0, dot));
     from = dot + 1;
   }
+  return object;
+}
+
+// PATH split at its last dot: the object's path and the member's name.
+std::pair<std::u16string, std::u16string> SplitLast(const std::u16string& path) {
+  const std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos) return {u"", path};
+  return {path.substr(0, dot), path.substr(dot + 1)};
+}
+
+// One Replace All as the program's converter runs it, on the document's
+// content or the selection's range. Options: font, fontbi (conditions),
+// replacementfont, language, wildcards, matchcase, format, wrap, forward.
+bool ReplaceAll(const std::u16string& scope, const std::u16string& findText, const std::u16string& replaceText,
+                const std::vector<std::u16string>& options) {
+  const ComRef<IDispatch> range =
+      ObjectAt(scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
+  const ComRef<IDispatch> find = AsObject(Get(range.get(), u"Find"), u"Find");
+  const ComRef<IDispatch> replacement = AsObject(Get(find.get(), u"Replacement"), u"Replacement");
+  Get(find.get(), u"ClearFormatting");
+  Get(replacement.get(), u"ClearFormatting");
+  Put(find.get(), u"Text", Variant::String(findText));
+  Put(replacement.get(), u"Text", Variant::String(replaceText));
+  for (const std::u16string& option : options) {
+    const std::size_t equals = option.find(u'=');
+    if (equals == std::u16string::npos) throw Failure("an option without \"=\": " + Utf16ToUtf8(option));
+    const std::u16string key = option.substr(0, equals);
+    Variant value = Variant::String(option.substr(equals + 1));
+    if (key == u"font" || key == u"fontbi") {
+      Put(AsObject(Get(find.get(), u"Font"), u"Find.Font").get(), key == u"font" ? u"Name" : u"NameBi",
+          std::move(value));
+    } else if (key == u"replacementfont") {
+      Put(AsObject(Get(replacement.get(), u"Font"), u"Replacement.Font").get(), u"Name", std::move(value));
+    } else if (key == u"language") {
+      Put(replacement.get(), u"LanguageID", std::move(value));
+    } else if (key == u"wildcards" || key == u"matchcase" || key == u"format" || key == u"wrap" || key == u"forward") {
+      const std::u16string member = key == u"wildcards"   ? u"MatchWildcards"
+                                    : key == u"matchcase" ? u"MatchCase"
+                                    : key == u"format"    ? u"Format"
+                                    : key == u"wrap"      ? u"Wrap"
+                                                          : u"Forward";
+      Put(find.get(), member, std::move(value));
+    } else {
+      throw Failure("unknown option " + Utf16ToUtf8(key));
+    }
+  }
+  Arguments args;
+  args.named.emplace_back(u"Replace", Variant::Int(2));  // wdReplaceAll
+  Variant found = CallByName(find.get(), u"Execute", DISPATCH_METHOD, std::move(args));
+  Variant flag;
+  if (FAILED(VariantChangeType(flag.get(), found.get(), 0, VT_BOOL))) throw Failure("Execute gave no Boolean");
+  return flag.value().boolVal != VARIANT_FALSE;
 }
 
 std::u16string Dump() { return AsText(CallByName(Running().get(), u"StandInDump", kGet)); }
@@ -156,30 +243,39 @@ int Command(int argc, wchar_t** argv) {
   if (command == L"dump" && argc == 2) {
     WriteUtf8(out, Dump());
   } else if (command == L"load" && argc == 3) {
-    std::vector<Variant> args;
-    args.push_back(Variant::String(ReadUtf8File(argv[2])));
+    Arguments args;
+    args.positional.push_back(Variant::String(ReadUtf8File(argv[2])));
     CallByName(Running().get(), u"StandInLoad", DISPATCH_METHOD, std::move(args));
   } else if (command == L"get" && argc == 3) {
-    WriteUtf8(out, AsText(GetPath(Wide(argv[2]))) + u"\n");
+    const auto [object, member] = SplitLast(Wide(argv[2]));
+    WriteUtf8(out, AsText(Get(ObjectAt(object).get(), member)) + u"\n");
+  } else if (command == L"put" && argc == 4) {
+    const auto [object, member] = SplitLast(Wide(argv[2]));
+    Put(ObjectAt(object).get(), member, Variant::String(Wide(argv[3])));
+  } else if (command == L"replace-all" && argc >= 5) {
+    std::vector<std::u16string> options;
+    for (int i = 5; i < argc; ++i) options.push_back(Wide(argv[i]));
+    WriteUtf8(out, ReplaceAll(Wide(argv[2]), Wide(argv[3]), Wide(argv[4]), options) ? u"True\n" : u"False\n");
   } else if (command == L"select" && argc == 4) {
-    std::vector<Variant> args;
-    args.push_back(Variant::Int(Number(argv[2])));
-    args.push_back(Variant::Int(Number(argv[3])));
+    Arguments args;
+    args.positional.push_back(Variant::Int(Number(argv[2])));
+    args.positional.push_back(Variant::Int(Number(argv[3])));
     CallByName(Running().get(), u"StandInSelect", DISPATCH_METHOD, std::move(args));
   } else if (command == L"state" && argc == 2) {
     WriteUtf8(out, AsText(CallByName(Running().get(), u"StandInState", kGet)) + u"\n");
   } else if (command == L"close-all" && argc == 2) {
     CallByName(Running().get(), u"StandInCloseAll", DISPATCH_METHOD);
   } else if (command == L"fault" && argc == 5) {
-    std::vector<Variant> args;
-    args.push_back(Variant::String(Wide(argv[2])));
-    args.push_back(Variant::String(Wide(argv[3])));
-    args.push_back(Variant::Int(Number(argv[4])));
+    Arguments args;
+    args.positional.push_back(Variant::String(Wide(argv[2])));
+    args.positional.push_back(Variant::String(Wide(argv[3])));
+    args.positional.push_back(Variant::Int(Number(argv[4])));
     CallByName(Running().get(), u"StandInFault", DISPATCH_METHOD, std::move(args));
   } else {
     WriteUtf8(GetStdHandle(STD_ERROR_HANDLE),
               u"usage: kvword wait-running MS | load FILE | dump | wait-dump FILE MS |"
-              u" get PATH | select START END | state | close-all |"
+              u" get PATH | put PATH VALUE | replace-all content|selection FIND REPLACE [OPTION=VALUE...] |"
+              u" select START END | state | close-all |"
               u" fault MEMBER KIND COUNT\n");
     return 2;
   }
