@@ -65,11 +65,34 @@ FontCache g_fonts;
 
 bool IsComplexScript(char16_t c) { return c >= 0x0900 && c <= 0x0DFF; }
 
-// The face a character is drawn in: Word draws Indic text in the complex-script font.
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool IsInstalled(const std::u16string& face) {
+  static std::map<std::u16string, bool> known;
+  auto [entry, added] = known.try_emplace(face, false);
+  if (added) {
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, reinterpret_cast<const wchar_t*>(face.c_str()), LF_FACESIZE);
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &lf, NoteFontFound, reinterpret_cast<LPARAM>(&entry->second), 0);
+    ReleaseDC(nullptr, dc);
+  }
+  return entry->second;
+}
+
+// The face a character is drawn in: Word draws Indic text in the complex-script
+// font; Indic text in a font this machine lacks is shown in one that has the letters.
 const std::u16string& FaceFor(char16_t c, const word::CharFormat& f) {
-  static const std::u16string fallback = u"Tahoma";
-  const std::u16string& face = IsComplexScript(c) && !f.fontBi.empty() ? f.fontBi : f.font;
-  return face.empty() ? fallback : face;
+  static const std::u16string latin = u"Tahoma";
+  static const std::u16string indic = u"Lohit Tamil";
+  const bool complex = IsComplexScript(c);
+  const std::u16string& face = complex && !f.fontBi.empty() ? f.fontBi : f.font;
+  if (complex && (face.empty() || !IsInstalled(face))) return indic;
+  return face.empty() ? latin : face;
 }
 
 // Where each caret position of the visible text lies: left edge and line.

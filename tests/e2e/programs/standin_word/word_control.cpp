@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "com_value.h"
+#include "dispatch_client.h"
 #include "shared/utf.h"
 #include "standin_identity.h"
 
@@ -40,12 +41,6 @@ class Failure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Hex(HRESULT hr) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(hr));
-  return text;
-}
 
 void WriteUtf8(HANDLE to, const std::u16string& text) {
   const std::string bytes = Utf16ToUtf8(text);
@@ -79,84 +74,6 @@ ComRef<IDispatch> Running() {
   return application;
 }
 
-// A call's arguments: positional ones in the member's order, then named ones.
-struct Arguments {
-  std::vector<Variant> positional;
-  std::vector<std::pair<std::u16string, Variant>> named;
-};
-
-// Calls a member by name (a property put when flags say so: the value is the one positional argument).
-Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, Arguments args = {}) {
-  std::vector<LPOLESTR> names{const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(name.c_str()))};
-  for (auto& [argName, value] : args.named)
-    names.push_back(const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(argName.c_str())));
-  std::vector<DISPID> ids(names.size());
-  HRESULT hr =
-      object->GetIDsOfNames(IID_NULL, names.data(), static_cast<UINT>(names.size()), LOCALE_USER_DEFAULT, ids.data());
-  if (FAILED(hr)) throw Failure("no member " + Utf16ToUtf8(name) + " or no such argument (" + Hex(hr) + ")");
-  // DISPPARAMS: named arguments first, then the positional ones last to first.
-  std::vector<VARIANT> values;
-  std::vector<DISPID> namedIds;
-  for (std::size_t i = 0; i < args.named.size(); ++i) {
-    values.push_back(args.named[i].second.value());
-    namedIds.push_back(ids[i + 1]);
-  }
-  for (auto it = args.positional.rbegin(); it != args.positional.rend(); ++it) values.push_back(it->value());
-  DISPID put = DISPID_PROPERTYPUT;
-  const bool isPut = (flags & DISPATCH_PROPERTYPUT) != 0;
-  DISPPARAMS params{values.data(), isPut ? &put : namedIds.data(), static_cast<UINT>(values.size()),
-                    isPut ? 1u : static_cast<UINT>(namedIds.size())};
-  Variant result;
-  EXCEPINFO exception{};
-  UINT argError = 0;
-  hr = object->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params, isPut ? nullptr : result.get(), &exception,
-                      &argError);
-  if (hr == DISP_E_EXCEPTION) {
-    const std::string description = exception.bstrDescription ? Utf16ToUtf8(FromBstr(exception.bstrDescription)) : "";
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    throw Failure(Utf16ToUtf8(name) + " failed: " + description + " (" + Hex(exception.scode) + ")");
-  }
-  if (FAILED(hr)) throw Failure(Utf16ToUtf8(name) + " failed (" + Hex(hr) + ")");
-  return result;
-}
-
-constexpr WORD kGet = DISPATCH_PROPERTYGET | DISPATCH_METHOD;
-
-Variant Get(IDispatch* object, const std::u16string& name) { return CallByName(object, name, kGet); }
-
-void Put(IDispatch* object, const std::u16string& name, Variant value) {
-  Arguments args;
-  args.positional.push_back(std::move(value));
-  CallByName(object, name, DISPATCH_PROPERTYPUT, std::move(args));
-}
-
-ComRef<IDispatch> AsObject(const Variant& value, const std::u16string& what) {
-  if (value.value().vt != VT_DISPATCH || !value.value().pdispVal) throw Failure(Utf16ToUtf8(what) + " is no object");
-  value.value().pdispVal->AddRef();
-  return ComRef<IDispatch>::Adopt(value.value().pdispVal);
-}
-
-std::u16string AsText(const Variant& value) {
-  Variant text;
-  if (FAILED(VariantChangeType(text.get(), const_cast<VARIANT*>(&value.value()), 0, VT_BSTR)))
-    throw Failure("the value is no text");
-  return FromBstr(text.value().bstrVal);
-}
-
-// The object a path of property names reaches from the application ("" is the application).
-ComRef<IDispatch> ObjectAt(const std::u16string& path) {
-  ComRef<IDispatch> object = Running();
-  std::size_t from = 0;
-  while (from < path.size()) {
-    const std::size_t dot = std::min(path.find(u'.', from), path.size());
-    object = AsObject(Get(object.get(), path.substr(from, dot - from)), path.substr(0, dot));
-    from = dot + 1;
-  }
-  return object;
-}
-
 // PATH split at its last dot: the object's path and the member's name.
 std::pair<std::u16string, std::u16string> SplitLast(const std::u16string& path) {
   const std::size_t dot = path.rfind(u'.');
@@ -170,7 +87,7 @@ std::pair<std::u16string, std::u16string> SplitLast(const std::u16string& path) 
 bool ReplaceAll(const std::u16string& scope, const std::u16string& findText, const std::u16string& replaceText,
                 const std::vector<std::u16string>& options) {
   const ComRef<IDispatch> range =
-      ObjectAt(scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
+      ObjectAt(Running().get(), scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
   const ComRef<IDispatch> find = AsObject(Get(range.get(), u"Find"), u"Find");
   const ComRef<IDispatch> replacement = AsObject(Get(find.get(), u"Replacement"), u"Replacement");
   Get(find.get(), u"ClearFormatting");
@@ -248,10 +165,10 @@ int Command(int argc, wchar_t** argv) {
     CallByName(Running().get(), u"StandInLoad", DISPATCH_METHOD, std::move(args));
   } else if (command == L"get" && argc == 3) {
     const auto [object, member] = SplitLast(Wide(argv[2]));
-    WriteUtf8(out, AsText(Get(ObjectAt(object).get(), member)) + u"\n");
+    WriteUtf8(out, AsText(Get(ObjectAt(Running().get(), object).get(), member)) + u"\n");
   } else if (command == L"put" && argc == 4) {
     const auto [object, member] = SplitLast(Wide(argv[2]));
-    Put(ObjectAt(object).get(), member, Variant::String(Wide(argv[3])));
+    Put(ObjectAt(Running().get(), object).get(), member, Variant::String(Wide(argv[3])));
   } else if (command == L"replace-all" && argc >= 5) {
     std::vector<std::u16string> options;
     for (int i = 5; i < argc; ++i) options.push_back(Wide(argv[i]));
