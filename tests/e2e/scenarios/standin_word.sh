@@ -6,20 +6,11 @@
 # with the wrong type, or end the process.
 source "$(dirname "$0")/../lib.sh"
 
-# run FONT BOLD TEXT [LANGUAGE]: one run line of the document form, every field written as a dump writes it.
-run() {
-  printf 'run\tfont=%s\tfontbi=\tbold=%s\tboldbi=0\titalic=0\tcolor=0\tlanguage=%s\ttext=%s\n' "$1" "$2" "${4:-0}" "$3"
-}
 # expect_state PATTERN: the stand-in's state line (kvword state) matches PATTERN.
 expect_state() {
   local got
   got="$(kvword state)" || fail "no state"
   [[ "$got" =~ $1 ]] || fail "state '$got' does not match '$1'"
-}
-# expect_dump FILE: the stand-in's document equals FILE within 10 s.
-expect_dump() {
-  kvword wait-dump "$(win_path "$1")" 10000 >"$KV_TMP/got.txt" \
-    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
 }
 
 step "a TSCII document in two runs (one bold) and an Arial run, loaded at start-up"
@@ -40,14 +31,14 @@ expect_state "screenupdating=0"
 [ "$(kvword replace-all content $'\xc2\xaa' $'\xe0\xae\x95' font=TSC_Paranar replacementfont=Latha language=1033 \
   matchcase=True)" = True ] || fail "Replace All found nothing"
 [ "$(kvword replace-all content $'\xc2\xaa' x font=Nonesuch)" = False ] || fail "a font no text has matched"
-{ run Latha 1 $'\xe0\xae\x95' 1033; run TSC_Paranar 1 $'\xc2\xb8'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/replaced.txt"
+{ run Latha 1 $'\xe0\xae\x95' '' 1033; run TSC_Paranar 1 $'\xc2\xb8'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/replaced.txt"
 expect_dump "$KV_TMP/replaced.txt"
 expect_state "undo=[1-9]"
 kvword get ActiveDocument.UndoClear >/dev/null || fail "UndoClear failed"
 expect_state "undo=0"
 kvword select 0 2 || fail "select failed"
 [ "$(kvword replace-all selection '[!a]' '^^' wildcards=True wrap=0)" = True ] || fail "wildcard Replace All found nothing"
-{ run Latha 1 '^' 1033; run TSC_Paranar 1 '^'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/wildcards.txt"
+{ run Latha 1 '^' '' 1033; run TSC_Paranar 1 '^'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/wildcards.txt"
 expect_dump "$KV_TMP/wildcards.txt"
 kvword put ScreenUpdating True || fail "ScreenUpdating could not be switched on"
 screenshot "$WORD_XID" standin-word-replaced
