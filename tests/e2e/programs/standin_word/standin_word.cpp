@@ -204,7 +204,7 @@ void OnChar(wchar_t c) {
     g_server->Backspace();
   } else if (c == L'\r') {
     g_server->Type(u"\r");
-  } else if (c >= 0x20 && c != 0x7F) {
+  } else if (c == L'\t' || (c >= 0x20 && c != 0x7F)) {
     g_server->Type(std::u16string(1, static_cast<char16_t>(c)));
   }
 }
