@@ -13,6 +13,13 @@ expect_state() {
   [[ "$got" =~ $1 ]] || fail "state '$got' does not match '$1'"
 }
 
+step "a malformed document file stops the start with the reason"
+printf 'run\ttext=a\tcolour=1\n' >"$KV_TMP/bad-start.txt"
+status=0
+"$KV_WINE" "$KV_BIN/winword.exe" /load "$(win_path "$KV_TMP/bad-start.txt")" </dev/null 2>"$KV_TMP/start-err.txt" || status=$?
+[ "$status" = 3 ] || fail "a malformed document file ended the start with status $status"
+grep -q 'line 1: unknown field "colour"' "$KV_TMP/start-err.txt" || fail "no reason given: '$(cat "$KV_TMP/start-err.txt")'"
+
 step "a TSCII document in two runs (one bold) and an Arial run, loaded at start-up"
 { run TSC_Paranar 1 $'\xc2\xaa\xc2\xb8'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/doc1.txt"
 start_word /load "$(win_path "$KV_TMP/doc1.txt")"

@@ -299,7 +299,8 @@ bool Register(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
 
 std::u16string ReadUtf8File(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the document file");
+  if (!in)
+    throw std::runtime_error("cannot read the document file " + Utf16ToUtf8(std::u16string(path.begin(), path.end())));
   return Utf8ToUtf16(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
@@ -319,6 +320,14 @@ bool WriteRegistration(bool registering) {
   };
   return setDefault(progIdKey + L"\\CLSID", kClassIdText) && setDefault(classKey, L"Kovira stand-in word processor") &&
          setDefault(classKey + L"\\ProgID", kProgId);
+}
+
+// Ends start-up with a reason on stderr (the scenario's log) and an exit code.
+int Quit(int code, const std::string& reason) {
+  const std::string line = "winword: " + reason + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  return code;
 }
 
 struct Options {
@@ -360,7 +369,7 @@ int Run(HINSTANCE instance, const Options& options) {
   if (!options.load.empty()) server.Load(ReadUtf8File(options.load));
   if (!options.fault.empty() &&
       !ParseFault(std::u16string(reinterpret_cast<const char16_t*>(options.fault.c_str())), server.PlantedFault()))
-    return 2;
+    return Quit(2, "a fault is MEMBER:KIND:COUNT with KIND throw, wrongtype, exit or none");
   if (!Register(L"OpusApp", FrameProc, instance) || !Register(L"_WwG", DocumentProc, instance) ||
       !Register(L"KoviraFakeWordDialog", DialogProc, instance))
     return 1;
@@ -409,12 +418,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     } else if (arg == L"/fault" && hasValue) {
       options.fault = argv.get()[++i];
     } else {
-      return 2;
+      return Quit(2, "usage: winword [/load FILE] [/fault MEMBER:KIND:COUNT] [/dialog] | /regserver | /unregserver");
     }
   }
   try {
     return Run(instance, options);
-  } catch (const std::exception&) {
-    return 3;  // an unreadable or malformed document file
+  } catch (const std::exception& e) {
+    return Quit(3, e.what());  // an unreadable or malformed document file
   }
 }

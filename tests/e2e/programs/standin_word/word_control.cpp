@@ -150,7 +150,12 @@ bool WaitDump(const wchar_t* file, DWORD ms) {
   return true;
 }
 
-LONG Number(const wchar_t* text) { return std::stol(Utf16ToUtf8(Wide(text))); }
+LONG Number(const wchar_t* text) {
+  wchar_t* end = nullptr;
+  const long value = wcstol(text, &end, 10);
+  if (!*text || *end) throw Failure("not a whole number: " + Utf16ToUtf8(Wide(text)));
+  return value;
+}
 
 int Command(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
