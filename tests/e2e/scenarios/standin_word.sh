@@ -6,13 +6,19 @@
 # with the wrong type, or end the process.
 source "$(dirname "$0")/../lib.sh"
 
-# run FONT BOLD TEXT: one run line of the document form, every field written as a dump writes it.
-run() { printf 'run\tfont=%s\tfontbi=\tbold=%s\tboldbi=0\titalic=0\tcolor=0\tlanguage=0\ttext=%s\n' "$1" "$2" "$3"; }
-# expect_dump FILE: the stand-in's document equals FILE within 10 s.
-expect_dump() {
-  kvword wait-dump "$(win_path "$1")" 10000 >"$KV_TMP/got.txt" \
-    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
+# expect_state PATTERN: the stand-in's state line (kvword state) matches PATTERN.
+expect_state() {
+  local got
+  got="$(kvword state)" || fail "no state"
+  [[ "$got" =~ $1 ]] || fail "state '$got' does not match '$1'"
 }
+
+step "a malformed document file stops the start with the reason"
+printf 'run\ttext=a\tcolour=1\n' >"$KV_TMP/bad-start.txt"
+status=0
+"$KV_WINE" "$KV_BIN/winword.exe" /load "$(win_path "$KV_TMP/bad-start.txt")" </dev/null 2>"$KV_TMP/start-err.txt" || status=$?
+[ "$status" = 3 ] || fail "a malformed document file ended the start with status $status"
+grep -q 'line 1: unknown field "colour"' "$KV_TMP/start-err.txt" || fail "no reason given: '$(cat "$KV_TMP/start-err.txt")'"
 
 step "a TSCII document in two runs (one bold) and an Arial run, loaded at start-up"
 { run TSC_Paranar 1 $'\xc2\xaa\xc2\xb8'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/doc1.txt"
@@ -25,6 +31,24 @@ got="$(kvword get ActiveDocument.Content.Text)" || fail "Content.Text could not 
 [ "$got" = $'\xc2\xaa\xc2\xb8\xc2\xa6\xc2\xa9\rArial text' ] || fail "Content.Text is '$got'"
 [ "$(kvword get Documents.Count)" = 1 ] || fail "Documents.Count is not 1"
 [ "$(kvword get ActiveWindow.Selection.Range.Start)" = 0 ] || fail "the caret is not at the start"
+
+step "Replace All as the converter runs it: a font condition, the replacement's font and language"
+kvword put ScreenUpdating False || fail "ScreenUpdating could not be switched off"
+expect_state "screenupdating=0"
+[ "$(kvword replace-all content $'\xc2\xaa' $'\xe0\xae\x95' font=TSC_Paranar replacementfont=Latha language=1033 \
+  matchcase=True)" = True ] || fail "Replace All found nothing"
+[ "$(kvword replace-all content $'\xc2\xaa' x font=Nonesuch)" = False ] || fail "a font no text has matched"
+{ run Latha 1 $'\xe0\xae\x95' '' 1033; run TSC_Paranar 1 $'\xc2\xb8'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/replaced.txt"
+expect_dump "$KV_TMP/replaced.txt"
+expect_state "undo=[1-9]"
+kvword get ActiveDocument.UndoClear >/dev/null || fail "UndoClear failed"
+expect_state "undo=0"
+kvword select 0 2 || fail "select failed"
+[ "$(kvword replace-all selection '[!a]' '^^' wildcards=True wrap=0)" = True ] || fail "wildcard Replace All found nothing"
+{ run Latha 1 '^' '' 1033; run TSC_Paranar 1 '^'; run TSC_Paranar 0 $'\xc2\xa6\xc2\xa9\\r'; run Arial 0 'Arial text'; } >"$KV_TMP/wildcards.txt"
+expect_dump "$KV_TMP/wildcards.txt"
+kvword put ScreenUpdating True || fail "ScreenUpdating could not be switched on"
+screenshot "$WORD_XID" standin-word-replaced
 
 step "a document loaded while it runs replaces the first; closing it leaves no document"
 { run Latha 0 'ab'; run Arial 1 'cd'; } >"$KV_TMP/doc2.txt"

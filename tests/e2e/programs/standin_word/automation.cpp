@@ -250,7 +250,6 @@ Variant Property(const Call& call, Get get, Set set) {
   return {};
 }
 
-class ApplicationObject;
 Variant ApplicationOf(Server& server);
 
 // Range, and the objects that hang from it.

@@ -67,11 +67,34 @@ FontCache g_fonts;
 
 bool IsComplexScript(char16_t c) { return c >= 0x0900 && c <= 0x0DFF; }
 
-// The face a character is drawn in: Word draws Indic text in the complex-script font.
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool IsInstalled(const std::u16string& face) {
+  static std::map<std::u16string, bool> known;
+  auto [entry, added] = known.try_emplace(face, false);
+  if (added) {
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, reinterpret_cast<const wchar_t*>(face.c_str()), LF_FACESIZE);
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &lf, NoteFontFound, reinterpret_cast<LPARAM>(&entry->second), 0);
+    ReleaseDC(nullptr, dc);
+  }
+  return entry->second;
+}
+
+// The face a character is drawn in: Word draws Indic text in the complex-script
+// font; Indic text in a font this machine lacks is shown in one that has the letters.
 const std::u16string& FaceFor(char16_t c, const word::CharFormat& f) {
-  static const std::u16string fallback = u"Tahoma";
-  const std::u16string& face = IsComplexScript(c) && !f.fontBi.empty() ? f.fontBi : f.font;
-  return face.empty() ? fallback : face;
+  static const std::u16string latin = u"Tahoma";
+  static const std::u16string indic = u"Lohit Tamil";
+  const bool complex = IsComplexScript(c);
+  const std::u16string& face = complex && !f.fontBi.empty() ? f.fontBi : f.font;
+  if (complex && (face.empty() || !IsInstalled(face))) return indic;
+  return face.empty() ? latin : face;
 }
 
 // Where each caret position of the visible text lies: left edge and line.
@@ -183,7 +206,7 @@ void OnChar(wchar_t c) {
     g_server->Backspace();
   } else if (c == L'\r') {
     g_server->Type(u"\r");
-  } else if (c >= 0x20 && c != 0x7F) {
+  } else if (c == L'\t' || (c >= 0x20 && c != 0x7F)) {
     g_server->Type(std::u16string(1, static_cast<char16_t>(c)));
   }
 }
@@ -278,7 +301,8 @@ bool Register(const wchar_t* name, WNDPROC proc, HINSTANCE instance) {
 
 std::u16string ReadUtf8File(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the document file");
+  if (!in)
+    throw std::runtime_error("cannot read the document file " + Utf16ToUtf8(std::u16string(path.begin(), path.end())));
   return Utf8ToUtf16(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
@@ -298,6 +322,14 @@ bool WriteRegistration(bool registering) {
   };
   return setDefault(progIdKey + L"\\CLSID", kClassIdText) && setDefault(classKey, L"Kovira stand-in word processor") &&
          setDefault(classKey + L"\\ProgID", kProgId);
+}
+
+// Ends start-up with a reason on stderr (the scenario's log) and an exit code.
+int Quit(int code, const std::string& reason) {
+  const std::string line = "winword: " + reason + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  return code;
 }
 
 struct Options {
@@ -340,7 +372,7 @@ int Run(HINSTANCE instance, const Options& options) {
   if (!options.load.empty()) server.Load(ReadUtf8File(options.load));
   if (!options.fault.empty() &&
       !ParseFault(std::u16string(reinterpret_cast<const char16_t*>(options.fault.c_str())), server.PlantedFault()))
-    return 2;
+    return Quit(2, "a fault is MEMBER:KIND:COUNT with KIND throw, wrongtype, exit or none");
   if (!Register(L"OpusApp", FrameProc, instance) || !Register(L"_WwG", DocumentProc, instance) ||
       !Register(L"KoviraFakeWordDialog", DialogProc, instance))
     return 1;
@@ -391,12 +423,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     } else if (arg == L"/fault" && hasValue) {
       options.fault = argv.get()[++i];
     } else {
-      return 2;
+      return Quit(2, "usage: winword [/load FILE] [/fault MEMBER:KIND:COUNT] [/dialog] | /regserver | /unregserver");
     }
   }
   try {
     return Run(instance, options);
-  } catch (const std::exception&) {
-    return 3;  // an unreadable or malformed document file
+  } catch (const std::exception& e) {
+    return Quit(3, e.what());  // an unreadable or malformed document file
   }
 }

@@ -7,6 +7,13 @@
 //   kvword dump                       prints the open document in that form
 //   kvword wait-dump FILE MS          waits until the dump equals FILE's text
 //   kvword get NAME.NAME...           prints a property reached by names from Application
+//                                     (a method without arguments too: ActiveDocument.UndoClear)
+//   kvword put NAME.NAME... VALUE     sets that property (the value given as text)
+//   kvword replace-all SCOPE FIND REPLACE [OPTION=VALUE...]
+//                                     Find with Replace All on "content" or "selection", as the
+//                                     converter runs it; prints True when something was replaced.
+//                                     Options: font, fontbi, replacementfont, language, wildcards,
+//                                     matchcase, format, wrap, forward
 //   kvword select START END           selects characters (START = END: the caret)
 //   kvword state                      prints documents, selection, undo count, screen updating, calls
 //   kvword close-all                  closes the document
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "com_value.h"
+#include "dispatch_client.h"
 #include "shared/utf.h"
 #include "standin_identity.h"
 
@@ -33,12 +41,6 @@ class Failure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Hex(HRESULT hr) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(hr));
-  return text;
-}
 
 void WriteUtf8(HANDLE to, const std::u16string& text) {
   const std::string bytes = Utf16ToUtf8(text);
@@ -72,53 +74,55 @@ ComRef<IDispatch> Running() {
   return application;
 }
 
-// Calls a member by name; args in the member's order.
-Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, std::vector<Variant> args = {}) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(reinterpret_cast<const wchar_t*>(name.c_str()))};
-  DISPID id = 0;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) throw Failure("no member " + Utf16ToUtf8(name) + " (" + Hex(hr) + ")");
-  std::vector<VARIANT> reversed;
-  for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(it->value());
-  DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  Variant result;
-  EXCEPINFO exception{};
-  UINT argError = 0;
-  hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result.get(), &exception, &argError);
-  if (hr == DISP_E_EXCEPTION) {
-    const std::string description = exception.bstrDescription ? Utf16ToUtf8(FromBstr(exception.bstrDescription)) : "";
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    throw Failure(Utf16ToUtf8(name) + " failed: " + description + " (" + Hex(exception.scode) + ")");
-  }
-  if (FAILED(hr)) throw Failure(Utf16ToUtf8(name) + " failed (" + Hex(hr) + ")");
-  return result;
+// PATH split at its last dot: the object's path and the member's name.
+std::pair<std::u16string, std::u16string> SplitLast(const std::u16string& path) {
+  const std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos) return {u"", path};
+  return {path.substr(0, dot), path.substr(dot + 1)};
 }
 
-constexpr WORD kGet = DISPATCH_PROPERTYGET | DISPATCH_METHOD;
-
-std::u16string AsText(const Variant& value) {
-  Variant text;
-  if (FAILED(VariantChangeType(text.get(), const_cast<VARIANT*>(&value.value()), 0, VT_BSTR)))
-    throw Failure("the value is no text");
-  return FromBstr(text.value().bstrVal);
-}
-
-// Follows a path of property names from the application.
-Variant GetPath(const std::u16string& path) {
-  ComRef<IDispatch> object = Running();
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t dot = path.find(u'.', from);
-    Variant value = CallByName(object.get(), path.substr(from, dot - from), kGet);
-    if (dot == std::u16string::npos) return value;
-    if (value.value().vt != VT_DISPATCH || !value.value().pdispVal)
-      throw Failure(Utf16ToUtf8(path.substr(0, dot)) + " is no object");
-    value.value().pdispVal->AddRef();
-    object = ComRef<IDispatch>::Adopt(value.value().pdispVal);
-    from = dot + 1;
+// One Replace All as the program's converter runs it, on the document's
+// content or the selection's range. Options: font, fontbi (conditions),
+// replacementfont, language, wildcards, matchcase, format, wrap, forward.
+bool ReplaceAll(const std::u16string& scope, const std::u16string& findText, const std::u16string& replaceText,
+                const std::vector<std::u16string>& options) {
+  const ComRef<IDispatch> range =
+      ObjectAt(Running().get(), scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
+  const ComRef<IDispatch> find = AsObject(Get(range.get(), u"Find"), u"Find");
+  const ComRef<IDispatch> replacement = AsObject(Get(find.get(), u"Replacement"), u"Replacement");
+  Get(find.get(), u"ClearFormatting");
+  Get(replacement.get(), u"ClearFormatting");
+  Put(find.get(), u"Text", Variant::String(findText));
+  Put(replacement.get(), u"Text", Variant::String(replaceText));
+  for (const std::u16string& option : options) {
+    const std::size_t equals = option.find(u'=');
+    if (equals == std::u16string::npos) throw Failure("an option without \"=\": " + Utf16ToUtf8(option));
+    const std::u16string key = option.substr(0, equals);
+    Variant value = Variant::String(option.substr(equals + 1));
+    if (key == u"font" || key == u"fontbi") {
+      Put(AsObject(Get(find.get(), u"Font"), u"Find.Font").get(), key == u"font" ? u"Name" : u"NameBi",
+          std::move(value));
+    } else if (key == u"replacementfont") {
+      Put(AsObject(Get(replacement.get(), u"Font"), u"Replacement.Font").get(), u"Name", std::move(value));
+    } else if (key == u"language") {
+      Put(replacement.get(), u"LanguageID", std::move(value));
+    } else if (key == u"wildcards" || key == u"matchcase" || key == u"format" || key == u"wrap" || key == u"forward") {
+      const std::u16string member = key == u"wildcards"   ? u"MatchWildcards"
+                                    : key == u"matchcase" ? u"MatchCase"
+                                    : key == u"format"    ? u"Format"
+                                    : key == u"wrap"      ? u"Wrap"
+                                                          : u"Forward";
+      Put(find.get(), member, std::move(value));
+    } else {
+      throw Failure("unknown option " + Utf16ToUtf8(key));
+    }
   }
+  Arguments args;
+  args.named.emplace_back(u"Replace", Variant::Int(2));  // wdReplaceAll
+  Variant found = CallByName(find.get(), u"Execute", DISPATCH_METHOD, std::move(args));
+  Variant flag;
+  if (FAILED(VariantChangeType(flag.get(), found.get(), 0, VT_BOOL))) throw Failure("Execute gave no Boolean");
+  return flag.value().boolVal != VARIANT_FALSE;
 }
 
 std::u16string Dump() { return AsText(CallByName(Running().get(), u"StandInDump", kGet)); }
@@ -146,7 +150,12 @@ bool WaitDump(const wchar_t* file, DWORD ms) {
   return true;
 }
 
-LONG Number(const wchar_t* text) { return std::stol(Utf16ToUtf8(Wide(text))); }
+LONG Number(const wchar_t* text) {
+  wchar_t* end = nullptr;
+  const long value = wcstol(text, &end, 10);
+  if (!*text || *end) throw Failure("not a whole number: " + Utf16ToUtf8(Wide(text)));
+  return value;
+}
 
 int Command(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
@@ -156,30 +165,39 @@ int Command(int argc, wchar_t** argv) {
   if (command == L"dump" && argc == 2) {
     WriteUtf8(out, Dump());
   } else if (command == L"load" && argc == 3) {
-    std::vector<Variant> args;
-    args.push_back(Variant::String(ReadUtf8File(argv[2])));
+    Arguments args;
+    args.positional.push_back(Variant::String(ReadUtf8File(argv[2])));
     CallByName(Running().get(), u"StandInLoad", DISPATCH_METHOD, std::move(args));
   } else if (command == L"get" && argc == 3) {
-    WriteUtf8(out, AsText(GetPath(Wide(argv[2]))) + u"\n");
+    const auto [object, member] = SplitLast(Wide(argv[2]));
+    WriteUtf8(out, AsText(Get(ObjectAt(Running().get(), object).get(), member)) + u"\n");
+  } else if (command == L"put" && argc == 4) {
+    const auto [object, member] = SplitLast(Wide(argv[2]));
+    Put(ObjectAt(Running().get(), object).get(), member, Variant::String(Wide(argv[3])));
+  } else if (command == L"replace-all" && argc >= 5) {
+    std::vector<std::u16string> options;
+    for (int i = 5; i < argc; ++i) options.push_back(Wide(argv[i]));
+    WriteUtf8(out, ReplaceAll(Wide(argv[2]), Wide(argv[3]), Wide(argv[4]), options) ? u"True\n" : u"False\n");
   } else if (command == L"select" && argc == 4) {
-    std::vector<Variant> args;
-    args.push_back(Variant::Int(Number(argv[2])));
-    args.push_back(Variant::Int(Number(argv[3])));
+    Arguments args;
+    args.positional.push_back(Variant::Int(Number(argv[2])));
+    args.positional.push_back(Variant::Int(Number(argv[3])));
     CallByName(Running().get(), u"StandInSelect", DISPATCH_METHOD, std::move(args));
   } else if (command == L"state" && argc == 2) {
     WriteUtf8(out, AsText(CallByName(Running().get(), u"StandInState", kGet)) + u"\n");
   } else if (command == L"close-all" && argc == 2) {
     CallByName(Running().get(), u"StandInCloseAll", DISPATCH_METHOD);
   } else if (command == L"fault" && argc == 5) {
-    std::vector<Variant> args;
-    args.push_back(Variant::String(Wide(argv[2])));
-    args.push_back(Variant::String(Wide(argv[3])));
-    args.push_back(Variant::Int(Number(argv[4])));
+    Arguments args;
+    args.positional.push_back(Variant::String(Wide(argv[2])));
+    args.positional.push_back(Variant::String(Wide(argv[3])));
+    args.positional.push_back(Variant::Int(Number(argv[4])));
     CallByName(Running().get(), u"StandInFault", DISPATCH_METHOD, std::move(args));
   } else {
     WriteUtf8(GetStdHandle(STD_ERROR_HANDLE),
               u"usage: kvword wait-running MS | load FILE | dump | wait-dump FILE MS |"
-              u" get PATH | select START END | state | close-all |"
+              u" get PATH | put PATH VALUE | replace-all content|selection FIND REPLACE [OPTION=VALUE...] |"
+              u" select START END | state | close-all |"
               u" fault MEMBER KIND COUNT\n");
     return 2;
   }
