@@ -1,17 +1,6 @@
 # Helpers of the scenarios that drive Kovira++ against the stand-in word processor.
 
-# run FONT BOLD TEXT [FONTBI [LANGUAGE [COLOR]]]: one run line of the stand-in's
-# document form, every field written as its dump writes it.
-run() {
-  printf 'run\tfont=%s\tfontbi=%s\tbold=%s\tboldbi=0\titalic=0\tcolor=%s\tlanguage=%s\ttext=%s\n' \
-    "$1" "${4:-}" "$2" "${6:-0}" "${5:-0}" "$3"
-}
-
-# expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.
-expect_dump() {
-  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" \
-    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
-}
+# (run and expect_dump, the stand-in's document form, are in lib.sh.)
 
 # write_converter_settings FROM TO UNI NONUNI PLAIN: the converter's stored list
 # choices, which its window applies when it opens.
