@@ -15,7 +15,7 @@ for family in tscu tamu; do
 done
 
 install_copy
-write_quiet_settings
+# The installed settings: typing for all applications, PrtScr and a digit switch LFKs.
 # The LFK list: the built-in scheme and the TAM LFK on the digits 1 and 2.
 printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\n2' |
   iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
