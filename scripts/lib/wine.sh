@@ -58,21 +58,11 @@ kv_prepare_prefix() {
   WINEPREFIX="$prefix" wineserver -w
 }
 
-# kv_unmanaged_windows PREFIX: for the test displays, where no window manager runs. Nothing
-# would answer Wine when it hides a managed window: Wine then waits two seconds for an
-# answer, with the program's thread (and its keyboard hook) stalled. Unmanaged windows are
-# hidden at once. (A user's own display has a window manager: run.sh keeps managed windows.)
-kv_unmanaged_windows() {
-  WINEPREFIX="$1" "$KV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 \
-    || kv_die "wine prefix" "could not write the X11 driver settings"
-  WINEPREFIX="$1" wineserver -w
-}
-
 # kv_template_prefix: a prepared prefix cached per Wine version, made once.
 kv_template_prefix() {
   # Keyed by the recipe's own text too, so a changed recipe never meets an older cache.
   local recipe
-  recipe="$(declare -f kv_prepare_prefix kv_unmanaged_windows | md5sum | cut -c1-8)"
+  recipe="$(declare -f kv_prepare_prefix | md5sum | cut -c1-8)"
   local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$recipe"
   local template="$cache/prefix"
   mkdir -p "$cache"
@@ -82,7 +72,6 @@ kv_template_prefix() {
       kv_log "wine: preparing the cached prefix (once per Wine version, ~15 s)"
       rm -rf "$template"
       kv_prepare_prefix "$template"
-      kv_unmanaged_windows "$template"
       touch "$template/.kovira-ready"
     fi
   ) 8>"$cache/lock"
