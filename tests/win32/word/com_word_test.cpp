@@ -115,6 +115,8 @@ TEST_F(ComWordTest, BadAnswersEndTheConversionWithItsReport) {
 
 TEST_F(ComWordTest, WithoutTheServerEveryRoadFailsAsNotAvailable) {
   ComWordProcessor client;
+  EXPECT_EQ(ReadWordCaret(client).kind, shell::WordCaretReading::Kind::kNone);
+  EXPECT_EQ(TimedWordCaret().Read().kind, shell::WordCaretReading::Kind::kNone);
   for (auto road : {&ComWordProcessor::Running, &ComWordProcessor::Global}) {
     try {
       (client.*road)();
