@@ -145,7 +145,8 @@ inline ConversionChoices ChoicesFor(const ConversionCase& c) {
   choices.uniFonts = {u"Any Font", u"Default Font", u"Latha"};
   choices.uniFontIndex = c.uniFontIndex;
   choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
-  if (c.moreLegacyFonts) choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Comic", u"TSCu_Paranar", u"TSCu_Times"};
+  if (c.moreLegacyFonts)
+    choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Comic", u"TSCu_Paranar", u"TSCu_Times"};
   choices.nonUniFontIndex = c.nonUniFontIndex;
   choices.defaultFonts = {u"Latha", u"TSCu_Paranar"};
   return choices;
