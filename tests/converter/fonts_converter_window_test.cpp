@@ -221,7 +221,7 @@ TEST_F(ConverterWindowTest, QuotesWithoutTheWordProcessorGiveTheCommonReport) {
 TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   word::MemoryWord word;
   ScopedService<word::WordProcessor> useWord(word);
-  const word::CharFormat tscii{u"TSCu_Paranar", u"TSCu_Paranar", true, false, 0, 0};
+  const word::CharFormat tscii{u"TSCu_Paranar", u"TSCu_Paranar", true, false, 0, 0, false};
   // "Tamil is a classical language." in TSCII as Windows-1252 characters, then English
   word::MemoryDocument& doc =
       word.Open(u"\u00BE\u00C1\u00A2\u00FA \u00B4\u00D5 \u00A6\u00BA\u00F5\u00A6\u00C1\u00A1\u00C6\u00A2", tscii);
