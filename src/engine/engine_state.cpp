@@ -44,7 +44,41 @@ char16_t Windows1252ToUnicode(int code) {
 bool IsLetterCode(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
 bool IsDigitCode(int code) { return code >= '0' && code <= '9'; }
 
+constexpr std::u16string_view kPhoneticSuffix = u"-PhoneticTransliteration";
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (LowerAscii(s[i]) != LowerAscii(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The last "-PhoneticTransliteration" starts at character 8 or later (counted
+// from 1), letter case ignored.
+bool PhoneticSuffixLateEnough(std::u16string_view name) {
+  if (name.size() < kPhoneticSuffix.size()) return false;
+  for (std::size_t at = name.size() - kPhoneticSuffix.size() + 1; at-- > 0;) {
+    if (StartsWithNoCase(name.substr(at), kPhoneticSuffix)) return at + 1 >= 8;
+  }
+  return false;
+}
+
 }  // namespace
+
+EngineKind EngineKindOf(std::u16string_view lfk_name) {
+  if (lfk_name == kBuiltInLfkName) return EngineKind::kBuiltInTamil;
+  return StartsWithNoCase(lfk_name, u"Tamil-") && PhoneticSuffixLateEnough(lfk_name) ? EngineKind::kTamilDataFile
+                                                                                     : EngineKind::kXml;
+}
+
+EngineKind EngineKindAtStart(std::u16string_view lfk_name) {
+  if (lfk_name == kBuiltInLfkName) return EngineKind::kBuiltInTamil;
+  return StartsWithNoCase(lfk_name, u"Tamil") && PhoneticSuffixLateEnough(lfk_name) ? EngineKind::kTamilDataFile
+                                                                                    : EngineKind::kXml;
+}
 
 ScriptInfo ScriptForIndex(int index) {
   const ScriptRow& row = kScriptRows[(index >= 0 && index < kScriptCount) ? index : kHindiIndex];

@@ -75,8 +75,16 @@ int ScriptIndexOfLanguage(std::u16string_view language);
 // data-file LFK through SpecialCodes; codes at or below it are ordinary keys.
 inline constexpr int kKeypadCodeOffset = 1000;
 
-// How a key is typed, chosen by the current LFK's name.
+// How a key is typed. Decided once, when an LFK is chosen for typing.
 enum class EngineKind { kBuiltInTamil = 1, kTamilDataFile = 11, kXml = 10000 };
+
+// The kind an LFK is switched to by its name: the built-in scheme for its exact
+// name only; a Tamil data file for "Tamil-" ... "-PhoneticTransliteration" (the
+// last one starting at character 8 or later), letter case ignored; else XML.
+EngineKind EngineKindOf(std::u16string_view lfk_name);
+// The kind when typing is started for the current LFK: any name beginning with
+// "Tamil" (not only "Tamil-") passes the data-file test here.
+EngineKind EngineKindAtStart(std::u16string_view lfk_name);
 
 // A scheme that turns letter keys into the word's text: the built-in Tamil
 // scheme, its extended-modifier variant, the Tamil data-file scheme.
@@ -141,10 +149,16 @@ class Engine {
   static constexpr std::u16string_view kSriSa = u"\u0BB8\u0BCD\u0BB0\u0BC0";
   static constexpr std::u16string_view kSriSha = u"\u0BB6\u0BCD\u0BB0\u0BC0";
 
-  // The current LFK; its name decides the engine kind.
-  void SetCurrentLfkName(std::u16string_view name) { current_lfk_name_ = name; }
+  // The current LFK and the kind it is typed with, as the LFK switch decided.
+  void SetCurrentLfk(std::u16string_view name, EngineKind kind) {
+    current_lfk_name_ = name;
+    kind_ = kind;
+  }
+  // The kind by the name, as a switch decides it (the pads, the tools).
+  void SetCurrentLfkName(std::u16string_view name) { SetCurrentLfk(name, EngineKindOf(name)); }
   const std::u16string& CurrentLfkName() const { return current_lfk_name_; }
-  bool IsBuiltInLfk() const { return current_lfk_name_ == kBuiltInLfkName; }
+  EngineKind Kind() const { return kind_; }
+  bool IsBuiltInLfk() const { return kind_ == EngineKind::kBuiltInTamil; }
 
   // ---- Entry points ----
   // Ends the current word.
@@ -189,6 +203,7 @@ class Engine {
   ScriptInfo script_;
   std::u16string virama_text_;
   std::u16string current_lfk_name_;
+  EngineKind kind_ = EngineKind::kXml;
   std::unique_ptr<XmlMatcher> xml_;
   LetterScheme* builtin_scheme_ = nullptr;
   LetterScheme* xmods_scheme_ = nullptr;

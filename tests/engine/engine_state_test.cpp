@@ -229,5 +229,34 @@ TEST(Engine, PadsTypeNothing) {
   EXPECT_EQ(b.screen.Text(), u"pre K");
 }
 
+// ---------------------------------------------------------------- engine kinds by LFK name
+
+struct KindCase {
+  const char16_t* name;
+  EngineKind atSwitch;
+  EngineKind atStart;
+};
+
+TEST(EngineKindByLfkName, BuiltInDataFileOrXml) {
+  const KindCase cases[] = {
+      {u"Tamil-Unicode-PhoneticTransliteration", EngineKind::kBuiltInTamil, EngineKind::kBuiltInTamil},
+      {u"tamil-unicode-phonetictransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil-TSCII-PhoneticTransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"TAMIL-Tab-PHONETICTRANSLITERATION", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil-X-PhoneticTransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil--PhoneticTransliteration", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamil-Unicode-Tamil99", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamilx-Enc-PhoneticTransliteration", EngineKind::kXml, EngineKind::kTamilDataFile},
+      {u"Hindi-Unicode-PhoneticTransliteration", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamil-Unicode-PhoneticTransliteration-Old", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"", EngineKind::kXml, EngineKind::kXml},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EngineKindOf(c.name), c.atSwitch)
+        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+    EXPECT_EQ(EngineKindAtStart(c.name), c.atStart);
+  }
+}
+
 }  // namespace
 }  // namespace kovira

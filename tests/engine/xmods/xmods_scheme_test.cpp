@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
@@ -307,7 +307,7 @@ TEST_P(BackslashModifier, ChangesTheLetterOrTypesItself) {
                                                        u"<Mods>", u"\u0BA9\u0BCD\\ = \u0BA3\u0BCD", u"<ExtendMods>",
                                                        AsciiToUtf16(std::to_string(c.extend_mods))}),
                                    kBothOn));
-  testing::TypeBuiltInKeys(engine_, c.keys);
+  testing::Typist(engine_).Type(c.keys);
   EXPECT_EQ(Screen(), Utf16ToUtf8(c.expected));
 }
 
