@@ -40,10 +40,10 @@ void TypeAndCheck(Engine& engine, testing::ScreenSimulator& screen, std::u16stri
   for (const char16_t key : keys) {
     const std::u16string& before_key = screen.Text();
     const std::u16string kept =
-        before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText.size()));
+        before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText().size()));
     typist.Type(std::u16string_view(&key, 1));
     const std::u16string& text = screen.Text();
-    const std::u16string& word = engine.ComposedText;
+    const std::u16string& word = engine.ComposedText();
     KV_FUZZ_CHECK(screen.ErasedPastStart() == 0);
     KV_FUZZ_CHECK(text.compare(0, kept.size(), kept) == 0);
     KV_FUZZ_CHECK(text.size() >= word.size() && text.compare(text.size() - word.size(), word.size(), word) == 0);

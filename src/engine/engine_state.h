@@ -71,6 +71,10 @@ std::u16string_view ScriptLanguageName(int index);
 // The script index of a language name (exact comparison); 0 when it is not listed.
 int ScriptIndexOfLanguage(std::u16string_view language);
 
+// For each character code 1..126 typed in a data-file LFK, the Windows-1252
+// code typed in its place (0 = nothing).
+using SpecialCodeTable = std::array<std::uint8_t, 127>;
+
 // TypeChar(kKeypadCodeOffset + c) types keypad character c (1..126) of a
 // data-file LFK through SpecialCodes; codes at or below it are ordinary keys.
 inline constexpr int kKeypadCodeOffset = 1000;
@@ -117,10 +121,20 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // ---- Word state (read and written by the schemes and the dispatcher) ----
-  std::u16string ComposedText;  // what the engine has produced for the current word
-  KeyHistoryTable KeyHistory;   // the word's keys, see above
-  int KeyCount = 0;             // KeyHistory[KeyCount] is the latest key
+  // ---- The current word ----
+  // What the engine has produced for the current word.
+  const std::u16string& ComposedText() const { return composed_text_; }
+  // The word's keys, see above; KeyHistory()[KeyCount()] is the latest.
+  const KeyHistoryTable& KeyHistory() const { return key_history_; }
+  int KeyCount() const { return key_count_; }
+  // A scheme enters the word's next key; after the last entry the count starts
+  // again at 1.
+  void EnterKey(char16_t key);
+  // Takes the latest key off the word's history.
+  void DropLastKey();
+  // The word goes on from text already on the screen, which these keys type
+  // (one per entry from 1; those beyond the last entry are counted no more).
+  void LoadWord(std::u16string_view keys, std::u16string_view text);
 
   // ---- Output ----
   // Erases backspaces characters before the caret and types text (nothing in mode 2).
@@ -170,8 +184,9 @@ class Engine {
   void TypeChar(int code);
   void TypeCharPad(int code);
   void DispatchTamilKey(int code);
-  std::u16string GetComposedText() const { return ComposedText; }
-  void SetComposedText(std::u16string_view text) { ComposedText = text; }
+  std::u16string GetComposedText() const { return composed_text_; }
+  // Replaces the word's text without any output.
+  void SetComposedText(std::u16string_view text) { composed_text_ = text; }
 
   // ---- XML keymaps ----
   XmlMatcher& Xml() { return *xml_; }
@@ -187,10 +202,11 @@ class Engine {
 
   // The Windows-1252 code typed for a keypad character code k (1..126) by a
   // data-file LFK; 0 for none. Filled by the data-file loader.
-  std::array<std::uint8_t, 127> SpecialCodes{};
+  const SpecialCodeTable& SpecialCodes() const { return special_codes_; }
+  void SetSpecialCodes(const SpecialCodeTable& codes) { special_codes_ = codes; }
 
   // 1 while the previous key given to TypeChar was a full stop, digit or backquote.
-  int DotDigitRun = 0;
+  int DotDigitRun() const { return dot_digit_run_; }
 
  private:
   void EndWordKeepingHistory();
@@ -198,6 +214,11 @@ class Engine {
   bool ApplyModifier();
   void AppendKey(char16_t key);
 
+  std::u16string composed_text_;
+  KeyHistoryTable key_history_;
+  int key_count_ = 0;
+  SpecialCodeTable special_codes_{};
+  int dot_digit_run_ = 0;
   Output output_;
   int script_index_ = 0;
   ScriptInfo script_;

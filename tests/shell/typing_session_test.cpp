@@ -333,9 +333,9 @@ TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   Type(u"x");
   const Engine& engine = session.GetEngine();
-  EXPECT_EQ(engine.KeyHistory[1], u'k');
-  EXPECT_EQ(engine.KeyHistory[2], u'a');
-  EXPECT_EQ(engine.KeyHistory[3], u'x');
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'a');
+  EXPECT_EQ(engine.KeyHistory()[3], u'x');
   EXPECT_EQ(screen.Text().substr(0, 3), u"ab ") << "the Latin text before the word stays";
 }
 
@@ -343,7 +343,7 @@ TEST_F(TypingSessionCaret, XWithoutADocumentStartsAWordOfItsOwn) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   TheWordCaretFeed().WordTargetActive = false;
   Type(u"x");
-  EXPECT_EQ(session.GetEngine().KeyHistory[1], u'x');
+  EXPECT_EQ(session.GetEngine().KeyHistory()[1], u'x');
 }
 
 // ---------------------------------------------------------------- failures

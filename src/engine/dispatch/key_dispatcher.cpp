@@ -192,9 +192,7 @@ void KeyDispatcher::TypeBuiltInTamil(int shift, int key) {
     engine_.ResetEngine();
     if (IsTopRowDigit(key) || key == kFullStop) {
       // A digit or full stop starts a word of its own (numbers like 1.5 stay together).
-      engine_.KeyHistory.Set(1, ch);
-      engine_.ComposedText.assign(1, ch);
-      engine_.KeyCount = 1;
+      engine_.LoadWord(std::u16string_view(&ch, 1), std::u16string_view(&ch, 1));
     }
   } else if (IsTopRowDigit(key) || IsPunctuation(key)) {
     TypeDirect(KeyChar(key, true));
@@ -236,9 +234,7 @@ void KeyDispatcher::TypeBuiltInLetter(char16_t code) {
       const std::u16string keys =
           kovira::ReverseTransliterateContext(word, [this](std::u16string_view piece) { return ReverseKeys(piece); });
       if (!keys.empty()) {
-        for (std::size_t i = 0; i < keys.size(); ++i) engine_.KeyHistory.Set(static_cast<int>(i) + 1, keys[i]);
-        engine_.ComposedText = std::move(word);
-        engine_.KeyCount = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
+        engine_.LoadWord(keys, word);
       }
     }
     engine_.TypeChar(code);
@@ -282,9 +278,7 @@ std::u16string KeyDispatcher::AdjustBeforeCaret(char16_t code) {
 // so the next key continues the letter already on screen.
 void KeyDispatcher::LoadCaretContext(std::u16string text_before) {
   const std::u16string keys = ReverseKeys(text_before);
-  for (std::size_t i = 0; i < keys.size(); ++i) engine_.KeyHistory.Set(static_cast<int>(i) + 1, keys[i]);
-  engine_.ComposedText = std::move(text_before);
-  engine_.KeyCount = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
+  engine_.LoadWord(keys, text_before);
 }
 
 void KeyDispatcher::TypeDataFile(int shift, int key) {

@@ -25,7 +25,7 @@ class EchoScheme : public LetterScheme {
  public:
   explicit EchoScheme(char16_t tag) : tag_(tag) {}
   void TypeLetter(Engine& engine, char16_t code) override {
-    engine.KeyHistory.Set(++engine.KeyCount, code);
+    engine.EnterKey(code);
     engine.ChangeWord(0, std::u16string{tag_, code});
   }
 
@@ -133,16 +133,16 @@ TEST_F(KeyDispatcherTest, ShiftGivesTheCapitalLetter) {
 TEST_F(KeyDispatcherTest, DigitStartsAWordOfItsOwn) {
   Keys({'7'});
   EXPECT_EQ(sink.log, u"-0+7|");
-  EXPECT_EQ(engine.ComposedText, u"7");
-  EXPECT_EQ(engine.KeyCount, 1);
-  EXPECT_EQ(engine.KeyHistory[1], u'7');
+  EXPECT_EQ(engine.ComposedText(), u"7");
+  EXPECT_EQ(engine.KeyCount(), 1);
+  EXPECT_EQ(engine.KeyHistory()[1], u'7');
 }
 
 TEST_F(KeyDispatcherTest, ContextBreakEndsTheWordAtOnce) {
   Keys({'K', 'A'});
   Keys({1});
-  EXPECT_EQ(engine.KeyCount, 0);
-  EXPECT_TRUE(engine.ComposedText.empty());
+  EXPECT_EQ(engine.KeyCount(), 0);
+  EXPECT_TRUE(engine.ComposedText().empty());
   EXPECT_EQ(state.LastKey, 1);
   Keys({'A'});
   EXPECT_EQ(state.LastKey, 0);
@@ -275,7 +275,7 @@ TEST_F(KeyDispatcherTest, ClickBeforeKeyEndsTheWordAndCountsAsBreak) {
   state.LastKey = 0;
   Keys({'A'});
   EXPECT_EQ(state.MouseClicked, 0);
-  EXPECT_EQ(engine.KeyCount, 1);  // the new word holds only 'a'
+  EXPECT_EQ(engine.KeyCount(), 1);  // the new word holds only 'a'
 }
 
 TEST_F(KeyDispatcherTest, WordCaretContextFeedsTheHistoryWithSmartVirama) {
@@ -287,8 +287,8 @@ TEST_F(KeyDispatcherTest, WordCaretContextFeedsTheHistoryWithSmartVirama) {
   Keys({1, 'A'});
   // The consonant gets its virama on screen first, then 'a' continues "k".
   EXPECT_EQ(sink.log, u"-0+\u0BCD|-0+Ba|");
-  EXPECT_EQ(engine.KeyHistory[1], u'k');
-  EXPECT_EQ(engine.KeyHistory[2], u'a');
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'a');
 }
 
 TEST_F(KeyDispatcherTest, SmartEditingTurnsShortEIntoA) {
@@ -305,9 +305,9 @@ TEST_F(KeyDispatcherTest, XAfterBreakContinuesTheWordReadBackFromTheCaret) {
   host.caret.WordBeforeCaret = u"abc\u0B95\u0BBE";  // Latin before the Tamil part
   host.reverse[u"\u0B95\u0BBE"] = u"kA";
   Keys({1, 'X'});
-  EXPECT_EQ(engine.ComposedText, u"\u0B95\u0BBEBx");  // the echo scheme appends "Bx"
-  EXPECT_EQ(engine.KeyHistory[1], u'k');
-  EXPECT_EQ(engine.KeyHistory[2], u'A');
+  EXPECT_EQ(engine.ComposedText(), u"\u0B95\u0BBEBx");  // the echo scheme appends "Bx"
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'A');
   EXPECT_EQ(host.caret.WordBeforeCaret, u"abc\u0B95\u0BBE") << "the program's context is only read";
 }
 
@@ -315,8 +315,8 @@ TEST_F(KeyDispatcherTest, XWithNothingToReadBackIsTypedAlone) {
   host.word_target = true;
   host.caret.WordBeforeCaret = u"abc";
   Keys({1, 'X'});
-  EXPECT_EQ(engine.ComposedText, u"Bx");
-  EXPECT_EQ(engine.KeyCount, 1);
+  EXPECT_EQ(engine.ComposedText(), u"Bx");
+  EXPECT_EQ(engine.KeyCount(), 1);
 }
 
 TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {

@@ -166,7 +166,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   // The word on the screen as the engine holds it: the composed text, or what
   // the XML matcher's keys typed less a virama it keeps off the screen.
   std::u16string Word() {
-    if (!Xml()) return engine_.ComposedText;
+    if (!Xml()) return engine_.ComposedText();
     std::u16string word = engine_.Xml().Output();
     if (engine_.Xml().ViramaHeld() && !word.empty() && word.back() == engine_.ViramaCode()) word.pop_back();
     return word;
@@ -177,7 +177,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   std::size_t ProtectedLength() {
     const std::size_t screen = screen_.Text().size();
     if (Xml()) return std::min(sequence_start_, screen);
-    const std::size_t word = engine_.ComposedText.size();
+    const std::size_t word = engine_.ComposedText().size();
     return word <= screen ? screen - word : 0;
   }
 

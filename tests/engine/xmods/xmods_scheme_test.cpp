@@ -106,7 +106,7 @@ TEST_P(Rules, TypeExactText) {
   EXPECT_EQ(Screen(), Utf16ToUtf8(c.expected)) << "keys " << Utf16ToUtf8(c.keys);
   EXPECT_EQ(screen_.ErasedPastStart(), 0);
   EXPECT_FALSE(xmods_.MapsMatched());
-  const std::u16string& word = engine_.ComposedText;
+  const std::u16string& word = engine_.ComposedText();
   ASSERT_GE(screen_.Text().size(), word.size());
   EXPECT_EQ(screen_.Text().substr(screen_.Text().size() - word.size()), word);
 }
