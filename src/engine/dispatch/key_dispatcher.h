@@ -9,7 +9,6 @@
 
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
-#include "shared/settings/setting_numbers.h"
 
 namespace kovira {
 
