@@ -38,7 +38,10 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
 
   // The hooks' key logic: the platform's hook procedures hand each event here.
   KeyHooks& Hooks() { return key_hooks_; }
+  // The engine every typed key goes through; whether its current LFK is an XML
+  // keymap (the word pad converts with them).
   Engine& GetEngine() { return engine_; }
+  bool XmlLfkCurrent() const { return engine_.Kind() == EngineKind::kXml; }
   const KeyDispatcher& Dispatcher() const { return dispatcher_; }
   const LfkSwitching& Switching() const { return switching_; }
   // After an LFK switch asked for from the hook: the held keys go through the
@@ -82,6 +85,7 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
 
   // KeyHandler: the hooks' calls into the dispatcher.
   void HandleKey(int shift, int key) override;
+  bool TypingSilenced() const override { return dispatcher_.TypingSilenced(); }
   // MainWindowEvents
   void OnGlobalHotkey() override;
   void OnPostedLfkSwitch(int row) override;

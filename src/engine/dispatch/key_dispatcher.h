@@ -69,6 +69,9 @@ class KeyDispatcher {
   // a context break), typed through the engine as the snapshot says; returns
   // what the caller is to do next. Never throws.
   KeyRequests HandleKey(int shift, int key, const KeySnapshot& snapshot) noexcept;
+  // A window of the program converts the keys typed into it itself and has
+  // silenced the engine meanwhile.
+  bool TypingSilenced() const;
 
   // selector 1..3 sets hotkey key 1..3; anything else does nothing.
   void SetHotkeyVk(int selector, int vk);

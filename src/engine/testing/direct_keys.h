@@ -26,6 +26,7 @@ class DirectKeys : public KeyHandler {
 
   void HandleKey(int shift, int key) override;
   void ResetEngine() override;
+  bool TypingSilenced() const override { return dispatcher_.TypingSilenced(); }
 
   // Read by every key; typing_on and kind are filled in per key.
   KeySnapshot snapshot;
