@@ -62,6 +62,7 @@ class TypingSession::Lookups final : public KeyLookups {
     const LfkFloater* floater = LoadedFloater();
     return floater && row >= 0 && row < floater->lfkGrid.Rows() && floater->lfkGrid.RowHidden(row);
   }
+  int HotkeyDigitsSetting() const override { return PrefNumber(settings::kSettingHotkeyDigits); }
   std::u16string ReverseKeys(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
 };
 
@@ -178,7 +179,6 @@ KeySnapshot TypingSession::SnapshotForKey() {
   snapshot.typing_on = platform_.KeyboardHookInstalled();
   snapshot.kind = engine_.Kind();
   snapshot.current_lfk_row = Service<FloaterAccess>::Get().CurrentLfkRow();
-  snapshot.hotkey_digits_setting = PrefNumber(settings::kSettingHotkeyDigits);
   const MainWindow* main = LoadedMainWindow();
   snapshot.smart_editing = main && Ticked(main->chbSmart);
   snapshot.word_target_active = feed.WordTargetActive;

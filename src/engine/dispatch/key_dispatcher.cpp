@@ -130,8 +130,8 @@ KeyDispatcher::After KeyDispatcher::OnHotkeyDigit(int key) {
     return After::kTyped;
   }
   state_.SelectedRow = row;
-  const bool hidden = snapshot_->lookups && snapshot_->lookups->FloaterRowHidden(row);
-  if (hidden && snapshot_->hotkey_digits_setting == 0) return After::kTyped;
+  const KeyLookups* lookups = snapshot_->lookups;
+  if (lookups && lookups->FloaterRowHidden(row) && lookups->HotkeyDigitsSetting() == 0) return After::kTyped;
   requests_.switch_row = row;
   return After::kDone;
 }

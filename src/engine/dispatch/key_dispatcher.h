@@ -26,6 +26,9 @@ class KeyLookups {
   virtual ~KeyLookups() = default;
   // The floater's grid has that row hidden.
   virtual bool FloaterRowHidden(int row) const = 0;
+  // Setting 19: 1 when a hidden row can be chosen by its number too. Read only
+  // for a hotkey digit that meets a hidden row, not for every key.
+  virtual int HotkeyDigitsSetting() const = 0;
   // The keys that type exactly this Tamil text (the reverse-lookup table); empty for none.
   virtual std::u16string ReverseKeys(std::u16string_view tamil) const = 0;
 };
@@ -35,7 +38,6 @@ struct KeySnapshot {
   bool typing_on = false;
   EngineKind kind = EngineKind::kBuiltInTamil;  // the current LFK's
   int current_lfk_row = 1;                      // the floater's current row
-  int hotkey_digits_setting = 0;                // 1: every row can be chosen by number
   bool smart_editing = false;
   bool word_target_active = false;      // the focus was last found in a word-processor document
   const CaretContext* caret = nullptr;  // nullptr: no context was read

@@ -38,6 +38,7 @@ class EchoScheme : public LetterScheme {
 class FakeHost : public KeyLookups {
  public:
   bool FloaterRowHidden(int row) const override { return hidden.count(row) > 0; }
+  int HotkeyDigitsSetting() const override { return hotkeyDigitsChoice; }
   std::u16string ReverseKeys(std::u16string_view tamil) const override {
     auto it = reverse.find(std::u16string(tamil));
     return it == reverse.end() ? u"" : it->second;
@@ -48,7 +49,6 @@ class FakeHost : public KeyLookups {
     snapshot.typing_on = typing_on;
     snapshot.kind = kind;
     snapshot.current_lfk_row = current_row;
-    snapshot.hotkey_digits_setting = hotkeyDigitsChoice;
     snapshot.smart_editing = smart;
     snapshot.word_target_active = word_target;
     snapshot.caret = &caret;
