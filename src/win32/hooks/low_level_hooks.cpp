@@ -52,9 +52,9 @@ KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
                        static_cast<std::uint32_t>(k->flags), static_cast<std::uint32_t>(k->scanCode)};
 }
+}  // namespace
 
-// A held key the hook let through, sent on to the application as it came.
-void SendOn(const KeyboardEvent& e) {
+void SendKeyEventOn(const KeyboardEvent& e) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = static_cast<WORD>(e.vk);
@@ -63,7 +63,6 @@ void SendOn(const KeyboardEvent& e) {
   if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   SendInput(1, &input, sizeof(INPUT));
 }
-}  // namespace
 
 namespace {
 std::uint64_t g_input_events = 0;  // GUI thread only, like the hooks
@@ -148,14 +147,5 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
-
-void LowLevelHooks::ReleaseHeldKeys() noexcept {
-  const HookInPlace hook = keyboard_ ? HookInPlace::kTyping : hotkey_ ? HookInPlace::kHotkeyWatch : HookInPlace::kNone;
-  try {
-    logic_.ReleaseHeldKeys(hook, GetTickCount(), SendOn);
-  } catch (...) {
-    ReportFromHook(u"dt - rhk");
-  }
-}
 
 }  // namespace kovira::win32
