@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -20,17 +21,26 @@
 namespace kovira::win32 {
 namespace {
 
-// A process handle closed however the wait ends.
-class ProcessHandles {
+// A started program's process, its handles closed when it is dropped.
+class Win32RunningProgram final : public fonttools::RunningProgram {
  public:
-  explicit ProcessHandles(const PROCESS_INFORMATION& info) : info_(info) {}
-  ~ProcessHandles() {
+  explicit Win32RunningProgram(const PROCESS_INFORMATION& info) : info_(info) {}
+  ~Win32RunningProgram() override {
     if (info_.hThread) CloseHandle(info_.hThread);
     if (info_.hProcess) CloseHandle(info_.hProcess);
   }
-  ProcessHandles(const ProcessHandles&) = delete;
-  ProcessHandles& operator=(const ProcessHandles&) = delete;
-  HANDLE process() const { return info_.hProcess; }
+  Win32RunningProgram(const Win32RunningProgram&) = delete;
+  Win32RunningProgram& operator=(const Win32RunningProgram&) = delete;
+
+  bool Ended() override { return WaitForSingleObject(info_.hProcess, 0) != WAIT_TIMEOUT; }
+  void End() override {
+    if (Ended()) return;
+    TerminateProcess(info_.hProcess, 1);
+    // Ending is asynchronous; a short wait lets the program's files be closed
+    // before its answer is read, and never holds the window up for long.
+    constexpr DWORD kEndingMs = 40;
+    WaitForSingleObject(info_.hProcess, kEndingMs);
+  }
 
  private:
   PROCESS_INFORMATION info_;
@@ -40,10 +50,10 @@ class ProcessHandles {
 // parameters as given; the window hidden.
 class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
  public:
-  bool RunAndWait(std::u16string_view exePath, std::u16string_view parameters, std::u16string_view workingFolder,
-                  int timeoutMs) override {
+  std::unique_ptr<fonttools::RunningProgram> Start(std::u16string_view exePath, std::u16string_view parameters,
+                                                   std::u16string_view workingFolder) override {
     const std::wstring exe = Wide(exePath);
-    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
     std::wstring commandLine = L"\"" + exe + L"\" " + Wide(parameters);
     const std::wstring folder = Wide(workingFolder);
     STARTUPINFOW startup{};
@@ -53,11 +63,9 @@ class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-      return false;
+      return nullptr;
     }
-    ProcessHandles handles(info);
-    WaitForSingleObject(handles.process(), static_cast<DWORD>(timeoutMs));
-    return true;
+    return std::make_unique<Win32RunningProgram>(info);
   }
 };
 

@@ -1,6 +1,13 @@
 // The test target: a plain window with a multi-line edit control that end-to-end
 // scenarios type into. kvprobe reads its exact UTF-16 text back with WM_GETTEXT.
+// With KV_TARGET_RECEIPTS set to a file path, it stamps every key message it takes
+// from its queue (the performance counter in microseconds, the message, its wParam)
+// and writes them there when it ends: benchmarks match them to the sender's keys.
 #include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -32,6 +39,50 @@ LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// Receipts are kept in memory while keys come and written once at the end.
+class Receipts {
+ public:
+  Receipts() {
+    wchar_t path[MAX_PATH]{};
+    const DWORD n = GetEnvironmentVariableW(L"KV_TARGET_RECEIPTS", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    path_ = path;
+    QueryPerformanceFrequency(&frequency_);
+    stamps_ = std::make_unique<Stamp[]>(kCapacity);
+  }
+  void Note(const MSG& msg) {
+    if (!stamps_ || count_ >= kCapacity) return;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    stamps_[count_++] = {now.QuadPart, msg.message, static_cast<unsigned>(msg.wParam)};
+  }
+  ~Receipts() {
+    if (!stamps_) return;
+    FILE* out = _wfopen(path_.c_str(), L"wb");
+    if (!out) return;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const Stamp& s = stamps_[i];
+      std::fprintf(out, "%lld %u %u\n",
+                   static_cast<long long>(static_cast<long double>(s.counter) * 1e6L / frequency_.QuadPart), s.message,
+                   s.wParam);
+    }
+    std::fclose(out);
+  }
+
+ private:
+  struct Stamp {
+    long long counter;
+    UINT message;
+    unsigned wParam;
+  };
+  static constexpr std::size_t kCapacity = 1u << 18;
+  std::wstring path_;
+  LARGE_INTEGER frequency_{};
+  std::unique_ptr<Stamp[]> stamps_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
@@ -47,8 +98,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr, nullptr,
                               instance, nullptr);
   if (!hwnd) return 1;
+  Receipts receipts;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    receipts.Note(msg);
     // Ctrl+A selects all, as in most editors, so scenarios can see shortcuts arrive.
     if (msg.message == WM_KEYDOWN && msg.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000)) {
       SendMessageW(g_edit, EM_SETSEL, 0, -1);
