@@ -16,7 +16,9 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../scenarios/lib_shell.bash"
 KV_SCENARIO=hook-path-bench
 KEYS="${KEYS:-2000}"
-DELAY="${BENCH_DELAY:-8}"
+# A fast typist's pace: the figures are the latency of each key, not how many keys a
+# second the desktop takes in (hook_stress.sh sends them as fast as it can).
+DELAY="${BENCH_DELAY:-30}"
 CASES="${CASES:-idle inventory glyphs conversion unicode}"
 RESULTS="$KV_ARTIFACTS/$KV_SCENARIO.txt"
 STOP="$KV_TMP/stop-load"
@@ -24,9 +26,12 @@ STATS="$(dirname "$0")/hook_path_stats.py"
 LOAD_PID=""
 trap 'stop_load; kv_cleanup; remove_install' EXIT
 
-keys="" expected=""
+keys=""
 while [ ${#keys} -lt "$KEYS" ]; do keys+=$'vaNakkam thamizh\n'; done
 keys="${keys:0:$KEYS}"
+# The key-downs the keys make: one each, and a Shift for each capital.
+shifts="${keys//[^A-Z]/}"
+KEY_DOWNS=$((${#keys} + ${#shifts}))
 
 start_profiled_kovira() {
   (cd "$KV_INSTALL" && KOVIRA_HOOK_PROFILE=1 exec "$KV_WINE" ./Kovira.exe </dev/null \
@@ -173,7 +178,7 @@ run_case() {
   [ -s "$profile" ] || fail "Kovira.exe wrote no hook profile ($profile)"
   cp "$profile" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
   cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
-  python3 "$STATS" "$case" "$profile" "$receipts" | tee -a "$KV_TMP/lines.txt"
+  python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" | tee -a "$KV_TMP/lines.txt"
 }
 
 : >"$KV_TMP/lines.txt"
