@@ -9,7 +9,8 @@
 #   unicode    the All Unicode Characters Viewer opened (its grid filled) and closed.
 # For each key: the key event to the hook's return (the program's hook profile,
 # KOVIRA_HOOK_PROFILE=1) and to the target's receipt of the text (the target's stamps,
-# KV_TARGET_RECEIPTS); p50, p99 and max in milliseconds. Keys that went to another
+# KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
+# control, whose Tamil layout would hold up the keys); p50, p99 and max in ms. Keys that went to another
 # window (a window that opened took the focus) have no receipt; their number shows.
 # Results: hook-path-bench.txt in the artefacts folder, and on standard output.
 source "$(dirname "$0")/../lib.sh"
@@ -82,6 +83,11 @@ until_quiet() {
   done
 }
 
+# keep_target_in_front: a window of the program that takes the focus (as it opens, or
+# as a handler sets the focus in it) gives it back to the target, so the keys go on
+# reaching the target. Keys typed in between go to that window (no receipt).
+keep_target_in_front() { xdotool windowfocus "$TARGET_XID" 2>/dev/null || true; }
+
 stop_load() {
   [ -n "$LOAD_PID" ] || return 0
   touch "$STOP"
@@ -103,6 +109,7 @@ loop_inventory() {
   # (the others do nothing, and a refresh asked for during a listing waits for none).
   while [ ! -e "$STOP" ]; do
     probe post-click "$LOAD_TITLE" msctls_statusbar32 8 $(seq 5 20 1000) || true
+    keep_target_in_front
     sleep 0.1  # between rounds of clicks; the listing runs on meanwhile
   done
 }
@@ -120,8 +127,10 @@ setup_glyphs() {
 loop_glyphs() {
   while [ ! -e "$STOP" ]; do
     probe press "$LOAD_TITLE" "Positional" || true
+    keep_target_in_front
     sleep 0.2  # a switch is asked for, not waited for: clicks during one are ignored
     probe press "$LOAD_TITLE" "Consolidated " || true
+    keep_target_in_front
     sleep 0.2
   done
 }
@@ -136,6 +145,7 @@ setup_conversion() {
 loop_conversion() {
   while [ ! -e "$STOP" ]; do
     probe press "$LOAD_TITLE" "Auto Transliterate" || true
+    keep_target_in_front
     sleep 0.5  # a conversion is asked for, not waited for
   done
 }
@@ -146,8 +156,7 @@ loop_unicode() {
   while [ ! -e "$STOP" ]; do
     menu_command "Tools|$title"
     xid=$(shown_window "$title" 20) || continue
-    # The window took the focus as it came: the keys go back to the target.
-    xdotool windowfocus "$TARGET_XID" 2>/dev/null || true
+    keep_target_in_front
     probe close "$(xdotool getwindowname "$xid")" || true
     probe wait-gone "$(xdotool getwindowname "$xid" 2>/dev/null || echo "$title")" 10000 || true
   done

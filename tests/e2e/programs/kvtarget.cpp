@@ -3,8 +3,12 @@
 // With KV_TARGET_RECEIPTS set to a file path, it stamps every key message it takes
 // from its queue (the performance counter in microseconds, the message, its wParam)
 // and writes them there when it ends: benchmarks match them to the sender's keys.
+// Then the text is kept by a plain child window (characters appended, Backspace
+// taking the last one off, WM_GETTEXT answering it) instead of an edit control,
+// whose layout of Tamil text is slow enough under Wine to hold up the keys.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,12 +16,45 @@
 namespace {
 
 constexpr wchar_t kClass[] = L"KoviraTestTarget";
+// kvprobe reads the text of a child whose class name begins with "RichEdit".
+constexpr wchar_t kPlainTextClass[] = L"RichEditPlainText";
 HWND g_edit = nullptr;
+bool g_plainText = false;  // receipts mode: the plain child keeps the text
+std::wstring g_text;
+
+LRESULT CALLBACK PlainTextProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CHAR:
+      if (wp == VK_BACK) {
+        if (!g_text.empty()) g_text.pop_back();
+      } else if (wp == VK_RETURN) {
+        g_text += L"\r\n";
+      } else {
+        g_text += static_cast<wchar_t>(wp);
+      }
+      return 0;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(g_text.size());
+    case WM_GETTEXT: {
+      const std::size_t room = static_cast<std::size_t>(wp);
+      if (room == 0) return 0;
+      const std::size_t n = std::min(room - 1, g_text.size());
+      g_text.copy(reinterpret_cast<wchar_t*>(lp), n);
+      reinterpret_cast<wchar_t*>(lp)[n] = L'\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_SETTEXT:
+      g_text = lp ? reinterpret_cast<const wchar_t*>(lp) : L"";
+      return TRUE;
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
 
 LRESULT CALLBACK TargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, g_plainText ? kPlainTextClass : L"EDIT", L"",
                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
                                100, 100, hwnd, reinterpret_cast<HMENU>(100), nullptr, nullptr);
       SendMessageW(g_edit, EM_SETLIMITTEXT, 0, 0);  // no 32K limit for stress runs
@@ -50,6 +87,7 @@ class Receipts {
     QueryPerformanceFrequency(&frequency_);
     stamps_ = std::make_unique<Stamp[]>(kCapacity);
   }
+  bool On() const { return stamps_ != nullptr; }
   void Note(const MSG& msg) {
     if (!stamps_ || count_ >= kCapacity) return;
     if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return;
@@ -95,10 +133,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kClass;
   RegisterClassExW(&wc);
+  Receipts receipts;
+  g_plainText = receipts.On();
+  if (g_plainText) {
+    WNDCLASSEXW plain{};
+    plain.cbSize = sizeof(plain);
+    plain.lpfnWndProc = PlainTextProc;
+    plain.hInstance = instance;
+    plain.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    plain.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    plain.lpszClassName = kPlainTextClass;
+    RegisterClassExW(&plain);
+  }
   HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr, nullptr,
                               instance, nullptr);
   if (!hwnd) return 1;
-  Receipts receipts;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     receipts.Note(msg);
