@@ -124,14 +124,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   MainWindow& main = runtime.Instance<MainWindow>();
-  typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
-  main.caretAndFocusWatch.handlingKey = [&typing] { return typing.HandlingKey(); };
-  main.caretAndFocusWatch.resetEngine = [&typing] { typing.ResetEngine(); };
-  main.caretAndFocusWatch.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
+  typing.Session().AttachMainWindow(main);
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
-  kovira::pads::UseTypingEngine(typing.TypingEngine(), [&typing] { return typing.XmlLfkCurrent(); });
+  kovira::pads::UseTypingEngine(typing.Session().GetEngine(), [&typing] { return typing.Session().XmlLfkCurrent(); });
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   services.reset();
   {

@@ -89,9 +89,9 @@ KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
                        static_cast<std::uint32_t>(k->flags), static_cast<std::uint32_t>(k->scanCode)};
 }
+}  // namespace
 
-// A held key the hook let through, sent on to the application as it came.
-void SendOn(const KeyboardEvent& e) {
+void SendKeyEventOn(const KeyboardEvent& e) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = static_cast<WORD>(e.vk);
@@ -100,7 +100,6 @@ void SendOn(const KeyboardEvent& e) {
   if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   SendInput(1, &input, sizeof(INPUT));
 }
-}  // namespace
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
   if (g_hooks && code == HC_ACTION) {
@@ -186,14 +185,5 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
-
-void LowLevelHooks::ReleaseHeldKeys() noexcept {
-  const HookInPlace hook = keyboard_ ? HookInPlace::kTyping : hotkey_ ? HookInPlace::kHotkeyWatch : HookInPlace::kNone;
-  try {
-    logic_.ReleaseHeldKeys(hook, GetTickCount(), SendOn);
-  } catch (...) {
-    ReportFromHook(u"dt - rhk");
-  }
-}
 
 }  // namespace kovira::win32

@@ -60,12 +60,6 @@ class LowLevelHooks {
   std::intptr_t KeyboardHookValue() const { return reinterpret_cast<std::intptr_t>(keyboard_.get()); }
   bool HotkeyWatchOn() const { return static_cast<bool>(hotkey_); }
 
-  // An LFK switch asked for from the hook begins to run.
-  void SwitchStarting() noexcept { logic_.SwitchStarting(GetTickCount()); }
-  // After an LFK switch: the keys held for it go through the hook in place now;
-  // those it does not swallow are sent on as they came. Never throws.
-  void ReleaseHeldKeys() noexcept;
-
  private:
   friend LRESULT CALLBACK KeyboardHookProc(int, WPARAM, LPARAM);
   friend LRESULT CALLBACK HotkeyHookProc(int, WPARAM, LPARAM);
@@ -81,5 +75,7 @@ class LowLevelHooks {
 KeyMessage KeyMessageOf(WPARAM wp);
 // Ctrl, Alt or Win, and Shift, as held now.
 HeldModifiers CurrentModifiers();
+// A key held for an LFK switch, sent on to the application as it came.
+void SendKeyEventOn(const KeyboardEvent& e);
 
 }  // namespace kovira::win32
