@@ -9,6 +9,7 @@
 #include "converter/fonts_converter_window.h"
 #include "keymaps/pads/pads_install.h"
 #include "shared/data_folders.h"
+#include "shared/hook_profile.h"
 #include "shared/startup_profile.h"
 #include "shell/settings/prefs.h"
 #include "shell/data_tree_check.h"
@@ -80,11 +81,25 @@ bool StartupProfileWanted() {
   return n == 1 && value[0] == L'1';
 }
 
+// The hook profile is on when KOVIRA_HOOK_PROFILE is "1".
+bool HookProfileWanted() {
+  wchar_t value[8]{};
+  const DWORD n = GetEnvironmentVariableW(Wide(kovira::hook_profile::kEnvironmentVariable).c_str(), value, 8);
+  return n == 1 && value[0] == L'1';
+}
+
+void StartHookProfile() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  kovira::hook_profile::Program().Enable(frequency.QuadPart);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   namespace profile = kovira::startup_profile;
   if (StartupProfileWanted()) profile::Begin(ProcessAgeMs());
+  if (HookProfileWanted()) StartHookProfile();
   kovira::win32::InstallSharedServices();  // program folder, files, message boxes, shell
   InstanceMutex instance;
   if (instance.AlreadyRunning()) {
@@ -130,5 +145,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));
-  return kovira::win32::RunMessageLoop();
+  const int exitCode = kovira::win32::RunMessageLoop();
+  kovira::hook_profile::Program().WriteLog(kovira::ProgramFolder() + u"\\" +
+                                           std::u16string(kovira::hook_profile::kLogFileName));
+  return exitCode;
 }
