@@ -20,6 +20,8 @@
 //                                           CLASS (no activation: the foreground stays where it is)
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
 //   kvprobe wait-exists TITLE [MS]          wait until a top-level window TITLE exists
+//   kvprobe wait-answers TITLE [MS]         wait until the window's thread answers a sent message
+//                                           within 50 ms (it is not inside a long handler)
 //   kvprobe wait-contains TITLE TEXT [MS]   wait until the edit text of TITLE holds TEXT
 //   kvprobe wait-menu TITLE PATH [MS]       wait until the window's menu has an item PATH
 //   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
@@ -452,6 +454,18 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(50);
     } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
     return Fail(L"no window in time", argv[2]);
+  }
+  if (cmd == L"wait-answers" && argc >= 3) {
+    // A thread that answers a sent message at once is between two messages: it is not
+    // inside a long handler, so its hooks are called as keys come.
+    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
+    do {
+      DWORD_PTR result = 0;
+      HWND w = FindTopLevel(argv[2]);
+      if (w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result)) return 0;
+      Sleep(20);
+    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    return Fail(L"the window's thread did not answer in time", argv[2]);
   }
   if (cmd == L"wait-contains" && argc >= 4) {
     DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);

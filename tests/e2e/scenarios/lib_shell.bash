@@ -147,6 +147,10 @@ wait_note() {
 # is done. The note's old text is wiped first, so that only this switch can match.
 hotkey_switch() {
   probe settext "$NOTE_TITLE" "" 2>/dev/null || true
+  # Not while the program is inside a long handler: under Wine without a window manager
+  # (our displays) hiding a window with a caption stalls its thread for two seconds, and a
+  # key typed at that instant is given up by Wine's hook call.
+  probe wait-answers "$MAIN_TITLE" 10000 || fail "Kovira++ does not answer messages"
   press_keys Print "$1"
   wait_note "$2"
 }
