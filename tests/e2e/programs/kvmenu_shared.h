@@ -4,6 +4,9 @@
 
 namespace kvmenu {
 constexpr wchar_t kRequestMessage[] = L"KoviraProbeMenuRequest";
+// What the request asks for (its lParam).
+constexpr LPARAM kAskMenu = 0;
+constexpr LPARAM kAskLayout = 1;
 constexpr wchar_t kMappingPrefix[] = L"KoviraProbeMenu-";  // then the requesting process id
 constexpr unsigned kTextUnits = 60000;
 struct Shared {

@@ -1,11 +1,13 @@
 // kvmenuhook: a message hook that kvprobe sets on the thread of another program's
 // window, so that the menu bar of that window is read inside its own process
-// (Wine hands menus of other processes to no one). The hook answers one
-// registered message: it writes the menu tree into kvprobe's shared memory.
+// (Wine hands menus of other processes to no one), and so that the window's layout
+// is checked with its own fonts and cells. The hook answers one registered message:
+// it writes the menu tree or the layout report into kvprobe's shared memory.
 #include <windows.h>
 
 #include <string>
 
+#include "kvlayout.h"
 #include "kvmenu_shared.h"
 
 namespace {
@@ -50,7 +52,7 @@ void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
   }
 }
 
-void Answer(HWND hwnd, DWORD requester) {
+void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(requester);
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
   if (!mapping) return;
@@ -58,7 +60,11 @@ void Answer(HWND hwnd, DWORD requester) {
   if (shared) {
     std::wstring out;
     HMENU menu = GetMenu(hwnd);
-    if (menu) DumpMenu(menu, L"", out);
+    if (ask == kvmenu::kAskLayout) {
+      out = kvlayout::CheckWindow(hwnd);
+    } else if (menu) {
+      DumpMenu(menu, L"", out);
+    }
     const size_t n = out.size() < kvmenu::kTextUnits - 1 ? out.size() : kvmenu::kTextUnits - 1;
     out.copy(shared->text, n);
     shared->text[n] = L'\0';
@@ -76,7 +82,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK KvMenuGetMsgProc(int code, WPA
   if (code == HC_ACTION && wp == PM_REMOVE) {
     auto* msg = reinterpret_cast<MSG*>(lp);
     if (msg->message == request) {
-      Answer(msg->hwnd, static_cast<DWORD>(msg->wParam));
+      Answer(msg->hwnd, static_cast<DWORD>(msg->wParam), msg->lParam);
       msg->message = WM_NULL;
     }
   }

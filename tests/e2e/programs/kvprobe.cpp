@@ -24,6 +24,9 @@
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
+//   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
+//                                           with its own font (statics, buttons, tabs, grid cells): prints
+//                                           the findings (kvlayout.h) and exits 1 when there is any
 #include <windows.h>
 #include <commctrl.h>
 
@@ -209,8 +212,9 @@ HWND EditOf(HWND w) {
   return s.found ? s.found : w;
 }
 
-// The menu tree of another program's window, read inside that program by kvmenuhook.
-bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
+// The menu tree (or the layout report) of another program's window, made inside that
+// program by kvmenuhook.
+bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(GetCurrentProcessId());
   HANDLE mapping =
       CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(kvmenu::Shared), name.c_str());
@@ -230,7 +234,7 @@ bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
   if (!hook) std::fwprintf(stderr, L"kvprobe: no message hook on the window's thread (%lu)\n", GetLastError());
   if (hook) {
     shared->done = 0;
-    PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), 0);
+    PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), ask);
     const DWORD deadline = GetTickCount() + ms;
     while (!InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) &&
            static_cast<LONG>(deadline - GetTickCount()) > 0)
@@ -243,6 +247,8 @@ bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
   CloseHandle(mapping);
   return ok;
 }
+
+bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) { return AskHook(w, ms, kvmenu::kAskMenu, tree); }
 
 // The id of the item whose path is PATH in a tree from ReadMenu; false when none.
 bool FindMenuId(const std::wstring& tree, const std::wstring& path, UINT& id, std::wstring& flags) {
@@ -517,6 +523,18 @@ int wmain(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
     }
     return 0;
+  }
+  if (cmd == L"layout-check" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::wstring report;
+    if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
+      return Fail(L"the layout could not be checked", argv[2]);
+    WriteUtf8(report);
+    return report.find(L"\nOUTSIDE ") != std::wstring::npos || report.find(L"\nCLIPPED ") != std::wstring::npos ||
+                   report.find(L"\nNOTAMIL ") != std::wstring::npos
+               ? 1
+               : 0;
   }
   std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
   return 2;

@@ -23,6 +23,7 @@ class FramePeer : public Win32ControlPeer {
     SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   void ApplyText() override { SetWindowTextW(hwnd_, Wide(Frame().Caption())); }
+  std::u16string CaptionShown() const override { return Frame().Caption(); }
 };
 
 }  // namespace
