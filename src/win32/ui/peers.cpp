@@ -124,8 +124,8 @@ int Win32ControlPeer::TwipsY(int pixels) const { return ToTwips(pixels, form_.Dp
 RECT Win32ControlPeer::PixelRect() const {
   const POINT origin = form_.ClientOrigin(model_);
   // Both edges from twips, so that neighbours that meet in twips meet in pixels.
-  const int left = PixelsX(origin.x), top = PixelsY(origin.y);
-  return RECT{left, top, left + PixelsX(model_.Width()), top + PixelsY(model_.Height())};
+  return RECT{PixelsX(origin.x), PixelsY(origin.y), PixelsX(origin.x + model_.Width()),
+              PixelsY(origin.y + model_.Height())};
 }
 
 ui::FontSpec Win32ControlPeer::FontShown() const { return FontShowing(model_.Font(), CaptionShown()); }

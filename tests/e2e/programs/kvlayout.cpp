@@ -278,7 +278,8 @@ class Checker {
       const RECT& area = view.textArea;
       const long width = area.right - area.left, height = area.bottom - area.top;
       const SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
-      if (need.cx > width || need.cy > height) {
+      // A pixel of height is the rounding of row heights kept in twips.
+      if (need.cx > width || need.cy > height + 1) {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
       }
     }

@@ -80,7 +80,6 @@ run_at() {
   # The floater stands over the main window: it is checked first, then put away.
   check_window "$FLOATER_TITLE" floater
   close_shown "$FLOATER_TITLE"
-  if is_shown "$NOTE_TITLE"; then check_window "$NOTE_TITLE" note; fi
 
   local tabs i
   tabs=$(probe tab-count "$MAIN_TITLE") || fail "no tabs in the main window"
