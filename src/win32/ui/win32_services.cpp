@@ -54,7 +54,7 @@ class Win32TextMeasurer : public ui::TextMeasurer {
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return {};
-    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
     RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
     if (wrapWidthTwips > 0) flags |= DT_WORDBREAK;

@@ -45,6 +45,13 @@ bool HasTamil(const std::wstring& text) {
   return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x0B80 && c <= 0x0BFF; });
 }
 
+// The text without the blanks and line breaks at its end, which draw nothing.
+std::wstring Drawn(std::wstring text) {
+  while (!text.empty() && (text.back() == L' ' || text.back() == L'\r' || text.back() == L'\n' || text.back() == L'\t'))
+    text.pop_back();
+  return text;
+}
+
 std::wstring Quoted(const std::wstring& text) {
   std::wstring q = L"\"";
   for (wchar_t c : text.substr(0, 60)) q.push_back(c == L'\r' || c == L'\n' || c == L'\t' ? L' ' : c);
@@ -161,7 +168,9 @@ class Checker {
     GetClientRect(top_, &parent);
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, top_, reinterpret_cast<POINT*>(&r), 2);
-    if (r.left < 0 || r.top < 0 || r.right > parent.right || r.bottom > parent.bottom) {
+    // A plain static without text (a container) draws nothing that could be cut.
+    const bool drawsNothing = cls == L"static" && text.empty() && !(GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK);
+    if (!drawsNothing && (r.left < 0 || r.top < 0 || r.right > parent.right || r.bottom > parent.bottom)) {
       Finding(L"OUTSIDE", cls, text,
               L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top) +
                   L" in a client area of " + Size(parent.right, parent.bottom));
@@ -192,7 +201,7 @@ class Checker {
     const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
     const bool oneLine = type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
     if (raw.empty() || (!wraps && !oneLine)) return;
-    const std::wstring text = (style & SS_NOPREFIX) ? raw : WithoutPrefixes(raw);
+    const std::wstring text = Drawn((style & SS_NOPREFIX) ? raw : WithoutPrefixes(raw));
     FontDc dc(font);
     CheckTamilFont(cls, text, dc);
     const SIZE need = wraps ? dc.Wrapped(text, client.right, 0) : dc.Extent(text);
@@ -205,7 +214,7 @@ class Checker {
   void CheckButton(const std::wstring& cls, const std::wstring& raw, LONG style, const RECT& client, HFONT font) {
     const LONG type = style & BS_TYPEMASK;
     if (raw.empty() || type == BS_OWNERDRAW) return;
-    const std::wstring text = WithoutPrefixes(raw);
+    const std::wstring text = Drawn(WithoutPrefixes(raw));
     FontDc dc(font);
     CheckTamilFont(cls, text, dc);
     SIZE need{};
@@ -240,7 +249,7 @@ class Checker {
       item.pszText = caption;
       item.cchTextMax = 255;
       SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
-      const std::wstring text = WithoutPrefixes(caption);
+      const std::wstring text = Drawn(WithoutPrefixes(caption));
       CheckTamilFont(cls, text, dc);
       RECT r{};
       SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
@@ -260,22 +269,15 @@ class Checker {
       kovira::win32::GridCellView view{};
       if (!SendMessageW(grid, message, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&view))) break;
       ++cells_;
-      const std::wstring text = view.text;
-      const RECT& cell = view.cell;
-      // A cell cut by the grid's edge is fine while a scroll bar brings it in.
-      if (cell.bottom > client.bottom && !(style & WS_VSCROLL)) {
-        Finding(L"CLIPPED", cls, text,
-                L"row cut at the grid's bottom (" + Num(cell.bottom) + L" of " + Num(client.bottom) +
-                    L") with no scroll bar");
-      }
-      if (cell.right > client.right && !(style & WS_HSCROLL)) {
-        Finding(L"CLIPPED", cls, text,
-                L"column cut at the grid's right edge (" + Num(cell.right) + L" of " + Num(client.right) +
-                    L") with no scroll bar");
-      }
+      const std::wstring text = Drawn(view.text);
+      if (text.empty()) continue;
       FontDc dc(view.font);
       CheckTamilFont(cls, text, dc);
-      const RECT& area = view.textArea;
+      // The text has its cell's room, less what the grid's edge cuts off where no
+      // scroll bar brings the rest in.
+      RECT area = view.textArea;
+      if (!(style & WS_VSCROLL)) area.bottom = std::min(area.bottom, client.bottom);
+      if (!(style & WS_HSCROLL)) area.right = std::min(area.right, client.right);
       const long width = area.right - area.left, height = area.bottom - area.top;
       const SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
       // A pixel of height is the rounding of row heights kept in twips.

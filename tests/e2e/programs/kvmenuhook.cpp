@@ -52,6 +52,20 @@ void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
   }
 }
 
+// WM_DPICHANGED as the system sends it when a window moves onto a screen of another
+// DPI: the new DPI and the window's rectangle scaled about its top left corner.
+std::wstring ChangeDpi(HWND hwnd, int oldDpi, int newDpi) {
+  if (oldDpi <= 0 || newDpi <= 0) return L"bad DPI\n";
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, newDpi, oldDpi),
+                 r.top + MulDiv(r.bottom - r.top, newDpi, oldDpi)};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+  GetWindowRect(hwnd, &r);
+  return L"window " + std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L" at " +
+         std::to_wstring(newDpi) + L" dpi\n";
+}
+
 void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(requester);
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
@@ -62,6 +76,8 @@ void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
     HMENU menu = GetMenu(hwnd);
     if (ask == kvmenu::kAskLayout) {
       out = kvlayout::CheckWindow(hwnd);
+    } else if ((ask & 0xFF) == kvmenu::kAskDpiChange) {
+      out = ChangeDpi(hwnd, static_cast<int>((ask >> 8) & 0xFFF), static_cast<int>((ask >> 20) & 0xFFF));
     } else if (menu) {
       DumpMenu(menu, L"", out);
     }

@@ -27,6 +27,8 @@
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
 //                                           with its own font (statics, buttons, tabs, grid cells): prints
 //                                           the findings (kvlayout.h) and exits 1 when there is any
+//   kvprobe dpi-change TITLE OLD NEW [MS]   sends the window WM_DPICHANGED from inside its program, as a move
+//                                           onto a screen of DPI NEW (from OLD) does; prints its new size
 #include <windows.h>
 #include <commctrl.h>
 
@@ -522,6 +524,16 @@ int wmain(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_KEYDOWN, vk, 1 | (scan << 16));
       PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
     }
+    return 0;
+  }
+  if (cmd == L"dpi-change" && argc >= 5) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    const LPARAM ask = kvmenu::kAskDpiChange | (static_cast<LPARAM>(wcstoul(argv[3], nullptr, 10) & 0xFFF) << 8) |
+                       (static_cast<LPARAM>(wcstoul(argv[4], nullptr, 10) & 0xFFF) << 20);
+    std::wstring answer;
+    if (!AskHook(w, ParseMs(argc, argv, 5, 10000), ask, answer)) return Fail(L"the DPI change was not taken", argv[2]);
+    WriteUtf8(answer);
     return 0;
   }
   if (cmd == L"layout-check" && argc >= 3) {

@@ -3,7 +3,8 @@
 # a screenshot of each, and a check made inside the program with the window's own
 # fonts (kvprobe layout-check) that no static text, button caption, tab caption or grid
 # cell text is cut, that every control lies inside its window, and that Tamil texts are
-# drawn in a font with Tamil glyphs. One start of the program per DPI.
+# drawn in a font with Tamil glyphs. One start of the program per DPI; at 96 the main
+# window is also told it moved onto a 144 dpi screen (WM_DPICHANGED) and back.
 # KV_DPIS="144" runs some of the scales only.
 # The display is the same desktop at each scale (1280x1024 at 100 %), so it is made big
 # enough for 200 % once.
@@ -88,6 +89,15 @@ run_at() {
     check_window "$MAIN_TITLE" "main-tab$i" "$xid"
   done
   probe tab-select "$MAIN_TITLE" 0 >/dev/null || true
+
+  # As on a move onto a screen of another DPI: the main window lays out again for
+  # 144 dpi without restarting, and back for 96.
+  if [ "$DPI" = 96 ]; then
+    step "main window: WM_DPICHANGED to 144 dpi: $(probe dpi-change "$MAIN_TITLE" 96 144)"
+    check_window "$MAIN_TITLE" "main-moved-to-144" "$xid"
+    step "main window: WM_DPICHANGED back to 96 dpi: $(probe dpi-change "$MAIN_TITLE" 144 96)"
+    check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
+  fi
 
   local entry caption prefix title
   for entry in "${TOOLS[@]}"; do
