@@ -139,21 +139,8 @@ for dpi in ${KV_DPIS:-96 144 192}; do run_at "$dpi"; done
 
 step "covered: ${COVERED[*]}"
 cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.findings.txt"
-# A finding without its sizes: window, kind, control and text.
-finding_key() { sed -E 's/^[0-9]+ dpi, //; s/" (needs|at|row|column|cell|tab|font) .*$/"/'; }
-# Layouts cut at 96 dpi already are known faults of those windows (listed, not failed);
-# a scale fails on what it cuts beyond them, and on any Tamil text without Tamil glyphs.
-grep '^96 dpi, ' "$FINDINGS" | finding_key | sort -u >"$KV_TMP/known.txt" || true
-if [ -s "$KV_TMP/known.txt" ]; then
-  step "known at 96 dpi ($(wc -l <"$KV_TMP/known.txt")):"
-  sed 's/^/   /' "$KV_TMP/known.txt" >&2
+if [ -s "$FINDINGS" ]; then
+  cat "$FINDINGS" >&2
+  fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"
 fi
-new=$(grep -v '^96 dpi, ' "$FINDINGS" | while IFS= read -r line; do
-  grep -qxF -- "$(printf '%s\n' "$line" | finding_key)" "$KV_TMP/known.txt" || printf '%s\n' "$line"
-done)
-new=$(printf '%s\n%s\n' "$new" "$(grep ' NOTAMIL ' "$FINDINGS" || true)" | sed '/^$/d' | sort -u)
-if [ -n "$new" ]; then
-  printf '%s\n' "$new" >&2
-  fail "$(printf '%s\n' "$new" | wc -l) layout findings beyond those at 96 dpi (listed above)"
-fi
-step "at ${KV_DPIS:-96 144 192} dpi nothing is cut beyond what 96 dpi cuts, and Tamil texts have Tamil fonts"
+step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts"

@@ -61,6 +61,19 @@ class GridPeer : public Win32ControlPeer {
   CellParts PartsOf(int row, int col, const RECT& r) const;
   HFONT CellFontAt(int row, int col, std::u16string_view text) const;
   int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, form_.Dpi(), 96); }
+  // Rows and columns are sized in twips from text measured at the screen's DPI; on a
+  // screen of another DPI they grow as the grid's text does there (whose glyphs do not
+  // scale exactly with the DPI), so that what fitted still fits.
+  int TextPixels(int twips, bool across) const;
+  int TextTwips(int pixels, bool across) const;
+  void UpdateTextScale() const;
+  struct TextScale {
+    int dpi = 0;
+    ui::FontSpec font;
+    SIZE atScreen{};
+    SIZE here{};
+  };
+  mutable TextScale textScale_;
   template <typename Fn>
   void ForEachShownBlock(Fn fn) const;
   bool DescribeShownCell(std::size_t n, GridCellView& view) const;
@@ -131,7 +144,7 @@ void GridPeer::Create() {
 void GridPeer::UpdateView() {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  Grid().SetViewFromPeer(TwipsX(client.right), TwipsY(client.bottom));
+  Grid().SetViewFromPeer(TextTwips(client.right, true), TextTwips(client.bottom, false));
   UpdateScrollBars();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -203,14 +216,14 @@ void GridPeer::Layout(std::vector<Span>& rows, std::vector<Span>& cols) const {
   GetClientRect(hwnd_, &client);
   int y = 0;
   for (int r : g.RowsInView()) {
-    const int h = PixelsY(g.RowHeight(r));
+    const int h = TextPixels(g.RowHeight(r), false);
     rows.push_back(Span{r, y, y + h});
     y += h;
   }
   int x = 0;
   const auto shown = g.ColsInView();
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    int w = PixelsX(g.ColWidth(shown[i]));
+    int w = TextPixels(g.ColWidth(shown[i]), true);
     if (g.ExtendLastCol() && i + 1 == shown.size() && shown[i] == g.Cols() - 1)
       w = std::max(w, static_cast<int>(client.right) - x);
     cols.push_back(Span{shown[i], x, x + w});
@@ -281,6 +294,43 @@ GridPeer::CellParts GridPeer::PartsOf(int row, int col, const RECT& r) const {
     parts.text.right -= Scaled(12);
   }
   return parts;
+}
+
+void GridPeer::UpdateTextScale() const {
+  const int dpi = form_.Dpi();
+  if (textScale_.dpi != dpi || textScale_.font != Grid().Font()) {
+    const auto extent = [&](int atDpi) {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, FontFor(Grid().Font(), atDpi));
+      SIZE s{};
+      GetTextExtentPoint32W(dc, L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      return s;
+    };
+    textScale_ = TextScale{dpi, Grid().Font(), extent(SystemDpi()), extent(dpi)};
+  }
+}
+
+int GridPeer::TextPixels(int twips, bool across) const {
+  const int dpi = form_.Dpi();
+  if (dpi == SystemDpi()) return ToPixels(twips, dpi);
+  UpdateTextScale();
+  const LONG atScreen = across ? textScale_.atScreen.cx : textScale_.atScreen.cy;
+  const LONG here = across ? textScale_.here.cx : textScale_.here.cy;
+  const int plain = ToPixels(twips, dpi);
+  return atScreen > 0 ? std::max(plain, MulDiv(ToPixels(twips, SystemDpi()), here, atScreen)) : plain;
+}
+
+// The twips of the model for pixels of the window (the inverse of TextPixels).
+int GridPeer::TextTwips(int pixels, bool across) const {
+  const int dpi = form_.Dpi();
+  if (dpi == SystemDpi()) return ToTwips(pixels, dpi);
+  UpdateTextScale();
+  const LONG atScreen = across ? textScale_.atScreen.cx : textScale_.atScreen.cy;
+  const LONG here = across ? textScale_.here.cx : textScale_.here.cy;
+  const int plain = ToTwips(pixels, dpi);
+  return atScreen > 0 && here > 0 ? std::min(plain, ToTwips(MulDiv(pixels, atScreen, here), SystemDpi())) : plain;
 }
 
 HFONT GridPeer::CellFontAt(int row, int col, std::u16string_view text) const {
