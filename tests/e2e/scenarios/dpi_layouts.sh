@@ -42,6 +42,13 @@ check_window() {
   COVERED+=("$DPI:$name")
 }
 
+# expect_tamil NAME TEXT: the layout report NAME names the font of a Tamil TEXT.
+expect_tamil() {
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line
+  line=$(grep -F "TAMIL $2 font " "$report") || fail "no Tamil $2 in $1 at $DPI dpi: $(grep '^TAMIL' "$report")"
+  step "$DPI dpi: $line"
+}
+
 # title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
 title_of() { xdotool getwindowname "$(shown_window "$1" 20)"; }
 
@@ -89,6 +96,11 @@ run_at() {
     check_window "$MAIN_TITLE" "main-tab$i" "$xid"
   done
   probe tab-select "$MAIN_TITLE" 0 >/dev/null || true
+  # The Tamil tab's caption and the mottos are drawn in a font that has Tamil (the
+  # check fails on any Tamil text without Tamil glyphs): they are there to be checked.
+  expect_tamil main-tab0 'systabcontrol32 "தமிழில்"'
+  expect_tamil main-tab0 'static "தமிழ் வாழ்க !"'
+  expect_tamil main-tab0 'static "அன்பே சிவம்"'
 
   # As on a move onto a screen of another DPI: the main window lays out again for
   # 144 dpi without restarting, and back for 96.
