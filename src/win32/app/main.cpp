@@ -14,6 +14,7 @@
 #include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
+#include "shell/typing_state.h"
 #include "texttools/reverse/register_tool.h"
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
@@ -25,6 +26,7 @@
 #include "win32/shell/win32_shell.h"
 #include "win32/tray/tray_platform.h"
 #include "win32/ui/win32_ui.h"
+#include "win32/word/word_services.h"
 
 namespace {
 
@@ -98,25 +100,28 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
   kovira::win32::InstallTimerServices();        // the desktop as the main window's timer sees it
+  kovira::win32::InstallWordServices();         // the word processor's automation and its caret context
   kovira::win32::InstallTrayServices();         // the notification-area icons, the notes and their sounds
   kovira::win32::InstallFontServices();         // font styles and glyph ranges; the font viewers' tools
   kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
-  kovira::converter::RegisterConverterTool();    // the fonts converter and the Win1252 table
+  kovira::converter::RegisterConverterTool();  // the fonts converter and the Win1252 table
+  kovira::converter::SetWordProcessWatch({[] {
+                                            const auto& ids = kovira::shell::Typing().WordProcessIds;
+                                            return ids.size() > 1 && ids[1] != -1;
+                                          },
+                                          [] { kovira::shell::CollectProcessIds(u"winword.exe"); }});
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
   kovira::pads::RegisterPadTools();              // the transliteration pads
   kovira::reverse::RegisterReverseTransliterator();
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   MainWindow& main = runtime.Instance<MainWindow>();
-  typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
-  main.caretAndFocusWatch.handlingKey = [&typing] { return typing.HandlingKey(); };
-  main.caretAndFocusWatch.resetEngine = [&typing] { typing.ResetEngine(); };
-  main.caretAndFocusWatch.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
+  typing.Session().AttachMainWindow(main);
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
-  kovira::pads::UseTypingEngine(typing.TypingEngine(), [&typing] { return typing.XmlLfkCurrent(); });
+  kovira::pads::UseTypingEngine(typing.Session().GetEngine(), [&typing] { return typing.Session().XmlLfkCurrent(); });
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   services.reset();
   {

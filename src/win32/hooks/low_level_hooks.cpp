@@ -52,9 +52,9 @@ KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
                        static_cast<std::uint32_t>(k->flags), static_cast<std::uint32_t>(k->scanCode)};
 }
+}  // namespace
 
-// A held key the hook let through, sent on to the application as it came.
-void SendOn(const KeyboardEvent& e) {
+void SendKeyEventOn(const KeyboardEvent& e) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = static_cast<WORD>(e.vk);
@@ -63,9 +63,15 @@ void SendOn(const KeyboardEvent& e) {
   if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   SendInput(1, &input, sizeof(INPUT));
 }
+
+namespace {
+std::uint64_t g_input_events = 0;  // GUI thread only, like the hooks
 }  // namespace
 
+std::uint64_t InputEventsSeen() { return g_input_events; }
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
+  ++g_input_events;
   if (g_hooks && code == HC_ACTION) {
     try {
       ErrorReportHookScope in_hook;
@@ -99,6 +105,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP) ++g_input_events;
   if (g_hooks && code == HC_ACTION && (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP)) {
     try {
       g_hooks->logic_.OnLeftButton(code);
@@ -140,14 +147,5 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
-
-void LowLevelHooks::ReleaseHeldKeys() noexcept {
-  const HookInPlace hook = keyboard_ ? HookInPlace::kTyping : hotkey_ ? HookInPlace::kHotkeyWatch : HookInPlace::kNone;
-  try {
-    logic_.ReleaseHeldKeys(hook, GetTickCount(), SendOn);
-  } catch (...) {
-    ReportFromHook(u"dt - rhk");
-  }
-}
 
 }  // namespace kovira::win32
