@@ -11,14 +11,15 @@ export LANG=C.UTF-8
 KV_XVFB_PID=""
 KV_WINESERVER_STARTED=""
 
-# kv_start_xvfb: starts a private Xvfb on a free display and exports DISPLAY.
+# kv_start_xvfb: starts a private Xvfb on a free display and exports DISPLAY
+# (KV_SCREEN: its size and depth, 1280x1024x24 unless set).
 kv_start_xvfb() {
   command -v Xvfb >/dev/null || kv_die "xvfb" "Xvfb is not installed (run scripts/setup.sh)"
   local fifo dir
   dir="$(mktemp -d)"
   fifo="$dir/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 "${KV_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$fifo" >/dev/null 2>&1 &
   KV_XVFB_PID=$!
   local num=""
   read -r -t 20 num <"$fifo" || true
@@ -52,6 +53,23 @@ kv_prepare_prefix() {
   # Without a window manager Wine ignores X focus changes unless take-focus is off.
   WINEPREFIX="$prefix" "$KV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1 \
     || kv_die "wine prefix" "could not write the X11 driver settings"
+  # Font linking as a Windows installation has it for Tamil: the interface font falls
+  # back to a Tamil font, and the Tamil fonts (which have no Latin letters) to Tahoma.
+  local tamil_fonts=""
+  for f in Lohit-Tamil.ttf,"Lohit Tamil" Samyak-Tamil.ttf,"Samyak Tamil"; do
+    [ -e "$fonts/${f%%,*}" ] && tamil_fonts="${tamil_fonts:+$tamil_fonts\0}$f"
+  done
+  if [ -n "$tamil_fonts" ]; then
+    local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
+    for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
+      WINEPREFIX="$prefix" "$KV_WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d "$tamil_fonts" /f >/dev/null 2>&1 \
+        || kv_die "wine prefix" "could not write the font links"
+    done
+    for face in "Lohit Tamil" "Samyak Tamil"; do
+      WINEPREFIX="$prefix" "$KV_WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'tahoma.ttf,Tahoma' /f >/dev/null 2>&1 \
+        || kv_die "wine prefix" "could not write the font links"
+    done
+  fi
   # No sound card here.
   WINEPREFIX="$prefix" "$KV_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1 \
     || kv_die "wine prefix" "could not write the audio driver settings"

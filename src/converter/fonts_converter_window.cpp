@@ -138,8 +138,8 @@ void FontsConverterWindow::Layout() {
   lblHead3.Move(7440, 120, 2280, 255);
   for (ui::Label* head : {&lblHead0, &lblHead1, &lblHead2, &lblHead3}) head->SetWordWrap(false);
   lblHead2.SetFont({u"Tahoma", 8});
-  fromEncodingList.Move(120, 400, 2160, 3900);
-  cmdSwap.Move(2300, 2100, 320, 375);
+  fromEncodingList.Move(120, 400, 2040, 3900);
+  cmdSwap.Move(2190, 2100, 420, 375);  // room for its caption between the lists
   cmdSwap.SetToolTipText(u"Swap Encodings");
   toEncodingList.Move(2640, 400, 2160, 3900);
   legacyFontList.Move(5040, 400, 2280, 3900);

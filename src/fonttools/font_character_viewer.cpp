@@ -130,15 +130,16 @@ FontCharacterViewer::FontCharacterViewer() : Form(u"kvtv", u"Dirad Azad Ivurur")
 }
 
 void FontCharacterViewer::LayOutControls() {
-  fraFontsArea.Move(11160, 120, 3600, 7800);
+  // The font list is wide enough for long family names, each shown in its own face.
+  fraFontsArea.Move(10860, 120, 3900, 7800);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&chkEnglish, &tFont, &fontGrid, &lblFonts}) {
     c->SetContainer(&fraFontsArea);
   }
-  chkEnglish.Move(120, 240, 3360, 300);
-  tFont.Move(120, 600, 3360, 315);
-  fontGrid.Move(120, 1000, 3360, 6300);
-  lblFonts.Move(120, 7400, 3360, 255);
-  charGrid.Move(120, 120, 10920, 7680);
+  chkEnglish.Move(120, 240, 3660, 300);
+  tFont.Move(120, 600, 3660, 315);
+  fontGrid.Move(120, 1000, 3660, 6300);
+  lblFonts.Move(120, 7400, 3660, 255);
+  charGrid.Move(120, 120, 10620, 7680);
   fraSuperb.Move(120, 8040, 14640, 1900);
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &lblChars, &rtbChar, &tHex, &lblChangeFontSize, &lSize, &lblDisplay, &fraDisplay, &fraEncoding,
@@ -149,19 +150,19 @@ void FontCharacterViewer::LayOutControls() {
   rtbChar.Move(120, 240, 1200, 1200);
   tHex.Move(1440, 240, 1500, 900);
   lblChars.Move(1440, 1200, 1800, 255);
-  lblChangeFontSize.Move(3120, 240, 1800, 255);
+  lblChangeFontSize.Move(3120, 240, 2040, 255);
   lSize.Move(3120, 500, 900, 1200);
-  lblDisplay.Move(5040, 240, 2400, 255);
-  fraDisplay.Move(5040, 500, 1500, 1200);
-  fraEncoding.Move(6660, 500, 1500, 1200);
+  lblDisplay.Move(5190, 240, 2400, 255);
+  fraDisplay.Move(5190, 500, 1560, 1200);
+  fraEncoding.Move(6810, 500, 1560, 1200);
   optConsolidated.SetContainer(&fraDisplay);
   optPositional.SetContainer(&fraDisplay);
   optUnicode.SetContainer(&fraEncoding);
   optWin1252.SetContainer(&fraEncoding);
-  optConsolidated.Move(120, 300, 1300, 300);
-  optPositional.Move(120, 700, 1300, 300);
-  optUnicode.Move(120, 300, 1300, 300);
-  optWin1252.Move(120, 700, 1300, 300);
+  optConsolidated.Move(120, 300, 1380, 300);
+  optPositional.Move(120, 700, 1380, 300);
+  optUnicode.Move(120, 300, 1380, 300);
+  optWin1252.Move(120, 700, 1380, 300);
   lblSrchNumber.Move(8400, 240, 1800, 255);
   tUnival.Move(8400, 500, 1500, 315);
   lblSrchChar.Move(10320, 240, 1800, 255);

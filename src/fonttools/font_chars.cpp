@@ -150,6 +150,10 @@ void FillCharGrid(ui::Grid& grid, const FontCharLayout& layout, Arrangement arra
     grid.SetTextMatrix(r, 0, ui::NumberText(from) + u"-" + ui::NumberText(from + 9));
   }
   grid.SetTextMatrix(0, 0, ui::NumberText(n) + u"\r\ncharacters");
+  // The count and the rows' ranges stand in the interface's face, whatever face and
+  // size the table shows.
+  grid.SetCellFontName({0, 0, grid.Rows() - 1, 0}, u"Tahoma");
+  grid.SetCellFontSize({0, 0, grid.Rows() - 1, 0}, 9);
 }
 
 std::u16string CharCellToolTip(const FontCharLayout& layout, Arrangement arrangement, int row, int col) {

@@ -39,7 +39,7 @@ FontsViewer::FontsViewer() : Form(u"kvpviewer", u"Font Viewer") {
   bplus0.Move(780, 60, 375, 315);
   bplus1.Move(1200, 60, 375, 315);
   chbAscii.Move(1700, 60, 1500, 315);
-  chbVertical.Move(3300, 60, 3400, 315);
+  chbVertical.Move(3300, 60, 3540, 315);
   tCount.Move(6900, 60, 1800, 315);
   tCount.SetLocked(true);
   ui::FontSpec charsFont;

@@ -30,7 +30,7 @@ UnicodeFontsLister::UnicodeFontsLister() : Form(u"kvufl", u"Unicode Fonts Lister
   Label1_1.Move(2640, 120, 4005, 255);
   lFonts.Move(2640, 360, 2580, 3270);
   fontGrid.Move(5220, 360, 4830, 3300);
-  Label1_2.Move(10200, 120, 4365, 255);
+  Label1_2.Move(9960, 105, 3375, 240);  // its count line is long: it starts a little left of its list
   lwFonts2.Move(10200, 360, 3135, 3300);
   prbLoadUniFonts.Move(120, 3780, 13230, 375);
   lwFonts1.Move(120, 4320, 3135, 450);
@@ -44,7 +44,7 @@ UnicodeFontsLister::UnicodeFontsLister() : Form(u"kvufl", u"Unicode Fonts Lister
   fontGrid.SetFocusRect(false);
   fontGrid.SetColWidthMin(150);
   fontGrid.SetColWidth(0, 2100);
-  fontGrid.SetColWidth(1, 2400);
+  fontGrid.SetColWidth(1, 2640);  // a script's name in its own letters
 
   lLang.onClick.Connect([this] { ListFontsForLanguage(); });
   lFonts.onClick.Connect([this] { lFonts_Click(); });

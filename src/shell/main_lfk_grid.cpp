@@ -111,10 +111,24 @@ void MainWindow::SetUpGrid() {
       lfkGrid.SetCellBackColor(more, kMoreHelpBack);
       lfkGrid.SetCellFontBold(more, true);
     }
-    if (first) lfkGrid.SetMergeCol(kHelpColumn, true);
+    if (first) {
+      lfkGrid.SetMergeCol(kHelpColumn, true);
+      WidenColumnsToTexts();
+    }
     gridBuilds_ = 1;
   } catch (...) {
     // The build ends silently; drawing is back on.
+  }
+}
+
+// The widths come from the LFK manager's grid; a column whose texts need more room in
+// this grid's font (at this screen's DPI) is widened to them, never narrowed.
+void MainWindow::WidenColumnsToTexts() {
+  for (int c = 0; c < kHelpColumn; ++c) {
+    if (lfkGrid.ColHidden(c)) continue;
+    const int given = lfkGrid.ColWidth(c);
+    lfkGrid.AutoSize(c, c, false, 0, true);
+    lfkGrid.SetColWidth(c, std::max(given, lfkGrid.ColWidth(c)));
   }
 }
 

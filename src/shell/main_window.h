@@ -105,6 +105,7 @@ class MainWindow : public ui::Form {
   // ---- the main LFK grid and the starting LFK ----
   // Builds lfkGrid from the LFK manager's grid; rows follow the manager's row count.
   void SetUpGrid();
+  void WidenColumnsToTexts();
   // At start-up: selects the stored row in the floater (typing stays off, unless
   // typing for all applications with "Instant Typing" ticked). After a change of
   // the LFK list: row 1 becomes the current LFK.

@@ -184,9 +184,12 @@ void Form::PeerActivated() { FormRuntime::Get().FormActivated(*this); }
 void Form::PeerDeactivated() { FormRuntime::Get().FormDeactivated(*this); }
 
 void Form::PeerResized(int width, int height, int clientWidth, int clientHeight, WindowState state) {
+  // A menu bar that comes or goes changes the client area alone: the controls that
+  // follow the client area's size must know it as much as a change of the window's.
+  const bool sameFrame = frameWidth_ == width - clientWidth && frameHeight_ == height - clientHeight;
   frameWidth_ = width - clientWidth;
   frameHeight_ = height - clientHeight;
-  if (width == width_ && height == height_ && state == windowState_) return;
+  if (sameFrame && width == width_ && height == height_ && state == windowState_) return;
   width_ = width;
   height_ = height;
   windowState_ = state;

@@ -11,6 +11,7 @@ namespace kovira::ui {
 namespace {
 
 constexpr int kCellPaddingTwips = 60;  // 2 pixels on each side at 15 twips per pixel
+constexpr int kSortArrowTwips = 180;   // the room a header's sort arrow takes beside its text
 
 int TwipsPerPixelY() { return Platform().screen->TwipsPerPixelY(); }
 int TwipsPerPixelX() { return Platform().screen->TwipsPerPixelX(); }
@@ -1204,7 +1205,8 @@ void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measure
       if (!measureHidden && rowInfo_[r].hidden) continue;
       const auto& text = At(r, c).text;
       if (text.empty()) continue;
-      widest = std::max(widest, measurer.Measure(text, CellFont(r, c), 0).width);
+      const int arrow = r < fixedRows_ && ColSortArrow(c) != 0 ? kSortArrowTwips : 0;
+      widest = std::max(widest, measurer.Measure(text, CellFont(r, c), 0).width + arrow);
     }
     widths.push_back(std::max(colWidthMin_, widest + kCellPaddingTwips + extraSpace));
   }

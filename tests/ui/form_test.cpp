@@ -133,6 +133,18 @@ TEST_F(Forms, SettingTheSizeRaisesResizeOnceAndNotForTheSameSize) {
   EXPECT_EQ(form.ClientWidth(), 9260);
 }
 
+TEST_F(Forms, AClientAreaThatChangesAloneRaisesResize) {
+  TestForm form;
+  form.Load();
+  form.PeerResized(9000, 6000, 8760, 5310, WindowState::Normal);
+  form.log.clear();
+  // A menu bar comes: the window keeps its size, its client area loses the bar's height.
+  form.PeerResized(9000, 6000, 8760, 5010, WindowState::Normal);
+  form.PeerResized(9000, 6000, 8760, 5010, WindowState::Normal);
+  EXPECT_EQ(form.log, (Log{"resize"}));
+  EXPECT_EQ(form.ClientHeight(), 5010);
+}
+
 TEST_F(Forms, MenusAndTimersBelongToTheirForm) {
   TestForm form;
   MenuItem tools(form, u"mnuTools", u"Tools");

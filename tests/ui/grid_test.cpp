@@ -308,5 +308,16 @@ TEST_F(GridTest, AutoSizeFitsTheWidestShownText) {
   EXPECT_EQ(grid.ColWidth(1), 120 * 15 + 60 + 30);
 }
 
+TEST_F(GridTest, AutoSizeLeavesRoomForAHeadersSortArrow) {
+  Fill(2);
+  grid.SetTextMatrix(0, 1, u"abcdefghij");  // 10 characters: 60 pixels, as wide as the rows
+  grid.SetTextMatrix(1, 1, u"abcdefghij");
+  grid.AutoSize(1, 1);
+  const int plain = grid.ColWidth(1);
+  grid.SetColSortArrow(1, 1);
+  grid.AutoSize(1, 1);
+  EXPECT_EQ(grid.ColWidth(1), plain + 12 * 15);
+}
+
 }  // namespace
 }  // namespace kovira::ui

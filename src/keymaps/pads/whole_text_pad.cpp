@@ -53,6 +53,8 @@ void WholeTextPad::BuildControls() {
   txtPerc.Move(136 * kTwips, 352 * kTwips, 90 * kTwips, 25 * kTwips);
   tChars.Move(232 * kTwips, 352 * kTwips, 330 * kTwips, 25 * kTwips);
   chkBQ.Move(576 * kTwips, 352 * kTwips, 233 * kTwips, 33 * kTwips);
+  // Its long caption takes two lines of the button row's height in a smaller face.
+  chkBQ.SetFont({u"Tahoma", 8});
   chkBQ.SetValue(ui::CheckBox::kChecked);
 }
 
@@ -83,7 +85,8 @@ void WholeTextPad::OnResize() {
   const int l = teng.Left();
   const int rowTop = h - bAT.Height() - m;
   for (ui::Control* c : std::initializer_list<ui::Control*>{&bAT, &txtPerc, &tChars, &chkBQ}) {
-    ui::Quietly([&] { c->SetTop(rowTop); });
+    // The check box is taller than the row: it stays inside the window.
+    ui::Quietly([&] { c->SetTop(std::min(rowTop, h - c->Height())); });
   }
   ui::Quietly([&] { teng.SetHeight(h / 2 - 2 * m); });
   ui::Quietly([&] { teng.SetWidth(w - 2 * l); });

@@ -44,8 +44,8 @@ void ColouriserWindow::Layout() {
   fraColorMode.Move(120, 840, 4860, 735);
   cmodeWithout.SetContainer(&fraColorMode);
   cmodeWith.SetContainer(&fraColorMode);
-  cmodeWithout.Move(120, 360, 2655, 195);
-  cmodeWith.Move(2880, 360, 1900, 195);
+  cmodeWithout.Move(120, 330, 2400, 255);
+  cmodeWith.Move(2640, 330, 2130, 255);
   cmodeWith.SetValue(true);
   cmdLicense.Move(5160, 930, 855, 630);
   labwRequire.Move(120, 1800, 2775, 510);

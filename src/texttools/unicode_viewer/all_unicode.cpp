@@ -76,9 +76,9 @@ void AllUnicode::Layout() {
   };
   place(cmdCopy, 1500);
   place(chkCopyAll, 600);
-  place(labByValue, 1300);
+  place(labByValue, 1500);
   place(tUnival, 900);
-  place(labByChar, 1600);
+  place(labByChar, 1800);
   place(rtbUniChar, 900);
   place(labHas, 1100);
   place(rtbUniCharHas, 1200);

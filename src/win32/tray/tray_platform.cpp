@@ -8,6 +8,7 @@
 #include "resource_ids.h"
 #include "shell/tray_texts.h"
 #include "win32/shared/services.h"
+#include "win32/ui/win32_internal.h"
 
 namespace kovira::win32 {
 
@@ -29,14 +30,35 @@ int ResourceOfPicture(const shell::IndicatorPicture& picture) {
   return it == kResources.end() ? IDI_KOVIRA : it->second;
 }
 
+// An icon of the program's resources at the system's small-icon size for the screen's
+// DPI: scaled down from the icon's largest picture where the system can (a crisp icon
+// at 150 % and 200 %), else the picture the loader picks for that size.
+HICON LoadSmallIcon(int id) {
+  const int dpi = SystemDpi();
+  const int cx = SystemMetricForDpi(SM_CXSMICON, dpi), cy = SystemMetricForDpi(SM_CYSMICON, dpi);
+  using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto scaleDown = [] {
+    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+    return comctl ? reinterpret_cast<LoadIconWithScaleDownFn>(
+                        reinterpret_cast<void (*)()>(GetProcAddress(comctl, "LoadIconWithScaleDown")))
+                  : nullptr;
+  }();
+  HICON icon = nullptr;
+  if (scaleDown && FAILED(scaleDown(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), cx, cy, &icon))) icon = nullptr;
+  if (!icon) {
+    icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+  }
+  return icon;
+}
+
 // The small icons, loaded once and kept for the program's life.
 HICON IconOfPicture(const shell::IndicatorPicture& picture) {
   static std::map<int, HICON> loaded;
   const int id = ResourceOfPicture(picture);
   auto it = loaded.find(id);
   if (it != loaded.end()) return it->second;
-  HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  HICON icon = LoadSmallIcon(id);
   if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
   loaded[id] = icon;
   return icon;

@@ -116,10 +116,34 @@ Win32ControlPeer::~Win32ControlPeer() {
   if (brush_) DeleteObject(brush_);
 }
 
+int Win32ControlPeer::PixelsX(int twips) const { return ToPixels(twips, form_.Dpi()); }
+int Win32ControlPeer::PixelsY(int twips) const { return ToPixels(twips, form_.Dpi()); }
+int Win32ControlPeer::TwipsX(int pixels) const { return ToTwips(pixels, form_.Dpi()); }
+int Win32ControlPeer::TwipsY(int pixels) const { return ToTwips(pixels, form_.Dpi()); }
+
 RECT Win32ControlPeer::PixelRect() const {
   const POINT origin = form_.ClientOrigin(model_);
-  const int left = ToPixelsX(origin.x), top = ToPixelsY(origin.y);
-  return RECT{left, top, left + ToPixelsX(model_.Width()), top + ToPixelsY(model_.Height())};
+  // Both edges from twips, so that neighbours that meet in twips meet in pixels.
+  return RECT{PixelsX(origin.x), PixelsY(origin.y), PixelsX(origin.x + model_.Width()),
+              PixelsY(origin.y + model_.Height())};
+}
+
+ui::FontSpec Win32ControlPeer::FontShown() const { return FontShowing(model_.Font(), CaptionShown()); }
+
+HFONT Win32ControlPeer::ShownFont() const { return FontFor(FontShown(), form_.Dpi()); }
+
+void Win32ControlPeer::ApplyFont(bool redraw) {
+  font_ = ShownFont();
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), redraw);
+}
+
+void Win32ControlPeer::DpiChanged() {
+  if (!hwnd_) return;
+  pushing_ = true;
+  ApplyFont(FALSE);
+  ApplyRichTextFont(*this);
+  ApplyGeometry();
+  pushing_ = false;
 }
 
 HWND Win32ControlPeer::MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
@@ -142,7 +166,7 @@ void Win32ControlPeer::Recreate() {
   }
   SetWindowPos(hwnd_, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   DestroyWindow(old);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(model_.Font())), FALSE);
+  ApplyFont(FALSE);
   EnableWindow(hwnd_, model_.Enabled());
   ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE);
   form_.SetToolTip(hwnd_, model_.ToolTipText());
@@ -156,8 +180,8 @@ void Win32ControlPeer::ApplyGeometry() {
 void Win32ControlPeer::PushAll() {
   if (!hwnd_) return;
   pushing_ = true;
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(model_.Font())), FALSE);
   ApplyText();
+  ApplyFont(FALSE);
   ApplyItems();
   ApplyValue();
   ApplySelection();
@@ -179,6 +203,8 @@ void Win32ControlPeer::ModelChanged(ui::Change what) {
   switch (what) {
     case C::Text:
       ApplyText();
+      // A caption that comes to hold another script may need another font.
+      if (ShownFont() != font_) ApplyFont(TRUE);
       break;
     case C::Value:
       ApplyValue();
@@ -200,7 +226,7 @@ void Win32ControlPeer::ModelChanged(ui::Change what) {
       EnableWindow(hwnd_, model_.Enabled());
       break;
     case C::Font:
-      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(model_.Font())), TRUE);
+      ApplyFont(TRUE);
       ApplyRichTextFont(*this);
       break;
     case C::Colours:
@@ -244,10 +270,15 @@ Win32FormPeer::Win32FormPeer(ui::Form& form) : form_(form) {
   RegisterFormClass(form.WindowClassName());
   // No WS_CLIPCHILDREN: the form erases under its frames, which do not fill themselves.
   const DWORD style = FormStyle(form.BorderStyle());
-  hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style, ToPixelsX(form.Left()),
-                          ToPixelsY(form.Top()), ToPixelsX(form.Width()), ToPixelsY(form.Height()), nullptr, nullptr,
-                          GetModuleHandleW(nullptr), this);
+  hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style, ToPixels(form.Left(), dpi_),
+                          ToPixels(form.Top(), dpi_), ToPixels(form.Width(), dpi_), ToPixels(form.Height(), dpi_),
+                          nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw ui::UiError("Form: the window could not be created");
+  // A window placed on a screen of another DPI than the system's lays out for that screen.
+  if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
+    dpi_ = dpi;
+    ApplyGeometry();
+  }
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
   if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
@@ -393,8 +424,22 @@ void Win32FormPeer::ReportSize() {
                                 : IsZoomed(hwnd_) ? ui::WindowState::Maximized
                                                   : ui::WindowState::Normal;
   if (state == ui::WindowState::Minimized) return;
-  form_.PeerResized(ToTwipsX(outer.right - outer.left), ToTwipsY(outer.bottom - outer.top), ToTwipsX(client.right),
-                    ToTwipsY(client.bottom), state);
+  form_.PeerResized(ToTwips(outer.right - outer.left, dpi_), ToTwips(outer.bottom - outer.top, dpi_),
+                    ToTwips(client.right, dpi_), ToTwips(client.bottom, dpi_), state);
+}
+
+// The window came onto a screen of another DPI: it takes the size the system
+// suggests, its controls lay out again from their twips, and the form's twips stay.
+void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  applyingGeometry_ = true;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  applyingGeometry_ = false;
+  for (auto& peer : controls_) peer->DpiChanged();
+  ReportSize();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32FormPeer::ApplyGeometry() {
@@ -405,8 +450,8 @@ void Win32FormPeer::ApplyGeometry() {
   } else if (form_.State() == ui::WindowState::Minimized) {
     ShowWindow(hwnd_, SW_MINIMIZE);
   } else {
-    SetWindowPos(hwnd_, nullptr, ToPixelsX(form_.Left()), ToPixelsY(form_.Top()), ToPixelsX(form_.Width()),
-                 ToPixelsY(form_.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, ToPixels(form_.Left(), dpi_), ToPixels(form_.Top(), dpi_),
+                 ToPixels(form_.Width(), dpi_), ToPixels(form_.Height(), dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   applyingGeometry_ = false;
   ReportSize();
@@ -546,9 +591,12 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOVE: {
       RECT outer{};
       GetWindowRect(hwnd_, &outer);
-      form_.PeerMoved(ToTwipsX(outer.left), ToTwipsY(outer.top));
+      form_.PeerMoved(ToTwips(outer.left, dpi_), ToTwips(outer.top, dpi_));
       return 0;
     }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
     case WM_CLOSE:
       // The form decides: it may hide, stay, or unload (which destroys this peer).
       form_.PeerCloseRequested();

@@ -8,6 +8,7 @@
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "win32/ui/win32_internal.h"
 
 namespace kovira::win32 {
 
@@ -39,6 +40,14 @@ class Win32ControlPeer : public ui::ControlPeer {
   virtual void Create() = 0;
   // Puts the whole model state on the window.
   virtual void PushAll();
+  // The form's window moved to a screen of another DPI: geometry and font again.
+  virtual void DpiChanged();
+
+  // The pixels of twips at the form's DPI.
+  int PixelsX(int twips) const;
+  int PixelsY(int twips) const;
+  int TwipsX(int pixels) const;
+  int TwipsY(int pixels) const;
 
  protected:
   // Makes the child window with the model's geometry, visibility and font.
@@ -52,6 +61,13 @@ class Win32ControlPeer : public ui::ControlPeer {
   virtual void ApplySelection() {}
   virtual void ApplyOther() {}
   virtual void ApplyGeometry();
+  // The caption whose letters choose the font (a label's, a button's), empty for
+  // controls whose font the user's content does not choose.
+  virtual std::u16string CaptionShown() const { return {}; }
+  // The font the window shows: the model's, or one that draws its caption's script.
+  virtual ui::FontSpec FontShown() const;
+  HFONT ShownFont() const;
+  void ApplyFont(bool redraw);
 
   Win32FormPeer& form_;
   ui::Control& model_;
@@ -60,6 +76,7 @@ class Win32ControlPeer : public ui::ControlPeer {
   // notifications of that change are not taken for the user's.
   bool pushing_ = false;
   HBRUSH brush_ = nullptr;
+  HFONT font_ = nullptr;  // the font last given to the window
 };
 
 class Win32FormPeer : public ui::FormPeer {
@@ -77,6 +94,7 @@ class Win32FormPeer : public ui::FormPeer {
 
   HWND Hwnd() const { return hwnd_; }
   ui::Form& Model() const { return form_; }
+  int Dpi() const { return dpi_; }
   int NextControlId() { return nextId_++; }
   void SetToolTip(HWND control, const std::u16string& text);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
@@ -92,6 +110,7 @@ class Win32FormPeer : public ui::FormPeer {
   void ApplyAllTimers();
   Win32ControlPeer* PeerOf(HWND child) const;
   void ReportSize();
+  void OnDpiChanged(int dpi, const RECT& suggested);
 
   ui::Form& form_;
   HWND hwnd_ = nullptr;
@@ -102,6 +121,7 @@ class Win32FormPeer : public ui::FormPeer {
   std::map<UINT, ui::MenuItem*> menuIds_;
   std::map<UINT_PTR, ui::Control*> timerIds_;
   int nextId_ = 1000;
+  int dpi_ = SystemDpi();
   bool applyingGeometry_ = false;
   bool shownOnce_ = false;
 };

@@ -12,12 +12,21 @@
 
 namespace kovira::win32 {
 
-int TwipsPerPixelX();
-int TwipsPerPixelY();
-inline int ToPixelsX(int twips) { return MulDiv(twips, 1, TwipsPerPixelX()); }
-inline int ToPixelsY(int twips) { return MulDiv(twips, 1, TwipsPerPixelY()); }
-inline int ToTwipsX(int pixels) { return pixels * TwipsPerPixelX(); }
-inline int ToTwipsY(int pixels) { return pixels * TwipsPerPixelY(); }
+// Dots per inch: the screen's as the program started, and a window's own (its
+// monitor's, as per-monitor awareness gives it; the screen's where the system cannot
+// tell). Twips convert with the exact DPI, so that layouts scale without rounding
+// drift (a twip is 1/1440 inch).
+int SystemDpi();
+int WindowDpi(HWND hwnd);
+inline int ToPixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
+inline int ToTwips(int pixels, int dpi) { return MulDiv(pixels, 1440, dpi); }
+inline int ToPixelsX(int twips) { return ToPixels(twips, SystemDpi()); }
+inline int ToPixelsY(int twips) { return ToPixels(twips, SystemDpi()); }
+inline int ToTwipsX(int pixels) { return ToTwips(pixels, SystemDpi()); }
+inline int ToTwipsY(int pixels) { return ToTwips(pixels, SystemDpi()); }
+// The system metric (SM_...) at a DPI, where the system can say; else scaled from the
+// screen's own.
+int SystemMetricForDpi(int index, int dpi);
 
 inline const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 inline std::u16string FromWide(const wchar_t* s, std::size_t n) {
@@ -32,8 +41,13 @@ inline int HeldShiftState() {
          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
-// Fonts made once per description and kept for the program's life.
-HFONT FontFor(const ui::FontSpec& font);
+// Fonts made once per description and DPI and kept for the program's life.
+HFONT FontFor(const ui::FontSpec& font, int dpi = SystemDpi());
+
+// The font to show text in: the given one, unless the text holds Tamil letters that
+// the font lacks (or the font is not installed); then the system's Tamil interface
+// font in the same size and style, so that Tamil never depends on font linking.
+ui::FontSpec FontShowing(const ui::FontSpec& font, std::u16string_view text);
 
 // Reports an exception that reached a window procedure or callback; never throws.
 void ReportCallbackFailure(const char* where) noexcept;

@@ -8,6 +8,7 @@
 #include "shared/error_report.h"
 #include "shared/utf.h"
 #include "ui/services.h"
+#include "win32/shared/font_families.h"
 #include "win32/ui/win32_internal.h"
 #include "win32/ui/win32_ui.h"
 
@@ -19,6 +20,13 @@ int ScreenDpi(int index) {
   const int dpi = dc ? GetDeviceCaps(dc, index) : 96;
   if (dc) ReleaseDC(nullptr, dc);
   return dpi > 0 ? dpi : 96;
+}
+
+// Calls of newer systems, looked up at run time: older Windows and Wine may lack them.
+template <typename Fn>
+Fn User32Call(const char* name) {
+  static HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name))) : nullptr;
 }
 
 class Win32ScreenMetrics : public ui::ScreenMetrics {
@@ -46,7 +54,7 @@ class Win32TextMeasurer : public ui::TextMeasurer {
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return {};
-    HGDIOBJ old = SelectObject(dc, FontFor(font));
+    HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
     RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
     if (wrapWidthTwips > 0) flags |= DT_WORDBREAK;
@@ -122,13 +130,69 @@ class Win32Collator : public ui::Collator {
 
 struct FontKey {
   ui::FontSpec spec;
+  int dpi = 96;
   bool operator<(const FontKey& o) const {
     const auto& a = spec;
     const auto& b = o.spec;
-    return std::tie(a.name, a.size, a.bold, a.italic, a.underline) <
-           std::tie(b.name, b.size, b.bold, b.italic, b.underline);
+    return std::tie(a.name, a.size, a.bold, a.italic, a.underline, dpi) <
+           std::tie(b.name, b.size, b.bold, b.italic, b.underline, o.dpi);
   }
 };
+
+bool IsTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
+bool HoldsTamil(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsTamil); }
+
+// True when the face is installed under that name and has glyphs for Tamil letters,
+// vowel signs and the virama.
+bool FaceDrawsTamil(const std::u16string& face) {
+  if (face.empty() || face.size() >= LF_FACESIZE) return false;
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  face.copy(reinterpret_cast<char16_t*>(lf.lfFaceName), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&lf);
+  HDC dc = CreateCompatibleDC(nullptr);
+  bool draws = false;
+  if (font && dc) {
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t chosen[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, chosen);
+    const wchar_t sample[] = L"\u0B85\u0B95\u0BAE\u0BA4\u0BBF\u0BCD";
+    WORD glyphs[std::size(sample) - 1] = {};
+    draws = _wcsicmp(chosen, Wide(face)) == 0 &&
+            GetGlyphIndicesW(dc, sample, static_cast<int>(std::size(glyphs)), glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
+                static_cast<DWORD>(std::size(glyphs)) &&
+            std::none_of(std::begin(glyphs), std::end(glyphs), [](WORD g) { return g == 0xFFFF; });
+    SelectObject(dc, old);
+  }
+  if (dc) DeleteDC(dc);
+  if (font) DeleteObject(font);
+  return draws;
+}
+
+bool FaceHasTamil(const std::u16string& face) {
+  static std::map<std::u16string, bool> known;
+  auto it = known.find(face);
+  if (it == known.end()) it = known.emplace(face, FaceDrawsTamil(face)).first;
+  return it->second;
+}
+
+// The system's Tamil interface font: the one Windows ships for Tamil where it is
+// installed, else the first installed family that draws Tamil; empty when none does.
+std::u16string FindTamilInterfaceFace() {
+  for (const char16_t* known : {u"Nirmala UI", u"Latha", u"Vijaya"}) {
+    if (!EnumerateFonts(0, known).empty() && FaceHasTamil(known)) return known;
+  }
+  for (const forms::EnumeratedFont& font : EnumerateFonts(0, {})) {
+    if (!font.faceName.empty() && font.faceName[0] != u'@' && FaceHasTamil(font.faceName)) return font.faceName;
+  }
+  return {};
+}
+
+const std::u16string& TamilInterfaceFace() {
+  static const std::u16string face = FindTamilInterfaceFace();
+  return face;
+}
 
 struct FontDeleter {
   void operator()(HFONT f) const { DeleteObject(f); }
@@ -136,8 +200,24 @@ struct FontDeleter {
 
 }  // namespace
 
-int TwipsPerPixelX() { return ui::Platform().screen->TwipsPerPixelX(); }
-int TwipsPerPixelY() { return ui::Platform().screen->TwipsPerPixelY(); }
+int SystemDpi() {
+  static const int dpi = ScreenDpi(LOGPIXELSY);
+  return dpi;
+}
+
+int WindowDpi(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Call<GetDpiForWindowFn>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow && hwnd ? getDpiForWindow(hwnd) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
+int SystemMetricForDpi(int index, int dpi) {
+  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto forDpi = User32Call<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
+  return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
+}
 
 std::u16string WindowTextOf(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
@@ -147,12 +227,13 @@ std::u16string WindowTextOf(HWND hwnd) {
   return FromWide(buffer.data(), static_cast<std::size_t>(std::max(0, got)));
 }
 
-HFONT FontFor(const ui::FontSpec& font) {
+HFONT FontFor(const ui::FontSpec& font, int dpi) {
   static std::map<FontKey, std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>> fonts;
-  auto it = fonts.find(FontKey{font});
+  const FontKey key{font, dpi};
+  auto it = fonts.find(key);
   if (it != fonts.end()) return it->second.get();
   LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(static_cast<int>(font.size * 10 + 0.5), ScreenDpi(LOGPIXELSY), 720);
+  lf.lfHeight = -MulDiv(static_cast<int>(font.size * 10 + 0.5), dpi, 720);
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = font.italic;
   lf.lfUnderline = font.underline;
@@ -160,8 +241,17 @@ HFONT FontFor(const ui::FontSpec& font) {
   lf.lfQuality = CLEARTYPE_QUALITY;
   wcsncpy(lf.lfFaceName, Wide(font.name), LF_FACESIZE - 1);
   HFONT made = CreateFontIndirectW(&lf);
-  fonts[FontKey{font}].reset(made);
+  fonts[key].reset(made);
   return made;
+}
+
+ui::FontSpec FontShowing(const ui::FontSpec& font, std::u16string_view text) {
+  if (!HoldsTamil(text) || FaceHasTamil(font.name)) return font;
+  const std::u16string& tamilFace = TamilInterfaceFace();
+  if (tamilFace.empty()) return font;
+  ui::FontSpec shown = font;
+  shown.name = tamilFace;
+  return shown;
 }
 
 void ReportCallbackFailure(const char* where) noexcept {

@@ -4,6 +4,12 @@
 
 namespace kvmenu {
 constexpr wchar_t kRequestMessage[] = L"KoviraProbeMenuRequest";
+// What the request asks for (its lParam).
+constexpr LPARAM kAskMenu = 0;
+constexpr LPARAM kAskLayout = 1;
+// Tells the window it came onto a screen of another DPI (WM_DPICHANGED with its size
+// scaled as the system suggests it): kAskDpiChange | old DPI << 8 | new DPI << 20.
+constexpr LPARAM kAskDpiChange = 2;
 constexpr wchar_t kMappingPrefix[] = L"KoviraProbeMenu-";  // then the requesting process id
 constexpr unsigned kTextUnits = 60000;
 struct Shared {

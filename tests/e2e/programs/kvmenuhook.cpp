@@ -1,11 +1,13 @@
 // kvmenuhook: a message hook that kvprobe sets on the thread of another program's
 // window, so that the menu bar of that window is read inside its own process
-// (Wine hands menus of other processes to no one). The hook answers one
-// registered message: it writes the menu tree into kvprobe's shared memory.
+// (Wine hands menus of other processes to no one), and so that the window's layout
+// is checked with its own fonts and cells. The hook answers one registered message:
+// it writes the menu tree or the layout report into kvprobe's shared memory.
 #include <windows.h>
 
 #include <string>
 
+#include "kvlayout.h"
 #include "kvmenu_shared.h"
 
 namespace {
@@ -50,7 +52,21 @@ void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
   }
 }
 
-void Answer(HWND hwnd, DWORD requester) {
+// WM_DPICHANGED as the system sends it when a window moves onto a screen of another
+// DPI: the new DPI and the window's rectangle scaled about its top left corner.
+std::wstring ChangeDpi(HWND hwnd, int oldDpi, int newDpi) {
+  if (oldDpi <= 0 || newDpi <= 0) return L"bad DPI\n";
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, newDpi, oldDpi),
+                 r.top + MulDiv(r.bottom - r.top, newDpi, oldDpi)};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+  GetWindowRect(hwnd, &r);
+  return L"window " + std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L" at " +
+         std::to_wstring(newDpi) + L" dpi\n";
+}
+
+void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(requester);
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
   if (!mapping) return;
@@ -58,7 +74,13 @@ void Answer(HWND hwnd, DWORD requester) {
   if (shared) {
     std::wstring out;
     HMENU menu = GetMenu(hwnd);
-    if (menu) DumpMenu(menu, L"", out);
+    if (ask == kvmenu::kAskLayout) {
+      out = kvlayout::CheckWindow(hwnd);
+    } else if ((ask & 0xFF) == kvmenu::kAskDpiChange) {
+      out = ChangeDpi(hwnd, static_cast<int>((ask >> 8) & 0xFFF), static_cast<int>((ask >> 20) & 0xFFF));
+    } else if (menu) {
+      DumpMenu(menu, L"", out);
+    }
     const size_t n = out.size() < kvmenu::kTextUnits - 1 ? out.size() : kvmenu::kTextUnits - 1;
     out.copy(shared->text, n);
     shared->text[n] = L'\0';
@@ -76,7 +98,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK KvMenuGetMsgProc(int code, WPA
   if (code == HC_ACTION && wp == PM_REMOVE) {
     auto* msg = reinterpret_cast<MSG*>(lp);
     if (msg->message == request) {
-      Answer(msg->hwnd, static_cast<DWORD>(msg->wParam));
+      Answer(msg->hwnd, static_cast<DWORD>(msg->wParam), msg->lParam);
       msg->message = WM_NULL;
     }
   }

@@ -28,6 +28,11 @@
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
+//   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
+//                                           with its own font (statics, buttons, tabs, grid cells): prints
+//                                           the findings (kvlayout.h) and exits 1 when there is any
+//   kvprobe dpi-change TITLE OLD NEW [MS]   sends the window WM_DPICHANGED from inside its program, as a move
+//                                           onto a screen of DPI NEW (from OLD) does; prints its new size
 //   kvprobe list-items TITLE N              the items of the window's N-th list box (from 0), one per
 //                                           line, the selected one marked with "* " in front
 #include <windows.h>
@@ -223,8 +228,9 @@ HWND EditOf(HWND w) {
   return s.found ? s.found : w;
 }
 
-// The menu tree of another program's window, read inside that program by kvmenuhook.
-bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
+// The menu tree (or the layout report) of another program's window, made inside that
+// program by kvmenuhook.
+bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(GetCurrentProcessId());
   HANDLE mapping =
       CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(kvmenu::Shared), name.c_str());
@@ -244,7 +250,7 @@ bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
   if (!hook) std::fwprintf(stderr, L"kvprobe: no message hook on the window's thread (%lu)\n", GetLastError());
   if (hook) {
     shared->done = 0;
-    PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), 0);
+    PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), ask);
     const DWORD deadline = GetTickCount() + ms;
     while (!InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) &&
            static_cast<LONG>(deadline - GetTickCount()) > 0)
@@ -257,6 +263,8 @@ bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) {
   CloseHandle(mapping);
   return ok;
 }
+
+bool ReadMenu(HWND w, DWORD ms, std::wstring& tree) { return AskHook(w, ms, kvmenu::kAskMenu, tree); }
 
 // The id of the item whose path is PATH in a tree from ReadMenu; false when none.
 bool FindMenuId(const std::wstring& tree, const std::wstring& path, UINT& id, std::wstring& flags) {
@@ -577,6 +585,28 @@ int wmain(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
     }
     return 0;
+  }
+  if (cmd == L"dpi-change" && argc >= 5) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    const LPARAM ask = kvmenu::kAskDpiChange | (static_cast<LPARAM>(wcstoul(argv[3], nullptr, 10) & 0xFFF) << 8) |
+                       (static_cast<LPARAM>(wcstoul(argv[4], nullptr, 10) & 0xFFF) << 20);
+    std::wstring answer;
+    if (!AskHook(w, ParseMs(argc, argv, 5, 10000), ask, answer)) return Fail(L"the DPI change was not taken", argv[2]);
+    WriteUtf8(answer);
+    return 0;
+  }
+  if (cmd == L"layout-check" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::wstring report;
+    if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
+      return Fail(L"the layout could not be checked", argv[2]);
+    WriteUtf8(report);
+    return report.find(L"\nOUTSIDE ") != std::wstring::npos || report.find(L"\nCLIPPED ") != std::wstring::npos ||
+                   report.find(L"\nNOTAMIL ") != std::wstring::npos
+               ? 1
+               : 0;
   }
   std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
   return 2;

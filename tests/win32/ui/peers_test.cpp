@@ -228,5 +228,74 @@ TEST_F(Peers, ADataHolderHidesOnCloseAndTheTimerTicks) {
   holder.Unload();
 }
 
+// The face a control's window draws its text in, and whether it has glyphs for text.
+struct ShownFace {
+  std::wstring face;
+  bool draws = false;
+};
+ShownFace FaceOf(HWND window, const wchar_t* text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  std::vector<WORD> glyphs(wcslen(text));
+  GetGlyphIndicesW(dc, text, static_cast<int>(glyphs.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return {face, std::none_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; })};
+}
+
+int FontHeight(HWND window) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return std::abs(font.lfHeight);
+}
+
+TEST_F(Peers, ATamilCaptionIsShownInAFontThatDrawsTamil) {
+  const wchar_t tamil[] = L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD";
+  EXPECT_EQ(FaceOf(Hwnd(form.lblTitle), L"Every").face, L"Tahoma");
+  form.lblTitle.SetCaption(reinterpret_cast<const char16_t*>(tamil));
+  const ShownFace shown = FaceOf(Hwnd(form.lblTitle), tamil);
+  EXPECT_TRUE(shown.draws) << std::string(shown.face.begin(), shown.face.end());
+  form.lblTitle.SetCaption(u"Every control of the runtime");
+  EXPECT_EQ(FaceOf(Hwnd(form.lblTitle), L"Every").face, L"Tahoma");
+}
+
+TEST_F(Peers, AMoveOntoAScreenOfTwiceTheDpiDoublesTheControlsAndTheirFonts) {
+  HWND window = reinterpret_cast<HWND>(form.Handle());
+  RECT before{}, button{};
+  GetWindowRect(window, &before);
+  GetClientRect(Hwnd(form.cmdSave), &button);
+  const int fontHeight = FontHeight(Hwnd(form.cmdSave));
+  const int twipsWide = form.cmdSave.Width();
+  RECT suggested{before.left, before.top, before.left + 2 * (before.right - before.left),
+                 before.top + 2 * (before.bottom - before.top)};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT after{};
+  GetClientRect(Hwnd(form.cmdSave), &after);
+  EXPECT_EQ(after.right, 2 * button.right);
+  EXPECT_EQ(after.bottom, 2 * button.bottom);
+  EXPECT_NEAR(FontHeight(Hwnd(form.cmdSave)), 2 * fontHeight, 1);
+  EXPECT_EQ(form.cmdSave.Width(), twipsWide);
+  // The form's twips are its window's pixels at the new DPI (the screen may hold the
+  // window smaller than suggested).
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(form.Width(), MulDiv(outer.right - outer.left, 1440, 192));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
+  GetClientRect(Hwnd(form.cmdSave), &after);
+  EXPECT_EQ(after.right, button.right);
+}
+
+TEST_F(Peers, AFrameWhoseBorderIsClearedBecomesAPlainPanel) {
+  form.fraMode.SetBorder(false);
+  wchar_t cls[64] = {};
+  GetClassNameW(Hwnd(form.fraMode), cls, 64);
+  EXPECT_EQ(_wcsicmp(cls, L"static"), 0);
+  form.fraMode.SetBorder(true);
+  GetClassNameW(Hwnd(form.fraMode), cls, 64);
+  EXPECT_EQ(_wcsicmp(cls, L"button"), 0);
+}
+
 }  // namespace
 }  // namespace kovira::demo

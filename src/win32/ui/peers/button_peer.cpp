@@ -17,10 +17,13 @@ class ButtonPeer : public Win32ControlPeer {
   using Win32ControlPeer::Win32ControlPeer;
   ui::CommandButton& Button() const { return static_cast<ui::CommandButton&>(model_); }
   void Create() override {
-    MakeWindow(L"BUTTON", WS_TABSTOP | BS_NOTIFY | (Button().IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    // A caption wider than the button wraps, as in the models.
+    MakeWindow(L"BUTTON",
+               WS_TABSTOP | BS_NOTIFY | BS_MULTILINE | (Button().IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
     SetWindowSubclass(hwnd_, ButtonMouseSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   }
   void ApplyText() override { SetWindowTextW(hwnd_, Wide(Button().Caption())); }
+  std::u16string CaptionShown() const override { return Button().Caption(); }
   void OnCommand(WORD code) override {
     if (code == BN_CLICKED) Button().UserClick();
   }

@@ -14,7 +14,8 @@ class FramePeer : public Win32ControlPeer {
   using Win32ControlPeer::Win32ControlPeer;
   ui::Frame& Frame() const { return static_cast<ui::Frame&>(model_); }
   void Create() override {
-    if (Frame().Border()) {
+    bordered_ = Frame().Border();
+    if (bordered_) {
       MakeWindow(L"BUTTON", BS_GROUPBOX);
     } else {
       MakeWindow(L"STATIC", 0);
@@ -23,6 +24,16 @@ class FramePeer : public Win32ControlPeer {
     SetWindowPos(hwnd_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   void ApplyText() override { SetWindowTextW(hwnd_, Wide(Frame().Caption())); }
+  // A border set or cleared after the window was made takes a window of the other kind.
+  void ApplyOther() override {
+    if (Frame().Border() == bordered_) return;
+    Recreate();
+    ApplyText();
+  }
+  std::u16string CaptionShown() const override { return Frame().Caption(); }
+
+ private:
+  bool bordered_ = false;
 };
 
 }  // namespace

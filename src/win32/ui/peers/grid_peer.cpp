@@ -6,8 +6,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/grid.h"
+#include "win32/ui/grid_cell_view.h"
 #include "win32/ui/peers.h"
 #include "win32/ui/peers/control_peers.h"
 #include "win32/ui/win32_internal.h"
@@ -49,6 +51,32 @@ class GridPeer : public Win32ControlPeer {
   int ResizeColumnAt(int x, int y) const;
   bool CellRect(int row, int col, RECT& r) const;
   void Paint(HDC dc, const RECT& client);
+  // Where a cell's check box, drop-down cue, sort arrow and text go.
+  struct CellParts {
+    RECT text;
+    std::optional<RECT> box;
+    std::optional<RECT> cue;
+    std::optional<POINT> arrow;
+  };
+  CellParts PartsOf(int row, int col, const RECT& r) const;
+  HFONT CellFontAt(int row, int col, std::u16string_view text) const;
+  int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, form_.Dpi(), 96); }
+  // Rows and columns are sized in twips from text measured at the screen's DPI; on a
+  // screen of another DPI they grow as the grid's text does there (whose glyphs do not
+  // scale exactly with the DPI), so that what fitted still fits.
+  int TextPixels(int twips, bool across) const;
+  int TextTwips(int pixels, bool across) const;
+  void UpdateTextScale() const;
+  struct TextScale {
+    int dpi = 0;
+    ui::FontSpec font;
+    SIZE atScreen{};
+    SIZE here{};
+  };
+  mutable TextScale textScale_;
+  template <typename Fn>
+  void ForEachShownBlock(Fn fn) const;
+  bool DescribeShownCell(std::size_t n, GridCellView& view) const;
   void PaintCell(HDC dc, int row, int col, const RECT& r, bool selected);
   void PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RECT& cell);
   void OnVScroll(int code);
@@ -116,7 +144,7 @@ void GridPeer::Create() {
 void GridPeer::UpdateView() {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  Grid().SetViewFromPeer(ToTwipsX(client.right), ToTwipsY(client.bottom));
+  Grid().SetViewFromPeer(TextTwips(client.right, true), TextTwips(client.bottom, false));
   UpdateScrollBars();
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
@@ -188,14 +216,14 @@ void GridPeer::Layout(std::vector<Span>& rows, std::vector<Span>& cols) const {
   GetClientRect(hwnd_, &client);
   int y = 0;
   for (int r : g.RowsInView()) {
-    const int h = ToPixelsY(g.RowHeight(r));
+    const int h = TextPixels(g.RowHeight(r), false);
     rows.push_back(Span{r, y, y + h});
     y += h;
   }
   int x = 0;
   const auto shown = g.ColsInView();
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    int w = ToPixelsX(g.ColWidth(shown[i]));
+    int w = TextPixels(g.ColWidth(shown[i]), true);
     if (g.ExtendLastCol() && i + 1 == shown.size() && shown[i] == g.Cols() - 1)
       w = std::max(w, static_cast<int>(client.right) - x);
     cols.push_back(Span{shown[i], x, x + w});
@@ -242,53 +270,128 @@ bool GridPeer::CellRect(int row, int col, RECT& r) const {
   return true;
 }
 
+GridPeer::CellParts GridPeer::PartsOf(int row, int col, const RECT& r) const {
+  const ui::Grid& g = Grid();
+  CellParts parts;
+  parts.text = r;
+  InflateRect(&parts.text, -Scaled(2), -Scaled(1));
+  const ui::CellStyle& style = g.StyleAt(row, col);
+  if (style.check != ui::CheckState::None) {
+    const int size = std::min<int>(Scaled(13), r.bottom - r.top - 2);
+    const int a = static_cast<int>(g.EffectiveAlignment(row, col));
+    const int left = (a >= 3 && a <= 5) ? (r.left + r.right - size) / 2 : parts.text.left;
+    const int top = (r.top + r.bottom - size) / 2;
+    parts.box = RECT{left, top, left + size, top + size};
+    parts.text.left = parts.box->right + Scaled(3);
+  }
+  if (style.comboCue) {
+    const int size = std::min<int>(Scaled(16), r.bottom - r.top);
+    parts.cue = RECT{r.right - size - 1, r.top + 1, r.right - 1, r.top + 1 + size - 2};
+    parts.text.right = parts.cue->left - 1;
+  }
+  if (row < g.FixedRows() && g.ColSortArrow(col) != 0) {
+    parts.arrow = POINT{parts.text.right - Scaled(6), (r.top + r.bottom) / 2};
+    parts.text.right -= Scaled(12);
+  }
+  return parts;
+}
+
+void GridPeer::UpdateTextScale() const {
+  const int dpi = form_.Dpi();
+  if (textScale_.dpi != dpi || textScale_.font != Grid().Font()) {
+    const auto extent = [&](int atDpi) {
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, FontFor(Grid().Font(), atDpi));
+      SIZE s{};
+      GetTextExtentPoint32W(dc, L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      return s;
+    };
+    textScale_ = TextScale{dpi, Grid().Font(), extent(SystemDpi()), extent(dpi)};
+  }
+}
+
+int GridPeer::TextPixels(int twips, bool across) const {
+  const int dpi = form_.Dpi();
+  if (dpi == SystemDpi()) return ToPixels(twips, dpi);
+  UpdateTextScale();
+  const LONG atScreen = across ? textScale_.atScreen.cx : textScale_.atScreen.cy;
+  const LONG here = across ? textScale_.here.cx : textScale_.here.cy;
+  const int plain = ToPixels(twips, dpi);
+  return atScreen > 0 ? std::max(plain, MulDiv(ToPixels(twips, SystemDpi()), here, atScreen)) : plain;
+}
+
+// The twips of the model for pixels of the window (the inverse of TextPixels).
+int GridPeer::TextTwips(int pixels, bool across) const {
+  const int dpi = form_.Dpi();
+  if (dpi == SystemDpi()) return ToTwips(pixels, dpi);
+  UpdateTextScale();
+  const LONG atScreen = across ? textScale_.atScreen.cx : textScale_.atScreen.cy;
+  const LONG here = across ? textScale_.here.cx : textScale_.here.cy;
+  const int plain = ToTwips(pixels, dpi);
+  return atScreen > 0 && here > 0 ? std::min(plain, ToTwips(MulDiv(pixels, atScreen, here), SystemDpi())) : plain;
+}
+
+HFONT GridPeer::CellFontAt(int row, int col, std::u16string_view text) const {
+  return FontFor(FontShowing(Grid().CellFont(row, col), text), form_.Dpi());
+}
+
 void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected) {
   const ui::Grid& g = Grid();
-  const bool fixed = row < g.FixedRows() || col < g.FixedCols();
   const COLORREF back = selected ? ToColorRef(g.BackColorSel()) : ToColorRef(g.EffectiveBackColor(row, col));
   const COLORREF fore = selected ? ToColorRef(g.ForeColorSel()) : ToColorRef(g.EffectiveForeColor(row, col));
   HBRUSH brush = CreateSolidBrush(back);
   FillRect(dc, &r, brush);
   DeleteObject(brush);
-  RECT text = r;
-  InflateRect(&text, -2, -1);
+  CellParts parts = PartsOf(row, col, r);
   const ui::CellStyle& style = g.StyleAt(row, col);
-  const ui::CellAlign align = g.EffectiveAlignment(row, col);
-  if (style.check != ui::CheckState::None) {
-    const int size = std::min<int>(13, r.bottom - r.top - 2);
-    const int a = static_cast<int>(align);
-    const int left = (a >= 3 && a <= 5) ? (r.left + r.right - size) / 2 : text.left;
-    RECT box{left, (r.top + r.bottom - size) / 2, left + size, (r.top + r.bottom - size) / 2 + size};
-    DrawFrameControl(dc, &box, DFC_BUTTON,
+  if (parts.box) {
+    DrawFrameControl(dc, &*parts.box, DFC_BUTTON,
                      DFCS_BUTTONCHECK | DFCS_FLAT | (style.check == ui::CheckState::Checked ? DFCS_CHECKED : 0));
-    text.left = box.right + 3;
   }
-  if (style.comboCue) {
-    const int size = std::min<int>(16, r.bottom - r.top);
-    RECT cue{r.right - size - 1, r.top + 1, r.right - 1, r.top + 1 + size - 2};
-    DrawFrameControl(dc, &cue, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
-    text.right = cue.left - 1;
-  }
-  if (fixed && row < g.FixedRows() && g.ColSortArrow(col) != 0) {
-    const int cx = text.right - 6, cy = (r.top + r.bottom) / 2;
+  if (parts.cue) DrawFrameControl(dc, &*parts.cue, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+  if (parts.arrow) {
+    const int cx = parts.arrow->x, cy = parts.arrow->y, w = Scaled(4), h = Scaled(2);
     const bool up = g.ColSortArrow(col) == 1;
-    POINT tri[3] = {{cx - 4, up ? cy + 2 : cy - 2}, {cx + 4, up ? cy + 2 : cy - 2}, {cx, up ? cy - 2 : cy + 2}};
+    POINT tri[3] = {{cx - w, up ? cy + h : cy - h}, {cx + w, up ? cy + h : cy - h}, {cx, up ? cy - h : cy + h}};
     HBRUSH arrow = CreateSolidBrush(RGB(96, 96, 96));
     HGDIOBJ old = SelectObject(dc, arrow);
     Polygon(dc, tri, 3);
     SelectObject(dc, old);
     DeleteObject(arrow);
-    text.right -= 12;
   }
   const std::u16string& s = g.TextMatrix(row, col);
   if (!s.empty()) {
-    HGDIOBJ oldFont = SelectObject(dc, FontFor(g.CellFont(row, col)));
+    HGDIOBJ oldFont = SelectObject(dc, CellFontAt(row, col, s));
     SetTextColor(dc, fore);
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &text, TextFlags(align, g.WordWrap()));
+    DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &parts.text,
+              TextFlags(g.EffectiveAlignment(row, col), g.WordWrap()));
     SelectObject(dc, oldFont);
   }
   if (const ui::CellPicture* picture = g.CellPictureAt(row, col)) PaintCellPicture(dc, *picture, r);
+}
+
+// The n-th shown cell that holds text, for a layout check from outside (see
+// grid_cell_view.h); false past the last.
+bool GridPeer::DescribeShownCell(std::size_t n, GridCellView& view) const {
+  const ui::Grid& g = Grid();
+  bool found = false;
+  std::size_t seen = 0;
+  ForEachShownBlock([&](int row, int col, const RECT& r) {
+    const std::u16string& s = g.TextMatrix(row, col);
+    if (found || s.empty() || seen++ != n) return;
+    view.cell = r;
+    view.textArea = PartsOf(row, col, r).text;
+    view.font = CellFontAt(row, col, s);
+    view.drawFlags = TextFlags(g.EffectiveAlignment(row, col), g.WordWrap());
+    const std::size_t length = std::min(s.size(), std::size(view.text) - 1);
+    s.copy(reinterpret_cast<char16_t*>(view.text), length);
+    view.text[length] = 0;
+    found = true;
+  });
+  return found;
 }
 
 void GridPeer::PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RECT& cell) {
@@ -299,7 +402,7 @@ void GridPeer::PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RE
   const int strip = std::max<int>({1, height / 5, std::min(8, height / 2)});
   RECT area{cell.left, cell.top, cell.right - 6, cell.top + strip};
   const double points = std::max(5.0, strip * 72.0 / std::max(1, GetDeviceCaps(dc, LOGPIXELSY)));
-  HGDIOBJ oldFont = SelectObject(dc, FontFor(ui::FontSpec{u"Tahoma", points}));
+  HGDIOBJ oldFont = SelectObject(dc, FontFor(ui::FontSpec{u"Tahoma", points}, form_.Dpi()));
   SetTextColor(dc, ToColorRef(picture.colour));
   SetBkMode(dc, TRANSPARENT);
   DrawTextW(dc, Wide(picture.text), static_cast<int>(picture.text.size()), &area,
@@ -307,25 +410,18 @@ void GridPeer::PaintCellPicture(HDC dc, const ui::CellPicture& picture, const RE
   SelectObject(dc, oldFont);
 }
 
-void GridPeer::Paint(HDC dc, const RECT& client) {
+// Calls fn(row, col, rect) for every block of cells in view: a cell, or a merged
+// block once, from its first cell in view.
+template <typename Fn>
+void GridPeer::ForEachShownBlock(Fn fn) const {
   const ui::Grid& g = Grid();
-  HBRUSH empty = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
-  FillRect(dc, &client, empty);
-  DeleteObject(empty);
   std::vector<Span> rows, cols;
   Layout(rows, cols);
   if (rows.empty() || cols.empty()) return;
   const int firstRow = rows.front().index, lastRow = rows.back().index;
-  const ui::CellRange sel = g.Selection();
-  const bool multi = sel.row1 != sel.row2 || sel.col1 != sel.col2 ||
-                     g.SelectionModeValue() == ui::SelectionMode::ByRow ||
-                     g.SelectionModeValue() == ui::SelectionMode::ListBox;
-  HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(g.GridLineColor()));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
   for (const auto& rs : rows) {
     for (const auto& cs : cols) {
       const ui::CellRange m = g.MergedRange(rs.index, cs.index, firstRow, lastRow);
-      // A merged block is painted once, from its first cell in view.
       const bool isFirstRowOfBlock = m.row1 == rs.index || std::none_of(rows.begin(), rows.end(), [&](const Span& s) {
                                        return s.index >= m.row1 && s.index < rs.index;
                                      });
@@ -340,20 +436,35 @@ void GridPeer::Paint(HDC dc, const RECT& client) {
       for (const auto& s : cols) {
         if (s.index > cs.index && s.index <= m.col2) r.right = s.to;
       }
-      const bool dataCell = rs.index >= g.FixedRows() && cs.index >= g.FixedCols();
-      const bool selected = multi && dataCell && rs.index >= sel.row1 && rs.index <= sel.row2 && cs.index >= sel.col1 &&
-                            cs.index <= sel.col2;
-      PaintCell(dc, rs.index, cs.index, r, selected);
-      MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-      LineTo(dc, r.right - 1, r.bottom - 1);
-      LineTo(dc, r.right - 1, r.top - 1);
-      if (g.FocusRect() && rs.index == g.Row() && cs.index == g.Col() && GetFocus() == hwnd_) {
-        RECT f = r;
-        InflateRect(&f, -1, -1);
-        DrawFocusRect(dc, &f);
-      }
+      fn(rs.index, cs.index, r);
     }
   }
+}
+
+void GridPeer::Paint(HDC dc, const RECT& client) {
+  const ui::Grid& g = Grid();
+  HBRUSH empty = CreateSolidBrush(GetSysColor(COLOR_APPWORKSPACE));
+  FillRect(dc, &client, empty);
+  DeleteObject(empty);
+  const ui::CellRange sel = g.Selection();
+  const bool multi = sel.row1 != sel.row2 || sel.col1 != sel.col2 ||
+                     g.SelectionModeValue() == ui::SelectionMode::ByRow ||
+                     g.SelectionModeValue() == ui::SelectionMode::ListBox;
+  HPEN pen = CreatePen(PS_SOLID, 1, ToColorRef(g.GridLineColor()));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  ForEachShownBlock([&](int row, int col, const RECT& r) {
+    const bool dataCell = row >= g.FixedRows() && col >= g.FixedCols();
+    const bool selected = multi && dataCell && row >= sel.row1 && row <= sel.row2 && col >= sel.col1 && col <= sel.col2;
+    PaintCell(dc, row, col, r, selected);
+    MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+    LineTo(dc, r.right - 1, r.bottom - 1);
+    LineTo(dc, r.right - 1, r.top - 1);
+    if (g.FocusRect() && row == g.Row() && col == g.Col() && GetFocus() == hwnd_) {
+      RECT f = r;
+      InflateRect(&f, -1, -1);
+      DrawFocusRect(dc, &f);
+    }
+  });
   SelectObject(dc, oldPen);
   DeleteObject(pen);
 }
@@ -538,7 +649,7 @@ void GridPeer::BeginEdit(int row, int col, const std::u16string* initial) {
     g.UserCancelEdit();
     return;
   }
-  SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(g.CellFont(row, col))), FALSE);
+  SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(g.CellFont(row, col), form_.Dpi())), FALSE);
   SetWindowSubclass(editor_, GridEditorSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   SetFocus(editor_);
   if (!list.empty()) {
@@ -603,6 +714,10 @@ LRESULT GridPeer::EditorMessage(HWND editor, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   ui::Grid& g = Grid();
+  static const UINT cellViewMessage = RegisterWindowMessageW(kGridCellViewMessage);
+  if (msg == cellViewMessage && cellViewMessage != 0) {
+    return lp && DescribeShownCell(static_cast<std::size_t>(wp), *reinterpret_cast<GridCellView*>(lp)) ? 1 : 0;
+  }
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -674,7 +789,7 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       HitTest(x, y, row, col);
       SetCapture(hwnd_);
       g.UserMouseDown(row, col, msg == WM_LBUTTONDOWN ? ui::MouseButton::Left : ui::MouseButton::Right,
-                      (wp & MK_SHIFT) ? 1 : 0, ToTwipsX(x), ToTwipsY(y));
+                      (wp & MK_SHIFT) ? 1 : 0, TwipsX(x), TwipsY(y));
       EnsureVisible(g.Row() >= 0 ? g.Row() : 0);
       UpdateScrollBars();
       InvalidateRect(hwnd_, nullptr, FALSE);
@@ -687,13 +802,13 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (resizingCol_ >= 0) {
         const int col = resizingCol_;
         resizingCol_ = -1;
-        g.UserResizeColumn(col, resizeStartWidth_ + ToTwipsX(x - resizeStartX_));
+        g.UserResizeColumn(col, resizeStartWidth_ + TwipsX(x - resizeStartX_));
         return 0;
       }
       int row = -1, col = -1;
       HitTest(x, y, row, col);
       g.UserMouseUp(row, col, msg == WM_LBUTTONUP ? ui::MouseButton::Left : ui::MouseButton::Right,
-                    (wp & MK_SHIFT) ? 1 : 0, ToTwipsX(x), ToTwipsY(y));
+                    (wp & MK_SHIFT) ? 1 : 0, TwipsX(x), TwipsY(y));
       if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     }
@@ -711,14 +826,13 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         trackingLeave_ = TrackMouseEvent(&track);
       }
       if (resizingCol_ >= 0) {
-        g.SetColWidth(resizingCol_, std::max(g.ColWidthMin(), resizeStartWidth_ + ToTwipsX(x - resizeStartX_)));
+        g.SetColWidth(resizingCol_, std::max(g.ColWidthMin(), resizeStartWidth_ + TwipsX(x - resizeStartX_)));
         return 0;
       }
       int row = -1, col = -1;
       HitTest(x, y, row, col);
       const int button = (wp & MK_LBUTTON) ? 1 : (wp & MK_RBUTTON) ? 2 : 0;
-      g.UserMouseMove(row, col, static_cast<ui::MouseButton>(button), (wp & MK_SHIFT) ? 1 : 0, ToTwipsX(x),
-                      ToTwipsY(y));
+      g.UserMouseMove(row, col, static_cast<ui::MouseButton>(button), (wp & MK_SHIFT) ? 1 : 0, TwipsX(x), TwipsY(y));
       return 0;
     }
     case WM_MOUSELEAVE:

@@ -26,13 +26,11 @@ class LabelPeer : public Win32ControlPeer {
   HCURSOR Cursor() const override {
     return model_.Kind() == ui::ControlKind::LinkLabel ? LoadCursorW(nullptr, IDC_HAND) : nullptr;
   }
-  void PushAll() override {
-    Win32ControlPeer::PushAll();
-    if (model_.Kind() == ui::ControlKind::LinkLabel) {
-      ui::FontSpec f = model_.Font();
-      f.underline = true;
-      SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(f)), TRUE);
-    }
+  std::u16string CaptionShown() const override { return Label().Caption(); }
+  ui::FontSpec FontShown() const override {
+    ui::FontSpec f = Win32ControlPeer::FontShown();
+    if (model_.Kind() == ui::ControlKind::LinkLabel) f.underline = true;
+    return f;
   }
 };
 

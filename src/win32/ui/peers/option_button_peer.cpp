@@ -14,8 +14,10 @@ class OptionPeer : public Win32ControlPeer {
  public:
   using Win32ControlPeer::Win32ControlPeer;
   ui::OptionButton& Option() const { return static_cast<ui::OptionButton&>(model_); }
-  void Create() override { MakeWindow(L"BUTTON", WS_TABSTOP | BS_NOTIFY | BS_RADIOBUTTON); }
+  // A caption longer than the button is wide wraps onto the lines below, as in the models.
+  void Create() override { MakeWindow(L"BUTTON", WS_TABSTOP | BS_NOTIFY | BS_RADIOBUTTON | BS_MULTILINE); }
   void ApplyText() override { SetWindowTextW(hwnd_, Wide(Option().Caption())); }
+  std::u16string CaptionShown() const override { return Option().Caption(); }
   void ApplyValue() override { SendMessageW(hwnd_, BM_SETCHECK, Option().Value() ? BST_CHECKED : BST_UNCHECKED, 0); }
   void OnCommand(WORD code) override {
     if (code == BN_CLICKED && !pushing_) Option().UserClick();

@@ -112,7 +112,7 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     ApplyBackColour();
     SendMessageW(hwnd_, EM_SETREADONLY, Rich().Locked(), 0);
     SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELPARAM(ToPixelsX(Rich().LeftMargin()), ToPixelsX(Rich().RightMargin())));
+                 MAKELPARAM(PixelsX(Rich().LeftMargin()), PixelsX(Rich().RightMargin())));
   }
   // The newest format run goes onto the window's text.
   void ApplyFont() {

@@ -31,10 +31,10 @@ class StatusPeer : public Win32ControlPeer {
     int fixed = 0, springs = 0;
     std::vector<int> widths(count);
     HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, FontFor(model_.Font()));
+    HGDIOBJ old = SelectObject(dc, ShownFont());
     for (int i = 0; i < count; ++i) {
       const auto& panel = Bar().Panel(i);
-      widths[i] = ToPixelsX(panel.width);
+      widths[i] = PixelsX(panel.width);
       if (panel.autoSize == 2) {
         SIZE s{};
         GetTextExtentPoint32W(dc, Wide(panel.text), static_cast<int>(panel.text.size()), &s);

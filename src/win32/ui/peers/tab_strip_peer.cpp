@@ -27,7 +27,16 @@ class TabPeer : public Win32ControlPeer {
       item.lParam = i;
       SendMessageW(hwnd_, TCM_INSERTITEMW, shown++, reinterpret_cast<LPARAM>(&item));
     }
+    if (ShownFont() != font_) ApplyFont(TRUE);
     ApplySelection();
+  }
+  // Every caption shares the control's one font: a Tamil caption among them chooses it.
+  std::u16string CaptionShown() const override {
+    std::u16string all;
+    for (int i = 0; i < Tabs().TabCount(); ++i) {
+      if (Tabs().Tab(i).visible) all += Tabs().Tab(i).caption;
+    }
+    return all;
   }
   void ApplySelection() override { SendMessageW(hwnd_, TCM_SETCURSEL, ControlIndexOf(Tabs().SelectedIndex()), 0); }
   LRESULT OnNotify(NMHDR* header) override {

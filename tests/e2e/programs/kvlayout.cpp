@@ -1,0 +1,302 @@
+#include "kvlayout.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+#include "win32/ui/grid_cell_view.h"
+
+namespace kvlayout {
+namespace {
+
+constexpr int kMaxGridCells = 20000;
+
+std::wstring Lower(std::wstring s) {
+  for (auto& c : s) c = static_cast<wchar_t>(towlower(c));
+  return s;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[256] = {};
+  GetClassNameW(hwnd, buf, 256);
+  return Lower(buf);
+}
+
+std::wstring TextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+// The text as a control with prefix processing shows it: "&&" is "&", a lone "&" underlines.
+std::wstring WithoutPrefixes(const std::wstring& text) {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
+
+bool HasTamil(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x0B80 && c <= 0x0BFF; });
+}
+
+// The text without the blanks and line breaks at its end, which draw nothing.
+std::wstring Drawn(std::wstring text) {
+  while (!text.empty() && (text.back() == L' ' || text.back() == L'\r' || text.back() == L'\n' || text.back() == L'\t'))
+    text.pop_back();
+  return text;
+}
+
+std::wstring Quoted(const std::wstring& text) {
+  std::wstring q = L"\"";
+  for (wchar_t c : text.substr(0, 60)) q.push_back(c == L'\r' || c == L'\n' || c == L'\t' ? L' ' : c);
+  return q + (text.size() > 60 ? L"...\"" : L"\"");
+}
+
+std::wstring Num(long v) { return std::to_wstring(v); }
+std::wstring Size(long w, long h) { return Num(w) + L"x" + Num(h); }
+
+// A memory device context with a font selected.
+class FontDc {
+ public:
+  explicit FontDc(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+    old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  }
+  ~FontDc() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+  }
+  FontDc(const FontDc&) = delete;
+  FontDc& operator=(const FontDc&) = delete;
+  HDC Get() const { return dc_; }
+
+  // One line's extent (GetTextExtentPoint32); several lines: the widest and their heights.
+  SIZE Extent(const std::wstring& text) const {
+    SIZE total{0, 0};
+    size_t start = 0;
+    do {
+      size_t end = text.find(L'\n', start);
+      if (end == std::wstring::npos) end = text.size();
+      std::wstring line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == L'\r') line.pop_back();
+      SIZE s{};
+      GetTextExtentPoint32W(dc_, line.c_str(), static_cast<int>(line.size()), &s);
+      if (line.empty()) s.cy = LineHeight();
+      total.cx = std::max(total.cx, s.cx);
+      total.cy += s.cy;
+      start = end + 1;
+    } while (start <= text.size() && text.find(L'\n', start - 1) != std::wstring::npos);
+    return total;
+  }
+  // The wrapped text's extent in that width (DrawText measuring, as statics draw).
+  SIZE Wrapped(const std::wstring& text, long width, UINT extraFlags) const {
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | extraFlags);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  }
+  long LineHeight() const {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc_, &tm);
+    return tm.tmHeight;
+  }
+  std::wstring Face() const {
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc_, LF_FACESIZE, face);
+    return face;
+  }
+  // True when the font has a glyph for every Tamil character of the text.
+  bool DrawsTamilOf(const std::wstring& text) const {
+    std::wstring tamil;
+    for (wchar_t c : text)
+      if (c >= 0x0B80 && c <= 0x0BFF) tamil.push_back(c);
+    std::vector<WORD> glyphs(tamil.size());
+    if (GetGlyphIndicesW(dc_, tamil.c_str(), static_cast<int>(tamil.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+      return false;
+    return std::none_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+class Checker {
+ public:
+  explicit Checker(HWND top) : top_(top) {
+    HDC screen = GetDC(nullptr);
+    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+
+  std::wstring Run() {
+    RECT client{};
+    GetClientRect(top_, &client);
+    out_ += L"window " + Quoted(TextOf(top_)) + L" client " + Size(client.right, client.bottom) + L" dpi " + Num(dpi_) +
+            L"\n";
+    EnumChildWindows(top_, Visit, reinterpret_cast<LPARAM>(this));
+    out_ += L"checked " + Num(controls_) + L" controls, " + Num(cells_) + L" grid cells, " + Num(findings_) +
+            L" findings\n";
+    return out_;
+  }
+
+ private:
+  static BOOL CALLBACK Visit(HWND child, LPARAM lp) {
+    auto* self = reinterpret_cast<Checker*>(lp);
+    if (GetParent(child) == self->top_ && IsWindowVisible(child)) self->Check(child);
+    return TRUE;
+  }
+
+  int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }
+
+  void Finding(const std::wstring& kind, const std::wstring& cls, const std::wstring& text, const std::wstring& what) {
+    ++findings_;
+    out_ += kind + L" " + cls + L" " + Quoted(text) + L" " + what + L"\n";
+  }
+
+  void Check(HWND child) {
+    ++controls_;
+    const std::wstring cls = ClassOf(child);
+    const std::wstring text = TextOf(child);
+    RECT parent{}, r{};
+    GetClientRect(top_, &parent);
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, top_, reinterpret_cast<POINT*>(&r), 2);
+    // A plain static without text (a container) draws nothing that could be cut.
+    const bool drawsNothing = cls == L"static" && text.empty() && !(GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK);
+    if (!drawsNothing && (r.left < 0 || r.top < 0 || r.right > parent.right || r.bottom > parent.bottom)) {
+      Finding(L"OUTSIDE", cls, text,
+              L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top) +
+                  L" in a client area of " + Size(parent.right, parent.bottom));
+    }
+    RECT client{};
+    GetClientRect(child, &client);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (cls == L"static") {
+      CheckStatic(child, cls, text, style, client, font);
+    } else if (cls == L"button") {
+      CheckButton(cls, text, style, client, font);
+    } else if (cls == Lower(WC_TABCONTROLW)) {
+      CheckTabs(child, cls, client, font);
+    } else if (cls == L"koviragrid") {
+      CheckGrid(child, cls, client, style);
+    }
+  }
+
+  void CheckTamilFont(const std::wstring& cls, const std::wstring& text, const FontDc& dc) {
+    if (!HasTamil(text)) return;
+    out_ += L"TAMIL " + cls + L" " + Quoted(text) + L" font " + dc.Face() + L"\n";
+    if (!dc.DrawsTamilOf(text)) Finding(L"NOTAMIL", cls, text, L"font " + dc.Face() + L" has no Tamil glyphs");
+  }
+
+  void CheckStatic(HWND, const std::wstring& cls, const std::wstring& raw, LONG style, const RECT& client, HFONT font) {
+    const LONG type = style & SS_TYPEMASK;
+    const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+    const bool oneLine = type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
+    if (raw.empty() || (!wraps && !oneLine)) return;
+    const std::wstring text = Drawn((style & SS_NOPREFIX) ? raw : WithoutPrefixes(raw));
+    FontDc dc(font);
+    CheckTamilFont(cls, text, dc);
+    const SIZE need = wraps ? dc.Wrapped(text, client.right, 0) : dc.Extent(text);
+    if (need.cx > client.right || need.cy > client.bottom) {
+      Finding(L"CLIPPED", cls, text,
+              L"needs " + Size(need.cx, need.cy) + L", has " + Size(client.right, client.bottom));
+    }
+  }
+
+  void CheckButton(const std::wstring& cls, const std::wstring& raw, LONG style, const RECT& client, HFONT font) {
+    const LONG type = style & BS_TYPEMASK;
+    if (raw.empty() || type == BS_OWNERDRAW) return;
+    const std::wstring text = Drawn(WithoutPrefixes(raw));
+    FontDc dc(font);
+    CheckTamilFont(cls, text, dc);
+    SIZE need{};
+    if (type == BS_GROUPBOX) {
+      // The caption sits in the top border, after a short stretch of it.
+      need = dc.Extent(text);
+      need.cx += Scaled(10);
+      need.cy = 0;
+    } else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+      need = (style & BS_MULTILINE) ? dc.Wrapped(text, client.right - Scaled(4), 0) : dc.Extent(text);
+      need.cx += Scaled(4);  // the button's edges
+      need.cy += Scaled(4);
+    } else {
+      // Check boxes and option buttons: the box, a gap, then the caption.
+      const int box = Scaled(13) + Scaled(4);
+      need = (style & BS_MULTILINE) ? dc.Wrapped(text, client.right - box, 0) : dc.Extent(text);
+      need.cx += box;
+    }
+    if (need.cx > client.right || need.cy > client.bottom) {
+      Finding(L"CLIPPED", cls, text,
+              L"needs " + Size(need.cx, need.cy) + L", has " + Size(client.right, client.bottom));
+    }
+  }
+
+  void CheckTabs(HWND tabs, const std::wstring& cls, const RECT& client, HFONT font) {
+    FontDc dc(font);
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t caption[256] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = caption;
+      item.cchTextMax = 255;
+      SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+      const std::wstring text = Drawn(WithoutPrefixes(caption));
+      CheckTamilFont(cls, text, dc);
+      RECT r{};
+      SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+      const SIZE need = dc.Extent(text);
+      if (r.right > client.right) {
+        Finding(L"CLIPPED", cls, text, L"tab reaches " + Num(r.right) + L" of " + Num(client.right));
+      } else if (need.cx > r.right - r.left || need.cy > r.bottom - r.top) {
+        Finding(L"CLIPPED", cls, text,
+                L"needs " + Size(need.cx, need.cy) + L", has " + Size(r.right - r.left, r.bottom - r.top));
+      }
+    }
+  }
+
+  void CheckGrid(HWND grid, const std::wstring& cls, const RECT& client, LONG style) {
+    static const UINT message = RegisterWindowMessageW(kovira::win32::kGridCellViewMessage);
+    for (int n = 0; n < kMaxGridCells; ++n) {
+      kovira::win32::GridCellView view{};
+      if (!SendMessageW(grid, message, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&view))) break;
+      ++cells_;
+      const std::wstring text = Drawn(view.text);
+      if (text.empty()) continue;
+      FontDc dc(view.font);
+      CheckTamilFont(cls, text, dc);
+      // The text has its cell's room, less what the grid's edge cuts off where no
+      // scroll bar brings the rest in.
+      RECT area = view.textArea;
+      if (!(style & WS_VSCROLL)) area.bottom = std::min(area.bottom, client.bottom);
+      if (!(style & WS_HSCROLL)) area.right = std::min(area.right, client.right);
+      const long width = area.right - area.left, height = area.bottom - area.top;
+      const SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
+      // A pixel of height is the rounding of row heights kept in twips.
+      if (need.cx > width || need.cy > height + 1) {
+        Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
+      }
+    }
+  }
+
+  HWND top_;
+  int dpi_ = 96;
+  int controls_ = 0;
+  int cells_ = 0;
+  int findings_ = 0;
+  std::wstring out_;
+};
+
+}  // namespace
+
+std::wstring CheckWindow(HWND top) { return Checker(top).Run(); }
+
+}  // namespace kvlayout

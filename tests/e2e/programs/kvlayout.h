@@ -1,0 +1,18 @@
+// The layout check that kvmenuhook runs inside the program it is hooked into: every
+// shown child window of a top-level window is measured with its own font.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace kvlayout {
+
+// One line per finding and a closing summary:
+//   OUTSIDE <class> "<text>" ...   a control reaching past its window's client area
+//   CLIPPED <class> "<text>" ...   a text that needs more room than its control has
+//   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
+//   TAMIL <class> "<text>" font <face>   the font a Tamil text is drawn in (information)
+//   checked <n> controls, <m> grid cells, <k> findings
+std::wstring CheckWindow(HWND top);
+
+}  // namespace kvlayout

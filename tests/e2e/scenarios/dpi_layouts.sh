@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Every window of the program at 96, 144 and 192 dots per inch (100 %, 150 %, 200 %):
+# a screenshot of each, and a check made inside the program with the window's own
+# fonts (kvprobe layout-check) that no static text, button caption, tab caption or grid
+# cell text is cut, that every control lies inside its window, and that Tamil texts are
+# drawn in a font with Tamil glyphs. One start of the program per DPI; at 96 the main
+# window is also told it moved onto a 144 dpi screen (WM_DPICHANGED) and back.
+# KV_DPIS="144" runs some of the scales only.
+# The display is the same desktop at each scale (1280x1024 at 100 %), so it is made big
+# enough for 200 % once.
+export KV_SCREEN="${KV_SCREEN:-2560x2048x24}"
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+FLOATER_TITLE="Lfks Floater"
+LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
+FINDINGS="$KV_TMP/findings.txt"
+: >"$FINDINGS"
+COVERED=()
+
+# set_dpi DPI: Wine's screen resolution for the programs started from now on.
+set_dpi() {
+  local dpi_hex
+  dpi_hex=$(printf '0x%x' "$1")
+  "$KV_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 ||
+    fail "could not set LogPixels"
+  "$KV_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
+}
+
+# check_window TITLE NAME [XID]: the layout check and a screenshot of the shown window TITLE.
+check_window() {
+  local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
+  [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
+  probe layout-check "$title" >"$report" || true
+  grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
+  grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
+  grep -E '^(OUTSIDE|CLIPPED|NOTAMIL) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
+  step "$DPI dpi, $name: $(tail -1 "$report")"
+  COVERED+=("$DPI:$name")
+}
+
+# expect_tamil NAME TEXT: the layout report NAME names the font of a Tamil TEXT.
+expect_tamil() {
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line
+  line=$(grep -F "TAMIL $2 font " "$report") || fail "no Tamil $2 in $1 at $DPI dpi: $(grep '^TAMIL' "$report")"
+  step "$DPI dpi: $line"
+}
+
+# title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
+title_of() { xdotool getwindowname "$(shown_window "$1" 20)"; }
+
+# close_shown TITLE: closes the window; it goes away or hides.
+close_shown() {
+  probe close "$1" || fail "could not close '$1'"
+  wait_hidden "$1" 10
+}
+
+# The tools as the Tools menu names them, and the title their windows begin with.
+TOOLS=("Tamil Fonts Converter|Kovira's Tamil Fonts Converter"
+  "Sanskrit Tamil Colorizer|Kovira's Sanskrit Tamil Colorizer"
+  "Diz Izozoravuruzid|Neo Transliteration"
+  "Veri Redovozevidizo|Auto Transliteration - Tanglish to Tamil"
+  "Reverse Transliterator|Reverse Transliteration - Tamil to Tanglish"
+  "Devi Vevodu Rovezedozudiri|Dual Screen Transliteration"
+  "Fonts Viewer|Font Viewer | "
+  "Ravid Oredi Deruvi|Dirad Azad Ivurur | "
+  "Fonts and Styles Info|Fonts and Styles Info"
+  "Unicode Fonts Viewer|Unicode Fonts Lister | "
+  "All Unicode Characters Viewer|All Unicode Characters Viewer"
+  "URL Normalizer|URL Normalizer")
+
+run_at() {
+  DPI="$1"
+  step "---- $DPI dpi"
+  set_dpi "$DPI"
+  remove_install || true
+  install_copy
+  set_setting "CloseButton Click" 2
+  set_setting "Confirm Exit" 0
+  set_setting "Notifier Sound" 0
+  # The floater shows at start with its options list.
+  write_floater_settings 0 0 0 0 0 0 0 0 1 1
+  start_in_front
+
+  # The floater stands over the main window: it is checked first, then put away.
+  check_window "$FLOATER_TITLE" floater
+  close_shown "$FLOATER_TITLE"
+
+  local tabs i
+  tabs=$(probe tab-count "$MAIN_TITLE") || fail "no tabs in the main window"
+  for ((i = 0; i < tabs; i++)); do
+    probe tab-select "$MAIN_TITLE" "$i" >/dev/null || fail "could not choose tab $i"
+    check_window "$MAIN_TITLE" "main-tab$i" "$xid"
+  done
+  probe tab-select "$MAIN_TITLE" 0 >/dev/null || true
+  # The Tamil tab's caption and the mottos are drawn in a font that has Tamil (the
+  # check fails on any Tamil text without Tamil glyphs): they are there to be checked.
+  expect_tamil main-tab0 'systabcontrol32 "தமிழில்"'
+  expect_tamil main-tab0 'static "தமிழ் வாழ்க !"'
+  expect_tamil main-tab0 'static "அன்பே சிவம்"'
+
+  # As on a move onto a screen of another DPI: the main window lays out again for
+  # 144 dpi without restarting, and back for 96.
+  if [ "$DPI" = 96 ]; then
+    step "main window: WM_DPICHANGED to 144 dpi: $(probe dpi-change "$MAIN_TITLE" 96 144)"
+    check_window "$MAIN_TITLE" "main-moved-to-144" "$xid"
+    step "main window: WM_DPICHANGED back to 96 dpi: $(probe dpi-change "$MAIN_TITLE" 144 96)"
+    check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
+  fi
+
+  local entry caption prefix title
+  for entry in "${TOOLS[@]}"; do
+    caption="${entry%%|*}"
+    prefix="${entry#*|}"
+    menu_command "Tools|$caption"
+    title=$(title_of "$prefix") || fail "no window for '$caption'"
+    check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')"
+    close_shown "$title"
+  done
+
+  menu_command "Settings"
+  title=$(title_of "Settings") || fail "no Settings window"
+  check_window "$title" settings
+  close_shown "$title"
+
+  probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
+  title=$(title_of "$LFK_TITLE") || fail "no LFK manager"
+  check_window "$title" lfk-manager
+  close_shown "$title"
+
+  menu_command "Help|Technical|Win1252 Table"
+  title=$(title_of "Win1252 Table") || fail "no Win1252 table"
+  check_window "$title" win1252-table
+  close_shown "$title"
+
+  menu_command "Help|About Kovira"
+  check_window "About Kovira" about
+  close_shown "About Kovira"
+
+  probe close "$MAIN_TITLE" || fail "could not close the main window"
+  wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+  check_window "$CLOSE_DIALOG_TITLE" close-dialog
+  press_button "$CLOSE_DIALOG_TITLE" "Exit"
+  wait_exit "$KOVIRA_PID" 20
+}
+
+for dpi in ${KV_DPIS:-96 144 192}; do run_at "$dpi"; done
+
+step "covered: ${COVERED[*]}"
+cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.findings.txt"
+if [ -s "$FINDINGS" ]; then
+  cat "$FINDINGS" >&2
+  fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"
+fi
+step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts"
