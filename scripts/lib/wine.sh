@@ -1,5 +1,6 @@
 # Wine + Xvfb sessions for the program and the tests. Source, do not run.
-# A session owns one Xvfb display and one Wine prefix, and stops only what it started.
+# A session owns one Xvfb display with its window manager and one Wine prefix, and
+# stops only what it started.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ "$(kv_wine_bits)" = 32 ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
@@ -9,10 +10,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8
 
 KV_XVFB_PID=""
+KV_WM_PID=""
 KV_WINESERVER_STARTED=""
 
-# kv_start_xvfb: starts a private Xvfb on a free display and exports DISPLAY
-# (KV_SCREEN: its size and depth, 1280x1024x24 unless set).
+# kv_start_xvfb: starts a private Xvfb on a free display with a window manager on it
+# (kv_start_wm) and exports DISPLAY (KV_SCREEN: its size and depth, 1280x1024x24 unless set).
 kv_start_xvfb() {
   command -v Xvfb >/dev/null || kv_die "xvfb" "Xvfb is not installed (run scripts/setup.sh)"
   local fifo dir
@@ -27,9 +29,40 @@ kv_start_xvfb() {
   [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within 20 s"; }
   export DISPLAY=":$num"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
+  kv_start_wm
+}
+
+# kv_start_wm: a light window manager on DISPLAY (openbox with our own settings), ready
+# once it has announced itself on the root window. Wine needs one: without it, hiding a
+# window with a caption waits two seconds for a window manager's answer, with the
+# program's thread (and so its keyboard hook) stalled, and Wine gives up on a key typed
+# then. KV_WINDOW_MANAGER=none leaves the display bare (only to compare; the scenarios
+# count on a window manager).
+kv_start_wm() {
+  [ "${KV_WINDOW_MANAGER:-openbox}" = none ] && { kv_log "xvfb: no window manager (KV_WINDOW_MANAGER=none)"; return 0; }
+  command -v openbox >/dev/null || kv_die "window manager" "openbox is not installed (run scripts/setup.sh)"
+  command -v xprop >/dev/null || kv_die "window manager" "xprop is not installed (run scripts/setup.sh)"
+  openbox --sm-disable --config-file "$KOVIRA_ROOT/scripts/lib/openbox-rc.xml" </dev/null >/dev/null 2>&1 &
+  KV_WM_PID=$!
+  local deadline=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
+    kill -0 "$KV_WM_PID" 2>/dev/null || { KV_WM_PID=""; kv_stop_xvfb; kv_die "window manager" "openbox ended at its start"; }
+    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within 20 s"; }
+    sleep 0.05
+  done
+  kv_log "xvfb: window manager openbox (pid $KV_WM_PID)"
+}
+
+kv_stop_wm() {
+  if [ -n "$KV_WM_PID" ]; then
+    kill "$KV_WM_PID" 2>/dev/null || true
+    wait "$KV_WM_PID" 2>/dev/null || true
+    KV_WM_PID=""
+  fi
 }
 
 kv_stop_xvfb() {
+  kv_stop_wm
   if [ -n "$KV_XVFB_PID" ]; then
     kill "$KV_XVFB_PID" 2>/dev/null || true
     wait "$KV_XVFB_PID" 2>/dev/null || true
