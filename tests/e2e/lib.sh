@@ -112,6 +112,27 @@ focus_window() {
 
 x_root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
 
+# window_box XID: "X Y WIDTH HEIGHT" of the window on the screen (xdotool's
+# getwindowgeometry miscounts a window inside a window manager's frame).
+window_box() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# x_frame XID: the window right under the root window that holds XID (the window
+# manager's frame around it, or XID itself).
+x_frame() {
+  local w="$1" parent root
+  root=$(x_root_window)
+  while parent=$(xwininfo -tree -id "$w" | awk '/Parent window id:/ { print $4; exit }') && [ "$parent" != "$root" ]; do
+    w=$parent
+  done
+  echo "$w"
+}
+
+# window_at_pointer: the top-level X window under the mouse pointer (decimal).
+window_at_pointer() { xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+
 # type_text TEXT: real X key events.
 type_text() { xdotool type --delay "${KV_TYPE_DELAY:-40}" -- "$1"; }
 press_keys() { xdotool key --delay 40 "$@"; }

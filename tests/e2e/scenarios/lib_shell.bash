@@ -182,13 +182,23 @@ wait_hidden() {
 
 # click_tray_icon BUTTON [N [DX]]: clicks the N-th icon (from 1) of Wine's own tray
 # window, where the icons stand when no desktop tray runs; DX pixels right of its centre.
+# That window is an ordinary one to the window manager, which may stack another over it
+# (a desktop's tray panel stays on top): it is brought up until the point is its own.
 click_tray_icon() {
-  local button="$1" n="${2:-1}" dx="${3:-0}" id x y h size X Y WIDTH HEIGHT WINDOW SCREEN
+  local button="$1" n="${2:-1}" dx="${3:-0}" id x y w h size px py frame deadline=$((SECONDS + 10))
   id=$(wait_window "Wine System Tray" 20)
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  x=$X; y=$Y; h=$HEIGHT
+  read -r x y w h < <(window_box "$id")
   size=$h  # the icons are square, one beside the other
-  xdotool mousemove --sync $((x + (n - 1) * size + size / 2 + dx)) $((y + h / 2)) click "$button"
+  px=$((x + (n - 1) * size + size / 2 + dx))
+  py=$((y + h / 2))
+  frame=$(x_frame "$id")
+  xdotool mousemove --sync "$px" "$py"
+  until [ "$(window_at_pointer)" = "$((frame))" ]; do
+    [ $SECONDS -ge $deadline ] && fail "the tray window stays covered at $px,$py"
+    timeout 5 xdotool windowactivate --sync "$id" 2>/dev/null || true
+    sleep 0.05
+  done
+  xdotool click "$button"
 }
 
 # wait_message_box: waits for a message box of the program and prints its texts.
@@ -269,7 +279,7 @@ click_to_front() {
 # tray_menu_exit: opens the tray menu with a right click on the main icon and clicks
 # its last item, "Exit".
 tray_menu_exit() {
-  local before after menu="" tries X Y WIDTH HEIGHT WINDOW SCREEN
+  local before after menu="" tries x y w h
   before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
   click_tray_icon 3
   for tries in $(seq 50); do
@@ -282,6 +292,6 @@ tray_menu_exit() {
     sleep 0.1
   done
   [ -n "$menu" ] || fail "the tray menu did not open"
-  eval "$(xdotool getwindowgeometry --shell "$menu")"
-  xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT - 8)) click 1
+  read -r x y w h < <(window_box "$menu")
+  xdotool mousemove --sync $((x + 20)) $((y + h - 8)) click 1
 }
