@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3)
 fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
-wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils)
+wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils openbox)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
 release=(zip unzip)                          # scripts/package.sh and its test
 inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n

@@ -146,12 +146,6 @@ wait_note() {
 # shows says TEXT ("Hindi Typing ON", "Tamil Typing OFF"): it is shown once the switch
 # is done. The note's old text is wiped first, so that only this switch can match.
 hotkey_switch() {
-  # Not while a note is up, nor while the program is inside a long handler: under Wine
-  # without a window manager (our displays) hiding a window with a caption stalls the
-  # program's thread for two seconds, and a key typed at that instant is given up by Wine's
-  # hook call. A note hides itself after its seconds; then the thread answers again.
-  wait_hidden "$NOTE_TITLE" 20
-  probe wait-answers "$MAIN_TITLE" 10000 || fail "Kovira++ does not answer messages"
   probe settext "$NOTE_TITLE" "" 2>/dev/null || true
   press_keys Print "$1"
   wait_note "$2"
