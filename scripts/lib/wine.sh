@@ -83,7 +83,8 @@ kv_prepare_prefix() {
   for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/lohit-tamil/*.ttf /usr/share/fonts/truetype/samyak-fonts/*Tamil*.ttf; do
     [ -e "$f" ] && ln -sf "$f" "$fonts/$(basename "$f")"
   done
-  # Without a window manager Wine ignores X focus changes unless take-focus is off.
+  # The scenarios move the X focus themselves (xdotool windowfocus); Wine follows such a change
+  # only with take-focus off (with it on, Wine waits for the window manager's WM_TAKE_FOCUS).
   WINEPREFIX="$prefix" "$KV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1 \
     || kv_die "wine prefix" "could not write the X11 driver settings"
   # Font linking as a Windows installation has it for Tamil: the interface font falls
