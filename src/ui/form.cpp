@@ -79,7 +79,10 @@ void Form::Load() {
     ~Done() { flag = false; }
   } done{loading_};
   const startup_profile::Step profiled("form load: ", name_);
-  if (runtime.Backend()) peer_ = runtime.Backend()->CreatePeer(*this);
+  if (runtime.Backend()) {
+    const startup_profile::Step window("window");
+    peer_ = runtime.Backend()->CreatePeer(*this);
+  }
   OnLoad();
 }
 
