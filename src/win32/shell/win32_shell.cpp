@@ -197,8 +197,10 @@ class ProgramTyping::Ports final : public shell::SwitchingPorts {
            GetWindowThreadProcessId(focus.HookedWindow, nullptr);
   }
   bool LfkManagerInFront() const override {
+    // A window not made yet is not in front: it is not made just to be compared.
     const LfkManager* list = LoadedLfkList();
-    return list && list->Handle() != 0 && AsHwndOrNull(list->Handle()) == GetForegroundWindow();
+    const ui::FormPeer* window = list ? list->Peer() : nullptr;
+    return window && window->Handle() != 0 && AsHwndOrNull(window->Handle()) == GetForegroundWindow();
   }
 
   void SelectBuiltIn(std::u16string_view name) override {
