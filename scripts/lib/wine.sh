@@ -60,7 +60,10 @@ kv_prepare_prefix() {
 
 # kv_template_prefix: a prepared prefix cached per Wine version, made once.
 kv_template_prefix() {
-  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH"
+  # Keyed by the recipe's own text too, so a changed recipe never meets an older cache.
+  local recipe
+  recipe="$(declare -f kv_prepare_prefix | md5sum | cut -c1-8)"
+  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$recipe"
   local template="$cache/prefix"
   mkdir -p "$cache"
   (

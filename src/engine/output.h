@@ -44,6 +44,11 @@ class Output {
     if (mode_ == kOutputSuppressed || sink_ == nullptr) return;
     sink_->SendAsciiKey(code);
   }
+  // A key the user pressed, which the hooks took, goes on as it was pressed in
+  // every mode: the mode silences what the engine composes, never the user's key.
+  void PassKeyOn(char16_t code) {
+    if (sink_ != nullptr) sink_->SendAsciiKey(code);
+  }
 
  private:
   OutputSink* sink_ = nullptr;

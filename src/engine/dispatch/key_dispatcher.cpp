@@ -68,6 +68,8 @@ void KeyDispatcher::DispatchReporting(int shift, int key) {
 
 void KeyDispatcher::ResetEngine() { engine_.ResetEngine(); }
 
+bool KeyDispatcher::TypingSilenced() const { return engine_.OutputMode() == kOutputSuppressed; }
+
 void KeyDispatcher::Dispatch(int shift, int key) {
   if (IsBreakKey(key)) {
     hotkey_digits_.clear();
@@ -140,9 +142,10 @@ void KeyDispatcher::Type(int shift, int key) {
     engine_.BreakContext();
     state_.LastKey = kContextBreak;
   }
-  if (!host_.TypingOn()) {
-    // The hotkey watch swallowed a digit that selected nothing: it reaches the
-    // application as the user pressed it, untouched by the keymap.
+  if (!host_.TypingOn() || TypingSilenced()) {
+    // A key the hooks swallowed while typing is off or silenced (a digit after a
+    // hotkey key that selected nothing, a keypad digit) reaches the application
+    // as the user pressed it, untouched by the keymap.
     TypePlain(shift, key);
     state_.LastKey = 0;
     return;
@@ -164,7 +167,7 @@ void KeyDispatcher::TypePlain(int shift, int key) {
   char16_t ch = 0;
   if (IsTopRowDigit(key) || IsPunctuation(key) || key == kSpace) ch = KeyChar(key, shift == 1);
   if (IsKeypadDigit(key)) ch = KeypadChar(key);
-  if (ch != 0) TypeDirect(ch);
+  if (ch != 0) engine_.GetOutput().PassKeyOn(ch);
 }
 
 void KeyDispatcher::TypeDirect(char16_t ch) { engine_.SendAsciiKey(ch); }

@@ -65,6 +65,7 @@ class KeyDispatcher : public KeyHandler {
   // KeyHandler: called only by the keyboard hooks. Never throws.
   void HandleKey(int shift, int key) override;
   void ResetEngine() override;
+  bool TypingSilenced() const override;
 
   // selector 1..3 sets hotkey key 1..3; anything else does nothing.
   void SetHotkeyVk(int selector, int vk);

@@ -22,6 +22,9 @@ bool KeyHooks::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std
 
 bool KeyHooks::TypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
   if (e.hook_code != 0 || (e.flags & kInjectedFlag)) return false;
+  // While the engine is silenced the keys reach that window untouched; only the
+  // hotkey keys and the digits after them act, as with typing off.
+  if (handler_.TypingSilenced()) return HotkeyWatchEvent(e, held);
   if (state_.MouseClicked == 0) {
     if (IsKeyDown(e.message)) return KeyDownNormal(e.vk, held);
     if (IsBackspaceRelease(e)) handler_.HandleKey(0, kContextBreak);

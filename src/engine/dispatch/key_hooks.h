@@ -60,6 +60,9 @@ class KeyHandler {
   virtual ~KeyHandler() = default;
   virtual void HandleKey(int shift, int key) = 0;
   virtual void ResetEngine() = 0;
+  // A window of the program converts the keys typed into it itself and has
+  // silenced the engine meanwhile: typing keys are not the engine's to take.
+  virtual bool TypingSilenced() const { return false; }
 };
 
 class KeyHooks {

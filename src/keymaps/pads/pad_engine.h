@@ -1,9 +1,10 @@
 #pragma once
-// The engine the transliteration pads convert with: an engine of its own,
-// built from the same built-in Tamil scheme and the program's extended
-// modifiers as the typing engine, without an output. The pads never touch the
-// typing engine, so converting in a pad neither changes the LFK typing goes on
-// with nor silences keys typed into other programs meanwhile.
+// The engine the whole-text pads convert with: an engine of its own, built
+// from the same built-in Tamil scheme and the program's extended modifiers as
+// the typing engine, without an output. Those pads never touch the typing
+// engine, so a run neither changes the LFK typing goes on with (the one the
+// floater shows) nor silences keys typed into other programs meanwhile. The
+// word pad types with the typing engine's LFK instead.
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/xmods/xmods_file.h"

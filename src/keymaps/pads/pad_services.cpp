@@ -14,4 +14,14 @@ Engine& PadEngineInUse() {
   return engine ? *engine : ProgramPadEngine();
 }
 
+Engine& TypingEngineInUse() {
+  Engine* engine = ThePadServices().typingEngine;
+  return engine ? *engine : PadEngineInUse();
+}
+
+bool TypingWithXmlKeymap() {
+  const auto& xml = ThePadServices().typingWithXmlKeymap;
+  return ThePadServices().typingEngine && xml && xml();
+}
+
 }  // namespace kovira::pads

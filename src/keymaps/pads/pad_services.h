@@ -1,7 +1,8 @@
 #pragma once
-// What the transliteration pads need of the rest of the program: the engine
+// What the transliteration pads need of the rest of the program: the engines
 // they convert with and the main window's option boxes a run switches off for its
 // length.
+#include <functional>
 
 namespace kovira {
 class Engine;
@@ -22,11 +23,18 @@ class PadOptionBoxes {
 };
 
 struct PadServices {
-  Engine* engine = nullptr;           // null: the program's pad engine
+  Engine* engine = nullptr;  // the whole-text pads' engine; null: the program's pad engine
+  // The engine every typed key goes through, with the LFK the user chose; the
+  // word pad converts with it. Null: the pad engine (no typing side).
+  Engine* typingEngine = nullptr;
+  // Whether the typing engine's current LFK is an XML keymap; unset: it never is.
+  std::function<bool()> typingWithXmlKeymap;
   PadOptionBoxes* options = nullptr;  // null: no box is ticked
 };
 
 PadServices& ThePadServices();
 Engine& PadEngineInUse();
+Engine& TypingEngineInUse();
+bool TypingWithXmlKeymap();
 
 }  // namespace kovira::pads

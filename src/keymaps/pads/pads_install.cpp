@@ -1,6 +1,7 @@
 #include "keymaps/pads/pads_install.h"
 
 #include "keymaps/pads/dual_screen_pad.h"
+#include "keymaps/pads/pad_services.h"
 #include "keymaps/pads/whole_text_pad.h"
 #include "keymaps/pads/word_by_word_pad.h"
 #include "shared/tools/tool_catalogue.h"
@@ -11,6 +12,11 @@ void RegisterPadTools() {
   tools::Tools().Register(tools::kWordByWordPad, tools::ShowToolWindow<WordByWordPad>);
   tools::Tools().Register(tools::kWholeTextPad, tools::ShowToolWindow<WholeTextPad>);
   tools::Tools().Register(tools::kDualScreenPad, tools::ShowToolWindow<DualScreenPad>);
+}
+
+void UseTypingEngine(Engine& engine, std::function<bool()> xmlKeymapLfk) {
+  ThePadServices().typingEngine = &engine;
+  ThePadServices().typingWithXmlKeymap = std::move(xmlKeymapLfk);
 }
 
 }  // namespace kovira::pads

@@ -16,10 +16,82 @@ constexpr char16_t kEnter = 13;
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
+// The engine's output, set for one conversion and put back after it.
+class OutputForConversion {
+ public:
+  OutputForConversion(Engine& engine, OutputSink* sink, int mode)
+      : output_(engine.GetOutput()), sink_(output_.Sink()), mode_(output_.OutputMode()) {
+    output_.SetSink(sink);
+    output_.SetOutputMode(mode);
+  }
+  ~OutputForConversion() {
+    output_.SetSink(sink_);
+    output_.SetOutputMode(mode_);
+  }
+  OutputForConversion(const OutputForConversion&) = delete;
+  OutputForConversion& operator=(const OutputForConversion&) = delete;
+
+ private:
+  Output& output_;
+  OutputSink* sink_;
+  int mode_;
+};
+
+// The word as the keymap's keys would have put it on a screen.
+class WordOnScreen final : public OutputSink {
+ public:
+  void OutputText(int backspaces, std::u16string_view text) override {
+    text_.resize(text_.size() - std::min(text_.size(), static_cast<std::size_t>(std::max(backspaces, 0))));
+    text_.append(text);
+  }
+  const std::u16string& Text() const { return text_; }
+
+ private:
+  std::u16string text_;
+};
+
+// An XML keymap has no composed word: the word is what its keys leave on the
+// screen when a separator follows them (a virama the keymap holds back for a
+// conjunct stays off, as after Space).
+std::u16string TypeWithKeymap(Engine& engine, std::u16string_view word) {
+  WordOnScreen screen;
+  {
+    OutputForConversion capture(engine, &screen, kOutputNormal);
+    engine.ResetXmlMatcher();
+    for (const char16_t c : word) engine.XmlKeyInput(c);
+    engine.ResetXmlMatcher();
+  }
+  return screen.Text();
+}
+
+std::u16string TypeWithPadEntry(Engine& engine, std::u16string_view word) {
+  OutputForConversion silent(engine, engine.GetOutput().Sink(), kOutputSuppressed);
+  engine.ResetEngine();
+  for (const char16_t c : word) engine.TypeCharPad(c);
+  return engine.GetComposedText();
+}
+
+// The word converted with the LFK the typing engine holds, from a reset word.
+// The engine ends reset, so typing in another window never continues the
+// pad's word.
+std::u16string ConvertWord(Engine& engine, std::u16string_view word) {
+  struct ResetAfter {
+    Engine& engine;
+    ~ResetAfter() { engine.ResetEngine(); }
+  } reset{engine};
+  return TypingWithXmlKeymap() ? TypeWithKeymap(engine, word) : TypeWithPadEntry(engine, word);
+}
+
 // The line break just before position end: CR LF, CR or LF; empty when none.
 std::size_t LineBreakLengthBefore(std::u16string_view text, std::size_t end) {
   if (end == 0 || !IsLineBreak(text[end - 1])) return 0;
   return (end >= 2 && text[end - 2] == u'\r' && text[end - 1] == u'\n') ? 2 : 1;
+}
+
+void SetTypingOutput(int mode) {
+  Engine& engine = TypingEngineInUse();
+  engine.SetOutputMode(mode);
+  engine.BreakContext();
 }
 
 }  // namespace
@@ -34,9 +106,12 @@ WordByWordPad::WordByWordPad() : Form(u"kvbest", u"Neo Transliteration") {
   Move(0, 0, 1112 * kTwips + FrameWidth(), 352 * kTwips + FrameHeight());
   rtbnw.Move(8 * kTwips, 8 * kTwips, 1097 * kTwips, 337 * kTwips);
   rtbnw.SetFont({u"Arial", 9.75});
-  // The engine composes without sending anything while the box has the focus.
-  rtbnw.onGotFocus.Connect([] { PadEngineInUse().SetOutputMode(kOutputSuppressed); });
-  rtbnw.onLostFocus.Connect([] { PadEngineInUse().SetOutputMode(kOutputNormal); });
+  // While the box has the focus the typing engine sends nothing: the keys
+  // typed reach the box as they are and are converted here, once. The focus
+  // moving in or out breaks the caret context, so no word typed on one side
+  // is continued on the other.
+  rtbnw.onGotFocus.Connect([] { SetTypingOutput(kOutputSuppressed); });
+  rtbnw.onLostFocus.Connect([] { SetTypingOutput(kOutputNormal); });
   rtbnw.onKeyPress.Connect([this](char16_t& key) { ConvertWordBeforeCaret(key); });
 }
 
@@ -55,17 +130,17 @@ void WordByWordPad::OnResize() {
   }
 }
 
-void WordByWordPad::OnUnload(bool&, ui::UnloadReason) { PadEngineInUse().SetOutputMode(kOutputNormal); }
+void WordByWordPad::OnUnload(bool&, ui::UnloadReason) { TypingEngineInUse().SetOutputMode(kOutputNormal); }
 
 // Word keys and Backspace go into the box as they are; any other key ends the
 // word before the caret. The key itself is never swallowed.
 void WordByWordPad::ConvertWordBeforeCaret(char16_t key) {
-  const int modifier = PadEngineInUse().ModifierCharCode();
+  const int modifier = TypingEngineInUse().ModifierCharCode();
   if (key == kBackspace || IsWordCharacter(key, modifier)) return;
   try {
     ReplaceWordBeforeCaret(key == kEnter);
   } catch (...) {
-    PadEngineInUse().SetOutputMode(kOutputSuppressed);
+    TypingEngineInUse().SetOutputMode(kOutputSuppressed);
   }
 }
 
@@ -73,7 +148,7 @@ void WordByWordPad::ConvertWordBeforeCaret(char16_t key) {
 // the text is touched. Enter may reach here with its line break already in
 // front of the caret: the word then ends before the break, which stays.
 void WordByWordPad::ReplaceWordBeforeCaret(bool enter) {
-  Engine& engine = PadEngineInUse();
+  Engine& engine = TypingEngineInUse();
   const std::u16string text = rtbnw.Text();
   const std::size_t caret = std::min<std::size_t>(static_cast<std::size_t>(rtbnw.SelStart()), text.size());
   const std::size_t lineBreak = enter ? LineBreakLengthBefore(text, caret) : 0;
@@ -82,9 +157,7 @@ void WordByWordPad::ReplaceWordBeforeCaret(bool enter) {
   while (start >= 1 && IsWordCharacter(text[start - 1], engine.ModifierCharCode())) --start;
   if (start == end) return;
 
-  engine.ResetEngine();
-  for (std::size_t i = start; i < end; ++i) engine.TypeCharPad(text[i]);
-  const std::u16string converted = engine.GetComposedText();
+  const std::u16string converted = ConvertWord(engine, std::u16string_view(text).substr(start, end - start));
   // A word the engine composes nothing for stays as typed rather than vanish.
   if (converted.empty()) return;
   rtbnw.SetSelStart(static_cast<int>(start));

@@ -116,6 +116,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
+  kovira::pads::UseTypingEngine(typing.TypingEngine(), [&typing] { return typing.XmlLfkCurrent(); });
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   services.reset();
   {

@@ -378,6 +378,10 @@ bool ProgramTyping::HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp) {
 bool ProgramTyping::HandlingKey() const { return parts_->dispatcher.HandlingKey(); }
 void ProgramTyping::ResetEngine() { parts_->engine.ResetEngine(); }
 std::intptr_t ProgramTyping::KeyboardHookValue() const { return parts_->hooks.KeyboardHookValue(); }
+Engine& ProgramTyping::TypingEngine() { return parts_->engine; }
+bool ProgramTyping::XmlLfkCurrent() const {
+  return !parts_->engine.IsBuiltInLfk() && !parts_->switching->IsDataFileLfk;
+}
 
 ProgramTyping& InstallShellServices() {
   static Win32HotkeyRegistrar registrar;

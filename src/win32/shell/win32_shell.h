@@ -9,6 +9,10 @@
 #include "shared/forms/font_families.h"
 #include "shell/shell_services.h"
 
+namespace kovira {
+class Engine;
+}
+
 namespace kovira::win32 {
 
 class Win32HotkeyRegistrar final : public shell::HotkeyRegistrar {
@@ -65,6 +69,11 @@ class ProgramTyping final : public shell::TypingHost {
   bool HandlingKey() const;
   void ResetEngine();
   std::intptr_t KeyboardHookValue() const;
+
+  // The engine every typed key goes through, and whether its current LFK is an
+  // XML keymap (the word pad converts with them).
+  Engine& TypingEngine();
+  bool XmlLfkCurrent() const;
 
  private:
   struct Parts;

@@ -27,6 +27,12 @@ shown=($'வணக்கம் தமிழ்\r\n' $'नमस्ते भा�
 lines_per_run=${STRESS_LINES:-8}
 
 install_copy
+# No notes: under Wine without a window manager (our displays) hiding a note stalls the
+# program's thread for Wine's two seconds of waiting for a window manager, and a key that
+# comes at that instant is given up by Wine's hook call and arrives unconverted. A
+# desktop's window manager answers at once; the notes have their own scenario.
+set_setting "Notes AllApps" 0
+set_setting "Notes OneApp" 0
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 start_target

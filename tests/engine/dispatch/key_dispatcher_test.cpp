@@ -249,6 +249,28 @@ TEST_F(KeyDispatcherTest, TypingOffDigitThatSelectsNothingIsTypedPlain) {
   EXPECT_EQ(sink.log, u"-0+7|");
 }
 
+// A window that converts the keys typed into it has silenced the engine: the
+// keys the hooks still take (keypad digits, a digit after the hotkey key that
+// selects nothing) reach it as pressed, typing on or off; the word is untouched.
+TEST_F(KeyDispatcherTest, SilencedEngineKeysTheHooksTookGoOnAsPressed) {
+  list.upto = u"3";
+  list.digits = {u"1", u"2", u"3"};
+  dispatcher.BuildHotkeyDigitMap(list);
+  engine.SetOutputMode(kOutputSuppressed);
+  EXPECT_TRUE(dispatcher.TypingSilenced());
+  for (const bool typingOn : {true, false}) {
+    host.typing_on = typingOn;
+    sink.log.clear();
+    Keys({44, '7', 103});
+    EXPECT_EQ(sink.log, u"-0+7|-0+7|") << "typing on: " << typingOn;
+    EXPECT_TRUE(engine.ComposedText.empty());
+  }
+  Keys({44, '2'});
+  EXPECT_EQ(host.switched, (std::vector<int>{2}));  // the digits still select
+  engine.SetOutputMode(kOutputNormal);
+  EXPECT_FALSE(dispatcher.TypingSilenced());
+}
+
 TEST_F(KeyDispatcherTest, AltAsHotkeyKeyThreeSendsOneAltPulse) {
   state.HotkeyKeys[2] = 164;
   Keys({164});

@@ -13,6 +13,8 @@ class RecordingHandler : public KeyHandler {
  public:
   void HandleKey(int shift, int key) override { calls.push_back({shift, key}); }
   void ResetEngine() override { calls.push_back({-1, -1}); }
+  bool TypingSilenced() const override { return silenced; }
+  bool silenced = false;
   struct Call {
     int shift, key;
     bool operator==(const Call&) const = default;
@@ -159,6 +161,51 @@ TEST_F(KeyHooksTest, HotkeyWatchKeyUpsKeepPendingOnlyForHotkeyAndDigitKeys) {
   EXPECT_TRUE(state.HotkeyPending);
   hooks.OnHotkeyWatchEvent(KeyboardEvent{1, KeyMessage::kKeyDown, '5', 0}, kNone);
   EXPECT_FALSE(state.HotkeyPending);
+}
+
+// A window of the program that converts the keys typed into it has silenced
+// the engine: with typing on, keys reach it untouched (also after a click),
+// and only the hotkey keys and the digits after them act.
+struct SilencedCase {
+  const char* name;
+  std::vector<KeyboardEvent> events;
+  HeldModifiers held;
+  std::vector<bool> swallowed;
+  std::vector<RecordingHandler::Call> calls;
+  bool hotkeyPending = false;  // a hotkey key came just before
+};
+
+class SilencedTypingHook : public KeyHooksTest, public ::testing::WithParamInterface<SilencedCase> {};
+
+TEST_P(SilencedTypingHook, PassesKeysOn) {
+  const auto& c = GetParam();
+  handler.silenced = true;
+  state.HotkeyPending = c.hotkeyPending;
+  std::vector<bool> swallowed;
+  for (const KeyboardEvent& e : c.events) swallowed.push_back(hooks.OnTypingHookEvent(e, c.held, 1000));
+  EXPECT_EQ(swallowed, c.swallowed);
+  EXPECT_EQ(handler.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileSilenced, SilencedTypingHook,
+    ::testing::Values(SilencedCase{"Letter", {Down('A')}, kNone, {false}, {}},
+                      SilencedCase{"ShiftLetter", {Down('A')}, kShift, {false}, {}},
+                      SilencedCase{"SpaceAndPunctuation", {Down(32), Down(188)}, kNone, {false, false}, {}},
+                      SilencedCase{"DigitWithoutHotkey", {Down('3')}, kNone, {false}, {}},
+                      SilencedCase{"ArrowTouchesNoWord", {Down(37)}, kNone, {false}, {}},
+                      SilencedCase{"HotkeyKey", {Down(44)}, kNone, {true}, {{0, 44}}},
+                      SilencedCase{"DigitAfterHotkeyKey", {Down('3')}, kNone, {true}, {{0, '3'}}, true},
+                      SilencedCase{"KeypadDigitGoesToTheDispatcher", {Down(101)}, kNone, {true}, {{0, 101}}},
+                      SilencedCase{"ReleasesPass", {Up('A'), Up(8)}, kNone, {false, false}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyHooksTest, SilencedKeysAfterAClickAreNotDeferred) {
+  handler.silenced = true;
+  hooks.OnLeftButton(0);
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Down('A'), kNone, 1000));
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('A'), kNone, 1010));
+  EXPECT_TRUE(handler.calls.empty());
 }
 
 // Keys typed between a hotkey digit and the LFK switch it asked for wait, and

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The word-at-a-time pad with typing on: the keys typed into it reach it as
+# they are and each word is converted once, when the key that ends it is typed,
+# with the LFK typing goes on with (a hotkey digit changes it there too). Out of
+# the pad, typing converts as before.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+install_copy
+# The installed settings: typing for all applications. The built-in scheme on
+# digit 1, the Hindi phonetic XML keymap on digit 2.
+{
+  printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-PhoneticTransliteration 2\r\n2'
+} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+
+step "PrtScr 1: typing on with the built-in Tamil scheme"
+hotkey_switch 1 " Tamil-Unicode-PhoneticTransliteration "
+
+step "Tools, Diz Izozoravuruzid: the pad opens and takes the keys"
+pad_xid=$(open_tool "Diz Izozoravuruzid" "Neo Transliteration") || fail "the pad did not open from the Tools menu"
+PAD_TITLE=$(xdotool getwindowname "$pad_xid")
+focus_window "$pad_xid" "$PAD_TITLE"
+xdotool mousemove --window "$pad_xid" 300 120 click 1
+
+# expect_pad TEXT: polls until the pad's text equals TEXT.
+expect_pad() {
+  local got="" deadline=$((SECONDS + 10))
+  while :; do
+    got="$(read_text "$PAD_TITLE" || true)"
+    [ "$got" = "$1" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
+    sleep 0.2
+  done
+}
+
+step "the letters arrive as typed; the blank converts the word once"
+type_text "naan"
+expect_pad "naan"
+type_text " "
+expect_pad "நான் "
+type_text "vaNakkam, "
+expect_pad "நான் வணக்கம், "
+
+step "PrtScr 2 in the pad: the next word is converted with the Hindi keymap"
+hotkey_switch 2 " Hindi-Unicode-PhoneticTransliteration "
+focus_window "$pad_xid" "$PAD_TITLE"
+type_text "namaste "
+expect_pad "நான் வணக்கம், नमस्ते "
+screenshot "$pad_xid" word-pad-typing-on
+
+step "the pad closes; typing into another program converts as before"
+probe close "$PAD_TITLE" || fail "could not close the pad"
+wait_gone "$PAD_TITLE"
+start_target
+type_text "namaste "
+expect_text "$TARGET_TITLE" "नमस्ते "
+close_kovira
+echo "PASS [$KV_SCENARIO]"
