@@ -50,26 +50,14 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
   }
 };
 
-// A memory device context kept for the program's life: a grid fitting its columns
-// measures every cell, and a context per measurement would cost more than the text.
-class MeasuringDc {
- public:
-  MeasuringDc() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~MeasuringDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  MeasuringDc(const MeasuringDc&) = delete;
-  MeasuringDc& operator=(const MeasuringDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
+struct DcDeleter {
+  void operator()(HDC dc) const { DeleteDC(dc); }
 };
 
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
-    HDC dc = dc_.Get();
+    HDC dc = dc_.get();
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(font));
     RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
@@ -83,7 +71,9 @@ class Win32TextMeasurer : public ui::TextMeasurer {
   }
 
  private:
-  MeasuringDc dc_;
+  // Kept for the program's life: a grid fitting its columns measures every cell,
+  // and a context per measurement would cost more than the text.
+  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc_{CreateCompatibleDC(nullptr)};
 };
 
 class Win32WindowService : public ui::WindowService {
