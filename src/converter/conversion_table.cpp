@@ -54,8 +54,8 @@ bool IsQuotePlaceholder(std::u16string_view text) {
   return c == 0x0227 || c == 0x022C || (c >= 0x0250 && c <= 0x0253);
 }
 
-TableError::TableError(std::u16string description)
-    : std::runtime_error("conversion table error"), description_(std::move(description)) {}
+TableError::TableError(std::u16string description, std::int32_t rule)
+    : std::runtime_error("conversion table error"), description_(std::move(description)), rule_(rule) {}
 
 ErrorInfo TableError::Info() const { return ErrorInfo{9, u"Kovira++", description_}; }
 
@@ -65,8 +65,10 @@ ParsedTable ParseTable(std::u16string_view tableText) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::u16string> fields = Split(lines[i], u" ");
     const std::u16string where = u" (rule " + AsciiToUtf16(std::to_string(i)) + u")";
-    if (fields.size() < 2) throw TableError(u"Subscript out of range: a rule without a blank" + where);
-    if (fields[0].empty()) throw TableError(u"Invalid procedure call or argument: a rule without a source" + where);
+    const auto rule = static_cast<std::int32_t>(i);
+    if (fields.size() < 2) throw TableError(u"Subscript out of range: a rule without a blank" + where, rule);
+    if (fields[0].empty())
+      throw TableError(u"Invalid procedure call or argument: a rule without a source" + where, rule);
     table.sources.push_back(fields[0]);
     table.targets.push_back(fields[1]);
   }
@@ -95,7 +97,7 @@ RuleClasses ClassifyToUnicode(const ParsedTable& table, bool convertVowelSigns) 
     if (FirstIsPlaceholder(source)) Widen(classes.placeholderBlock, i);
     if (!vowelSignRule) {
       if (target.empty())
-        throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs");
+        throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs", i);
       if (IsVowelSign(target.front())) vowelSignRule = i;
     }
     if (!quoteStart) {
@@ -138,7 +140,7 @@ std::int32_t PlainLastRule(const ParsedTable& table, bool unicodeSideIsTarget, b
   for (std::int32_t i = 0; i <= last; ++i) {
     const std::u16string& unicodeSide = unicodeSideIsTarget ? table.targets[i] : table.sources[i];
     if (unicodeSideIsTarget && unicodeSide.empty())
-      throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs");
+      throw TableError(u"Invalid procedure call or argument: an empty target before the vowel signs", i);
     if (FirstIsVowelSign(unicodeSide)) {
       vowelSignStart = i;
       break;

@@ -35,11 +35,14 @@ bool IsQuotePlaceholder(std::u16string_view text);
 // A malformed table line; the conversion stops before the document changes.
 class TableError : public std::runtime_error {
  public:
-  explicit TableError(std::u16string description);
+  TableError(std::u16string description, std::int32_t rule);
   ErrorInfo Info() const;
+  std::int32_t Rule() const { return rule_; }  // counted from 0
+  const std::u16string& Description() const { return description_; }
 
  private:
   std::u16string description_;
+  std::int32_t rule_;
 };
 
 struct ParsedTable {

@@ -1,8 +1,12 @@
 #include "converter/conversions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "converter/conversion_table.h"
 #include "shared/msgbox.h"
@@ -345,8 +349,92 @@ std::u16string WithQuotePlaceholderRules(std::u16string_view tableText, std::u16
   return u"\" \uFF02\r\n' \uFF07\r\n" + std::u16string(tableText);
 }
 
+namespace {
+
+// Sequential Replace All costs a scan of the whole text per rule. Consecutive
+// rules can share one scan when that gives the same text: no two of their
+// sources can match overlapping text (so at most one matches at a place and
+// none takes text another would have taken), none finds a character that an
+// earlier one of them writes, and none comes after a rule that deletes (whose
+// neighbours would meet and could match).
+bool Overlap(std::u16string_view a, std::u16string_view b) {
+  if (a.find(b) != std::u16string_view::npos || b.find(a) != std::u16string_view::npos) return true;
+  for (std::size_t n = 1; n < std::min(a.size(), b.size()); ++n) {
+    if (a.substr(a.size() - n) == b.substr(0, n) || b.substr(b.size() - n) == a.substr(0, n)) return true;
+  }
+  return false;
+}
+
+class RulePass {
+ public:
+  explicit RulePass(const ParsedTable& table) : table_(table) {}
+
+  bool TryAdd(std::int32_t rule) {
+    if (closed_) return false;
+    const std::u16string& source = table_.sources[rule];
+    for (const char16_t c : source)
+      if (written_.count(c)) return false;
+    for (const std::int32_t other : rules_)
+      if (Overlap(table_.sources[other], source)) return false;
+    rules_.push_back(rule);
+    written_.insert(table_.targets[rule].begin(), table_.targets[rule].end());
+    closed_ = table_.targets[rule].empty();
+    return true;
+  }
+
+  void Apply(std::u16string& text) const {
+    if (rules_.size() == 1) return ReplaceEvery(text, table_.sources[rules_[0]], table_.targets[rules_[0]]);
+    std::unordered_map<char16_t, std::vector<std::int32_t>> byFirst;
+    for (const std::int32_t rule : rules_) byFirst[table_.sources[rule].front()].push_back(rule);
+    std::vector<bool> starts(0x10000, false);
+    for (const auto& [c, rules] : byFirst) starts[c] = true;
+    std::u16string out;
+    std::size_t copied = 0;  // text before this is in out
+    const std::u16string_view view(text);
+    for (std::size_t at = 0; at < text.size();) {
+      if (!starts[text[at]]) {
+        ++at;
+        continue;
+      }
+      const std::int32_t rule = MatchAt(view, at, byFirst.at(text[at]));
+      if (rule < 0) {
+        ++at;
+        continue;
+      }
+      if (out.empty()) out.reserve(text.size() + text.size() / 4);
+      out.append(view.substr(copied, at - copied)).append(table_.targets[rule]);
+      at += table_.sources[rule].size();
+      copied = at;
+    }
+    if (copied == 0) return;  // nothing matched
+    out.append(view.substr(copied));
+    text = std::move(out);
+  }
+
+ private:
+  std::int32_t MatchAt(std::u16string_view text, std::size_t at, const std::vector<std::int32_t>& rules) const {
+    for (const std::int32_t rule : rules)
+      if (text.substr(at, table_.sources[rule].size()) == table_.sources[rule]) return rule;
+    return -1;
+  }
+
+  const ParsedTable& table_;
+  std::vector<std::int32_t> rules_;
+  std::unordered_set<char16_t> written_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
 void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t lastRule) {
-  for (std::int32_t i = 0; i <= lastRule; ++i) ReplaceEvery(text, table.sources[i], table.targets[i]);
+  std::vector<RulePass> passes;
+  for (std::int32_t i = 0; i <= lastRule; ++i) {
+    if (passes.empty() || !passes.back().TryAdd(i)) {
+      passes.emplace_back(table);
+      passes.back().TryAdd(i);
+    }
+  }
+  for (const RulePass& pass : passes) pass.Apply(text);
 }
 
 std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,

@@ -145,6 +145,7 @@ void FontsConverterWindow::Layout() {
   chbConvertAsPlainText.Move(120, 4720, 2600, 300);
   chbNewForm.Move(2840, 4720, 2600, 300);
   chbNewForm.SetValue(1);
+  chbNewForm.SetToolTipText(std::u16string(kNewFormTip));
   chbVowelSigns.Move(5560, 4720, 2400, 300);
   cmdConvert.Move(3600, 5120, 2760, 480);
   cmdConvert.SetFont({u"Tahoma", 10, true});

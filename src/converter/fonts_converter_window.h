@@ -23,6 +23,11 @@ inline constexpr std::u16string_view kUnicodeFontsFile = u"KoviraDazi-Unicode fo
 inline constexpr std::u16string_view kPatternsFile = u"KoviraDazi-NonUniSearchPatterns.txt";
 inline constexpr std::u16string_view kFontsCacheFile = u"KoviraDazi-WinFontsList.txt";
 inline constexpr std::u16string_view kSettingsFile = u"Settings.txt";
+// What "New form of  'ir, ri, ree'" chooses (Unicode to NonUnicode only).
+inline constexpr std::u16string_view kNewFormTip =
+    u"Unicode to NonUnicode: ticked, \u0BB0\u0BBF and \u0BB0\u0BC0 are written with the letter \u0BB0 as it "
+    u"stands (the reformed shapes); unticked, with their older shapes in the fonts that also draw those. Fonts "
+    u"without the older shapes give the same text either way.";
 inline constexpr std::u16string_view kFontsCacheHeader = u"List of all fonts present in the system";
 
 // Sorts items[low..high] in place by code units (Hoare's partition, middle pivot).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "shared/utf.h"
+
 #include "shared/testing/fake_msgbox.h"
 #include "shared/word/memory_document.h"
 
@@ -237,6 +241,40 @@ TEST_F(ConversionTest, PlainCancelAtTheSelectionQuestionSaysNothing) {
   ConvertDocToUnicode(word_, u"a b", choices_, progress_);
   EXPECT_EQ(doc.Text(), u"ab");
   EXPECT_EQ(boxes_.shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kovira::converter
+
+namespace kovira::converter {
+namespace {
+
+// The plain-text conversion runs the rules in as few scans of the text as give
+// the same result; rule by rule Replace All is the reference. Random tables
+// over a small alphabet make overlaps, rules that find what earlier ones
+// wrote and rules that delete common.
+TEST(PlainTextRules, GiveWhatRuleByRuleReplaceAllGives) {
+  std::mt19937 random(25);
+  const std::u16string alphabet = u"abcdக்ொ";
+  auto randomText = [&](std::size_t min, std::size_t max) {
+    std::u16string text(std::uniform_int_distribution<std::size_t>(min, max)(random), u'a');
+    for (char16_t& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    return text;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string tableText;
+    std::vector<std::pair<std::u16string, std::u16string>> rules;
+    const int count = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int r = 0; r < count; ++r) {
+      rules.emplace_back(randomText(1, 3), randomText(0, 3));
+      tableText += (r ? u"\r\n" : u"") + rules.back().first + u" " + rules.back().second;
+    }
+    const std::u16string text = randomText(0, 40);
+    std::u16string expected = text;
+    for (const auto& [source, target] : rules) ReplaceEvery(expected, source, target);
+    EXPECT_EQ(ConvertPlainText(text, tableText, PlainDirection::kFromUnicode, true), expected)
+        << "round " << round << ": " << Utf16ToUtf8(tableText) << " on " << Utf16ToUtf8(text);
+  }
 }
 
 }  // namespace

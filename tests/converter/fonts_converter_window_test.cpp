@@ -94,6 +94,8 @@ TEST_F(ConverterWindowTest, LoadFillsTheListsAndWritesTheFontsCache) {
   EXPECT_EQ(w.legacyFontList.ListCount(), 0);
   EXPECT_EQ(w.cmbFromQuote.ListCount(), 0);
   EXPECT_TRUE(boxes_.shown.empty());
+  // The box's tip names the syllables whose shapes it chooses.
+  EXPECT_NE(w.chbNewForm.ToolTipText().find(u"\u0BB0\u0BBF and \u0BB0\u0BC0"), std::u16string::npos);
 }
 
 TEST_F(ConverterWindowTest, ClosingKeepsTheInstanceAndTheNextOpeningRebuildsTheLists) {
@@ -246,6 +248,52 @@ TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   w.cmdConvert_Click();
   EXPECT_EQ(doc.Text(), u"\u00BE\u00C1\u00A2\u00FA \u00B4\u00D5 \u00A6\u00BA\u00F5\u00A6\u00C1\u00A1\u00C6\u00A2 ok");
   EXPECT_EQ(doc.FormatAt(0).font, u"TSCu_Paranar");
+}
+
+// A stored table that cannot be read, or whose rules do not parse, stops the
+// conversion with its reports before the document changes, in both
+// directions and with either way of converting.
+TEST_F(ConverterWindowTest, ADamagedTableConvertsNothing) {
+  struct Damage {
+    const char* name;
+    std::vector<std::uint8_t> stored;
+    bool unreadable;
+  };
+  const Damage damages[] = {
+      {"unreadable", {0x41}, true},
+      {"a rule without a blank", ScrambleTable(u"\u00BE \u0BA4\r\n\u00C1", TableCounting::kWithMark), false}};
+  for (const Damage& damage : damages) {
+    for (const bool plain : {false, true}) {
+      for (const bool fromUnicode : {false, true}) {
+        SCOPED_TRACE(std::string(damage.name) + (plain ? ", plain text" : ", keeping formats") +
+                     (fromUnicode ? ", from Unicode" : ", to Unicode"));
+        ui::FormRuntime::Get().Reset();
+        boxes_.shown.clear();
+        for (int id : {101, 152, 203, 254}) resources_.resources[{id, u"CUSTOM"}] = damage.stored;
+        word::MemoryWord word;
+        ScopedService<word::WordProcessor> useWord(word);
+        const std::u16string text = fromUnicode ? u"தமிழ்" : u"\u00BE\u00C1\u00A2\u00FA";
+        const std::u16string font = fromUnicode ? u"Latha" : u"TSCu_Paranar";
+        word::MemoryDocument& doc = word.Open(text, {font, font});
+        FontsConverterWindow& w = Window();
+        w.Load();
+        boxes_.answers = {kIdYes};  // plain text: the loss of formatting is accepted
+        w.chbConvertAsPlainText.SetValue(plain ? 1 : 0);
+        w.fromEncodingList.SetListIndex(fromUnicode ? 0 : 1);
+        w.toEncodingList.SetListIndex(fromUnicode ? 1 : 0);
+        w.legacyFontList.SetListIndex(fromUnicode ? 1 : 2);
+        boxes_.shown.clear();
+        boxes_.answers = {kIdYes, kIdYes, kIdYes};  // backup, and whatever else is asked
+        w.cmdConvert_Click();
+        EXPECT_EQ(Utf16ToUtf8(doc.Text()), Utf16ToUtf8(text));
+        EXPECT_EQ(doc.FormatAt(0).font, font);
+        EXPECT_EQ(Shown(u"'GBTA1'"), damage.unreadable);
+        const std::u16string tag =
+            std::u16string(fromUnicode ? u"'Uni2NonUni" : u"'NonUni2Uni") + (plain ? u"-P'" : u"'");
+        EXPECT_TRUE(Shown(tag)) << Utf16ToUtf8(tag);
+      }
+    }
+  }
 }
 
 TEST_F(ConverterWindowTest, RefusesWhatCannotBeConverted) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "replay.h"
 #include "converter/conversion_table.h"
 #include "converter/conversions.h"
 #include "shared/utf.h"
@@ -185,6 +187,109 @@ TEST(LegacyEncodings, TheEncodingsFileListsTheShippedOnesInTableOrder) {
   EXPECT_LE(shipped.size(), 51u);
 }
 
+// ---- the typing LFKs
+
+struct TypingLfk {
+  std::string encoding;  // its name in the encodings file
+  std::string facts;     // the facts it was written from
+};
+
+const TypingLfk kTypingLfks[] = {
+    {"TSCII", "tscii"}, {"TAM", "tam"}, {"TAB", "tab"}, {"Bamini", "bamini"}, {"Shreelipi", "shreelipi"}};
+
+void PrintTo(const TypingLfk& lfk, std::ostream* os) { *os << lfk.encoding; }
+
+struct TypedWord {
+  std::string keys;
+  std::u16string tamil;
+};
+
+// Every letter the phonetic keys type: each consonant dead and with every
+// vowel, the vowels, the aytham and ஸ்ரீ; then running text.
+std::vector<TypedWord> TypingCorpus() {
+  const std::pair<const char*, std::u16string> consonants[] = {
+      {"k", u"க"}, {"nG", u"ங"},  {"s", u"ச"}, {"nj", u"ஞ"}, {"t", u"ட"}, {"N", u"ண"}, {"th", u"த"}, {"n", u"ந"},
+      {"p", u"ப"}, {"m", u"ம"},   {"y", u"ய"}, {"r", u"ர"},  {"l", u"ல"}, {"v", u"வ"}, {"z", u"ழ"},  {"L", u"ள"},
+      {"R", u"ற"}, {"an", u"அன"}, {"J", u"ஜ"}, {"sh", u"ஷ"}, {"S", u"ஸ"}, {"H", u"ஹ"}, {"X", u"க்ஷ"}};
+  const std::pair<const char*, std::u16string> vowels[] = {
+      {"a", u""},       {"A", u"\u0BBE"}, {"i", u"\u0BBF"},  {"I", u"\u0BC0"}, {"u", u"\u0BC1"}, {"U", u"\u0BC2"},
+      {"e", u"\u0BC6"}, {"E", u"\u0BC7"}, {"ai", u"\u0BC8"}, {"o", u"\u0BCA"}, {"O", u"\u0BCB"}, {"au", u"\u0BCC"}};
+  const std::u16string letters = u"அஆஇஈஉஊஎஏஐஒஓஔ";
+  std::vector<TypedWord> out;
+  for (const auto& [keys, consonant] : consonants) {
+    out.push_back({keys, consonant + u"\u0BCD"});
+    for (const auto& [vowel, sign] : vowels) out.push_back({std::string(keys) + vowel, consonant + sign});
+  }
+  for (std::size_t i = 0; i < std::size(vowels); ++i) out.push_back({vowels[i].first, letters.substr(i, 1)});
+  out.push_back({"q", u"ஃ"});
+  out.push_back({"sri", u"ஸ்ரீ"});
+  const TypedWord words[] = {{"vaNakkam ", u"வணக்கம் "},
+                             {"thamizh oru semmozhi", u"தமிழ் ஒரு செம்மொழி"},
+                             {"naNparkaLE kOvirA", u"நண்பர்களே கோவிரா"},
+                             {"kshEththiram", u"க்ஷேத்திரம்"}};
+  for (const auto& w : words) out.push_back(w);
+  return out;
+}
+
+// What the LFK types for each key string, each a fresh word.
+std::vector<std::u16string> TypeThrough(const std::string& lfk, const std::vector<TypedWord>& words) {
+  std::vector<std::string> args = {"--data", KOVIRA_DATA_DIR, "--", lfk};
+  for (const auto& w : words) args.push_back(w.keys);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunReplay(args, KOVIRA_DATA_DIR, out, err), 0) << err.str();
+  std::vector<std::u16string> typed;
+  for (const std::string& line : Split(out.str(), '\n')) typed.push_back(Utf8ToUtf16(line));
+  typed.resize(words.size());
+  return typed;
+}
+
+std::string LegacyHex(std::u16string_view text) {
+  std::string hex;
+  for (const unsigned char b : TextToLegacyBytes(text)) {
+    static const char* digits = "0123456789ABCDEF";
+    hex += {digits[b >> 4], digits[b & 15], ' '};
+  }
+  return hex;
+}
+
+class TypingLfkOfEncoding : public ::testing::TestWithParam<TypingLfk> {};
+
+// A conversion encoding: the Unicode-to-legacy table gives the bytes, for
+// everything it can draw. Bamini, which is none, is held to the spellings of
+// its facts, letter by letter (the first reading: the second one spells ஷூ
+// and ஹு against its own pattern for the grantha hooks).
+TEST_P(TypingLfkOfEncoding, TypesWhatTheUnicodeToLegacyRulesGive) {
+  const TypingLfk& lfk = GetParam();
+  const auto corpus = TypingCorpus();
+  const auto typed = TypeThrough("Tamil-" + lfk.encoding + "-PhoneticTransliteration", corpus);
+  const auto shipped = ShippedEncodings();
+  const auto encoding =
+      std::find_if(shipped.begin(), shipped.end(), [&](const auto& e) { return e.name == lfk.encoding; });
+  std::set<std::pair<std::u16string, std::u16string>> spellings;  // (Unicode, legacy)
+  for (const auto& row : FactRows(lfk.facts + ".tsv")) spellings.insert({row.unicode, row.legacy});
+  int compared = 0;
+  for (std::size_t i = 0; i < corpus.size(); ++i) {
+    const std::string trace = corpus[i].keys + " (" + Utf16ToUtf8(corpus[i].tamil) + ")";
+    if (encoding != shipped.end()) {
+      const std::u16string expected = FromUnicode(*encoding, corpus[i].tamil);
+      if (HasTamil(expected)) continue;  // not drawable
+      EXPECT_EQ(LegacyHex(typed[i]), LegacyHex(expected)) << trace;
+    } else {
+      if (corpus[i].tamil.find(u' ') != std::u16string::npos) continue;
+      const std::u16string& tamil = corpus[i].tamil;
+      const bool spelled =
+          std::any_of(spellings.begin(), spellings.end(), [&](const auto& s) { return s.first == tamil; });
+      if (!spelled) continue;
+      EXPECT_TRUE(spellings.count({tamil, typed[i]})) << trace << " typed " << LegacyHex(typed[i]);
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 250) << lfk.encoding;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, TypingLfkOfEncoding, ::testing::ValuesIn(kTypingLfks),
+                         [](const auto& info) { return info.param.encoding; });
+
 // ---- TSCII against the C library's charset
 
 std::string Iconv(const char* to, const char* from, const std::string& in) {
@@ -212,11 +317,14 @@ std::u16string Composed(std::u16string text) {
 }
 
 // The C library writes no prefix sign in front of the grantha consonants, and
-// writes ௌ with the long prefix sign; fonts draw both the other way round.
+// writes ௌ with the long prefix sign; fonts draw both the other way round. It
+// writes ஸு, ஸூ, ஹு and ஹூ with the dead consonant before the hook, where the
+// fonts (and the facts' second reading) put the consonant itself.
 bool KnownDifferenceFromIconv(std::u16string_view syllable) {
   const char16_t sign = syllable.back();
   const bool grantha = syllable.find_first_of(u"ஜஷஸஹ") != std::u16string_view::npos;
   if (sign == u'\u0BCC') return true;
+  if ((syllable.front() == u'ஸ' || syllable.front() == u'ஹ') && (sign == u'\u0BC1' || sign == u'\u0BC2')) return true;
   return grantha &&
          (sign == u'\u0BC6' || sign == u'\u0BC7' || sign == u'\u0BC8' || sign == u'\u0BCA' || sign == u'\u0BCB');
 }

@@ -16,6 +16,7 @@
 #include "shared/text_util.h"
 #include "shared/utf.h"
 #include "ui/form.h"
+#include "ui/window_utilities.h"
 
 namespace kovira {
 namespace {
@@ -95,6 +96,29 @@ TEST_P(InstalledList, LoadsWithoutReportAndEveryLfkExists) {
   EXPECT_GE(upto, 1);
   EXPECT_LE(upto, lfks.lfkGrid.Rows() - 1);
   for (int i = 0; i < 13; ++i) EXPECT_FALSE(lfks.languageNamesList.List(i).empty());
+}
+
+// The encoding filter's fixed entries each bring up the typing LFK of that
+// legacy encoding, hidden rows included.
+TEST_P(InstalledList, EncodingFiltersFindTheLegacyTypingLfks) {
+  LfkManager& lfks = ui::TheForm<LfkManager>();
+  lfks.LoadLfkList(Utf8ToUtf16(GetParam()));
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"Bamini", u"Tamil-Bamini-PhoneticTransliteration"},
+      {u"Shreelipi", u"Tamil-Shreelipi-PhoneticTransliteration"},
+      {u"Tab", u"Tamil-TAB-PhoneticTransliteration"},
+      {u"Tam", u"Tamil-TAM-PhoneticTransliteration"},
+      {u"Tscii", u"Tamil-TSCII-PhoneticTransliteration"}};
+  for (const auto& [entry, lfk] : cases) {
+    const int index = ui::ComboFindExact(lfks.filterCombo2, entry);
+    ASSERT_GE(index, 0) << Utf16ToUtf8(entry);
+    lfks.filterCombo2.UserSelect(index);
+    std::vector<std::u16string> shown;
+    for (int r = 1; r < lfks.lfkGrid.Rows(); ++r)
+      if (!lfks.lfkGrid.RowHidden(r)) shown.push_back(lfks.LfkNameOfRow(r));
+    EXPECT_EQ(shown, std::vector<std::u16string>{std::u16string(lfk)}) << Utf16ToUtf8(entry);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InstalledList, ::testing::Values("Finalized", "Sorted", "Original"));

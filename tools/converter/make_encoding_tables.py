@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the converter's legacy Tamil encodings from the mapping facts in
 resources/converter/facts: four rule tables per encoding, the quotes table,
-the resource script and the three data files of the converter's folder.
+the resource script and the three data files of the converter's folder; and
+the Tamil data-file typing LFKs of the encodings in TYPING_LFKS.
 
 Usage:
   make_encoding_tables.py [--root DIR]           write every output
@@ -71,15 +72,37 @@ ENCODINGS = [
 ]
 UNICODE_DEFAULT_FONT = "Latha"
 
+# Encodings that get a phonetic typing LFK (a Tamil data file). Bamini is no
+# conversion encoding (one of its rows does not read back), but every letter
+# the keys type has a spelling in its facts.
+TYPING_LFKS = ["TSCII", "TAM", "TAB", "Bamini", "Shreelipi"]
+KEYMAP_FOLDER = "data/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls"
+# The data file's letters: consonants 1 to 24 (ஶ last), vowels 1 to 12.
+DATA_CONSONANTS = CONSONANTS + GRANTHA + ["\u0BB6"]
+DATA_VOWELS = VOWELS[:12]
+DIGITS = [chr(c) for c in range(0x0BE6, 0x0BF0)]
+NUMBERS = ["\u0BF0", "\u0BF1", "\u0BF2"]  # ten, hundred, thousand
+# What M followed by a to w types: a sign for a to h where the font has one;
+# otherwise (and for i to w) the letters the same keys type with the signs
+# option off (option h off).
+SIGNS_M = [chr(c) for c in range(0x0BF3, 0x0BFB)]
+LETTERS_M = ["ம", "ம்ப்", "ம்க்", "ம்ட்", "மெ", "ம்ஃப்", "ம்க்", "ம்ஹ்", "மி", "ம்ஜ்", "ம்க்", "ம்ல்", "ம்ம்",
+             "ம்ன்", "மொ", "ம்ப்", "ம்ஃ", "ம்ர்", "ம்ச்", "ம்ட்", "மு", "ம்வ்", "ம்வ்"]
+# M x, M y, M z without the signs option (no preference for க்ஷ).
+LETTERS_NUMBERS = ["ம்ஃஸ்", "ம்ய்", "ம்ழ்"]
+OM = "\u0BD0"
+
 # Where the readings disagree, the row that wins, ahead of the facts' own rows.
 RESOLVED = {
     # The source spells the aytham's byte as U+2219, which no byte reads as;
     # TSCII has it at 0xB7, the middle dot.
     # 0xAD is also இ, but word processors hide a soft hyphen: 0xFE is written.
-    "tscii": [("\u00B7", "\u0B83"), ("\u00FE", "\u0B87")],
+    # The source predates TSCII 1.7, which puts the Tamil zero at 0x80.
+    "tscii": [("\u00B7", "\u0B83"), ("\u00FE", "\u0B87"), ("\u20AC", "\u0BE6")],
     # 0x83 draws the velar nasal with virama in the fonts and the other reading;
-    # the source's row for a quote there is a duplicate key.
-    "tam": [("\u0192", "\u0B99\u0BCD")],
+    # the source's row for a quote there is a duplicate key. Kombu, la and kaal
+    # is the two-part o of la, as in TAB, whose glyphs TAM shares (la alone is 0xF7).
+    "tam": [("\u0192", "\u0B99\u0BCD"), ("\u00AA\u00F7\u00A3", "\u0BB3\u0BCA")],
     # One reading has no kUU glyph at all, which no Tamil font lacks; the other
     # puts it at 0xC3 and its numeral hundred at 0x98: that reading wins both.
     "tab": [("\u00C3", "\u0B95\u0BC2"), ("\u02DC", "\u0BF1")],
@@ -141,16 +164,21 @@ class Encoding:
         self.from_uni = self._from_unicode_rules()
 
     def _composed_gaps(self):
+        return self._gaps_from(CONSONANTS, ("\u0BBE", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"),
+                               CONSONANTS + GRANTHA) + self._gaps_from(GRANTHA, ("\u0BC1", "\u0BC2"), GRANTHA)
+
+    def _gaps_from(self, models, signs, targets):
         """Rows for syllables the facts leave out whose signs every font draws
-        apart from the consonant (kombu before it, kaal or au mark after it),
-        spelled the way the font's other consonants spell them."""
+        apart from the consonant (kombu before it, kaal or au mark after it;
+        the u and uu hooks of the grantha consonants), spelled the way the
+        font's other consonants spell them."""
         spelled = {}
         for legacy, uni in self.rows:
             spelled.setdefault(uni, legacy)
         gaps = []
-        for sign in ("\u0BBE", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"):
+        for sign in signs:
             shapes = {}
-            for c in CONSONANTS:
+            for c in models:
                 base, whole = spelled.get(c), spelled.get(c + sign)
                 if base and whole and base in whole:
                     at = whole.index(base)
@@ -159,7 +187,7 @@ class Encoding:
             if not shapes:
                 continue
             before, after = max(shapes, key=shapes.get)
-            for c in CONSONANTS + GRANTHA:
+            for c in targets:
                 if c in spelled and c + sign not in spelled:
                     gaps.append((before + spelled[c] + after, c + sign))
         return gaps
@@ -269,11 +297,118 @@ class Encoding:
         return [[f"{s} {t}" for s, t in table] for table in (to_normal, to_decorative, from_new, from_old)]
 
 
+class TypingLfk:
+    """A Tamil data file: for every letter the phonetic keys type, the text
+    that the font draws as it, from the Unicode-to-legacy rules (so typed text
+    is what converting its Unicode gives). A letter the rules cannot spell
+    takes the facts' second reading (written Unicode to legacy, the way typing
+    goes); one neither spells is typed as its dead consonant and vowel, so no
+    key is lost; ஶ, which no legacy font has, stays empty."""
+
+    def __init__(self, enc, second_reading):
+        self.enc = enc
+        self.second = {}
+        for legacy, uni, _ in second_reading:
+            if usable(legacy, uni):
+                self.second.setdefault(uni, legacy)
+        self.unspelled = []
+
+    def spell(self, uni):
+        out = self.enc.from_unicode(uni)
+        if not is_tamil(out):
+            return out
+        return self.second.get(uni)
+
+    def letters(self, uni):
+        """Text that must be typed: spelled as a whole or letter by letter."""
+        whole = self.spell(uni)
+        if whole is not None:
+            return whole
+        parts = [self.spell(part) for part in split_letters(uni)]
+        if None in parts:
+            raise ValueError(f"{self.enc.name}: no spelling for {uni}")
+        return "".join(parts)
+
+    def form(self, consonant, column):
+        uni = consonant + ("" if column == 1 else SIGNS[column - 2])
+        if consonant == "\u0BB6":
+            return None
+        glyph = self.spell(uni)
+        if glyph is None:
+            self.unspelled.append(uni)
+            glyph = self.spell(consonant + VIRAMA) + self.spell(DATA_VOWELS[column - 1])
+        return glyph
+
+    def special_codes(self):
+        """Line 34 and on: digits and punctuation typed as the font draws them.
+        A character the font uses for a letter and draws nowhere is left out:
+        it types nothing."""
+        typed = [chr(c) for c in range(33, 127) if not chr(c).isalpha()]
+        drawn = []
+        for c in typed:
+            out = self.enc.from_unicode(c)
+            if len(out) == 1 and not is_tamil(out) and (out != c or c not in self.enc.glyphs):
+                drawn.append((c, out))
+        if drawn == [(c, c) for c in typed]:
+            return ["all"]
+        # Line 38 writes the digit zero as "0" followed by a "1".
+        for i, (c, out) in enumerate(drawn):
+            if out == "0":
+                ones = [p for p in drawn if p[1] == "1"]
+                if c != "0" or not ones:
+                    raise ValueError(f"{self.enc.name}: {c!r} cannot be written to type 0")
+                drawn.remove(ones[0])
+                drawn.insert(drawn.index((c, out)) + 1, ones[0])
+                break
+        return ["0", "0", "0", " ".join(c for c, _ in drawn), " ".join(out for _, out in drawn), "0", "0 0 0 0"]
+
+    def text(self):
+        def tokens(glyphs):
+            glyphs = list(glyphs)
+            for g in glyphs:
+                if g and (g[0] == "0" or " " in g):
+                    raise ValueError(f"{self.enc.name}: {g!r} cannot be a data-file token")
+            return " ".join(g if g else "0" for g in glyphs)
+
+        def forms(consonants):
+            return [tokens(self.form(c, col) for col in range(1, 13)) for c in consonants]
+
+        def dead(consonants):
+            return tokens(None if c == "\u0BB6" else self.spell(c + VIRAMA) for c in consonants)
+
+        lines = [tokens([self.spell("\u0B83")]), tokens(self.spell(v) for v in DATA_VOWELS), dead(DATA_CONSONANTS[:18])]
+        lines += forms(DATA_CONSONANTS[:18])
+        lines += [tokens([self.spell(SRI)]), dead(DATA_CONSONANTS[18:])]
+        lines += forms(DATA_CONSONANTS[18:])
+        # A digit and x: the Tamil digit, or the digit as typed where the font
+        # has none (zero cannot be written: it stays empty).
+        lines.append(tokens(self.spell(d) or (None if i == 0 else self.enc.from_unicode(str(i)))
+                            for i, d in enumerate(DIGITS)))
+        lines.append(tokens(self.spell(n) or self.letters(l) for n, l in zip(NUMBERS, LETTERS_NUMBERS)))
+        lines.append(tokens([(self.spell(s) if s else None) or self.letters(l)
+                             for s, l in zip(SIGNS_M + [None] * 15, LETTERS_M)]))
+        lines.append(tokens([self.spell(OM) or self.letters("ஓம்")]))
+        lines += self.special_codes()
+        return "\ufeff" + "\r\n".join(lines) + "\r\n"
+
+
+def split_letters(uni):
+    """Tamil text as letters: a consonant with its sign or virama, or a vowel."""
+    out = []
+    for c in uni:
+        if out and is_vowel_sign(c):
+            out[-1] += c
+        else:
+            out.append(c)
+    return out
+
+
 def build(root):
     facts_dir = root / "resources/converter/facts"
-    shipped, skipped = [], []
+    shipped, skipped, encodings = [], [], {}
     for name, facts, font, patterns in ENCODINGS:
         enc = Encoding(name, facts, read_facts(facts_dir / f"{facts}.tsv"))
+        encodings[name] = enc
         bad = enc.failures()
         # Rare syllables (ஙு, ஞூ, grantha with u) may lack a glyph; most must not.
         if bad or len(enc.drawable()) < 0.95 * len(syllables()):
@@ -314,6 +449,17 @@ def build(root):
     files[f"{folder}/KoviraDazi-TamilFontEncodings-DefaultFontToBeUsed.txt"] = crlf.join(
         [UNICODE_DEFAULT_FONT] + [f for _, f, _ in shipped])
     files[f"{folder}/KoviraDazi-NonUniSearchPatterns.txt"] = crlf.join(["Unicode"] + [p for _, _, p in shipped])
+    readme = root / "resources/converter/facts/README.md"
+    names = ", ".join(e.name for e, _, _ in shipped)
+    files["resources/converter/facts/README.md"] = "".join(
+        f"- Shipped: {len(shipped)} encodings ({names}); `shipped.tsv` lists them in the order of the encodings file.\n"
+        if line.startswith("- Shipped: ") else line
+        for line in readme.read_text(encoding="utf-8").splitlines(keepends=True))
+    for name in TYPING_LFKS:
+        enc = encodings[name]
+        second = facts_dir / f"{enc.facts}.tamilutil.tsv"
+        lfk = TypingLfk(enc, read_facts(second) if second.exists() else [])
+        files[f"{KEYMAP_FOLDER}/KoviraDazi-Tamil-{name}-PhoneticTransliteration.txt"] = lfk.text()
     return files, shipped, skipped
 
 

@@ -5,7 +5,10 @@
 #     TARGET   Kovira                          # the program or test whose .rc includes it
 #     SOURCE   ${PROJECT_SOURCE_DIR}/resources/rt-105.txt
 #     OUTPUT   rt-105.bin                      # file name inside <build>/scrambled/
-#     COUNTING AFTER_MARK)                     # WITH_MARK for the converter's tables
+#     COUNTING AFTER_MARK                      # WITH_MARK for the converter's tables
+#     RULES    TO_UNICODE)                     # optional: a converter table of that
+#                                              # direction (or FROM_UNICODE); a rule
+#                                              # that does not parse stops the build
 #
 # With OPTIONAL, a tree configured without the tool (no KOVIRA_HOST_BIN) skips
 # the table with a warning and KOVIRA_SCRAMBLED_FILE is empty; otherwise that
@@ -30,7 +33,7 @@ function(kovira_scramble_tool_path out_var)
 endfunction()
 
 function(kovira_scramble_table)
-  cmake_parse_arguments(S "OPTIONAL" "TARGET;SOURCE;OUTPUT;COUNTING" "" ${ARGN})
+  cmake_parse_arguments(S "OPTIONAL" "TARGET;SOURCE;OUTPUT;COUNTING;RULES" "" ${ARGN})
   set(KOVIRA_SCRAMBLED_FILE "" PARENT_SCOPE)
   if(S_COUNTING STREQUAL "WITH_MARK")
     set(counting --with-mark)
@@ -38,6 +41,13 @@ function(kovira_scramble_table)
     set(counting --after-mark)
   else()
     message(FATAL_ERROR "kovira_scramble_table: COUNTING must be WITH_MARK or AFTER_MARK")
+  endif()
+  if(S_RULES STREQUAL "TO_UNICODE")
+    list(APPEND counting --rules to-unicode)
+  elseif(S_RULES STREQUAL "FROM_UNICODE")
+    list(APPEND counting --rules from-unicode)
+  elseif(S_RULES)
+    message(FATAL_ERROR "kovira_scramble_table: RULES must be TO_UNICODE or FROM_UNICODE")
   endif()
   kovira_scramble_tool_path(tool)
   if(NOT tool)

@@ -24,6 +24,8 @@
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
+//   kvprobe list-items TITLE N              the items of the window's N-th list box (from 0), one per
+//                                           line, the selected one marked with "* " in front
 #include <windows.h>
 #include <commctrl.h>
 
@@ -109,6 +111,14 @@ BOOL CALLBACK CollectVisibleEdits(HWND hwnd, LPARAM lp) {
   std::wstring cls = ClassOf(hwnd);
   for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
   if ((cls == L"edit" || cls.rfind(L"richedit", 0) == 0) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  return TRUE;
+}
+
+// The list boxes among a window's children, in creation order.
+BOOL CALLBACK CollectListBoxes(HWND hwnd, LPARAM lp) {
+  std::wstring cls = ClassOf(hwnd);
+  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
+  if (cls == L"listbox") reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
 }
 
@@ -501,6 +511,26 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(30);
     } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
     return Fail(L"no focus at the point", argv[2]);
+  }
+  if (cmd == L"list-items" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    std::vector<HWND> lists;
+    EnumChildWindows(w, CollectListBoxes, reinterpret_cast<LPARAM>(&lists));
+    const std::size_t n = wcstoul(argv[3], nullptr, 10);
+    if (n >= lists.size()) return Fail(L"no such list box", argv[2]);
+    const LRESULT count = SendMessageW(lists[n], LB_GETCOUNT, 0, 0);
+    const LRESULT selected = SendMessageW(lists[n], LB_GETCURSEL, 0, 0);
+    std::wstring out;
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT length = SendMessageW(lists[n], LB_GETTEXTLEN, i, 0);
+      std::wstring item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+      const LRESULT got = SendMessageW(lists[n], LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+      out += (i == selected ? L"* " : L"") + item + L"\n";
+    }
+    WriteUtf8(out);
+    return 0;
   }
   if (cmd == L"post-keys" && argc >= 5) {
     HWND w = FindTopLevel(argv[2]);

@@ -27,14 +27,17 @@ shown=($'வணக்கம் தமிழ்\r\n' $'नमस्ते भा�
 lines_per_run=${STRESS_LINES:-8}
 
 install_copy
-# No notes: under Wine without a window manager (our displays) hiding a note stalls the
-# program's thread for Wine's two seconds of waiting for a window manager, and a key that
-# comes at that instant is given up by Wine's hook call and arrives unconverted. A
-# desktop's window manager answers at once; the notes have their own scenario.
+# No notes while switching, and the start-up note closed at once: our displays have no
+# window manager, and Wine then stalls the program's thread for two seconds whenever it
+# hides a window with a caption (it waits for a window manager's answer), so a key typed
+# at that instant is given up by Wine's hook call and arrives unconverted. A desktop's
+# window manager answers at once; the notes have scenarios of their own.
 set_setting "Notes AllApps" 0
 set_setting "Notes OneApp" 0
+set_setting "Note Seconds" 0
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
+wait_hidden "$NOTE_TITLE" 15
 start_target
 
 # expect_run EXPECTED: waits for the target to hold EXPECTED (one kvprobe polls

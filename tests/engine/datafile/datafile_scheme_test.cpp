@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shared/options/option_files_support.h"
@@ -314,9 +316,20 @@ class TsciiWords : public DataFileSchemeTest, public ::testing::WithParamInterfa
   }
 };
 
+// Where the C library and the TSCII fonts disagree, the word is typed as the
+// fonts draw it: a prefix sign before a grantha consonant (the library writes
+// it after), and ௌ with the short prefix sign (the library writes the long one).
+const std::pair<std::string_view, std::string_view> kAsTheFontsDrawIt[] = {
+    {"jeyam", "A6 83 C2 F5 "}, {"kau", "A6 B8 AA "}, {"kshEththiram", "A7 87 F2 BE A2 C3 F5 "}};
+
 TEST_P(TsciiWords, GiveTheBytesOfTheTsciiCharset) {
   const Word& w = GetParam();
   const std::string typed = Cp1252Bytes(TypeWord(AsciiToUtf16(w.keys)));
+  for (const auto& [keys, bytes] : kAsTheFontsDrawIt) {
+    if (keys != w.keys) continue;
+    EXPECT_EQ(Hex(typed), bytes);
+    return;
+  }
   EXPECT_EQ(Hex(typed), Hex(IconvTscii(Utf16ToUtf8(w.tamil))));
 }
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The legacy Tamil encodings: with the TSCII and TAM fonts installed (copied into
+# the prefix's Fonts folder, as a user installs fonts), the converter lists every
+# shipped encoding and finds the fonts of TSCII and of TAM; and the TAM typing LFK
+# types a word as the bytes that converting its Unicode to TAM gives.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for family in tscu tamu; do
+  ls /usr/share/fonts/truetype/fonts-taml-$family/*.ttf >/dev/null 2>&1 ||
+    fail "the Debian package fonts-taml-$family is not installed on this machine"
+  cp /usr/share/fonts/truetype/fonts-taml-$family/*.ttf "$fonts/"
+done
+
+install_copy
+# The installed settings: typing for all applications, PrtScr and a digit switch LFKs.
+# The LFK list: the built-in scheme and the TAM LFK on the digits 1 and 2.
+printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\n2' |
+  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+encodings_file="$KV_INSTALL/Kuvo/Tamil Fonts Converter/KoviraDazi-TamilFontEncodings.txt"
+# What a TAM font shows for the word: the Unicode-to-TAM rules of the shipped tables.
+tam_word=$(python3 - "$KV_ROOT/tools/converter" <<'PY'
+import pathlib, sys
+sys.path.insert(0, sys.argv[1])
+import make_encoding_tables as m
+root = pathlib.Path(sys.argv[1]).parents[1]
+tam = m.Encoding("TAM", "tam", m.read_facts(root / "resources/converter/facts/tam.tsv"))
+print(tam.from_unicode("வணக்கம்"))
+PY
+) || fail "could not work out the TAM text"
+
+start_in_front
+
+step "Tools, Tamil Fonts Converter: every shipped encoding is listed"
+conv=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "the converter window did not open"
+title=$(xdotool getwindowname "$conv")
+want=$(tr -d '\r' <"$encodings_file"; echo)
+got=$(probe list-items "$title" 0 | tr -d '\r' | sed 's/^\* //') || fail "no encodings list"
+[ "$got" = "$want" ] || fail "the From list holds '$(echo "$got" | tr '\n' '|')'"
+[ "$(echo "$got" | wc -l)" -gt 20 ] || fail "too few encodings: $(echo "$got" | wc -l)"
+
+# wait_fonts BEGINNING: waits until the NonUnicode fonts list shows a font whose name
+# begins with BEGINNING (after a choice in the From list); prints its items.
+wait_fonts() {
+  local beginning="$1" deadline=$((SECONDS + 10)) fonts=""
+  until echo "$fonts" | grep -q "^$beginning"; do
+    [ $SECONDS -ge $deadline ] && fail "no '$beginning' font listed: '$(echo "$fonts" | tr '\n' '|')'"
+    sleep 0.2
+    fonts=$(probe list-items "$title" 2 | tr -d '\r' | sed 's/^\* //') || true
+  done
+  echo "$fonts"
+}
+
+step "TSCII lists the installed TSCu fonts"
+probe post-keys "$title" LISTBOX home down || fail "could not choose in the From list"
+fonts_listed=$(wait_fonts TSCu_)
+echo "$fonts_listed" | grep -qx "TSCu_Paranar" || fail "TSCu_Paranar missing: $(echo "$fonts_listed" | tr '\n' '|')"
+echo "$fonts_listed" | grep -q "^TAMu_" && fail "TAM fonts listed for TSCII"
+screenshot "$conv" converter-tscii-fonts
+
+step "TAM lists the installed TAMu fonts"
+probe post-keys "$title" LISTBOX down || fail "could not choose in the From list"
+fonts_listed=$(wait_fonts TAMu_)
+echo "$fonts_listed" | grep -qx "TAMu_Kalyani" || fail "TAMu_Kalyani missing: $(echo "$fonts_listed" | tr '\n' '|')"
+echo "$fonts_listed" | grep -q "^TSCu_" && fail "TSCII fonts listed for TAM"
+probe close "$title" || fail "could not close the converter"
+wait_hidden "$title" 10
+
+step "PrtScr 2 chooses the TAM LFK, which types TAM"
+start_target
+hotkey_switch 2 " Tamil-TAM-PhoneticTransliteration "
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "$tam_word "
+close_kovira
+echo "PASS [$KV_SCENARIO]"
