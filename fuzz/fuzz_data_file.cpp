@@ -9,7 +9,7 @@
 #include "engine/datafile/datafile_scheme.h"
 #include "engine/datafile/datafile_tables.h"
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "fuzz_options.h"
 #include "fuzz_support.h"
@@ -54,16 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.SetCurrentLfkName(kLfk);
   engine.SelectDataFileScheme(0);
   if (!scheme.LoadDataFile(engine, file.path())) return 0;
+  testing::Typist typist(engine);
   for (const char16_t key : kKeys) {
     const std::u16string kept =
-        screen.Text().substr(0, screen.Text().size() - std::min(screen.Text().size(), engine.ComposedText.size()));
+        screen.Text().substr(0, screen.Text().size() - std::min(screen.Text().size(), engine.ComposedText().size()));
     if (key == u' ' || key == u'.' || (key >= u'0' && key <= u'9')) {
-      testing::TypeBuiltInKeys(engine, std::u16string_view(&key, 1));
+      typist.Type(std::u16string_view(&key, 1));
     } else {
       engine.TypeChar(key);
     }
     const std::u16string& text = screen.Text();
-    const std::u16string& word = engine.ComposedText;
+    const std::u16string& word = engine.ComposedText();
     KV_FUZZ_CHECK(screen.ErasedPastStart() == 0);
     KV_FUZZ_CHECK(text.compare(0, kept.size(), kept) == 0);
     KV_FUZZ_CHECK(text.size() >= word.size() && text.compare(text.size() - word.size(), word.size(), word) == 0);

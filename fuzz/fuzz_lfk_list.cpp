@@ -19,7 +19,6 @@
 
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/engine_state.h"
-#include "engine/testing/neutral_dispatcher_host.h"
 #include "engine/testing/screen_simulator.h"
 #include "fuzz_support.h"
 #include "keymaps/lfk_manager.h"
@@ -110,9 +109,8 @@ void CheckHotkeyDigits(const LfkManager& lfks) {
   testing::ScreenSimulator screen;
   Engine engine(&screen);
   KeyHookState state;
-  testing::NeutralDispatcherHost host(false);
-  KeyDispatcher dispatcher(state, engine, host);
-  dispatcher.BuildHotkeyDigitMap(LfkGridView(lfks));
+  KeyDispatcher dispatcher(state, engine);
+  dispatcher.BuildHotkeyDigitMap(LfkGridView(lfks), 0);
   for (int d = 1; d <= 9; ++d) {
     const int row = dispatcher.RowOfDigit(d);
     KV_FUZZ_CHECK(row >= 0 && row < lfks.lfkGrid.Rows());

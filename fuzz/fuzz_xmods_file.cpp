@@ -8,7 +8,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xmods/xmods_file.h"
 #include "engine/xmods/xmods_scheme.h"
@@ -36,13 +36,14 @@ std::u16string KeysFor(const XmodsTables& xmods, const std::uint8_t* data, std::
 }
 
 void TypeAndCheck(Engine& engine, testing::ScreenSimulator& screen, std::u16string_view keys) {
+  testing::Typist typist(engine);
   for (const char16_t key : keys) {
     const std::u16string& before_key = screen.Text();
     const std::u16string kept =
-        before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText.size()));
-    testing::TypeBuiltInKeys(engine, std::u16string_view(&key, 1));
+        before_key.substr(0, before_key.size() - std::min(before_key.size(), engine.ComposedText().size()));
+    typist.Type(std::u16string_view(&key, 1));
     const std::u16string& text = screen.Text();
-    const std::u16string& word = engine.ComposedText;
+    const std::u16string& word = engine.ComposedText();
     KV_FUZZ_CHECK(screen.ErasedPastStart() == 0);
     KV_FUZZ_CHECK(text.compare(0, kept.size(), kept) == 0);
     KV_FUZZ_CHECK(text.size() >= word.size() && text.compare(text.size() - word.size(), word.size(), word) == 0);

@@ -548,13 +548,23 @@ std::u16string ToUnicodePlainFont(const ConversionChoices& c) {
   return c.DefaultFont(0);
 }
 
+std::u16string_view ConversionErrorTag(bool toUnicode, bool plainText, bool lateBoundWord) {
+  if (toUnicode) {
+    if (plainText) return lateBoundWord ? u"NonUni2Uni-P-Fresh" : u"NonUni2Uni-P";
+    return u"NonUni2Uni";  // both roads of the formatted conversion report alike
+  }
+  if (plainText) return lateBoundWord ? u"Uni2NonUni-P-Fresh" : u"Uni2NonUni-P";
+  return lateBoundWord ? u"Uni2NonUni-Frmtd-Fresh" : u"Uni2NonUni";
+}
+
 void ConvertDocToUnicode(Application& word, const std::u16string& tableText, const ConversionChoices& choices,
                          ConversionProgress& progress) {
   if (choices.plainText) {
     ConvertDocToUnicodePlain(word, tableText, choices, progress);
     return;
   }
-  Guarded(word, u"NonUni2Uni", false, [&] { ConvertToUnicodeFormatted(word, tableText, choices, progress); });
+  Guarded(word, ConversionErrorTag(true, false, choices.lateBoundWord), false,
+          [&] { ConvertToUnicodeFormatted(word, tableText, choices, progress); });
 }
 
 void ConvertDocFromUnicode(Application& word, std::u16string& tableText, const ConversionChoices& choices,
@@ -563,12 +573,13 @@ void ConvertDocFromUnicode(Application& word, std::u16string& tableText, const C
     ConvertDocFromUnicodePlain(word, tableText, choices, progress);
     return;
   }
-  Guarded(word, u"Uni2NonUni", false, [&] { ConvertFromUnicodeFormatted(word, tableText, choices, progress); });
+  Guarded(word, ConversionErrorTag(false, false, choices.lateBoundWord), false,
+          [&] { ConvertFromUnicodeFormatted(word, tableText, choices, progress); });
 }
 
 void ConvertDocToUnicodePlain(Application& word, const std::u16string& tableText, const ConversionChoices& choices,
                               ConversionProgress& progress) {
-  Guarded(word, u"NonUni2Uni-P", true, [&] {
+  Guarded(word, ConversionErrorTag(true, true, choices.lateBoundWord), true, [&] {
     const ParsedTable table = ParseTable(tableText);
     const std::int32_t lastRule = PlainLastRule(table, true, choices.vowelSigns);
     RunPlain(word, table, lastRule, ToUnicodePlainFont(choices), false, false, progress);
@@ -577,7 +588,7 @@ void ConvertDocToUnicodePlain(Application& word, const std::u16string& tableText
 
 void ConvertDocFromUnicodePlain(Application& word, std::u16string& tableText, const ConversionChoices& choices,
                                 ConversionProgress& progress) {
-  Guarded(word, u"Uni2NonUni-P", true, [&] {
+  Guarded(word, ConversionErrorTag(false, true, choices.lateBoundWord), true, [&] {
     tableText = WithQuotePlaceholderRules(tableText, choices.toName);
     const ParsedTable table = ParseTable(tableText);
     const std::int32_t lastRule = PlainLastRule(table, false, choices.vowelSigns);

@@ -28,6 +28,10 @@ struct ConversionChoices {
   std::int32_t nonUniFontIndex = -1;
   // Element 0 the default Unicode font, element i that of encoding i.
   std::vector<std::u16string> defaultFonts;
+  // The word processor was reached by its class name (the probe through its
+  // application-global object failed): the conversions report under their
+  // late-bound tags.
+  bool lateBoundWord = false;
 
   std::u16string DefaultFont(std::int32_t index) const;
 };
@@ -45,6 +49,9 @@ class ConversionProgress {
 
 inline constexpr std::u16string_view kPleaseWait = u"Please wait... Conversion in progress...";
 std::u16string CompletedText(std::int64_t seconds);
+
+// The tag a conversion's error report carries.
+std::u16string_view ConversionErrorTag(bool toUnicode, bool plainText, bool lateBoundWord);
 
 // Legacy to Unicode; hands over to the plain-text variant when chosen.
 void ConvertDocToUnicode(word::Application& word, const std::u16string& tableText, const ConversionChoices& choices,

@@ -25,6 +25,10 @@
 namespace kovira::converter {
 namespace {
 
+// Set by the probe at every Convert; the quote conversion reads what the last
+// Convert left.
+bool useLateBoundWord = false;
+
 constexpr std::u16string_view kDesignCaption = u"Kovira's Tamil Fonts Converter (To convert MS Word docs Directly)";
 // The product's name in Tamil and "its Tamil font converter".
 constexpr std::u16string_view kTamilCaption =
@@ -612,39 +616,92 @@ ConversionChoices FontsConverterWindow::Choices() const {
   c.nonUniFonts = ListEntries(legacyFontList);
   c.nonUniFontIndex = legacyFontList.ListIndex();
   c.defaultFonts = defaultFontNames_;
+  c.lateBoundWord = useLateBoundWord;
   return c;
 }
 
 namespace {
 
-// The running word processor with a document open; a message and nothing
-// when there is none.
-word::Application* RunningWordWithDocument(std::u16string_view noDocumentText) {
-  word::Application& word = Service<word::WordProcessor>::Get().Running();
-  if (word.DocumentCount() == 0) {
-    UniMsgBox(noDocumentText);
-    return nullptr;
-  }
-  return &word;
+WordProcessWatch& TheWordProcessWatch() {
+  static WordProcessWatch watch;
+  return watch;
 }
 
-void ReportWordUnreachable(const word::WordError& e) {
-  if (e.Info().number == word::WordNotAvailableError().number) {
-    UniMsgBox(word::kWordNotAvailableMessage);
-  } else {
+bool AnyWordProcessKnown() {
+  const WordProcessWatch& watch = TheWordProcessWatch();
+  return watch.anyKnown && watch.anyKnown();
+}
+
+// True when the active window's selection is reachable through the word
+// processor's application-global object (the early road).
+bool ProbeWordEarlyBinding(word::WordProcessor& processor) {
+  useLateBoundWord = false;
+  try {
+    processor.Global().SelectionRange();
+  } catch (...) {
+    useLateBoundWord = true;
+  }
+  return !useLateBoundWord;
+}
+
+// The application a conversion works with: the kept global object on the
+// early road, the running instance looked up afresh on the late one (a lookup
+// that fails is the conversion's own error).
+word::Application* ConversionApplication(word::WordProcessor& processor, std::u16string_view lateTag) {
+  if (!useLateBoundWord) return &processor.Global();
+  try {
+    return &processor.Running();
+  } catch (const word::WordError& e) {
+    ShowErrorReport(lateTag, e.Info());
+    return nullptr;
+  }
+}
+
+// The Convert command's error handler: no report, one of two texts depending
+// on whether a process of the word processor is known to run.
+void HandleConvertError() {
+  if (!AnyWordProcessKnown()) {
+    const WordProcessWatch& watch = TheWordProcessWatch();
+    try {
+      if (watch.lookAgain) watch.lookAgain();
+    } catch (...) {
+    }
+  }
+  if (!AnyWordProcessKnown()) {
     UniMsgBox(
         u"It seems like you have not started MS Word yet OR opened any document in it yet. So, please check and "
         u"start MS Word and/or open any MS Word document, for the conversion process to be effected.");
+  } else {
+    UniMsgBox(
+        u"Kovira++ detects a 'situation' wherein you need to close and restart it, for the conversion process "
+        u"to take place.\r\n\r\nThe aforesaid situation usually arises when you 'close MS Word (OR) close and "
+        u"restart MS Word', when Kovira++ is running.");
   }
+}
+
+// Whether the word processor runs with a document, by the road the probe chose;
+// the message of that road when it has none.
+bool WordHasDocument(word::WordProcessor& processor) {
+  if (!useLateBoundWord) {
+    if (processor.Global().DocumentCount() != 0) return true;
+    UniMsgBox(u"You have not started MS Word yet (OR) You have not opened any MS Word document yet.");
+    return false;
+  }
+  // A lookup that finds no running instance raises the error the handler takes.
+  if (processor.Running().DocumentCount() != 0) return true;
+  UniMsgBox(u"You have not opened any MS Word document yet. Or, you have not started MS Word yet.");
+  return false;
 }
 
 }  // namespace
 
+void SetWordProcessWatch(WordProcessWatch watch) { TheWordProcessWatch() = std::move(watch); }
+
 void FontsConverterWindow::cmdConvert_Click() {
   try {
-    word::Application* word =
-        RunningWordWithDocument(u"You have not started MS Word yet (OR) You have not opened any MS Word document yet.");
-    if (!word) return;
+    word::WordProcessor& processor = Service<word::WordProcessor>::Get();
+    ProbeWordEarlyBinding(processor);
+    if (!WordHasDocument(processor)) return;
     if (UniMsgBox(u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before proceeding further."
                   u"\r\n\r\nProceed further now with the conversion process?",
                   kMsgYesNoCancel) != kIdYes)
@@ -663,33 +720,34 @@ void FontsConverterWindow::cmdConvert_Click() {
           u"selected");
       return;
     }
+    const ConversionChoices choices = Choices();
     LabelProgress progress(*this);
     if (to == 0) {
       const std::u16string table = LoadConversionTable(ToUnicodeTableId(from, optNormalQ.Value()));
-      ConvertDocToUnicode(*word, table, Choices(), progress);
+      word::Application* word = ConversionApplication(processor, ConversionErrorTag(true, choices.plainText, true));
+      if (word) ConvertDocToUnicode(*word, table, choices, progress);
     } else if (from == 0) {
       std::u16string table = LoadConversionTable(FromUnicodeTableId(to, chbNewForm.Value() == 1));
-      ConvertDocFromUnicode(*word, table, Choices(), progress);
+      word::Application* word = ConversionApplication(processor, ConversionErrorTag(false, choices.plainText, true));
+      if (word) ConvertDocFromUnicode(*word, table, choices, progress);
     } else {
       UniMsgBox(u"First, convert your text in '" + fromName +
                 u"' font(s) to Unicode. Then, convert the resultant "
                 u"Unicode text to '" +
                 toName + u"' font.");
     }
-  } catch (const word::WordError& e) {
-    ReportWordUnreachable(e);
   } catch (...) {
-    UniMsgBox(
-        u"Kovira++ detects a 'situation' wherein you need to close and restart it, for the conversion process "
-        u"to take place.\r\n\r\nThe aforesaid situation usually arises when you 'close MS Word (OR) close and "
-        u"restart MS Word', when Kovira++ is running.");
+    HandleConvertError();
   }
 }
 
 void FontsConverterWindow::cmdConvertQuotes_Click() {
   try {
-    word::Application* word = RunningWordWithDocument(u"You have not opened any document yet.");
-    if (!word) return;
+    word::WordProcessor& processor = Service<word::WordProcessor>::Get();
+    if (processor.Global().DocumentCount() == 0) {
+      UniMsgBox(u"You have not opened any document yet.");
+      return;
+    }
     if (!(fromEncodingList.ListIndex() == 0 && toEncodingList.ListIndex() >= 1)) {
       UniMsgBox(
           u"To be used only when you wish to convert the existing quotes in your document to NonUnicode "
@@ -704,8 +762,10 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
       return;
     }
     std::u16string table = cmbFromQuote.List(cmbFromQuote.ListIndex()) + u" " + cmbToQuote.List(cmbToQuote.ListIndex());
+    const ConversionChoices choices = Choices();
     LabelProgress progress(*this);
-    ConvertDocFromUnicode(*word, table, Choices(), progress);
+    word::Application* word = ConversionApplication(processor, ConversionErrorTag(false, choices.plainText, true));
+    if (word) ConvertDocFromUnicode(*word, table, choices, progress);
   } catch (const word::WordError& e) {
     // Unlike Convert, the quotes command reports an unreachable word processor in
     // the common error report, with the processor's own number and text.

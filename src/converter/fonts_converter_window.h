@@ -132,4 +132,13 @@ class FontsConverterWindow : public ui::Form {
 // The Tools-menu entry of the converter and the Technical menu's Win1252 table.
 void RegisterConverterTool();
 
+// The program's list of the word processor's running processes, as the
+// Convert command's error handler asks it: whether it holds one, and a fresh
+// look. Without a watch the list is empty.
+struct WordProcessWatch {
+  std::function<bool()> anyKnown;
+  std::function<void()> lookAgain;
+};
+void SetWordProcessWatch(WordProcessWatch watch);
+
 }  // namespace kovira::converter

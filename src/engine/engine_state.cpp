@@ -44,7 +44,41 @@ char16_t Windows1252ToUnicode(int code) {
 bool IsLetterCode(int code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
 bool IsDigitCode(int code) { return code >= '0' && code <= '9'; }
 
+constexpr std::u16string_view kPhoneticSuffix = u"-PhoneticTransliteration";
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (LowerAscii(s[i]) != LowerAscii(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The last "-PhoneticTransliteration" starts at character 8 or later (counted
+// from 1), letter case ignored.
+bool PhoneticSuffixLateEnough(std::u16string_view name) {
+  if (name.size() < kPhoneticSuffix.size()) return false;
+  for (std::size_t at = name.size() - kPhoneticSuffix.size() + 1; at-- > 0;) {
+    if (StartsWithNoCase(name.substr(at), kPhoneticSuffix)) return at + 1 >= 8;
+  }
+  return false;
+}
+
 }  // namespace
+
+EngineKind EngineKindOf(std::u16string_view lfk_name) {
+  if (lfk_name == kBuiltInLfkName) return EngineKind::kBuiltInTamil;
+  return StartsWithNoCase(lfk_name, u"Tamil-") && PhoneticSuffixLateEnough(lfk_name) ? EngineKind::kTamilDataFile
+                                                                                     : EngineKind::kXml;
+}
+
+EngineKind EngineKindAtStart(std::u16string_view lfk_name) {
+  if (lfk_name == kBuiltInLfkName) return EngineKind::kBuiltInTamil;
+  return StartsWithNoCase(lfk_name, u"Tamil") && PhoneticSuffixLateEnough(lfk_name) ? EngineKind::kTamilDataFile
+                                                                                    : EngineKind::kXml;
+}
 
 ScriptInfo ScriptForIndex(int index) {
   const ScriptRow& row = kScriptRows[(index >= 0 && index < kScriptCount) ? index : kHindiIndex];
@@ -75,10 +109,10 @@ Engine::Engine(OutputSink* sink)
 Engine::~Engine() = default;
 
 void Engine::ChangeWord(int remove, std::u16string_view text) {
-  const int held = static_cast<int>(ComposedText.size());
+  const int held = static_cast<int>(composed_text_.size());
   remove = std::clamp(remove, 0, held);
-  ComposedText.resize(ComposedText.size() - static_cast<size_t>(remove));
-  ComposedText.append(text);
+  composed_text_.resize(composed_text_.size() - static_cast<size_t>(remove));
+  composed_text_.append(text);
   OutputText(remove, text);
 }
 
@@ -105,9 +139,9 @@ void Engine::ClearSchemeFlags() {
 }
 
 void Engine::ResetEngine() {
-  ComposedText.clear();
-  KeyCount = 0;
-  KeyHistory.Clear();
+  composed_text_.clear();
+  key_count_ = 0;
+  key_history_.Clear();
   xml_->ClearViramaHeld();
   ClearSchemeFlags();
 }
@@ -135,37 +169,54 @@ void Engine::DispatchTamilKey(int code) {
 
 bool Engine::ApplyModifier() { return modifiers_ != nullptr && modifiers_->ApplyXmod(*this); }
 
+void Engine::EnterKey(char16_t key) {
+  if (key_count_ >= KeyHistoryTable::kLast) key_count_ = 0;
+  ++key_count_;
+  key_history_.Set(key_count_, key);
+}
+
+void Engine::DropLastKey() {
+  key_history_.Set(key_count_, KeyHistoryTable::kEmpty);
+  --key_count_;
+}
+
+void Engine::LoadWord(std::u16string_view keys, std::u16string_view text) {
+  for (std::size_t i = 0; i < keys.size(); ++i) key_history_.Set(static_cast<int>(i) + 1, keys[i]);
+  composed_text_ = text;
+  key_count_ = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
+}
+
 void Engine::AppendKey(char16_t key) {
-  ++KeyCount;
-  KeyHistory.Set(KeyCount, key);
+  ++key_count_;
+  key_history_.Set(key_count_, key);
 }
 
 // The word ends after two full stops or digits in a row; the older history
 // entries stay, as the next key overwrites them from 1 again.
 void Engine::EndWordKeepingHistory() {
-  ComposedText.clear();
-  KeyCount = 0;
+  composed_text_.clear();
+  key_count_ = 0;
   xml_->ClearViramaHeld();
-  DotDigitRun = 0;
+  dot_digit_run_ = 0;
 }
 
 void Engine::TypeChar(int code) {
   if (code == ' ') {
-    DotDigitRun = 0;
+    dot_digit_run_ = 0;
     ResetEngine();
     return;
   }
   if (IsLetterCode(code)) {
     DispatchTamilKey(code);
-    DotDigitRun = 0;
+    dot_digit_run_ = 0;
     return;
   }
   const bool builtin = IsBuiltInLfk();
   const int modifier = ModifierCharCode();
   if (code == '.' || IsDigitCode(code) || code == '`') {
     bool modifier_ran = false;
-    if (DotDigitRun != 1) {
-      DotDigitRun = 1;
+    if (dot_digit_run_ != 1) {
+      dot_digit_run_ = 1;
     } else {
       bool applied = false;
       if (builtin && modifier == code) {
@@ -175,7 +226,7 @@ void Engine::TypeChar(int code) {
       if (!applied) EndWordKeepingHistory();
     }
     if (modifier != '`') {
-      ComposedText.push_back(static_cast<char16_t>(code));
+      composed_text_.push_back(static_cast<char16_t>(code));
       AppendKey(static_cast<char16_t>(code));
     }
     if (code != '`') {
@@ -188,7 +239,7 @@ void Engine::TypeChar(int code) {
   }
   const bool modifier_key = builtin && ((code == 220 && modifier == '\\') || (code == 192 && modifier == '`'));
   if (modifier_key) {
-    DotDigitRun = 0;
+    dot_digit_run_ = 0;
     if (!ApplyModifier()) {
       ResetEngine();
       const auto ch = static_cast<char16_t>(modifier);
@@ -196,12 +247,12 @@ void Engine::TypeChar(int code) {
     }
     return;
   }
-  DotDigitRun = 0;
+  dot_digit_run_ = 0;
   ResetEngine();
   if (code > kKeypadCodeOffset) {
     const int k = code - kKeypadCodeOffset;
-    if (k >= 1 && k <= 126 && SpecialCodes[k] != 0) {
-      const char16_t ch = Windows1252ToUnicode(SpecialCodes[k]);
+    if (k >= 1 && k <= 126 && special_codes_[k] != 0) {
+      const char16_t ch = Windows1252ToUnicode(special_codes_[k]);
       OutputText(0, std::u16string_view(&ch, 1));
     }
   }
@@ -219,7 +270,7 @@ void Engine::TypeCharPad(int code) {
   const auto ch = static_cast<char16_t>(code);
   if (code == '.' || IsDigitCode(code)) {
     OutputText(0, std::u16string_view(&ch, 1));
-    ComposedText.push_back(ch);
+    composed_text_.push_back(ch);
     AppendKey(ch);
     return;
   }
@@ -227,7 +278,7 @@ void Engine::TypeCharPad(int code) {
   if (builtin && code == ModifierCharCode()) {
     if (!ApplyModifier()) {
       OutputText(0, std::u16string_view(&ch, 1));
-      ComposedText.push_back(ch);
+      composed_text_.push_back(ch);
       AppendKey(ch);
     }
     return;

@@ -71,12 +71,24 @@ std::u16string_view ScriptLanguageName(int index);
 // The script index of a language name (exact comparison); 0 when it is not listed.
 int ScriptIndexOfLanguage(std::u16string_view language);
 
+// For each character code 1..126 typed in a data-file LFK, the Windows-1252
+// code typed in its place (0 = nothing).
+using SpecialCodeTable = std::array<std::uint8_t, 127>;
+
 // TypeChar(kKeypadCodeOffset + c) types keypad character c (1..126) of a
 // data-file LFK through SpecialCodes; codes at or below it are ordinary keys.
 inline constexpr int kKeypadCodeOffset = 1000;
 
-// How a key is typed, chosen by the current LFK's name.
+// How a key is typed. Decided once, when an LFK is chosen for typing.
 enum class EngineKind { kBuiltInTamil = 1, kTamilDataFile = 11, kXml = 10000 };
+
+// The kind an LFK is switched to by its name: the built-in scheme for its exact
+// name only; a Tamil data file for "Tamil-" ... "-PhoneticTransliteration" (the
+// last one starting at character 8 or later), letter case ignored; else XML.
+EngineKind EngineKindOf(std::u16string_view lfk_name);
+// The kind when typing is started for the current LFK: any name beginning with
+// "Tamil" (not only "Tamil-") passes the data-file test here.
+EngineKind EngineKindAtStart(std::u16string_view lfk_name);
 
 // A scheme that turns letter keys into the word's text: the built-in Tamil
 // scheme, its extended-modifier variant, the Tamil data-file scheme.
@@ -109,10 +121,20 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // ---- Word state (read and written by the schemes and the dispatcher) ----
-  std::u16string ComposedText;  // what the engine has produced for the current word
-  KeyHistoryTable KeyHistory;   // the word's keys, see above
-  int KeyCount = 0;             // KeyHistory[KeyCount] is the latest key
+  // ---- The current word ----
+  // What the engine has produced for the current word.
+  const std::u16string& ComposedText() const { return composed_text_; }
+  // The word's keys, see above; KeyHistory()[KeyCount()] is the latest.
+  const KeyHistoryTable& KeyHistory() const { return key_history_; }
+  int KeyCount() const { return key_count_; }
+  // A scheme enters the word's next key; after the last entry the count starts
+  // again at 1.
+  void EnterKey(char16_t key);
+  // Takes the latest key off the word's history.
+  void DropLastKey();
+  // The word goes on from text already on the screen, which these keys type
+  // (one per entry from 1; those beyond the last entry are counted no more).
+  void LoadWord(std::u16string_view keys, std::u16string_view text);
 
   // ---- Output ----
   // Erases backspaces characters before the caret and types text (nothing in mode 2).
@@ -141,10 +163,16 @@ class Engine {
   static constexpr std::u16string_view kSriSa = u"\u0BB8\u0BCD\u0BB0\u0BC0";
   static constexpr std::u16string_view kSriSha = u"\u0BB6\u0BCD\u0BB0\u0BC0";
 
-  // The current LFK; its name decides the engine kind.
-  void SetCurrentLfkName(std::u16string_view name) { current_lfk_name_ = name; }
+  // The current LFK and the kind it is typed with, as the LFK switch decided.
+  void SetCurrentLfk(std::u16string_view name, EngineKind kind) {
+    current_lfk_name_ = name;
+    kind_ = kind;
+  }
+  // The kind by the name, as a switch decides it (the pads, the tools).
+  void SetCurrentLfkName(std::u16string_view name) { SetCurrentLfk(name, EngineKindOf(name)); }
   const std::u16string& CurrentLfkName() const { return current_lfk_name_; }
-  bool IsBuiltInLfk() const { return current_lfk_name_ == kBuiltInLfkName; }
+  EngineKind Kind() const { return kind_; }
+  bool IsBuiltInLfk() const { return kind_ == EngineKind::kBuiltInTamil; }
 
   // ---- Entry points ----
   // Ends the current word.
@@ -156,8 +184,9 @@ class Engine {
   void TypeChar(int code);
   void TypeCharPad(int code);
   void DispatchTamilKey(int code);
-  std::u16string GetComposedText() const { return ComposedText; }
-  void SetComposedText(std::u16string_view text) { ComposedText = text; }
+  std::u16string GetComposedText() const { return composed_text_; }
+  // Replaces the word's text without any output.
+  void SetComposedText(std::u16string_view text) { composed_text_ = text; }
 
   // ---- XML keymaps ----
   XmlMatcher& Xml() { return *xml_; }
@@ -173,10 +202,11 @@ class Engine {
 
   // The Windows-1252 code typed for a keypad character code k (1..126) by a
   // data-file LFK; 0 for none. Filled by the data-file loader.
-  std::array<std::uint8_t, 127> SpecialCodes{};
+  const SpecialCodeTable& SpecialCodes() const { return special_codes_; }
+  void SetSpecialCodes(const SpecialCodeTable& codes) { special_codes_ = codes; }
 
   // 1 while the previous key given to TypeChar was a full stop, digit or backquote.
-  int DotDigitRun = 0;
+  int DotDigitRun() const { return dot_digit_run_; }
 
  private:
   void EndWordKeepingHistory();
@@ -184,11 +214,17 @@ class Engine {
   bool ApplyModifier();
   void AppendKey(char16_t key);
 
+  std::u16string composed_text_;
+  KeyHistoryTable key_history_;
+  int key_count_ = 0;
+  SpecialCodeTable special_codes_{};
+  int dot_digit_run_ = 0;
   Output output_;
   int script_index_ = 0;
   ScriptInfo script_;
   std::u16string virama_text_;
   std::u16string current_lfk_name_;
+  EngineKind kind_ = EngineKind::kXml;
   std::unique_ptr<XmlMatcher> xml_;
   LetterScheme* builtin_scheme_ = nullptr;
   LetterScheme* xmods_scheme_ = nullptr;

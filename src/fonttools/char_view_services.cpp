@@ -3,12 +3,47 @@
 #include "fonttools/unicode_fonts_lister.h"
 #include "ui/form.h"
 
+#include <utility>
+
 namespace kovira {
+namespace fonttools {
+
+ProgramWait::ProgramWait(std::unique_ptr<RunningProgram> program, std::int64_t startMs, int timeoutMs)
+    : program_(std::move(program)), deadlineMs_(startMs + timeoutMs) {}
+
+ProgramWait::~ProgramWait() { Cancel(); }
+
+ProgramWait::State ProgramWait::Poll(std::int64_t nowMs) {
+  if (state_ != State::kRunning) return state_;
+  if (!program_ || program_->Ended()) {
+    state_ = State::kEnded;
+  } else if (nowMs >= deadlineMs_) {
+    program_->End();
+    state_ = State::kTimedOut;
+  }
+  return state_;
+}
+
+void ProgramWait::Cancel() {
+  if (state_ != State::kRunning) return;
+  if (program_ && !program_->Ended()) {
+    program_->End();
+    state_ = State::kTimedOut;
+  } else {
+    state_ = State::kEnded;
+  }
+}
+
+}  // namespace fonttools
+
 namespace {
 
 class NoPrograms final : public fonttools::HiddenProgramRunner {
  public:
-  bool RunAndWait(std::u16string_view, std::u16string_view, std::u16string_view, int) override { return false; }
+  std::unique_ptr<fonttools::RunningProgram> Start(std::u16string_view, std::u16string_view,
+                                                   std::u16string_view) override {
+    return nullptr;
+  }
 };
 
 class LoadedLister final : public fonttools::UnicodeFontLists {

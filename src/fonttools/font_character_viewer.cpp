@@ -6,6 +6,7 @@
 #include "fonttools/char_view_services.h"
 #include "fonttools/glyph_lister.h"
 #include "shared/clipboard.h"
+#include "shared/clock.h"
 #include "shared/code_points.h"
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
@@ -41,6 +42,9 @@ constexpr std::u16string_view kUntickBmpQuestion =
 std::u16string First31(std::u16string_view name) { return std::u16string(name.substr(0, 31)); }
 
 ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
+
+// How often the window looks at the glyph lister while it waits.
+constexpr int kListerPollMs = 50;
 
 // Sets a flag for the scope (guards against handlers that code itself raises).
 class FlagScope {
@@ -211,6 +215,7 @@ void FontCharacterViewer::ConnectHandlers() {
   optWin1252.onClick.Connect([this] { optDisplay_Click(4); });
   lSize.onClick.Connect([this] { lSize_Click(); });
   numberPaintTimer.onTimer.Connect([this] { numberPaintTimer_Timer(); });
+  listerWaitTimer.onTimer.Connect([this] { listerWaitTimer_Timer(); });
   tUnival.onChange.Connect([this] { tUnival_KeyUp(); });
   rtbUniChar.onChange.Connect([this] { rtbUniChar_KeyUp(); });
   bwFirst.onClick.Connect([this] { bwSrch_Click(1); });
@@ -234,7 +239,8 @@ void FontCharacterViewer::OnLoad() {
     charGrid.SetRowHeight(0, 645);
     FormatCharPreview();
     ShowFontList();
-    numberPaintTimer.SetInterval(10);
+    // A detection still waiting for the glyph lister starts the painter when it ends.
+    if (!Detecting()) numberPaintTimer.SetInterval(10);
     ui::FormLoadHook(*this);
     fontGrid.SetFocus();
     if (fontGrid.Rows() > 0) {
@@ -268,7 +274,20 @@ void FontCharacterViewer::OnResize() {
   }
 }
 
-void FontCharacterViewer::OnUnload(bool&, ui::UnloadReason) { numberPaintTimer.SetInterval(0); }
+void FontCharacterViewer::OnUnload(bool&, ui::UnloadReason) {
+  numberPaintTimer.SetInterval(0);
+  listerWaitTimer.SetInterval(0);
+  if (detection_) {
+    // The lister is ended with the window: its answer would be for nobody.
+    detection_.reset();
+    detectingChars_ = 0;
+    Desk().SetWaitPointer(false);
+    try {
+      ResetGlyphListAnswer();
+    } catch (...) {
+    }
+  }
+}
 
 // ---- the font list ----
 
@@ -348,9 +367,6 @@ void FontCharacterViewer::fontGrid_CellClick(int, int, int button) {
     tFont.SetText(charGrid.Font().name);
     settingFontBox_ = false;
     DetectFontChars(charGrid.Font().name);
-    const std::u16string& corner = charGrid.TextMatrix(0, 0);
-    const std::size_t crlf = corner.find(u"\r\n");
-    if (crlf != std::u16string::npos) lblChars.SetCaption(corner.substr(0, crlf) + u" characters");
   } catch (...) {
     settingFontBox_ = false;
     numberPaintTimer.SetInterval(10);
@@ -501,17 +517,24 @@ std::u16string FontCharacterViewer::FaceNameForLister(const std::u16string& font
   return fontName;
 }
 
-void FontCharacterViewer::RunGlyphLister(const std::u16string& fontName, std::vector<std::int32_t>& codePoints,
-                                         bool& listed) {
+std::optional<ProgramWait> FontCharacterViewer::StartGlyphLister(const std::u16string& fontName) {
   const std::u16string folder = GlyphListerFolder();
   const auto parameters = GlyphListerParameters(FaceNameForLister(fontName));
-  const bool ran = parameters && Service<HiddenProgramRunner>::Get().RunAndWait(
-                                     folder + std::u16string(kGlyphListerExe), *parameters, folder, kGlyphListerWaitMs);
-  if (!ran) {
-    UniMsgBox(kListerFailedMessage, kMsgOk);
-    return;
+  std::unique_ptr<RunningProgram> lister;
+  if (parameters) {
+    // No answer left from an earlier run can pass for this font's.
+    ResetGlyphListAnswer();
+    lister = Service<HiddenProgramRunner>::Get().Start(folder + std::u16string(kGlyphListerExe), *parameters, folder);
   }
-  const TextFileContent answer = ReadTextFile(folder + std::u16string(kGlyphListAnswerFile));
+  if (!lister) {
+    UniMsgBox(kListerFailedMessage, kMsgOk);
+    return std::nullopt;
+  }
+  return ProgramWait(std::move(lister), NowMs(), kGlyphListerWaitMs);
+}
+
+void FontCharacterViewer::ReadGlyphListAnswer(std::vector<std::int32_t>& codePoints, bool& listed) {
+  const TextFileContent answer = ReadTextFile(GlyphListerFolder() + std::u16string(kGlyphListAnswerFile));
   const GlyphListAnswer parsed = ParseGlyphListAnswer(answer.text);
   listed = parsed.hasContent;
   codePoints.insert(codePoints.end(), parsed.codePoints.begin(), parsed.codePoints.end());
@@ -531,45 +554,101 @@ void FontCharacterViewer::ResetGlyphListAnswer() {
   WriteTextFile(answer, kGlyphListAnswerReset, TextEncoding::kUtf16Le);
 }
 
+// A font's characters being found: the BMP part is known, the glyph lister may
+// still be working on the rest.
+struct FontCharacterViewer::Detection {
+  std::u16string fontName;
+  bool noRanges = false;
+  std::vector<std::int32_t> codePoints;
+  std::optional<ProgramWait> lister;
+};
+
+FontCharacterViewer::~FontCharacterViewer() = default;
+
 void FontCharacterViewer::DetectFontChars(const std::u16string& fontName) {
   Desk().SetWaitPointer(true);
   detectingChars_ = 1;
   try {
+    auto detection = std::make_unique<Detection>();
+    detection->fontName = fontName;
     const auto coverage = Service<FontCoverageSource>::Get().UnicodeRanges(fontName);
     const std::vector<GlyphRange> ranges = coverage ? coverage->ranges : std::vector<GlyphRange>{};
-    std::vector<std::int32_t> codePoints;
-    {
-      for (const GlyphRange& range : ranges) {
-        const auto some = BmpCodePointsOfRanges({range});
-        codePoints.insert(codePoints.end(), some.begin(), some.end());
-        ui::DoEvents();
-      }
+    detection->noRanges = ranges.empty();
+    for (const GlyphRange& range : ranges) {
+      const auto some = BmpCodePointsOfRanges({range});
+      detection->codePoints.insert(detection->codePoints.end(), some.begin(), some.end());
+      ui::DoEvents();
     }
-    bool listed = false;
-    if (!mniFromBmpOnly.Checked()) RunGlyphLister(fontName, codePoints, listed);
-    ResetGlyphListAnswer();
-    layout_.Build(codePoints, Win1252Layout(), tables_);
-    filledArrangement_ = CurrentArrangement();
-    FillCharGrid(charGrid, layout_, filledArrangement_, listed, fontName);
-    detectingChars_ = 0;
-    repaintNumbers_ = 1;
-    numberPaintTimer.SetInterval(10);
-    Desk().SetWaitPointer(false);
-    if (ranges.empty()) {
-      // The grid now says 0 characters rather than showing the previous font's.
-      ShowErrorReport(u"tv-GFM",
-                      ErrorInfo{5, u"Kovira++", u"The system reports no characters for the font '" + fontName + u"'."});
-    }
+    if (!mniFromBmpOnly.Checked()) detection->lister = StartGlyphLister(fontName);
+    detection_ = std::move(detection);
+    ContinueDetection();
   } catch (...) {
-    Desk().SetWaitPointer(false);
-    detectingChars_ = 0;
-    numberPaintTimer.SetInterval(10);
-    try {
-      ResetGlyphListAnswer();
-    } catch (...) {
-    }
-    ReportCurrentException(u"tv-GFM");
+    EndDetectionAfterError();
   }
+}
+
+void FontCharacterViewer::ContinueDetection() {
+  Detection& d = *detection_;
+  bool listed = false;
+  if (d.lister) {
+    // The window goes on with its messages (and the keyboard hook with its keys)
+    // while the lister works; a lister past its time-out is ended and its answer
+    // read as far as it got.
+    if (d.lister->Poll(NowMs()) == ProgramWait::State::kRunning) {
+      listerWaitTimer.SetInterval(kListerPollMs);
+      return;
+    }
+    listerWaitTimer.SetInterval(0);
+    ReadGlyphListAnswer(d.codePoints, listed);
+  }
+  ResetGlyphListAnswer();
+  layout_.Build(d.codePoints, Win1252Layout(), tables_);
+  filledArrangement_ = CurrentArrangement();
+  FillCharGrid(charGrid, layout_, filledArrangement_, listed, d.fontName);
+  const std::unique_ptr<Detection> done = std::move(detection_);
+  detectingChars_ = 0;
+  repaintNumbers_ = 1;
+  numberPaintTimer.SetInterval(10);
+  Desk().SetWaitPointer(false);
+  ShowCharCount();
+  if (done->noRanges) {
+    // The grid now says 0 characters rather than showing the previous font's.
+    ShowErrorReport(u"tv-GFM", ErrorInfo{5, u"Kovira++",
+                                         u"The system reports no characters for the font '" + done->fontName + u"'."});
+  }
+}
+
+void FontCharacterViewer::listerWaitTimer_Timer() {
+  if (!detection_) {
+    listerWaitTimer.SetInterval(0);
+    return;
+  }
+  try {
+    ContinueDetection();
+  } catch (...) {
+    EndDetectionAfterError();
+  }
+}
+
+// Called inside a handler of the error: ends the detection and reports it.
+void FontCharacterViewer::EndDetectionAfterError() {
+  listerWaitTimer.SetInterval(0);
+  detection_.reset();
+  Desk().SetWaitPointer(false);
+  detectingChars_ = 0;
+  numberPaintTimer.SetInterval(10);
+  try {
+    ResetGlyphListAnswer();
+  } catch (...) {
+  }
+  ReportCurrentException(u"tv-GFM");
+  ShowCharCount();
+}
+
+void FontCharacterViewer::ShowCharCount() {
+  const std::u16string& corner = charGrid.TextMatrix(0, 0);
+  const std::size_t crlf = corner.find(u"\r\n");
+  if (crlf != std::u16string::npos) lblChars.SetCaption(corner.substr(0, crlf) + u" characters");
 }
 
 std::u16string FontCharacterViewer::CharCellTip(int row, int col) const {

@@ -5,9 +5,12 @@
 // number and by character, the navigation buttons and the copy of the selected
 // characters.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fonttools/char_view_services.h"
 #include "fonttools/font_chars.h"
 #include "fonttools/number_painter.h"
 #include "fonttools/win1252_layout.h"
@@ -23,6 +26,7 @@ namespace kovira::fonttools {
 class FontCharacterViewer : public ui::Form {
  public:
   FontCharacterViewer();
+  ~FontCharacterViewer() override;
 
   // ---- the font panel ----
   ui::Frame fraFontsArea{*this, u"fraFontsArea"};
@@ -59,6 +63,8 @@ class FontCharacterViewer : public ui::Form {
   ui::CommandButton bwLast{*this, u"bwSrch", u"Last", 4};
   ui::CommandButton bCopy{*this, u"bCopy", u"Copy The Selected Characters"};
   ui::Timer numberPaintTimer{*this, u"numberPaintTimer", 0};
+  // Looks at the glyph lister while the window waits for it.
+  ui::Timer listerWaitTimer{*this, u"listerWaitTimer", 0};
   // ---- menus ----
   ui::MenuItem mnuOptions{*this, u"mnuOptions", u"Options"};
   ui::MenuItem mniFromBmpOnly{*this, u"mniFromBmpOnly", u"Show characters from BMP alone", &mnuOptions};
@@ -91,6 +97,9 @@ class FontCharacterViewer : public ui::Form {
   void lSize_Click();
   void FormatCharPreview();
   void numberPaintTimer_Timer();
+  void listerWaitTimer_Timer();
+  // Whether a font's characters are still being found (the glyph lister is waited for).
+  bool Detecting() const { return detection_ != nullptr; }
 
   // Character search and selection.
   void GoToCharCell(int index);
@@ -117,10 +126,16 @@ class FontCharacterViewer : public ui::Form {
   bool Win1252Layout() const { return optWin1252.Value(); }
   void ScrollFoundCellIntoView();
   void SelectCharGridCell(int row, int col);
+  struct Detection;
   std::u16string FaceNameForLister(const std::u16string& fontName);
-  void RunGlyphLister(const std::u16string& fontName, std::vector<std::int32_t>& codePoints, bool& listed);
+  std::optional<ProgramWait> StartGlyphLister(const std::u16string& fontName);
+  void ReadGlyphListAnswer(std::vector<std::int32_t>& codePoints, bool& listed);
   void ResetGlyphListAnswer();
+  void ContinueDetection();
+  void EndDetectionAfterError();
+  void ShowCharCount();
 
+  std::unique_ptr<Detection> detection_;
   Win1252Tables tables_;
   FontCharLayout layout_;
   Arrangement filledArrangement_ = Arrangement::Consolidated;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "fonttools/font_bytes.h"
+#include "shared/file_system.h"
 
 namespace kovira::fonttools {
 
@@ -22,35 +23,12 @@ std::u16string NameText(const Reader& r, std::size_t at, std::size_t length, std
   return text;
 }
 
-}  // namespace
-
-std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes) {
-  const Reader r(bytes);
-  if (!r.Has(0, 12)) return std::nullopt;
-  std::size_t font = 0;
-  if (r.U32(0) == FontTag('t', 't', 'c', 'f')) {
-    if (!r.Has(12, 4)) return std::nullopt;
-    font = r.U32(12);
-    if (!r.Has(font, 12)) return std::nullopt;
-  }
-  const std::uint32_t version = r.U32(font);
-  if (version != 0x00010000 && version != FontTag('O', 'T', 'T', 'O') && version != FontTag('t', 'r', 'u', 'e')) {
-    return std::nullopt;
-  }
-  FontFileNames names;
-  names.postScriptOutlines = version == FontTag('O', 'T', 'T', 'O');
-  const std::uint16_t tables = r.U16(font + 4);
-  std::size_t nameTable = 0, nameLength = 0;
-  for (std::size_t i = 0; i < tables; ++i) {
-    const std::size_t entry = font + 12 + i * 16;
-    if (!r.Has(entry, 16)) return std::nullopt;
-    if (r.U32(entry) == FontTag('n', 'a', 'm', 'e')) {
-      nameTable = r.U32(entry + 8);
-      nameLength = r.U32(entry + 12);
-      break;
-    }
-  }
+// The names in the "name" table at nameTable (nameLength bytes) of r.
+std::optional<FontFileNames> NamesOfTable(const Reader& r, std::size_t nameTable, std::size_t nameLength,
+                                          bool postScriptOutlines) {
   if (nameLength < 6 || !r.Has(nameTable, nameLength)) return std::nullopt;
+  FontFileNames names;
+  names.postScriptOutlines = postScriptOutlines;
   const std::size_t count = r.U16(nameTable + 2);
   const std::size_t storage = nameTable + r.U16(nameTable + 4);
   // The best text of each name id: Windows English first, then any Windows or
@@ -79,6 +57,66 @@ std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& 
   names.fullName = text(4);
   if (names.family.empty()) return std::nullopt;
   return names;
+}
+
+// Where a font's tables begin: 0, or the first font's offset in a collection.
+std::optional<std::size_t> FirstFontAt(const Reader& r) {
+  if (!r.Has(0, 12)) return std::nullopt;
+  if (r.U32(0) != FontTag('t', 't', 'c', 'f')) return 0;
+  if (!r.Has(12, 4)) return std::nullopt;
+  return r.U32(12);
+}
+
+bool IsFontVersion(std::uint32_t version) {
+  return version == 0x00010000 || version == FontTag('O', 'T', 'T', 'O') || version == FontTag('t', 'r', 'u', 'e');
+}
+
+// The "name" entry of the table directory that starts at font + 12 (tables entries).
+std::optional<std::pair<std::size_t, std::size_t>> NameEntry(const Reader& r, std::size_t directory,
+                                                             std::size_t tables) {
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = directory + i * 16;
+    if (!r.Has(entry, 16)) return std::nullopt;
+    if (r.U32(entry) == FontTag('n', 'a', 'm', 'e'))
+      return std::make_pair<std::size_t, std::size_t>(r.U32(entry + 8), r.U32(entry + 12));
+  }
+  return std::make_pair<std::size_t, std::size_t>(0, 0);
+}
+
+}  // namespace
+
+std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes) {
+  const Reader r(bytes);
+  const auto font = FirstFontAt(r);
+  if (!font || !r.Has(*font, 12)) return std::nullopt;
+  const std::uint32_t version = r.U32(*font);
+  if (!IsFontVersion(version)) return std::nullopt;
+  const auto name = NameEntry(r, *font + 12, r.U16(*font + 4));
+  if (!name) return std::nullopt;
+  return NamesOfTable(r, name->first, name->second, version == FontTag('O', 'T', 'T', 'O'));
+}
+
+std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::uint64_t& fileSize) {
+  const auto part = [&](std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes) {
+    return Files().ReadPart(path, offset, count, bytes, fileSize).ok() && bytes.size() == count;
+  };
+  std::vector<std::uint8_t> head;  // 12 bytes of a font, 16 of a collection's header
+  if (!Files().ReadPart(path, 0, 16, head, fileSize).ok()) return std::nullopt;
+  const auto font = FirstFontAt(Reader(head));
+  if (!font) return std::nullopt;
+  std::vector<std::uint8_t> offsetTable;
+  if (!part(*font, 12, offsetTable)) return std::nullopt;
+  const Reader offsets(offsetTable);
+  const std::uint32_t version = offsets.U32(0);
+  if (!IsFontVersion(version)) return std::nullopt;
+  const std::size_t tables = offsets.U16(4);
+  std::vector<std::uint8_t> directory;
+  if (tables > 0 && !part(*font + 12, tables * 16, directory)) return std::nullopt;
+  const auto name = NameEntry(Reader(directory), 0, tables);
+  if (!name || name->second < 6) return std::nullopt;
+  std::vector<std::uint8_t> nameTable;
+  if (!part(name->first, name->second, nameTable)) return std::nullopt;
+  return NamesOfTable(Reader(nameTable), 0, nameTable.size(), version == FontTag('O', 'T', 'T', 'O'));
 }
 
 }  // namespace kovira::fonttools

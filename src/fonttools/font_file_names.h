@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovira::fonttools {
@@ -17,5 +18,9 @@ struct FontFileNames {
 };
 
 std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes);
+
+// The same from the font file at path, reading only its table directory and its
+// "name" table; fileSize gets the file's size.
+std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::uint64_t& fileSize);
 
 }  // namespace kovira::fonttools

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "fonttools/font_file_names.h"
 #include "shared/code_points.h"
+#include "shared/file_system.h"
 #include "shared/text_file.h"
 #include "ui/grid.h"
 #include "ui/text_compare.h"
@@ -49,6 +51,57 @@ void WriteFileRow(ui::Grid& grid, FileNameTips& tips, int row, const FontFileInf
 }
 
 }  // namespace
+
+std::unique_ptr<FontFolderListing> FontFolderSource::StartListing() {
+  // All of Items() in the first step.
+  class AllAtOnce final : public FontFolderListing {
+   public:
+    explicit AllAtOnce(FontFolderSource& source) : source_(source) {}
+    bool Step() override {
+      items_ = source_.Items();
+      return true;
+    }
+    std::vector<FontFolderItem> TakeItems() override { return std::move(items_); }
+
+   private:
+    FontFolderSource& source_;
+    std::vector<FontFolderItem> items_;
+  };
+  return std::make_unique<AllAtOnce>(*this);
+}
+
+std::optional<FontFileFacts> ReadFontFileFacts(const std::u16string& folder, const std::u16string& name) {
+  const std::size_t dot = name.rfind(u'.');
+  const std::u16string extension = dot == std::u16string::npos ? u"" : ui::FoldCase(name.substr(dot));
+  if (extension != u".ttf" && extension != u".otf" && extension != u".ttc" && extension != u".fon") {
+    return std::nullopt;
+  }
+  const std::u16string path = folder + name;
+  std::uint64_t size = 0;
+  std::vector<std::uint8_t> none;
+  if (!Files().ReadPart(path, 0, 0, none, size).ok()) return std::nullopt;  // unreadable: left out
+  const auto names = ReadFontFileNamesOf(path, size);
+  FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", size};
+  if (names) {
+    fact.family = names->family;
+    fact.style = names->style;
+    fact.type = names->postScriptOutlines || extension == u".otf" ? u"OpenType" : u"TrueType";
+  } else if (extension == u".fon") {
+    fact.type = u"Raster";
+  }
+  return fact;
+}
+
+FontFileWalk::FontFileWalk(std::u16string folder) : folder_(std::move(folder)) {
+  if (!folder_.empty()) names_ = UniDir(folder_);
+}
+
+bool FontFileWalk::Step(std::size_t count) {
+  for (std::size_t n = 0; n < count && !Done(); ++n) {
+    if (auto fact = ReadFontFileFacts(folder_, names_[next_++])) facts_.push_back(std::move(*fact));
+  }
+  return Done();
+}
 
 std::vector<FontFolderItem> GroupFontFiles(const std::vector<FontFileFacts>& files) {
   std::vector<FontFolderItem> items;

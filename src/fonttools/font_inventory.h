@@ -3,6 +3,8 @@
 // the grouped grid (the styles of a family stacked in its cells, one per line) and
 // one row per style file in the individual grid.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +34,26 @@ struct FontFolderItem {
   std::vector<FontFileInfo> styles;  // a family folder
 };
 
+// A listing of the Fonts folder made a few items at a time, so that the window's
+// thread goes on with its messages in between.
+class FontFolderListing {
+ public:
+  virtual ~FontFolderListing() = default;
+  // Lists a few more items; true once the listing is complete. Throws when the
+  // folder cannot be listed.
+  virtual bool Step() = 0;
+  // The items in the folder's order, once Step has answered true.
+  virtual std::vector<FontFolderItem> TakeItems() = 0;
+};
+
 // The Fonts folder as the system shows it.
 class FontFolderSource {
  public:
   virtual ~FontFolderSource() = default;
   // The items in the folder's order; throws when the folder cannot be listed.
   virtual std::vector<FontFolderItem> Items() = 0;
+  // A listing made step by step; by default the items all come in one step.
+  virtual std::unique_ptr<FontFolderListing> StartListing();
 };
 
 // The facts of one font file, before grouping.
@@ -47,6 +63,28 @@ struct FontFileFacts {
   std::u16string style;
   std::u16string type;
   std::uint64_t bytes = 0;
+};
+
+// The facts of the file name in folder (ending in "\\") from the file's own table
+// directory and "name" table (nothing else of the file is read); nothing when it
+// is not a font file by its extension or cannot be read.
+std::optional<FontFileFacts> ReadFontFileFacts(const std::u16string& folder, const std::u16string& name);
+
+// The font files of one folder, read a few at a time.
+class FontFileWalk {
+ public:
+  // Lists the folder's file names; an empty folder name lists nothing.
+  explicit FontFileWalk(std::u16string folder);
+  // Reads up to count more files; true once every file is read.
+  bool Step(std::size_t count);
+  bool Done() const { return next_ >= names_.size(); }
+  const std::vector<FontFileFacts>& Facts() const { return facts_; }
+
+ private:
+  std::u16string folder_;
+  std::vector<std::u16string> names_;
+  std::size_t next_ = 0;
+  std::vector<FontFileFacts> facts_;
 };
 
 // Files of one family (letter case ignored) become a family folder, in the order of

@@ -4,6 +4,7 @@
 
 #include "fonttools/font_coverage.h"
 #include "fonttools/styles_grid_rules.h"
+#include "shared/clock.h"
 #include "shared/exception_report.h"
 #include "shared/msgbox.h"
 #include "shared/tools/tool_catalogue.h"
@@ -75,6 +76,7 @@ void FontsAndStylesWindow::ConnectHandlers() {
   }
   TimerGroup.onTimer.Connect([this] { TimerGroup_Timer(); });
   TimerIndiv.onTimer.Connect([this] { TimerIndiv_Timer(); });
+  listingTimer.onTimer.Connect([this] { listingTimer_Timer(); });
 }
 
 std::u16string FontsAndStylesWindow::FileNameTip(const ui::Grid& grid, int row) const {
@@ -86,13 +88,23 @@ std::u16string FontsAndStylesWindow::FileNameTip(const ui::Grid& grid, int row) 
 
 void FontsAndStylesWindow::OnLoad() {
   try {
-    Desk().SetWaitPointer(true);
+    Desk().SetWaitPointer(true);  // until FinishLoad
     ui::SetupFormWithVersion(*this);
     fileNameColMinWidth_ = 2490;
     for (int c = 1; c < kStylesCols; ++c) groupedStylesGrid.SetTextMatrix(0, c, kHeaders[c]);
     individualStylesGrid.SetCols(groupedStylesGrid.Cols());
     for (int c = 0; c < kStylesCols; ++c) individualStylesGrid.SetTextMatrix(0, c, groupedStylesGrid.TextMatrix(0, c));
-    SetNumberColumn();
+    StartListing(AfterListing::kLoad);
+  } catch (...) {
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    ReportCurrentException(u"styles-Load");
+  }
+}
+
+void FontsAndStylesWindow::FinishLoad() {
+  try {
     SetStatusPanels();
     SetMenuItemBold(1);
     modeFlags_ = {0, 1, 0, 0, 0, 0};
@@ -123,6 +135,15 @@ void FontsAndStylesWindow::OnLoad() {
   }
 }
 
+void FontsAndStylesWindow::OnUnload(bool&, ui::UnloadReason) {
+  if (!Listing()) return;
+  // A listing cut short by the closing window: nothing is left waiting or busy.
+  listingTimer.SetInterval(0);
+  folderListing_.reset();
+  Desk().SetWaitPointer(false);
+  if (afterListing_ == AfterListing::kLoad) Desk().SetWaitPointer(false);
+}
+
 void FontsAndStylesWindow::OnResize() {
   const int minWidth = 1000 * ui::TwipsPerPixelXValue();
   // Narrower than 1000 pixels snaps back; the controls then follow the new width.
@@ -149,7 +170,10 @@ void FontsAndStylesWindow::SizeNumberColumn(ui::Grid& grid) {
   grid.SetTextMatrix(0, 0, u"No.");
 }
 
-void FontsAndStylesWindow::SetNumberColumn() {
+void FontsAndStylesWindow::SetNumberColumn() { StartListing(AfterListing::kRefresh); }
+
+void FontsAndStylesWindow::StartListing(AfterListing after) {
+  if (Listing()) return;
   try {
     Desk().SetWaitPointer(true);
     groupedStylesGrid.SetRedraw(false);
@@ -159,11 +183,68 @@ void FontsAndStylesWindow::SetNumberColumn() {
     individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(),
                               groupedStylesGrid.Height());
     SizeNumberColumn(individualStylesGrid);
+    afterListing_ = after;
     try {
-      listing_ = ListFontsAndStyles(Service<FontFolderSource>::Get().Items(), groupedStylesGrid, individualStylesGrid);
-      multiStyleFontCount_ = listing_.multiStyleFontCount;
+      folderListing_ = Service<FontFolderSource>::Get().StartListing();
     } catch (...) {
       ReportCurrentException(u"styles-lfas");
+      EndListing(nullptr);
+      return;
+    }
+    StepListing();
+  } catch (...) {
+    folderListing_.reset();
+    Desk().SetWaitPointer(false);
+    groupedStylesGrid.SetRedraw(true);
+    individualStylesGrid.SetRedraw(true);
+    ReportCurrentException(u"Styles-BG");
+  }
+}
+
+void FontsAndStylesWindow::StepListing() {
+  // Steps for a short while, then lets the window's messages (and the keyboard
+  // hook's keys) through before the next tick.
+  constexpr std::int64_t kStepBudgetMs = 10;
+  const std::int64_t until = NowMs() + kStepBudgetMs;
+  bool done = false;
+  try {
+    do {
+      done = folderListing_->Step();
+    } while (!done && NowMs() < until);
+  } catch (...) {
+    ReportCurrentException(u"styles-lfas");
+    EndListing(nullptr);
+    return;
+  }
+  if (!done) {
+    listingTimer.SetInterval(1);
+    return;
+  }
+  const std::vector<FontFolderItem> items = folderListing_->TakeItems();
+  EndListing(&items);
+}
+
+void FontsAndStylesWindow::listingTimer_Timer() {
+  if (!Listing()) {
+    listingTimer.SetInterval(0);
+    return;
+  }
+  StepListing();
+}
+
+// The end of a listing run: the lists filled from items (none after an error, when
+// the lists stay as they were), then what the run was started for.
+void FontsAndStylesWindow::EndListing(const std::vector<FontFolderItem>* items) {
+  listingTimer.SetInterval(0);
+  folderListing_.reset();
+  try {
+    if (items) {
+      try {
+        listing_ = ListFontsAndStyles(*items, groupedStylesGrid, individualStylesGrid);
+        multiStyleFontCount_ = listing_.multiStyleFontCount;
+      } catch (...) {
+        ReportCurrentException(u"styles-lfas");
+      }
     }
     Desk().SetWaitPointer(false);
     groupedStylesGrid.SetRedraw(true);
@@ -173,6 +254,23 @@ void FontsAndStylesWindow::SetNumberColumn() {
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
     ReportCurrentException(u"Styles-BG");
+  }
+  if (afterListing_ == AfterListing::kLoad) {
+    FinishLoad();
+  } else {
+    FinishRefresh();
+  }
+}
+
+void FontsAndStylesWindow::FinishRefresh() {
+  try {
+    groupedStylesGrid.SetVisible(true);
+    FormatStylesLists();
+    SetStatusPanels();
+    MarkMode(1);
+    rtbWrap.SetFocus();
+  } catch (...) {
+    ReportCurrentException(u"styles-slmc");
   }
 }
 
@@ -222,12 +320,11 @@ void FontsAndStylesWindow::mnuStylesListingMode_Click(int index) {
       } else if (index == 3) {
         groupedStylesGrid.SetVisible(false);
         MarkMode(3);
-      } else {
+      } else if (!Listing()) {
+        // The lists are formatted and the mode marked when the listing ends.
         groupedStylesGrid.SetVisible(true);
         SetNumberColumn();
-        FormatStylesLists();
-        SetStatusPanels();
-        MarkMode(1);
+        return;
       }
     }
     rtbWrap.SetFocus();

@@ -2,6 +2,7 @@
 // FontsAndStylesWindow, "Fonts and Styles Info": the font files of the Fonts folder, grouped by
 // family or one row per style, with totals and a refresh in the status bar.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "fonttools/font_inventory.h"
@@ -27,6 +28,8 @@ class FontsAndStylesWindow : public ui::Form {
   ui::RichTextBox rtbWrap{*this, u"rtbWrap"};
   ui::Timer TimerGroup{*this, u"TimerGroup", 0};
   ui::Timer TimerIndiv{*this, u"TimerIndiv", 0};
+  // Steps the Fonts folder's listing while the window goes on with its messages.
+  ui::Timer listingTimer{*this, u"listingTimer", 0};
   ui::MenuItem mnuModeLabel{*this, u"mnuStylesListingMode", u"Styles Listing Mode    -->", nullptr, 0};
   ui::MenuItem mnuGrouped{*this, u"mnuStylesListingMode", u"Grouped ", nullptr, 1};
   ui::MenuItem mnuBar{*this, u"mnuStylesListingMode", u"|", nullptr, 2};
@@ -46,7 +49,11 @@ class FontsAndStylesWindow : public ui::Form {
   void SetMenuItemBold(int position);
   void mnuStylesListingMode_Click(int index);
   void sbrInfo_PanelClick(int panel);
+  // Starts the listing run; the lists are filled when the listing ends.
   void SetNumberColumn();
+  // Whether the Fonts folder is being listed.
+  bool Listing() const { return folderListing_ != nullptr; }
+  void listingTimer_Timer();
   void FormatStylesLists();
   void TimerGroup_Timer();
   void TimerIndiv_Timer();
@@ -54,8 +61,15 @@ class FontsAndStylesWindow : public ui::Form {
  protected:
   void OnLoad() override;
   void OnResize() override;
+  void OnUnload(bool& cancel, ui::UnloadReason reason) override;
 
  private:
+  enum class AfterListing { kLoad, kRefresh };
+  void StartListing(AfterListing after);
+  void StepListing();
+  void EndListing(const std::vector<FontFolderItem>* items);
+  void FinishLoad();
+  void FinishRefresh();
   void ConnectHandlers();
   void SizeNumberColumn(ui::Grid& grid);
   void AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum);
@@ -69,6 +83,8 @@ class FontsAndStylesWindow : public ui::Form {
   std::array<int, 6> modeFlags_{0, 1, 0, 0, 0, 0};
   std::array<int, 3> guardMessageCount_{0, 0, 0};
   InventoryResult listing_;
+  std::unique_ptr<FontFolderListing> folderListing_;
+  AfterListing afterListing_ = AfterListing::kLoad;
 };
 
 void OpenFontsAndStyles();

@@ -102,9 +102,42 @@ class StdFileSystem final : public FileSystem {
     }
     return names;
   }
+
+  IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes,
+                    std::uint64_t& fileSize) override {
+    const auto host = HostPath(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(host, ec)) return IoResult::Missing();
+    fileSize = std::filesystem::file_size(host, ec);
+    if (ec) return IoResult::Failed(ec.value());
+    bytes.clear();
+    if (offset >= fileSize) return IoResult::Ok();
+    std::ifstream in(host, std::ios::binary);
+    if (!in) return IoResult::Failed();
+    in.seekg(static_cast<std::streamoff>(offset));
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, fileSize - offset)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? IoResult::Failed() : IoResult::Ok();
+  }
 };
 
 }  // namespace
+
+IoResult FileSystem::ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,
+                              std::vector<std::uint8_t>& bytes, std::uint64_t& fileSize) {
+  std::vector<std::uint8_t> all;
+  const IoResult read = ReadAll(path, all);
+  if (!read.ok()) return read;
+  fileSize = all.size();
+  bytes.clear();
+  if (offset < all.size()) {
+    const std::size_t from = static_cast<std::size_t>(offset);
+    const std::size_t n = std::min(count, all.size() - from);
+    bytes.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(from + n));
+  }
+  return IoResult::Ok();
+}
 
 FileSystem& ServiceDefault<FileSystem>::Get() {
   static StdFileSystem files;

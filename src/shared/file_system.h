@@ -57,6 +57,11 @@ class FileSystem {
   // folder may end with a backslash. A file system that cannot list folders
   // lists nothing.
   virtual std::vector<std::u16string> ListFiles(std::u16string_view folder) { return {}; }
+  // Up to count bytes from offset (fewer at the end of the file, none past it) and
+  // the file's whole size, for a reader that needs only a part of a big file. The
+  // default reads the whole file.
+  virtual IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,
+                            std::vector<std::uint8_t>& bytes, std::uint64_t& fileSize);
 };
 
 // The default: the C++ library's files. On a non-Windows host backslashes in

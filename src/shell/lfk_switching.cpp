@@ -13,27 +13,6 @@ namespace kovira::shell {
 
 namespace {
 
-constexpr std::u16string_view kPhoneticSuffix = u"-PhoneticTransliteration";
-
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-std::u16string Lowered(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) c = LowerAscii(c);
-  return out;
-}
-
-bool StartsWithNoCase(std::u16string_view s, std::u16string_view prefix) {
-  return s.size() >= prefix.size() && Lowered(s.substr(0, prefix.size())) == Lowered(prefix);
-}
-
-// The last "-PhoneticTransliteration" starts at character 8 or later (counted
-// from 1), letter case ignored.
-bool PhoneticSuffixLateEnough(std::u16string_view name) {
-  const std::size_t at = Lowered(name).rfind(Lowered(kPhoneticSuffix));
-  return at != std::u16string::npos && at + 1 >= 8;
-}
-
 ErrorInfo InfoOf(const std::exception& e) {
   ErrorInfo info;
   info.number = 5;
@@ -54,20 +33,6 @@ void Reported(std::u16string_view tag, Step step) {
 }
 
 }  // namespace
-
-bool IsTamilDataFileLfk(std::u16string_view name) {
-  return StartsWithNoCase(name, u"Tamil-") && PhoneticSuffixLateEnough(name);
-}
-
-LfkKind LfkKindOf(std::u16string_view name) {
-  if (name == kBuiltInLfk) return LfkKind::BuiltIn;
-  return IsTamilDataFileLfk(name) ? LfkKind::TamilDataFile : LfkKind::Xml;
-}
-
-LfkKind LfkKindAtStart(std::u16string_view name) {
-  if (name == kBuiltInLfk) return LfkKind::BuiltIn;
-  return StartsWithNoCase(name, u"Tamil") && PhoneticSuffixLateEnough(name) ? LfkKind::TamilDataFile : LfkKind::Xml;
-}
 
 IndicatorPicture IndicatorPictureFor(int scriptIndex, int hookingType) {
   const bool single = hookingType == 1;
@@ -145,24 +110,28 @@ void LfkSwitching::SwitchLfk(int row, bool makeCurrent) {
   }
 }
 
-void LfkSwitching::LoadLfkForTyping(int row) {
-  switch (LfkKindOf(CurrentLfkName)) {
-    case LfkKind::BuiltIn:
-      IsDataFileLfk = false;
-      ui::Quietly([&] { ports_.SelectBuiltIn(CurrentLfkName); });
+// Loads the current LFK into the engine of that kind; an XML LFK takes the
+// script of the language of that row of the LFK list.
+void LfkSwitching::LoadKind(EngineKind kind, int languageRow) {
+  LoadedKind = kind;
+  switch (kind) {
+    case EngineKind::kBuiltInTamil:
+      ports_.SelectBuiltIn(CurrentLfkName);
       break;
-    case LfkKind::TamilDataFile:
-      IsDataFileLfk = true;
-      ui::Quietly([&] { ports_.SelectDataFile(CurrentLfkName); });
+    case EngineKind::kTamilDataFile:
+      ports_.SelectDataFile(CurrentLfkName);
       break;
-    case LfkKind::Xml:
-      IsDataFileLfk = false;
-      ui::Quietly([&] { ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(row)); });
+    case EngineKind::kXml:
+      ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(languageRow));
       // At once: the keys that follow the switch must meet the new keymap, not an
       // empty one while a timer waits behind a queue of key events.
-      ui::Quietly([&] { ports_.LoadLfkXml(CurrentLfkName); });
+      ports_.LoadLfkXml(CurrentLfkName);
       break;
   }
+}
+
+void LfkSwitching::LoadLfkForTyping(int row) {
+  ui::Quietly([&] { LoadKind(EngineKindOf(CurrentLfkName), row); });
   ui::Quietly([&] { ShowTypingOnState(); });
 }
 
@@ -172,21 +141,7 @@ void LfkSwitching::StartGlobalTyping() {
     if (ports_.TypingOn()) return;
     ports_.RememberTargetWindow();
     ports_.InstallTypingHooks();
-    switch (LfkKindAtStart(CurrentLfkName)) {
-      case LfkKind::BuiltIn:
-        IsDataFileLfk = false;
-        ports_.SelectBuiltIn(CurrentLfkName);
-        break;
-      case LfkKind::TamilDataFile:
-        IsDataFileLfk = true;
-        ports_.SelectDataFile(CurrentLfkName);
-        break;
-      case LfkKind::Xml:
-        IsDataFileLfk = false;
-        ports_.SelectScript(CurrentLfkName, ports_.LfkLanguageIndex(ports_.FloaterCurrentRow()));
-        ports_.LoadLfkXml(CurrentLfkName);
-        break;
-    }
+    LoadKind(EngineKindAtStart(CurrentLfkName), ports_.FloaterCurrentRow());
     ShowTypingOnState();
   });
 }

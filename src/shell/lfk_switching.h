@@ -12,29 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_state.h"
 #include "shared/settings/setting_numbers.h"
 #include "shell/shell_services.h"
 
 namespace kovira::shell {
 
-inline constexpr std::u16string_view kBuiltInLfk = u"Tamil-Unicode-PhoneticTransliteration";
+inline constexpr std::u16string_view kBuiltInLfk = kBuiltInLfkName;
 inline constexpr std::u16string_view kStartGlobalTypingCaption = u"'Start' Global Typing";
 inline constexpr std::u16string_view kStopGlobalTypingCaption = u"'Stop' Global Typing";
 inline constexpr std::u16string_view kMenuToggleNeedsGlobalMode =
     u"If you wish to utilise this facility, then you need to necessarily select the option "
     u"'Enable typing in all applications'";
-
-enum class LfkKind { BuiltIn, TamilDataFile, Xml };
-
-// "Tamil-" ... "-PhoneticTransliteration" (the last one at position 8 or later),
-// letter case ignored.
-bool IsTamilDataFileLfk(std::u16string_view name);
-// The engine kind a switch loads an LFK with: the built-in scheme only for its
-// exact name.
-LfkKind LfkKindOf(std::u16string_view name);
-// The kind when typing is started for the current LFK: any name beginning with
-// "Tamil" (not only "Tamil-") passes the data-file test here.
-LfkKind LfkKindAtStart(std::u16string_view name);
 
 // The language indicator in the notification area, by the loaded LFK's script
 // index and the hooking type (1 one application, 2 all applications).
@@ -98,8 +87,9 @@ class LfkSwitching {
   // The LFK selected for typing and the one selected before it.
   std::u16string CurrentLfkName;
   std::u16string PreviousLfkName;
-  // The current LFK is loaded as a Tamil data-file LFK.
-  bool IsDataFileLfk = false;
+  // The engine kind the current LFK was last loaded with (its name decides it,
+  // once, here).
+  EngineKind LoadedKind = EngineKind::kBuiltInTamil;
   // Busy while a switch runs.
   bool SwitchingLfk = false;
   // True only while the switch clicks the floater's grid itself.
@@ -120,6 +110,7 @@ class LfkSwitching {
 
  private:
   void LoadLfkForTyping(int row);
+  void LoadKind(EngineKind kind, int languageRow);
   bool GlobalMode() const { return ports_.HookingType() != 1; }
   // The setting that rules the typing notes in the present mode.
   int NotesSetting() const;

@@ -182,6 +182,8 @@ void CaretAndFocusWatch::ReadFromWord() {
       feed.WordBeforeCaret.clear();
       if (resetEngine) resetEngine();
       break;
+    case WordCaretReading::Kind::kKeep:
+      break;
     case WordCaretReading::Kind::kText:
       feed.TextBeforeCaret = reading.previousCharacter;
       feed.CharCodeBeforeCaret = reading.previousCharacter.empty() ? 0 : reading.previousCharacter[0];

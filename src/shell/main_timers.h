@@ -66,6 +66,7 @@ struct WordCaretReading {
     kNone,           // no word processor running, no document, or the read failed
     kDocumentStart,  // the caret is at the very start of the document
     kText,           // the character before the caret and the widened range were read
+    kKeep,           // the reading failed after it found the caret: the context stays as it was
   };
   Kind kind = Kind::kNone;
   std::u16string previousCharacter;  // the character before the caret (or selection)

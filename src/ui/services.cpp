@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "shared/clock.h"
 #include "ui/text_compare.h"
 
 namespace kovira::ui {
@@ -49,6 +50,15 @@ void DoEvents() {
 
 std::function<void()> SetMessagePump(std::function<void()> pump) {
   return std::exchange(MessagePump(), std::move(pump));
+}
+
+std::function<void()> DoEventsEvery(int everyMs) {
+  return [everyMs, last = NowMs()]() mutable {
+    const std::int64_t now = NowMs();
+    if (now - last < everyMs) return;
+    DoEvents();
+    last = NowMs();
+  };
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

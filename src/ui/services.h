@@ -129,6 +129,10 @@ class DefaultCollator : public Collator {
 void DoEvents();
 // Installs the pump; returns the one it replaces.
 std::function<void()> SetMessagePump(std::function<void()> pump);
+// For a loop that runs long: a step to call as often as convenient, which lets
+// pending messages run (DoEvents) once everyMs milliseconds have passed since it
+// last did, so the keyboard hook of this thread is never kept waiting long.
+std::function<void()> DoEventsEvery(int everyMs = 20);
 
 // A message pump for a scope (tests watch a long operation's steps through it).
 class ScopedMessagePump {

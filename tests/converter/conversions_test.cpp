@@ -16,10 +16,10 @@ using word::CharFormat;
 using word::MemoryDocument;
 using word::MemoryWord;
 
-const CharFormat kLegacy{u"Bamini", u"Bamini", true, false, 255, 0};
-const CharFormat kLegacy2{u"Bamini2", u"Bamini2", false, false, 0, 0};
-const CharFormat kEnglish{u"Arial", u"Arial", false, false, 0, 0};
-const CharFormat kUnicode{u"Latha", u"Latha", false, true, 0, 0};
+const CharFormat kLegacy{u"Bamini", u"Bamini", true, false, 255, 0, false};
+const CharFormat kLegacy2{u"Bamini2", u"Bamini2", false, false, 0, 0, false};
+const CharFormat kEnglish{u"Arial", u"Arial", false, false, 0, 0, false};
+const CharFormat kUnicode{u"Latha", u"Latha", false, true, 0, 0, false};
 
 class RecordingProgress : public ConversionProgress {
  public:

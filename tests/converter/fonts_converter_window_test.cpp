@@ -13,6 +13,7 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
+#include "shared/utf.h"
 #include "shared/word/memory_document.h"
 #include "table_source.h"
 #include "ui/services.h"
@@ -199,12 +200,100 @@ TEST_F(ConverterWindowTest, PlainTextOptionAsksAndSavesTheAnswer) {
   EXPECT_NE(SettingsText().find(u"`````Plain Text\r\n1"), std::u16string::npos);
 }
 
-TEST_F(ConverterWindowTest, ConvertWithoutTheWordProcessorSaysSoPlainly) {
+constexpr std::u16string_view kNotStartedText =
+    u"It seems like you have not started MS Word yet OR opened any document in it yet. So, please check and start "
+    u"MS Word and/or open any MS Word document, for the conversion process to be effected.";
+constexpr std::u16string_view kRestartText =
+    u"Kovira++ detects a 'situation' wherein you need to close and restart it, for the conversion process to take "
+    u"place.\r\n\r\nThe aforesaid situation usually arises when you 'close MS Word (OR) close and restart MS "
+    u"Word', when Kovira++ is running.";
+
+// The list of the word processor's processes as the program keeps it.
+struct ProcessList {
+  bool known = false;
+  bool foundOnLookingAgain = false;
+  int looks = 0;
+  ProcessList() {
+    SetWordProcessWatch({[this] { return known; },
+                         [this] {
+                           ++looks;
+                           known = known || foundOnLookingAgain;
+                         }});
+  }
+  ~ProcessList() { SetWordProcessWatch({}); }
+};
+
+TEST_F(ConverterWindowTest, ConvertWithoutTheWordProcessorTellsWhetherOneRuns) {
+  struct Case {
+    bool known;
+    bool foundOnLookingAgain;
+    std::u16string_view text;
+    int looks;
+  };
+  for (const Case& c : {Case{false, false, kNotStartedText, 1}, Case{false, true, kRestartText, 1},
+                        Case{true, false, kRestartText, 0}}) {
+    ProcessList processes;
+    processes.known = c.known;
+    processes.foundOnLookingAgain = c.foundOnLookingAgain;
+    boxes_.shown.clear();
+    FontsConverterWindow& w = Window();
+    w.Load();
+    w.cmdConvert_Click();
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].prompt, c.text);
+    EXPECT_EQ(processes.looks, c.looks);
+  }
+}
+
+// The word processor's two roads: its application-global object, which may be
+// out of reach, and the running instance found by its class name.
+class TwoRoads : public word::WordProcessor {
+ public:
+  explicit TwoRoads(word::MemoryWord& app) : app_(app) {}
+  bool globalFails = false;
+  word::Application& Running() override { return app_; }
+  word::Application& Global() override {
+    if (globalFails) throw word::WordError(ErrorInfo{-2147417848, u"Kovira++", u"Automation error"});
+    return app_;
+  }
+
+ private:
+  word::MemoryWord& app_;
+};
+
+TEST_F(ConverterWindowTest, AFailedProbeTakesTheLateRoadWithItsTextsAndTags) {
+  word::MemoryWord app;
+  TwoRoads roads(app);
+  ScopedService<word::WordProcessor> useWord(roads);
   FontsConverterWindow& w = Window();
   w.Load();
+  roads.globalFails = true;
   w.cmdConvert_Click();
   ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_EQ(boxes_.shown[0].prompt, word::kWordNotAvailableMessage);
+  EXPECT_EQ(boxes_.shown[0].prompt,
+            u"You have not opened any MS Word document yet. Or, you have not started MS Word yet.");
+
+  struct Case {
+    bool globalFails;
+    bool toUnicode;
+    std::u16string_view tag;
+  };
+  for (const Case& c : {Case{false, true, u"'NonUni2Uni'"}, Case{true, true, u"'NonUni2Uni'"},
+                        Case{false, false, u"'Uni2NonUni'"}, Case{true, false, u"'Uni2NonUni-Frmtd-Fresh'"}}) {
+    roads.globalFails = c.globalFails;
+    app.CloseAll();
+    word::MemoryDocument& doc = app.Open(c.toUnicode ? u"\u00BE\u00C1" : u"\u0BA4\u0BAE\u0BBF");
+    doc.FailOnExecute(1);
+    w.fromEncodingList.SetListIndex(c.toUnicode ? 1 : 0);
+    w.toEncodingList.SetListIndex(c.toUnicode ? 0 : 1);
+    w.legacyFontList.SetListIndex(2);
+    boxes_.shown.clear();
+    boxes_.answers = {kIdYes};  // the backup warning
+    w.cmdConvert_Click();
+    ASSERT_EQ(boxes_.shown.size(), 2u);
+    EXPECT_NE(boxes_.shown[1].prompt.find(c.tag), std::u16string::npos) << Utf16ToUtf8(c.tag);
+    EXPECT_EQ(app.ScreenUpdatingLog().back(), true);  // the handler shows the screen again
+  }
 }
 
 TEST_F(ConverterWindowTest, QuotesWithoutTheWordProcessorGiveTheCommonReport) {
@@ -221,7 +310,7 @@ TEST_F(ConverterWindowTest, QuotesWithoutTheWordProcessorGiveTheCommonReport) {
 TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   word::MemoryWord word;
   ScopedService<word::WordProcessor> useWord(word);
-  const word::CharFormat tscii{u"TSCu_Paranar", u"TSCu_Paranar", true, false, 0, 0};
+  const word::CharFormat tscii{u"TSCu_Paranar", u"TSCu_Paranar", true, false, 0, 0, false};
   // "Tamil is a classical language." in TSCII as Windows-1252 characters, then English
   word::MemoryDocument& doc =
       word.Open(u"\u00BE\u00C1\u00A2\u00FA \u00B4\u00D5 \u00A6\u00BA\u00F5\u00A6\u00C1\u00A1\u00C6\u00A2", tscii);
@@ -301,8 +390,8 @@ TEST_F(ConverterWindowTest, RefusesWhatCannotBeConverted) {
   ScopedService<word::WordProcessor> useWord(word);
   FontsConverterWindow& w = Window();
   w.Load();
-  w.cmdConvert_Click();
-  EXPECT_TRUE(Shown(u"You have not started MS Word yet (OR) You have not opened any MS Word document yet."));
+  w.cmdConvert_Click();  // no document: the probe fails and the late road answers
+  EXPECT_TRUE(Shown(u"You have not opened any MS Word document yet. Or, you have not started MS Word yet."));
   word.Open(u"x");
   boxes_.answers = {kIdYes};
   w.cmdConvert_Click();

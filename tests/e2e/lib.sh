@@ -165,3 +165,32 @@ start_target() {
 }
 
 MAIN_TITLE="Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools"
+
+# kvword ARGS...: the scenarios' hand on the running stand-in word processor
+# (tests/e2e/programs/standin_word/word_control.cpp); its reasons go to stderr.
+kvword() { "$KV_WINE" "$KV_BIN/kvword.exe" "$@" </dev/null; }
+
+# run FONT BOLD TEXT [FONTBI [LANGUAGE [COLOR]]]: one run line of the stand-in's
+# document form, every field written as its dump writes it.
+run() {
+  printf 'run\tfont=%s\tfontbi=%s\tbold=%s\tboldbi=0\titalic=0\tcolor=%s\tlanguage=%s\ttext=%s\n' \
+    "$1" "${4:-}" "$2" "${6:-0}" "${5:-0}" "$3"
+}
+
+# expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.
+expect_dump() {
+  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" \
+    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
+}
+
+WORD_TITLE="Kovira Fake Word"
+# start_word [ARGS...]: registers the stand-in word processor under the ProgID
+# "Word.Application", starts it with ARGS and waits until its window shows and
+# its automation object runs; sets WORD_PID and WORD_XID.
+start_word() {
+  "$KV_WINE" "$KV_BIN/winword.exe" /regserver </dev/null || fail "winword.exe /regserver failed"
+  start_program winword.exe "$@"
+  WORD_PID=$LAST_PID
+  WORD_XID=$(wait_window "$WORD_TITLE")
+  kvword wait-running 20000 || fail "the stand-in word processor did not reach the running object table"
+}

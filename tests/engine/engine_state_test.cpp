@@ -15,8 +15,7 @@ using testing::ScreenSimulator;
 class UpperCaseScheme : public LetterScheme {
  public:
   void TypeLetter(Engine& engine, char16_t code) override {
-    ++engine.KeyCount;
-    engine.KeyHistory.Set(engine.KeyCount, code);
+    engine.EnterKey(code);
     const char16_t upper = (code >= u'a' && code <= u'z') ? static_cast<char16_t>(code - 32) : code;
     engine.ChangeWord(0, std::u16string_view(&upper, 1));
   }
@@ -31,7 +30,7 @@ class StarModifier : public ModifierKeys {
   int ModifierCharCode() const override { return code_; }
   bool ApplyXmod(Engine& engine) override {
     ++applied;
-    if (engine.ComposedText.empty()) return false;
+    if (engine.ComposedText().empty()) return false;
     engine.ChangeWord(1, u"*");
     return true;
   }
@@ -109,14 +108,14 @@ TEST(Engine, DigitsAfterALetterFormRunsOfTwo) {
   BuiltInEngine b;
   b.engine.TypeChar('k');
   b.engine.TypeChar('1');
-  EXPECT_EQ(b.engine.ComposedText, u"K1");
+  EXPECT_EQ(b.engine.ComposedText(), u"K1");
   b.engine.TypeChar('2');
-  EXPECT_EQ(b.engine.ComposedText, u"2");
-  EXPECT_EQ(b.engine.KeyCount, 1);
+  EXPECT_EQ(b.engine.ComposedText(), u"2");
+  EXPECT_EQ(b.engine.KeyCount(), 1);
   b.engine.TypeChar('3');
-  EXPECT_EQ(b.engine.ComposedText, u"23");
+  EXPECT_EQ(b.engine.ComposedText(), u"23");
   b.engine.TypeChar('4');
-  EXPECT_EQ(b.engine.ComposedText, u"4");
+  EXPECT_EQ(b.engine.ComposedText(), u"4");
   EXPECT_EQ(b.screen.Text(), u"pre K");  // the digits are typed by the caller
 }
 
@@ -126,8 +125,8 @@ TEST(Engine, BackquoteModifierNeverJoinsTheWord) {
   b.engine.SetModifierKeys(&modifier);
   b.engine.TypeChar('k');
   b.engine.TypeChar('`');
-  EXPECT_EQ(b.engine.ComposedText, u"*");
-  EXPECT_EQ(b.engine.KeyCount, 1);
+  EXPECT_EQ(b.engine.ComposedText(), u"*");
+  EXPECT_EQ(b.engine.KeyCount(), 1);
   EXPECT_EQ(modifier.applied, 1);
 }
 
@@ -137,8 +136,8 @@ TEST(Engine, BackquoteJoinsTheWordWithAnotherModifier) {
   b.engine.SetModifierKeys(&modifier);
   b.engine.TypeChar('k');
   b.engine.TypeChar('`');
-  EXPECT_EQ(b.engine.ComposedText, u"K`");
-  EXPECT_EQ(b.engine.KeyHistory[2], u'`');
+  EXPECT_EQ(b.engine.ComposedText(), u"K`");
+  EXPECT_EQ(b.engine.KeyHistory()[2], u'`');
 }
 
 TEST(Engine, ModifierKeyWithoutAnAlternativeTypesItself) {
@@ -147,11 +146,11 @@ TEST(Engine, ModifierKeyWithoutAnAlternativeTypesItself) {
   b.engine.SetModifierKeys(&modifier);
   b.engine.TypeChar(220);
   EXPECT_EQ(b.screen.Text(), u"pre \\");
-  EXPECT_TRUE(b.engine.ComposedText.empty());
+  EXPECT_TRUE(b.engine.ComposedText().empty());
   b.engine.TypeChar('k');
   b.engine.TypeChar(220);
   EXPECT_EQ(b.screen.Text(), u"pre \\*");
-  EXPECT_EQ(b.engine.ComposedText, u"*");
+  EXPECT_EQ(b.engine.ComposedText(), u"*");
 }
 
 TEST(Engine, KeypadCodesOfDataFileLfks) {
@@ -160,8 +159,10 @@ TEST(Engine, KeypadCodesOfDataFileLfks) {
   b.engine.TypeChar('k');
   b.engine.TypeChar(kKeypadCodeOffset + '5');  // keypad 5 without a special code: the word ends, nothing typed
   EXPECT_EQ(b.screen.Text(), u"pre K");
-  EXPECT_TRUE(b.engine.ComposedText.empty());
-  b.engine.SpecialCodes[53] = 0x93;
+  EXPECT_TRUE(b.engine.ComposedText().empty());
+  SpecialCodeTable codes{};
+  codes[53] = 0x93;
+  b.engine.SetSpecialCodes(codes);
   b.engine.TypeChar(kKeypadCodeOffset + '5');
   EXPECT_EQ(b.screen.Text(), u"pre K\u201C");
 }
@@ -171,7 +172,7 @@ TEST(Engine, LettersReachNoSchemeOutsideTamil) {
   b.engine.SelectScript(1);
   b.engine.TypeChar('k');
   EXPECT_EQ(b.screen.Text(), u"pre ");
-  EXPECT_TRUE(b.engine.ComposedText.empty());
+  EXPECT_TRUE(b.engine.ComposedText().empty());
 }
 
 TEST(Engine, DataFileSchemeServesOtherLfkNames) {
@@ -186,10 +187,10 @@ TEST(Engine, DataFileSchemeServesOtherLfkNames) {
 TEST(Engine, KeyCountPastTheHistory) {
   BuiltInEngine b;
   for (int i = 0; i < 100; ++i) b.engine.TypeCharPad('5');
-  EXPECT_EQ(b.engine.KeyCount, 100);
+  EXPECT_EQ(b.engine.KeyCount(), 100);
   b.engine.TypeCharPad('6');
-  EXPECT_EQ(b.engine.KeyCount, 101);
-  EXPECT_EQ(b.engine.KeyHistory[100], u'5');
+  EXPECT_EQ(b.engine.KeyCount(), 101);
+  EXPECT_EQ(b.engine.KeyHistory()[100], u'5');
 }
 
 TEST(Engine, ResetEngineEndsTheWord) {
@@ -197,9 +198,9 @@ TEST(Engine, ResetEngineEndsTheWord) {
   b.engine.TypeChar('k');
   b.engine.TypeChar('a');
   b.engine.ResetEngine();
-  EXPECT_TRUE(b.engine.ComposedText.empty());
-  EXPECT_EQ(b.engine.KeyCount, 0);
-  EXPECT_EQ(b.engine.KeyHistory[1], KeyHistoryTable::kEmpty);
+  EXPECT_TRUE(b.engine.ComposedText().empty());
+  EXPECT_EQ(b.engine.KeyCount(), 0);
+  EXPECT_EQ(b.engine.KeyHistory()[1], KeyHistoryTable::kEmpty);
 }
 
 // No change of the word may take back more than the word holds.
@@ -208,7 +209,7 @@ TEST(Engine, ChangeWordNeverErasesBeforeTheWord) {
   b.engine.TypeChar('k');
   b.engine.ChangeWord(4, u"x");
   EXPECT_EQ(b.screen.Text(), u"pre x");
-  EXPECT_EQ(b.engine.ComposedText, u"x");
+  EXPECT_EQ(b.engine.ComposedText(), u"x");
   b.engine.ChangeWord(-3, u"y");
   EXPECT_EQ(b.screen.Text(), u"pre xy");
 }
@@ -227,6 +228,35 @@ TEST(Engine, PadsTypeNothing) {
   b.engine.SetOutputMode(kOutputNormal);
   b.engine.TypeCharPad('k');
   EXPECT_EQ(b.screen.Text(), u"pre K");
+}
+
+// ---------------------------------------------------------------- engine kinds by LFK name
+
+struct KindCase {
+  const char16_t* name;
+  EngineKind atSwitch;
+  EngineKind atStart;
+};
+
+TEST(EngineKindByLfkName, BuiltInDataFileOrXml) {
+  const KindCase cases[] = {
+      {u"Tamil-Unicode-PhoneticTransliteration", EngineKind::kBuiltInTamil, EngineKind::kBuiltInTamil},
+      {u"tamil-unicode-phonetictransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil-TSCII-PhoneticTransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"TAMIL-Tab-PHONETICTRANSLITERATION", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil-X-PhoneticTransliteration", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"Tamil--PhoneticTransliteration", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamil-Unicode-Tamil99", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamilx-Enc-PhoneticTransliteration", EngineKind::kXml, EngineKind::kTamilDataFile},
+      {u"Hindi-Unicode-PhoneticTransliteration", EngineKind::kXml, EngineKind::kXml},
+      {u"Tamil-Unicode-PhoneticTransliteration-Old", EngineKind::kTamilDataFile, EngineKind::kTamilDataFile},
+      {u"", EngineKind::kXml, EngineKind::kXml},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EngineKindOf(c.name), c.atSwitch)
+        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+    EXPECT_EQ(EngineKindAtStart(c.name), c.atStart);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_keymap.h"
 #include "engine/xml_matcher.h"
@@ -119,7 +119,7 @@ TEST(KeyEventOutput, EventsGiveTheTextOfTheWord) {
   Engine engine(&sink);
   engine.SelectScript(1);
   engine.Xml().SetKeymap(BuildXmlKeymap(testing::HindiKeymapText(), engine.Script()));
-  testing::TypeXmlKeys(engine, u"kha kt khA");
+  testing::Typist(engine).Type(u"kha kt khA");
   EXPECT_EQ(recorder.ApplyTo(u"> "), u"> \u0916 \u0915\u094D\u0924 \u0916\u093E");
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_matcher.h"
 #include "shared/data_folders.h"
@@ -20,7 +20,6 @@ namespace {
 using testing::FakeMessageBox;
 using testing::MemoryFileSystem;
 using testing::ScreenSimulator;
-using testing::TypeXmlKeys;
 
 const std::u16string kFixtureFolder = Utf8ToUtf16(KOVIRA_ENGINE_FIXTURES "/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls/");
 constexpr std::u16string_view kFolder = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\kvLFKs-txts-xmls\\";
@@ -34,7 +33,7 @@ class XmlLfkFile : public ::testing::Test {
   std::string Type(std::u16string_view keys) {
     screen_.SetText(u"");
     engine_.ResetXmlMatcher();
-    TypeXmlKeys(engine_, keys);
+    typist_.Type(keys);
     return screen_.TextUtf8();
   }
   void LoadFixture() {
@@ -54,6 +53,7 @@ class XmlLfkFile : public ::testing::Test {
   std::optional<ScopedService<FileSystem>> use_files_;
   ScreenSimulator screen_;
   Engine engine_;
+  testing::Typist typist_{engine_};
 };
 
 TEST_F(XmlLfkFile, LoadsTheFixture) {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_keymap.h"
 #include "shared/utf.h"
@@ -17,22 +17,22 @@ namespace {
 using testing::HindiKeymapText;
 using testing::KeymapText;
 using testing::ScreenSimulator;
-using testing::TypeXmlKeys;
 
 // An engine with a keymap loaded, typing onto a screen that already shows
 // "pre " before the caret (text that is no part of any word).
 struct Typist {
-  explicit Typist(int script, const std::u16string& keymap) : screen(u"pre "), engine(&screen) {
+  explicit Typist(int script, const std::u16string& keymap) : screen(u"pre "), engine(&screen), keys(engine) {
     engine.InitEngine();
     engine.SelectScript(script);
     engine.Xml().SetKeymap(BuildXmlKeymap(keymap, engine.Script()));
   }
   std::string Type(std::string_view keys) {
-    TypeXmlKeys(engine, Utf8ToUtf16(keys));
+    this->keys.Type(Utf8ToUtf16(keys));
     return screen.TextUtf8();
   }
   ScreenSimulator screen;
   Engine engine;
+  testing::Typist keys;
 };
 
 struct TypingCase {
@@ -129,7 +129,7 @@ TEST(XmlMatcher, NoKeymapTypesNothing) {
   ScreenSimulator screen;
   Engine engine(&screen);
   engine.SelectScript(1);
-  TypeXmlKeys(engine, u"kh a");
+  testing::Typist(engine).Type(u"kh a");
   EXPECT_EQ(screen.TextUtf8(), " ");
 }
 

@@ -9,6 +9,7 @@
 #include "fonttools/glyph_lister.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_clipboard.h"
+#include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
@@ -43,21 +44,42 @@ class FakeLists final : public UnicodeFontLists {
   std::vector<FontStyleEntry> Styles() override { return {{u"Arimo Bold", 1}}; }
 };
 
-// A lister that writes its answer, or one that cannot be started.
+// A lister that writes its answer and ends, one that works until the test lets it
+// end, or one that cannot be started.
 class FakeRunner final : public HiddenProgramRunner {
  public:
+  struct Program final : RunningProgram {
+    explicit Program(int& ends) : endCount(ends) {}
+    int& endCount;
+    bool ended = false;
+    bool Ended() override { return ended; }
+    void End() override {
+      ended = true;
+      ++endCount;
+    }
+  };
   testing::MemoryFileSystem* files = nullptr;
   bool installed = true;
+  bool slow = false;  // the program runs until Finish
   std::u16string answer;
   std::vector<std::u16string> commandLines;
-  bool RunAndWait(std::u16string_view exe, std::u16string_view parameters, std::u16string_view folder,
-                  int timeoutMs) override {
+  Program* last = nullptr;  // the last program started, while it lives
+  int ends = 0;             // programs ended by the window
+
+  std::unique_ptr<RunningProgram> Start(std::u16string_view exe, std::u16string_view parameters,
+                                        std::u16string_view folder) override {
     commandLines.push_back(std::u16string(exe) + u" " + std::u16string(parameters));
     EXPECT_EQ(folder, GlyphListerFolder());
-    EXPECT_EQ(timeoutMs, 60000);
-    if (!installed) return false;
+    if (!installed) return nullptr;
+    auto program = std::make_unique<Program>(ends);
+    last = program.get();
+    if (!slow) Finish();
+    return program;
+  }
+  // The running program writes its answer and ends.
+  void Finish() {
     files->Put(GlyphListerFolder() + u"r1.txt", EncodeTextBytes(answer, TextEncoding::kUtf16Le));
-    return true;
+    if (last) last->ended = true;
   }
 };
 
@@ -112,6 +134,8 @@ class FontCharacterViewerTest : public ::testing::Test {
   ScopedService<ClipboardService> useClipboard{clipboard};
   ScopedService<FileSystem> useFiles{files};
   ScopedService<MessageBoxService> useBoxes{boxes};
+  testing::FakeClock clock;
+  ScopedService<MonotonicClock> useClock{clock};
 };
 
 TEST_F(FontCharacterViewerTest, LoadListsTheFontsSortedAndShowsTheFirstOnesCharacters) {
@@ -270,6 +294,77 @@ TEST_F(FontCharacterViewerTest, BeyondTheBmpThroughTheGlyphLister) {
   boxes.answers = {kIdNo};
   form.mniFromBmpOnly_Click();
   EXPECT_TRUE(form.mniFromBmpOnly.Checked());
+}
+
+// The window goes on with its messages while the glyph lister works: the wait is
+// a timer's, and clicks on the font list wait for the detection to end.
+TEST_F(FontCharacterViewerTest, TheGlyphListerIsWaitedForWithoutHoldingTheWindow) {
+  FontCharacterViewer& form = Open();
+  boxes.answers = {kIdYes};
+  form.mniFromBmpOnly_Click();
+  runner.slow = true;
+  runner.answer = u"128512\n";
+  ChooseFont(form, u"Arimo");
+  EXPECT_EQ(form.DetectingChars(), 1);
+  EXPECT_TRUE(form.listerWaitTimer.Running());
+  EXPECT_FALSE(form.numberPaintTimer.Running());
+  EXPECT_EQ(desk.busyDepth, 1);
+  const std::size_t asked = ranges.asked.size();
+  const int arial = form.fontGrid.FindItem(u"Arial");
+  form.fontGrid.UserMouseDown(arial, 0, ui::MouseButton::Left, 0, 0, 0);
+  form.fontGrid.UserMouseUp(arial, 0, ui::MouseButton::Left, 0, 0, 0);
+  EXPECT_EQ(ranges.asked.size(), asked);
+  clock.Advance(50);
+  form.listerWaitTimer.Tick();
+  EXPECT_EQ(form.DetectingChars(), 1);
+
+  runner.Finish();
+  clock.Advance(50);
+  form.listerWaitTimer.Tick();
+  EXPECT_EQ(form.DetectingChars(), 0);
+  EXPECT_FALSE(form.listerWaitTimer.Running());
+  EXPECT_EQ(form.numberPaintTimer.Interval(), 10);
+  EXPECT_EQ(desk.busyDepth, 0);
+  EXPECT_EQ(form.lblChars.Caption(), u"11 characters");
+  EXPECT_EQ(form.charGrid.TextMatrix(2, 1), u"\U0001F600");
+  EXPECT_EQ(ReadTextFile(GlyphListerFolder() + u"r1.txt").text, u"\r\n\r\n");
+  EXPECT_EQ(runner.ends, 0);
+}
+
+// A lister still working at its time-out is ended; the BMP characters are shown
+// and the next font gets only its own lister's answer.
+TEST_F(FontCharacterViewerTest, AListerPastItsTimeOutIsEnded) {
+  FontCharacterViewer& form = Open();
+  boxes.answers = {kIdYes};
+  form.mniFromBmpOnly_Click();
+  runner.slow = true;
+  ChooseFont(form, u"Arimo");
+  clock.Advance(kGlyphListerWaitMs - 1);
+  form.listerWaitTimer.Tick();
+  EXPECT_EQ(form.DetectingChars(), 1);
+  EXPECT_EQ(runner.ends, 0);
+  clock.Advance(1);
+  form.listerWaitTimer.Tick();
+  EXPECT_EQ(runner.ends, 1);
+  EXPECT_EQ(form.DetectingChars(), 0);
+  EXPECT_EQ(form.lblChars.Caption(), u"10 characters");
+
+  runner.slow = false;
+  runner.answer = u"128513\n";
+  ChooseFont(form, u"Tamil Sans");
+  EXPECT_EQ(form.lblChars.Caption(), u"129 characters");
+}
+
+TEST_F(FontCharacterViewerTest, ClosingTheWindowEndsAListerStillWorking) {
+  FontCharacterViewer& form = Open();
+  boxes.answers = {kIdYes};
+  form.mniFromBmpOnly_Click();
+  runner.slow = true;
+  ChooseFont(form, u"Arimo");
+  ASSERT_EQ(form.DetectingChars(), 1);
+  form.Unload();
+  EXPECT_EQ(runner.ends, 1);
+  EXPECT_EQ(desk.busyDepth, 0);
 }
 
 TEST_F(FontCharacterViewerTest, AFontWithNoRangesShowsNoStaleCharacters) {

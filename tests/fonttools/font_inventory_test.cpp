@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "fonttools/font_file_names.h"
+#include "shared/file_system.h"
+#include "shared/service.h"
+#include "shared/testing/fake_files.h"
 #include "ui/form.h"
 #include "ui/grid.h"
 
@@ -89,6 +92,72 @@ TEST(FontFileNames, BrokenFilesGiveNothing) {
   auto wrongVersion = good;
   wrongVersion[0] = 0x7F;
   EXPECT_FALSE(ReadFontFileNames(wrongVersion).has_value());
+}
+
+// The memory file system, counting what is read.
+class CountingFiles final : public FileSystem {
+ public:
+  testing::MemoryFileSystem inner;
+  int wholeReads = 0;
+  std::size_t partBytes = 0;
+  IoResult ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
+    ++wholeReads;
+    return inner.ReadAll(path, bytes);
+  }
+  IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes,
+                    std::uint64_t& fileSize) override {
+    const IoResult result = inner.ReadPart(path, offset, count, bytes, fileSize);
+    partBytes += bytes.size();
+    return result;
+  }
+  IoResult Create(std::u16string_view path, std::unique_ptr<FileWriter>& writer) override {
+    return inner.Create(path, writer);
+  }
+  IoResult Replace(std::u16string_view from, std::u16string_view to) override { return inner.Replace(from, to); }
+  IoResult Remove(std::u16string_view path) override { return inner.Remove(path); }
+  bool Exists(std::u16string_view path) override { return inner.Exists(path); }
+  std::optional<std::u16string> StoredName(std::u16string_view path) override { return inner.StoredName(path); }
+  std::u16string ShortPath(std::u16string_view path) override { return inner.ShortPath(path); }
+  std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner.ListFiles(folder); }
+};
+
+// A font file of a megabyte: its names, then the glyphs no listing needs.
+std::vector<std::uint8_t> BigFont(const std::u16string& family, const std::u16string& style) {
+  auto bytes = FontWithNames({{3, 1, 0x0409, 1, family}, {3, 1, 0x0409, 2, style}});
+  bytes.resize(1024 * 1024);
+  return bytes;
+}
+
+TEST(FontInventory, AFontFileGivesItsFactsFromItsNameTableAlone) {
+  CountingFiles files;
+  ScopedService<FileSystem> use(files);
+  files.inner.Put(u"C:\\Fonts\\lohit.ttf", BigFont(u"Lohit Tamil", u"Regular"));
+  const auto facts = ReadFontFileFacts(u"C:\\Fonts\\", u"lohit.ttf");
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->family, u"Lohit Tamil");
+  EXPECT_EQ(facts->style, u"Regular");
+  EXPECT_EQ(facts->type, u"TrueType");
+  EXPECT_EQ(facts->bytes, 1024u * 1024u);
+  EXPECT_LT(files.partBytes, 200u);
+  EXPECT_FALSE(ReadFontFileFacts(u"C:\\Fonts\\", u"missing.ttf").has_value());
+  EXPECT_FALSE(ReadFontFileFacts(u"C:\\Fonts\\", u"readme.txt").has_value());
+}
+
+TEST(FontInventory, AFolderWalkReadsAFewFilesPerStep) {
+  testing::MemoryFileSystem files;
+  ScopedService<FileSystem> use(files);
+  files.Put(u"C:\\Fonts\\a.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Alpha"}}));
+  files.Put(u"C:\\Fonts\\b.otf", FontWithNames({{3, 1, 0x0409, 1, u"Beta"}}, 0x4F54544F));
+  files.Put(u"C:\\Fonts\\c.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Gamma"}}));
+  files.Put(u"C:\\Fonts\\notes.txt", {1, 2, 3});
+  FontFileWalk walk(u"C:\\Fonts\\");
+  EXPECT_FALSE(walk.Step(2));
+  EXPECT_EQ(walk.Facts().size(), 2u);
+  EXPECT_TRUE(walk.Step(2));
+  ASSERT_EQ(walk.Facts().size(), 3u);
+  EXPECT_EQ(walk.Facts()[1].type, u"OpenType");
+  EXPECT_EQ(walk.Facts()[2].family, u"Gamma");
+  EXPECT_TRUE(FontFileWalk(u"").Done());
 }
 
 TEST(FontInventory, GroupsFilesOfOneFamilyAndFormatsSizes) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "fonttools/styles_grid_rules.h"
+#include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_msgbox.h"
 #include "ui/services.h"
 
@@ -149,6 +152,76 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt, FontsAndStylesWindow::kGuardMessage);
   EXPECT_EQ(form.TimerGroup.Interval(), 0);
+  ui::FormRuntime::Get().Reset();
+}
+
+// A Fonts folder whose listing takes one step per item; each step takes 20 ms.
+class SteppedFolder final : public FontFolderSource {
+ public:
+  std::vector<FontFolderItem> items;
+  testing::FakeClock* clock = nullptr;
+  int listings = 0;
+  int steps = 0;
+  std::vector<FontFolderItem> Items() override { return items; }
+  std::unique_ptr<FontFolderListing> StartListing() override {
+    ++listings;
+    class Listing final : public FontFolderListing {
+     public:
+      explicit Listing(SteppedFolder& folder) : folder_(folder) {}
+      bool Step() override {
+        ++folder_.steps;
+        folder_.clock->Advance(20);
+        return ++done_ >= folder_.items.size();
+      }
+      std::vector<FontFolderItem> TakeItems() override { return folder_.items; }
+
+     private:
+      SteppedFolder& folder_;
+      std::size_t done_ = 0;
+    };
+    return std::make_unique<Listing>(*this);
+  }
+};
+
+// The window goes on with its messages while the Fonts folder is listed: a step
+// at a time on its timer; the lists, totals and modes come when the listing ends.
+TEST(FontsAndStylesWindow, TheFontsFolderIsListedStepByStep) {
+  ui::FormRuntime::Get().Reset();
+  testing::FakeClock clock;
+  ScopedService<MonotonicClock> useClock(clock);
+  SteppedFolder folder;
+  folder.clock = &clock;
+  folder.items.push_back({false, {u"Zeta", u"Regular", u"TrueType", u"C:\\F\\z.ttf", u"10 KB"}, {}});
+  folder.items.push_back({false, {u"Alpha", u"Regular", u"TrueType", u"C:\\F\\a.ttf", u"12 KB"}, {}});
+  folder.items.push_back({false, {u"Mu", u"Regular", u"TrueType", u"C:\\F\\m.ttf", u"14 KB"}, {}});
+  ScopedService<FontFolderSource> use(folder);
+  testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> quiet(boxes);
+  FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+  form.Show();
+  EXPECT_EQ(folder.steps, 1);
+  EXPECT_TRUE(form.Listing());
+  EXPECT_TRUE(form.listingTimer.Running());
+  EXPECT_EQ(form.groupedStylesGrid.Rows(), FontsAndStylesWindow::kDesignRows);
+  // A refresh asked for meanwhile waits for this listing.
+  form.sbrInfo.UserPanelClick(3);
+  EXPECT_EQ(folder.listings, 1);
+  form.listingTimer.Tick();
+  EXPECT_TRUE(form.Listing());
+  form.listingTimer.Tick();
+  EXPECT_FALSE(form.Listing());
+  EXPECT_FALSE(form.listingTimer.Running());
+  EXPECT_EQ(folder.steps, 3);
+  EXPECT_EQ(form.groupedStylesGrid.Rows(), 4);
+  EXPECT_EQ(form.groupedStylesGrid.TextMatrix(1, kColFont), u"Alpha");
+  EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 3");
+  EXPECT_TRUE(form.mnuGrouped.IsDefault());
+
+  // A refresh lists again; closing the window meanwhile ends the listing.
+  form.sbrInfo.UserPanelClick(3);
+  EXPECT_EQ(folder.listings, 2);
+  EXPECT_TRUE(form.Listing());
+  form.Unload();
   ui::FormRuntime::Get().Reset();
 }
 

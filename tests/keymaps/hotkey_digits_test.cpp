@@ -6,7 +6,6 @@
 
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/engine_state.h"
-#include "engine/testing/neutral_dispatcher_host.h"
 #include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/service.h"
@@ -33,10 +32,9 @@ TEST(HotkeyDigits, InstalledListGivesDigitsOneToNineToTheFirstRows) {
   NoOutput sink;
   Engine engine{&sink};
   KeyHookState state;
-  testing::NeutralDispatcherHost host{false};
-  KeyDispatcher dispatcher{state, engine, host};
+  KeyDispatcher dispatcher{state, engine};
   dispatcher.SetHotkeyDigitColumn(LfkManager::kHotkeyDigitColumn);
-  dispatcher.SetHotkeyOption(1, LfkGridView(lfks));
+  dispatcher.SetHotkeyOption(1, LfkGridView(lfks), 0);
   for (int d = 1; d <= 9; ++d) EXPECT_EQ(dispatcher.RowOfDigit(d), d);
   EXPECT_EQ(dispatcher.LfkCount(), std::stoi(Utf16ToUtf8(lfks.ShowUptoText())));
   EXPECT_EQ(lfks.GetLfkLanguageIndex(dispatcher.RowOfDigit(2)), 1);  // Hindi

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_keymap.h"
 #include "engine/xml_lfk_file.h"
@@ -20,7 +20,6 @@ namespace kovira::keymap_test {
 namespace {
 
 using kovira::testing::ScreenSimulator;
-using kovira::testing::TypeXmlKeys;
 
 class KeymapWords : public ::testing::TestWithParam<std::string> {
  protected:
@@ -38,7 +37,7 @@ class KeymapWords : public ::testing::TestWithParam<std::string> {
   std::string TypeWord(const std::string& keys) {
     screen_.SetText(u"");
     engine_.BreakContext();
-    TypeXmlKeys(engine_, Utf8ToUtf16(keys));
+    typist_.Type(Utf8ToUtf16(keys));
     return screen_.TextUtf8();
   }
 
@@ -46,6 +45,7 @@ class KeymapWords : public ::testing::TestWithParam<std::string> {
   ScopedService<MessageBoxService> use_boxes_{boxes_};
   ScreenSimulator screen_;
   Engine engine_{&screen_};
+  testing::Typist typist_{engine_};
   std::u16string lfk_;
   std::vector<WordRow> rows_;
 };

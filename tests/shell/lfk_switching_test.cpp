@@ -248,13 +248,13 @@ TEST_F(LfkSwitchingTest, StartGlobalTypingLoadsXmlAtOnce) {
   EXPECT_TRUE(ports.typingOn);
 }
 
-TEST_F(LfkSwitchingTest, DataFileLfkSetsTheFlag) {
+TEST_F(LfkSwitchingTest, DataFileLfkSetsTheKind) {
   Current(1, false);
   switching.SwitchLfk(3, true);
-  EXPECT_TRUE(switching.IsDataFileLfk);
+  EXPECT_EQ(switching.LoadedKind, EngineKind::kTamilDataFile);
   EXPECT_TRUE(Logged(u"DataFile " + kDataFile));
   switching.SwitchLfk(1, true);
-  EXPECT_FALSE(switching.IsDataFileLfk);
+  EXPECT_NE(switching.LoadedKind, EngineKind::kTamilDataFile);
 }
 
 TEST_F(LfkSwitchingTest, StartWhileTypingIsOnOnlyTakesTheHotkeyWatchOut) {
@@ -341,35 +341,6 @@ TEST(IndicatorPicture, ByScriptAndMode) {
     const IndicatorPicture p = IndicatorPictureFor(c.script, c.hookingType);
     EXPECT_EQ(p.image, c.image) << c.script << " " << c.hookingType;
     EXPECT_EQ(p.index, c.index) << c.script << " " << c.hookingType;
-  }
-}
-
-// ---------------------------------------------------------------- kinds by name
-
-struct KindCase {
-  const char16_t* name;
-  LfkKind atSwitch;
-  LfkKind atStart;
-};
-
-TEST(LfkKindByName, BuiltInDataFileOrXml) {
-  const KindCase cases[] = {
-      {u"Tamil-Unicode-PhoneticTransliteration", LfkKind::BuiltIn, LfkKind::BuiltIn},
-      {u"tamil-unicode-phonetictransliteration", LfkKind::TamilDataFile, LfkKind::TamilDataFile},
-      {u"Tamil-TSCII-PhoneticTransliteration", LfkKind::TamilDataFile, LfkKind::TamilDataFile},
-      {u"TAMIL-Tab-PHONETICTRANSLITERATION", LfkKind::TamilDataFile, LfkKind::TamilDataFile},
-      {u"Tamil-X-PhoneticTransliteration", LfkKind::TamilDataFile, LfkKind::TamilDataFile},
-      {u"Tamil--PhoneticTransliteration", LfkKind::Xml, LfkKind::Xml},
-      {u"Tamil-Unicode-Tamil99", LfkKind::Xml, LfkKind::Xml},
-      {u"Tamilx-Enc-PhoneticTransliteration", LfkKind::Xml, LfkKind::TamilDataFile},
-      {u"Hindi-Unicode-PhoneticTransliteration", LfkKind::Xml, LfkKind::Xml},
-      {u"Tamil-Unicode-PhoneticTransliteration-Old", LfkKind::TamilDataFile, LfkKind::TamilDataFile},
-      {u"", LfkKind::Xml, LfkKind::Xml},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(LfkKindOf(c.name), c.atSwitch)
-        << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name));
-    EXPECT_EQ(LfkKindAtStart(c.name), c.atStart);
   }
 }
 

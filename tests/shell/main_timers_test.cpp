@@ -376,6 +376,8 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
   const Case cases[] = {
       {1, false, true, WordCaretReading::Kind::kText, CaretAndFocusWatch::kFastTypingOff, marker, 2945},
       {1, true, true, WordCaretReading::Kind::kText, CaretAndFocusWatch::kWordRead, u"\u0B95", 0x0B95},
+      // a reading that failed after it found the caret leaves what the last one wrote
+      {1, true, true, WordCaretReading::Kind::kKeep, CaretAndFocusWatch::kWordRead, u"\u0B95", 0x0B95},
       {1, true, true, WordCaretReading::Kind::kDocumentStart, CaretAndFocusWatch::kWordRead, u"", 0},
       {1, true, true, WordCaretReading::Kind::kNone, CaretAndFocusWatch::kWordRead, marker, 2945},
       {1, true, false, WordCaretReading::Kind::kText, CaretAndFocusWatch::kFastNoWordWindow, marker, 2945},
@@ -397,7 +399,8 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
     EXPECT_EQ(timer.LastPhase(), c.phase);
     EXPECT_EQ(TheWordCaretFeed().TextBeforeCaret, c.text);
     EXPECT_EQ(TheWordCaretFeed().CharCodeBeforeCaret, c.code);
-    const bool read = c.phase == CaretAndFocusWatch::kWordRead && c.read != WordCaretReading::Kind::kNone;
+    const bool read = c.phase == CaretAndFocusWatch::kWordRead && c.read != WordCaretReading::Kind::kNone &&
+                      c.read != WordCaretReading::Kind::kKeep;
     const std::u16string word_before =
         !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
     EXPECT_EQ(TheWordCaretFeed().WordBeforeCaret, word_before) << "the marker leaves the word as it was";

@@ -1,14 +1,13 @@
 #include "replay.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
 #include "engine/testing/screen_simulator.h"
+#include "engine/testing/typist.h"
 #include "engine/xml_lfk_file.h"
 #include "shared/file_system.h"
 #include "shared/utf.h"
@@ -100,24 +99,6 @@ std::u16string DataPath(const std::string& data_dir, std::u16string_view relativ
   return path + std::u16string(relative);
 }
 
-// A Tamil data-file LFK: "Tamil-" ... "-PhoneticTransliteration", other than the built-in one.
-bool IsDataFileLfkName(const std::string& name) {
-  std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::size_t suffix = lower.rfind("-phonetictransliteration");
-  return lower.rfind("tamil-", 0) == 0 && suffix != std::string::npos && suffix >= 7 &&
-         Utf8ToUtf16(name) != kBuiltInLfkName;
-}
-
-// Keys of a data-file LFK: letters go to the scheme, every other character
-// is typed by its special code (code + 1000), which also ends the word.
-void TypeDataFileKeys(Engine& engine, std::u16string_view keys) {
-  for (char16_t key : keys) {
-    const bool letter = (key >= u'A' && key <= u'Z') || (key >= u'a' && key <= u'z');
-    engine.TypeChar(letter ? key : 1000 + key);
-  }
-}
-
 }  // namespace
 
 int RunReplay(const std::vector<std::string>& args, const std::string& default_data_dir, std::ostream& out,
@@ -136,10 +117,10 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
   ScreenSimulator screen;
   Engine engine(&screen);
   engine.InitEngine();
-  engine.SetCurrentLfkName(lfk);
-  bool builtin = false;
-  bool datafile = false;
-  if (lfk == kBuiltInLfkName) {
+  // The kind as the program's LFK switch chooses it.
+  const EngineKind kind = EngineKindOf(lfk);
+  engine.SetCurrentLfk(lfk, kind);
+  if (kind == EngineKind::kBuiltInTamil) {
 #ifdef KOVIRA_REPLAY_BUILTIN_TAMIL
     SetOptionHoldersSource(DataPath(options->data_dir, u"kuvoyel\\"), ProgramOptionFileServices());
     TamilPhoneticScheme& scheme = RegisterBuiltInTamilScheme(engine);
@@ -154,12 +135,11 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
     (void)scheme;
 #endif
     engine.SelectScript(0);
-    builtin = true;
 #else
     err << "kovira-replay: the built-in Tamil scheme is not part of this build\n";
     return kReplayFailed;
 #endif
-  } else if (IsDataFileLfkName(options->lfk)) {
+  } else if (kind == EngineKind::kTamilDataFile) {
 #ifdef KOVIRA_REPLAY_DATAFILE
     SetOptionHoldersSource(DataPath(options->data_dir, u"kuvoyel\\"), ProgramOptionFileServices());
     TamilDataFileScheme& scheme = RegisterDataFileScheme(engine);
@@ -170,7 +150,6 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
       err << "kovira-replay: the data file " << Utf16ToUtf8(path) << " is missing or not in order\n";
       return kReplayFailed;
     }
-    datafile = true;
 #else
     err << "kovira-replay: the Tamil data-file scheme is not part of this build\n";
     return kReplayFailed;
@@ -192,18 +171,14 @@ int RunReplay(const std::vector<std::string>& args, const std::string& default_d
         return kReplayFailed;
     }
   }
+  // Each key string is typed as a word of its own into an empty document.
+  testing::Typist typist(engine);
   for (const std::string& keys : options->keys) {
     screen.SetText(u"");
     screen.ClearEvents();
     engine.BreakContext();
-    const std::u16string key_text = Utf8ToUtf16(keys);
-    if (builtin) {
-      testing::TypeBuiltInKeys(engine, key_text);
-    } else if (datafile) {
-      TypeDataFileKeys(engine, key_text);
-    } else {
-      testing::TypeXmlKeys(engine, key_text);
-    }
+    if (!typist.Type(Utf8ToUtf16(keys)))
+      err << "kovira-replay: no key of the keyboard types a character of " << keys << "\n";
     out << OneLine(screen.Text(), false) << "\n";
     if (options->events) PrintEvents(screen, out);
   }

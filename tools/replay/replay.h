@@ -2,7 +2,9 @@
 // kovira-replay [--data DIR] [--events] [--] LFK KEYS...
 // Loads the LFK by its name from the data tree DIR (the folder "Kuvo") with the
 // installed options; for each KEYS argument starts a fresh word, types its
-// characters as keys (a space is Space) and prints one line: the text the
+// characters as the keys that type them on the keyboard, through the program's
+// keyboard hook logic and key dispatcher (a space is Space; a character no key
+// types is skipped, with a note on the error stream), and prints one line: the text the
 // screen shows, as UTF-8 (a control character such as a typed line feed as
 // \xNN, so each argument gives one line). --events adds the output events, one per line after
 // the text, each indented by two blanks. After "--" every argument is the LFK or

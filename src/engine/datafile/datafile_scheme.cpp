@@ -97,9 +97,9 @@ class KeyRules {
  public:
   KeyRules(Engine& e, const DataFileTables& t, char16_t key, int& ea_lengthened)
       : e_(e), t_(t), key_(key), ea_(ea_lengthened) {
-    K1 = e.KeyHistory[e.KeyCount - 1];
-    K2 = e.KeyHistory[e.KeyCount - 2];
-    K3 = e.KeyHistory[e.KeyCount - 3];
+    K1 = e.KeyHistory()[e.KeyCount() - 1];
+    K2 = e.KeyHistory()[e.KeyCount() - 2];
+    K3 = e.KeyHistory()[e.KeyCount() - 3];
     Classify();
   }
 
@@ -109,7 +109,7 @@ class KeyRules {
   // ---- The tail ----
   void Classify() {
     try {
-      tail_ = ClassifyDataFileTail(t_, e_.ComposedText);
+      tail_ = ClassifyDataFileTail(t_, e_.ComposedText());
     } catch (const std::exception& ex) {
       ShowErrorReport(kTailTag, ErrorInfo{5, u"Kovira++", AsciiToUtf16(ex.what())});
     }
@@ -143,7 +143,7 @@ class KeyRules {
   // The length of the dead consonant on the screen just before the tail;
   // that of consonant `expected` when none is there.
   int DeadBeforeTail(int expected) const {
-    std::u16string_view word = e_.ComposedText;
+    std::u16string_view word = e_.ComposedText();
     const auto t = static_cast<std::size_t>(T());
     word = word.substr(0, word.size() >= t ? word.size() - t : 0);
     const DataFileTail before = ClassifyDataFileTail(t_, word);
@@ -428,7 +428,7 @@ void KeyRules::KeyD() {
 void KeyRules::KeyJ() {
   if (!DeadIs({kNa, kNnna})) return Add(C(kJa));
   ReplaceTail(C(kNya));
-  if (e_.KeyCount >= 3) Add(C(kCa));
+  if (e_.KeyCount() >= 3) Add(C(kCa));
 }
 
 void KeyRules::KeyN() {
@@ -453,7 +453,7 @@ void KeyRules::KeySignOr(int number, int consonant) {
 void KeyRules::KeyR() {
   switch (K1) {
     case u't':
-      if (e_.KeyCount < 3) return Add(C(kRa));
+      if (e_.KeyCount() < 3) return Add(C(kRa));
       ReplaceTail(C(kRra));
       Add(C(kRa));
       return Replace(Len(C(kRa)), C(kRra));
@@ -576,18 +576,22 @@ void TamilDataFileScheme::TypeLetter(Engine& engine, char16_t key) {
 
 void TamilDataFileScheme::TypeKey(Engine& e, char16_t key) {
   // The 101st key of a word is taken as a first key; the word's text stays.
-  if (e.KeyCount >= KeyHistoryTable::kLast) e.KeyCount = 0;
-  ++e.KeyCount;
-  e.KeyHistory.Set(e.KeyCount, key);
+  e.EnterKey(key);
   KeyRules(e, tables_, key, ea_lengthened_).Run();
 }
 
 bool TamilDataFileScheme::LoadDataFile(Engine& engine, std::u16string_view path) {
-  return kovira::LoadDataFile(path, tables_, engine.SpecialCodes).ok();
+  SpecialCodeTable codes = engine.SpecialCodes();
+  const bool read = kovira::LoadDataFile(path, tables_, codes).ok();
+  engine.SetSpecialCodes(codes);
+  return read;
 }
 
 bool TamilDataFileScheme::LoadDataText(Engine& engine, std::u16string_view text) {
-  return ParseDataFile(text, tables_, engine.SpecialCodes).ok();
+  SpecialCodeTable codes = engine.SpecialCodes();
+  const bool read = ParseDataFile(text, tables_, codes).ok();
+  engine.SetSpecialCodes(codes);
+  return read;
 }
 
 TamilDataFileScheme& RegisterDataFileScheme(Engine& engine) {

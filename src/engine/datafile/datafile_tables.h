@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine_state.h"
+
 namespace kovira {
 
 // Consonant numbers of the data file: 1 க 2 ங 3 ச 4 ஞ 5 ட 6 ண 7 த 8 ந 9 ப 10 ம
@@ -43,10 +45,6 @@ struct DataFileTables {
   // Out-of-range numbers read entry 0, which is never filled.
   static std::size_t Index(int i, int last) { return (i >= 1 && i <= last) ? static_cast<std::size_t>(i) : 0; }
 };
-
-// For each character code 1..126 typed in a data-file LFK, the Windows-1252
-// code typed in its place (0 = nothing); the engine's SpecialCodes.
-using SpecialCodeTable = std::array<std::uint8_t, 127>;
 
 // The data file of an LFK: KeymapFolder "KoviraDazi-" name ".txt".
 std::u16string LfkDataFile(std::u16string_view lfk_name);

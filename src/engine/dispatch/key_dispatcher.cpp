@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/caret/reverse_context.h"
 #include "engine/dispatch/key_classes.h"
 #include "engine/engine_state.h"
 #include "engine/typing_tables.h"
@@ -42,31 +43,29 @@ long ParseSmallNumber(std::u16string_view text) {
 
 }  // namespace
 
-void KeyDispatcher::HandleKey(int shift, int key) {
-  try {
-    DispatchReporting(shift, key);
-  } catch (...) {
-    // Only the report of the body's own failure can get here.
-    handling_key_ = false;
-    try {
-      host_.ReportError(u"WPT-Trans");
-    } catch (...) {
-    }
-  }
-}
-
-// A failure while handling the key loses the key (the hook has swallowed it)
-// and is reported under the dispatcher body's own tag.
-void KeyDispatcher::DispatchReporting(int shift, int key) {
+KeyRequests KeyDispatcher::HandleKey(int shift, int key, const KeySnapshot& snapshot) noexcept {
+  snapshot_ = &snapshot;
+  requests_ = {};
   try {
     Dispatch(shift, key);
   } catch (...) {
+    // The key is lost (the hook has swallowed it); the failure is reported
+    // once the key is done.
     handling_key_ = false;
-    host_.ReportError(u"WPT-Trans-WPT");
+    requests_.error_tag = u"WPT-Trans-WPT";
   }
+  snapshot_ = nullptr;
+  return requests_;
 }
 
-void KeyDispatcher::ResetEngine() { engine_.ResetEngine(); }
+const CaretContext& KeyDispatcher::Caret() const {
+  static const CaretContext kNoContext;
+  return snapshot_->caret ? *snapshot_->caret : kNoContext;
+}
+
+std::u16string KeyDispatcher::ReverseKeys(std::u16string_view tamil) const {
+  return snapshot_->lookups ? snapshot_->lookups->ReverseKeys(tamil) : std::u16string();
+}
 
 bool KeyDispatcher::TypingSilenced() const { return engine_.OutputMode() == kOutputSuppressed; }
 
@@ -107,15 +106,15 @@ void KeyDispatcher::OnHotkeyKey(int key) {
   const int key3 = state_.HotkeyKeys[2];
   const bool key3_alt_or_win = key3 == 164 || key3 == 165 || key3 == 91 || key3 == 92;
   if (!key3_alt_or_win) return;
-  if (key == 164 || key == 165) host_.PulseKey(18);
-  if (key == 91 || key == 92) host_.PulseKey(92);
+  if (key == 164 || key == 165) requests_.pulse_vk = 18;
+  if (key == 91 || key == 92) requests_.pulse_vk = 92;
 }
 
 KeyDispatcher::After KeyDispatcher::OnHotkeyDigit(int key) {
   const int d = DigitOf(key);
   if (d == 0 && hotkey_digits_.empty()) {
     state_.HotkeyPending = false;
-    if (host_.TypingOn()) host_.SwitchLfk(host_.CurrentLfkRow());
+    if (snapshot_->typing_on) requests_.switch_row = snapshot_->current_lfk_row;
     return After::kDone;
   }
   hotkey_digits_.push_back(static_cast<char16_t>(u'0' + d));
@@ -131,8 +130,9 @@ KeyDispatcher::After KeyDispatcher::OnHotkeyDigit(int key) {
     return After::kTyped;
   }
   state_.SelectedRow = row;
-  if (host_.FloaterRowHidden(row) && host_.PrefNumber(settings::kSettingHotkeyDigits) == 0) return After::kTyped;
-  host_.SwitchLfk(row);
+  const KeyLookups* lookups = snapshot_->lookups;
+  if (lookups && lookups->FloaterRowHidden(row) && lookups->HotkeyDigitsSetting() == 0) return After::kTyped;
+  requests_.switch_row = row;
   return After::kDone;
 }
 
@@ -142,7 +142,7 @@ void KeyDispatcher::Type(int shift, int key) {
     engine_.BreakContext();
     state_.LastKey = kContextBreak;
   }
-  if (!host_.TypingOn() || TypingSilenced()) {
+  if (!snapshot_->typing_on || TypingSilenced()) {
     // A key the hooks swallowed while typing is off or silenced (a digit after a
     // hotkey key that selected nothing, a keypad digit) reaches the application
     // as the user pressed it, untouched by the keymap.
@@ -152,12 +152,16 @@ void KeyDispatcher::Type(int shift, int key) {
   }
   handling_key_ = true;
   leaves_last_key_ = false;
-  if (engine_.IsBuiltInLfk()) {
-    TypeBuiltInTamil(shift, key);
-  } else if (host_.IsDataFileLfk()) {
-    TypeDataFile(shift, key);
-  } else {
-    TypeXml(shift, key);
+  switch (snapshot_->kind) {
+    case EngineKind::kBuiltInTamil:
+      TypeBuiltInTamil(shift, key);
+      break;
+    case EngineKind::kTamilDataFile:
+      TypeDataFile(shift, key);
+      break;
+    case EngineKind::kXml:
+      TypeXml(shift, key);
+      break;
   }
   if (!leaves_last_key_) state_.LastKey = 0;
   handling_key_ = false;
@@ -181,9 +185,8 @@ void KeyDispatcher::TypeBuiltInTamil(int shift, int key) {
   } else if ((IsTopRowDigit(key) || IsPunctuation(key)) && shift != 1) {
     const int modifier = engine_.ModifierCharCode();
     if ((key == kBackslash && modifier == 92) || (key == kBackquote && modifier == 96)) {
-      const CaretContext& caret = host_.Caret();
-      if (state_.LastKey != 0 && host_.WordTargetActive() && CaretFollowsTamil(0x0B81, 0x0BCD))
-        LoadCaretContext(caret, caret.TextBeforeCaret);
+      if (state_.LastKey != 0 && snapshot_->word_target_active && CaretFollowsTamil(0x0B81, 0x0BCD))
+        LoadCaretContext(Caret().TextBeforeCaret);
       engine_.TypeChar(key);
       return;
     }
@@ -192,9 +195,7 @@ void KeyDispatcher::TypeBuiltInTamil(int shift, int key) {
     engine_.ResetEngine();
     if (IsTopRowDigit(key) || key == kFullStop) {
       // A digit or full stop starts a word of its own (numbers like 1.5 stay together).
-      engine_.KeyHistory.Set(1, ch);
-      engine_.ComposedText.assign(1, ch);
-      engine_.KeyCount = 1;
+      engine_.LoadWord(std::u16string_view(&ch, 1), std::u16string_view(&ch, 1));
     }
   } else if (IsTopRowDigit(key) || IsPunctuation(key)) {
     TypeDirect(KeyChar(key, true));
@@ -208,7 +209,7 @@ void KeyDispatcher::TypeBuiltInTamil(int shift, int key) {
 }
 
 bool KeyDispatcher::CaretFollowsTamil(int low, int high) const {
-  const int code = host_.Caret().CharCodeBeforeCaret;
+  const int code = Caret().CharCodeBeforeCaret;
   return code >= low && code <= high;
 }
 
@@ -228,33 +229,30 @@ void KeyDispatcher::TypeBuiltInLetter(char16_t code) {
     TypeNRule(true);
     return;
   }
-  const bool after_break = state_.LastKey != 0 && host_.WordTargetActive();
+  const bool after_break = state_.LastKey != 0 && snapshot_->word_target_active;
   if (code == u'x') {
-    if (after_break && !host_.Caret().WordBeforeCaret.empty()) {
-      const std::u16string keys = host_.ReverseTransliterateContext();
+    if (after_break && !Caret().WordBeforeCaret.empty()) {
+      // Reading back shortens the word to the part the keys stand for.
+      std::u16string word = Caret().WordBeforeCaret;
+      const std::u16string keys =
+          kovira::ReverseTransliterateContext(word, [this](std::u16string_view piece) { return ReverseKeys(piece); });
       if (!keys.empty()) {
-        for (std::size_t i = 0; i < keys.size(); ++i) engine_.KeyHistory.Set(static_cast<int>(i) + 1, keys[i]);
-        // Reading back shortens the word to the part the keys stand for.
-        engine_.ComposedText = host_.Caret().WordBeforeCaret;
-        engine_.KeyCount = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
+        engine_.LoadWord(keys, word);
       }
     }
     engine_.TypeChar(code);
     return;
   }
   if (after_break && CaretFollowsTamil(0x0B81, 0x0BCD)) {
-    const CaretContext& caret = host_.Caret();
-    std::u16string before = caret.TextBeforeCaret;
-    if (host_.SmartEditing()) before = AdjustBeforeCaret(caret, code);
-    LoadCaretContext(caret, before);
+    LoadCaretContext(snapshot_->smart_editing ? AdjustBeforeCaret(code) : Caret().TextBeforeCaret);
   }
   engine_.TypeChar(code);
 }
 
 // Smart Editing: reshapes the character before the caret so that the vowel
 // typed next joins it as a Tamil typist means it.
-std::u16string KeyDispatcher::AdjustBeforeCaret(const CaretContext& caret, char16_t code) {
-  std::u16string text = caret.TextBeforeCaret;
+std::u16string KeyDispatcher::AdjustBeforeCaret(char16_t code) {
+  std::u16string text = Caret().TextBeforeCaret;
   const bool vowel_key = kTenVowelKeys.find(code) != std::u16string_view::npos;
   const auto virama = std::u16string(1, kVirama);
   if (text.size() == 1 && text[0] >= 0x0B95 && text[0] <= 0x0BB9 && vowel_key) {
@@ -281,11 +279,9 @@ std::u16string KeyDispatcher::AdjustBeforeCaret(const CaretContext& caret, char1
 
 // Fills the word's history from the keys that type the text before the caret,
 // so the next key continues the letter already on screen.
-void KeyDispatcher::LoadCaretContext(const CaretContext&, std::u16string text_before) {
-  const std::u16string keys = host_.GetRT(text_before);
-  for (std::size_t i = 0; i < keys.size(); ++i) engine_.KeyHistory.Set(static_cast<int>(i) + 1, keys[i]);
-  engine_.ComposedText = std::move(text_before);
-  engine_.KeyCount = std::min<int>(static_cast<int>(keys.size()), KeyHistoryTable::kLast);
+void KeyDispatcher::LoadCaretContext(std::u16string text_before) {
+  const std::u16string keys = ReverseKeys(text_before);
+  engine_.LoadWord(keys, text_before);
 }
 
 void KeyDispatcher::TypeDataFile(int shift, int key) {
@@ -332,8 +328,8 @@ void KeyDispatcher::SetHotkeyVk(int selector, int vk) {
   if (selector >= 1 && selector <= 3) state_.HotkeyKeys[static_cast<std::size_t>(selector - 1)] = vk;
 }
 
-void KeyDispatcher::SetHotkeyOption(int option, const LfkListView& list) {
-  if (option == 1) BuildHotkeyDigitMap(list);
+void KeyDispatcher::SetHotkeyOption(int option, const LfkListView& list, int hotkey_digits_setting) {
+  if (option == 1) BuildHotkeyDigitMap(list, hotkey_digits_setting);
 }
 
 void KeyDispatcher::ResetHotkeyDigits() {
@@ -341,7 +337,7 @@ void KeyDispatcher::ResetHotkeyDigits() {
   hotkey_digits_.clear();
 }
 
-void KeyDispatcher::BuildHotkeyDigitMap(const LfkListView& list) {
+void KeyDispatcher::BuildHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting) {
   // Rebuilt from scratch: a digit that no row carries any more selects nothing.
   digit_map_.fill(0);
   const int rows = list.Rows();
@@ -360,7 +356,7 @@ void KeyDispatcher::BuildHotkeyDigitMap(const LfkListView& list) {
   } else if (upto > 9) {
     lfk_count_ = static_cast<int>(upto);
   }
-  if (host_.PrefNumber(settings::kSettingHotkeyDigits) == 1) lfk_count_ = std::max(0, rows - 1);
+  if (hotkey_digits_setting == 1) lfk_count_ = std::max(0, rows - 1);
 }
 
 }  // namespace kovira

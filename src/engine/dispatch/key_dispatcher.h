@@ -8,11 +8,9 @@
 #include <string_view>
 
 #include "engine/dispatch/key_hooks.h"
-#include "shared/settings/setting_numbers.h"
+#include "engine/engine_state.h"
 
 namespace kovira {
-
-class Engine;
 
 // The characters before the caret in a word-processor document, as the main
 // window's timer last read them.
@@ -22,28 +20,36 @@ struct CaretContext {
   int CharCodeBeforeCaret = 0x0B81;  // 0x0B81 (2945): no context was read
 };
 
-// What the dispatcher needs of the rest of the program.
-class DispatcherHost {
+// What the dispatcher looks up while it handles a key; plain reads.
+class KeyLookups {
  public:
-  virtual ~DispatcherHost() = default;
-  virtual bool TypingOn() const = 0;
-  virtual bool IsDataFileLfk() const = 0;
-  // Every road that chooses an LFK ends here (the floater's row selection).
-  virtual void SwitchLfk(int row) = 0;
-  virtual int CurrentLfkRow() const = 0;
+  virtual ~KeyLookups() = default;
+  // The floater's grid has that row hidden.
   virtual bool FloaterRowHidden(int row) const = 0;
-  virtual int PrefNumber(int setting) const = 0;
-  virtual bool SmartEditing() const = 0;
-  virtual bool WordTargetActive() const = 0;
-  // Read on the keystroke path: a reference, so a key copies no text.
-  virtual const CaretContext& Caret() const = 0;
-  virtual std::u16string GetRT(std::u16string_view tamil) const = 0;
-  // The keys that type the word before the caret; shortens the caret context's
-  // WordBeforeCaret to the part those keys stand for.
-  virtual std::u16string ReverseTransliterateContext() = 0;
-  // Sends an injected press and release of vk and lets pending messages run.
-  virtual void PulseKey(int vk) = 0;
-  virtual void ReportError(std::u16string_view tag) = 0;
+  // Setting 19: 1 when a hidden row can be chosen by its number too. Read only
+  // for a hotkey digit that meets a hidden row, not for every key.
+  virtual int HotkeyDigitsSetting() const = 0;
+  // The keys that type exactly this Tamil text (the reverse-lookup table); empty for none.
+  virtual std::u16string ReverseKeys(std::u16string_view tamil) const = 0;
+};
+
+// What the dispatcher reads before each key: the program as it stands.
+struct KeySnapshot {
+  bool typing_on = false;
+  EngineKind kind = EngineKind::kBuiltInTamil;  // the current LFK's
+  int current_lfk_row = 1;                      // the floater's current row
+  bool smart_editing = false;
+  bool word_target_active = false;      // the focus was last found in a word-processor document
+  const CaretContext* caret = nullptr;  // nullptr: no context was read
+  const KeyLookups* lookups = nullptr;  // nullptr: no row hidden, no reverse keys
+};
+
+// What the dispatcher wants done once the key is handled.
+struct KeyRequests {
+  int switch_row = 0;             // choose the LFK of this row (0: none)
+  int pulse_vk = 0;               // send an injected press and release of this key (0: none)
+  std::u16string_view error_tag;  // a failure to report (empty: none)
+  friend bool operator==(const KeyRequests&, const KeyRequests&) = default;
 };
 
 // The LFK list as the hotkey-digit map reads it.
@@ -55,23 +61,26 @@ class LfkListView {
   virtual std::u16string ShowUptoText() const = 0;  // the LFKs in use, as text
 };
 
-class KeyDispatcher : public KeyHandler {
+class KeyDispatcher {
  public:
   static constexpr int kHotkeyDigitColumnDefault = 10;
 
-  KeyDispatcher(KeyHookState& state, Engine& engine, DispatcherHost& host)
-      : state_(state), engine_(engine), host_(host) {}
+  KeyDispatcher(KeyHookState& state, Engine& engine) : state_(state), engine_(engine) {}
 
-  // KeyHandler: called only by the keyboard hooks. Never throws.
-  void HandleKey(int shift, int key) override;
-  void ResetEngine() override;
-  bool TypingSilenced() const override;
+  // One key from the keyboard hooks (shift 0 or 1; key a virtual key, or 1 for
+  // a context break), typed through the engine as the snapshot says; returns
+  // what the caller is to do next. Never throws.
+  KeyRequests HandleKey(int shift, int key, const KeySnapshot& snapshot) noexcept;
+  // A window of the program converts the keys typed into it itself and has
+  // silenced the engine meanwhile.
+  bool TypingSilenced() const;
 
   // selector 1..3 sets hotkey key 1..3; anything else does nothing.
   void SetHotkeyVk(int selector, int vk);
-  // option 1 rebuilds the hotkey-digit map from the LFK list.
-  void SetHotkeyOption(int option, const LfkListView& list);
-  void BuildHotkeyDigitMap(const LfkListView& list);
+  // option 1 rebuilds the hotkey-digit map from the LFK list; hotkey_digits_setting
+  // 1 makes every row of the list reachable by number.
+  void SetHotkeyOption(int option, const LfkListView& list, int hotkey_digits_setting);
+  void BuildHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting);
   void ResetHotkeyDigits();
 
   void SetHotkeyDigitColumn(int column) { hotkey_digit_column_ = column; }
@@ -84,7 +93,6 @@ class KeyDispatcher : public KeyHandler {
  private:
   enum class After { kTyped, kDone };
 
-  void DispatchReporting(int shift, int key);
   void Dispatch(int shift, int key);
   void OnHotkeyKey(int key);
   After OnHotkeyDigit(int key);
@@ -95,14 +103,18 @@ class KeyDispatcher : public KeyHandler {
   void TypePlain(int shift, int key);
   void TypeBuiltInLetter(char16_t code);
   void TypeNRule(bool check_caret);
-  void LoadCaretContext(const CaretContext& caret, std::u16string text_before);
-  std::u16string AdjustBeforeCaret(const CaretContext& caret, char16_t code);
+  void LoadCaretContext(std::u16string text_before);
+  std::u16string AdjustBeforeCaret(char16_t code);
   void TypeDirect(char16_t ch);
   bool CaretFollowsTamil(int low, int high) const;
+  const CaretContext& Caret() const;
+  std::u16string ReverseKeys(std::u16string_view tamil) const;
 
   KeyHookState& state_;
   Engine& engine_;
-  DispatcherHost& host_;
+  // The key being handled: what it reads and what it asks for.
+  const KeySnapshot* snapshot_ = nullptr;
+  KeyRequests requests_;
   std::u16string hotkey_digits_;
   std::array<int, 10> digit_map_{};
   int lfk_count_ = 0;

@@ -82,24 +82,26 @@ void EraseN(Engine& e, int remove) { e.ChangeWord(remove, {}); }
 
 std::u16string KeysBefore(const Engine& e, int m) {
   std::u16string keys;
-  for (int i = e.KeyCount - m; i <= e.KeyCount - 1; ++i) {
-    if (const char16_t key = e.KeyHistory[i]) keys.push_back(key);
+  for (int i = e.KeyCount() - m; i <= e.KeyCount() - 1; ++i) {
+    if (const char16_t key = e.KeyHistory()[i]) keys.push_back(key);
   }
   return keys;
 }
 
-bool IsAfterNH(const Engine& e) { return e.KeyHistory[e.KeyCount - 3] == u'n' && e.KeyHistory[e.KeyCount - 2] == u'H'; }
+bool IsAfterNH(const Engine& e) {
+  return e.KeyHistory()[e.KeyCount() - 3] == u'n' && e.KeyHistory()[e.KeyCount() - 2] == u'H';
+}
 
 namespace {
 void ReportPreStepFailure(const Engine& e, std::u16string description) {
-  ShowErrorReport(u"DT-schm " + AsciiToUtf16(std::to_string(e.KeyCount)),
+  ShowErrorReport(u"DT-schm " + AsciiToUtf16(std::to_string(e.KeyCount())),
                   ErrorInfo{13, u"Kovira++", std::move(description)});
 }
 }  // namespace
 
 bool ConsonantPreStep(Engine& e, KeyMappings* mappings) {
   try {
-    if (e.KeyHistory[e.KeyCount - 1] == u's') ReplaceLetter2(e, kSa);
+    if (e.KeyHistory()[e.KeyCount() - 1] == u's') ReplaceLetter2(e, kSa);
     return mappings != nullptr && mappings->Apply(e);
   } catch (const std::exception& ex) {
     ReportPreStepFailure(e, AsciiToUtf16(ex.what()));

@@ -371,24 +371,20 @@ void TamilPhoneticScheme::TypeLetter(Engine& engine, char16_t key) {
 
 namespace tamil {
 
-void PushLetterKey(Engine& e, char16_t key) {
-  if (e.KeyCount >= KeyHistoryTable::kLast) e.KeyCount = 0;
-  ++e.KeyCount;
-  e.KeyHistory.Set(e.KeyCount, key);
-}
+void PushLetterKey(Engine& e, char16_t key) { e.EnterKey(key); }
 
 KeyContext TakeContext(const Engine& e, char16_t key) {
   KeyContext c;
   c.key = key;
-  const std::u16string& w = e.ComposedText;
+  const std::u16string& w = e.ComposedText();
   if (!w.empty()) {
     c.L1 = w.back();
     if (c.L1 == kViramaCode && w.size() >= 2) c.C1 = w[w.size() - 2];
   }
-  c.K1 = e.KeyHistory[e.KeyCount - 1];
-  c.K2 = e.KeyHistory[e.KeyCount - 2];
-  c.K3 = e.KeyHistory[e.KeyCount - 3];
-  c.keyCount = e.KeyCount;
+  c.K1 = e.KeyHistory()[e.KeyCount() - 1];
+  c.K2 = e.KeyHistory()[e.KeyCount() - 2];
+  c.K3 = e.KeyHistory()[e.KeyCount() - 3];
+  c.keyCount = e.KeyCount();
   return c;
 }
 

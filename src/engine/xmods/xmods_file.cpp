@@ -332,20 +332,19 @@ bool XmodsTables::ApplyXmod(Engine& e) {
     // The modifier key never fails the key handling; what was done stays.
   }
   if (handled) {
-    e.KeyHistory.Set(e.KeyCount, KeyHistoryTable::kEmpty);
-    --e.KeyCount;
+    e.DropLastKey();
   }
   return handled;
 }
 
 bool XmodsTables::Apply(Engine& e) {
   maps_matched_ = false;
-  if (e.KeyCount < 1) return false;
-  const std::size_t n = std::min(maps_longest_keys_, static_cast<std::size_t>(e.KeyCount));
+  if (e.KeyCount() < 1) return false;
+  const std::size_t n = std::min(maps_longest_keys_, static_cast<std::size_t>(e.KeyCount()));
   for (std::size_t k = n; k >= 1; --k) {
-    const std::u16string keys = tamil::KeysBefore(e, static_cast<int>(k) - 1) + e.KeyHistory.Text(e.KeyCount);
+    const std::u16string keys = tamil::KeysBefore(e, static_cast<int>(k) - 1) + e.KeyHistory().Text(e.KeyCount());
     // n g right after g is the g n g of ஞ்ஞ், not the mapping of ng.
-    if (keys == u"ng" && e.KeyHistory[e.KeyCount - 2] == u'g') continue;
+    if (keys == u"ng" && e.KeyHistory()[e.KeyCount() - 2] == u'g') continue;
     for (std::size_t r = 0; r < maps_count_ && !maps_[r].keys.empty(); ++r) {
       const KeyMapping& row = maps_[r];
       if (row.keys != keys) continue;

@@ -32,7 +32,7 @@ bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
 // The character before the last of the word: the consonant under a final
 // virama or vowel sign; 0 when the word is shorter.
 char16_t CharBeforeLast(const Engine& e) {
-  const std::u16string& w = e.ComposedText;
+  const std::u16string& w = e.ComposedText();
   return w.size() >= 2 ? w[w.size() - 2] : 0;
 }
 

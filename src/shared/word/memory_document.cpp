@@ -69,6 +69,47 @@ struct MemoryDocument::State {
     }
   }
 
+  struct Edit {
+    std::int32_t start;  // [start, end) of the text before any of the edits
+    std::int32_t end;
+    std::u16string text;
+    CharFormat format;
+  };
+
+  // Makes edits in order, as one Replace after the other would, in one pass
+  // over the text: a Replace All with many matches stays linear in the length.
+  void ReplaceEach(const std::vector<Edit>& edits) {
+    std::u16string newText;
+    std::vector<CharFormat> newFormats;
+    newText.reserve(text.size());
+    newFormats.reserve(formats.size());
+    std::int32_t copied = 0;
+    for (const Edit& e : edits) {
+      newText.append(text, static_cast<std::size_t>(copied), static_cast<std::size_t>(e.start - copied));
+      newFormats.insert(newFormats.end(), formats.begin() + copied, formats.begin() + e.start);
+      newText += e.text;
+      newFormats.insert(newFormats.end(), e.text.size(), e.format);
+      copied = e.end;
+    }
+    newText.append(text, static_cast<std::size_t>(copied));
+    newFormats.insert(newFormats.end(), formats.begin() + copied, formats.end());
+    text = std::move(newText);
+    formats = std::move(newFormats);
+    for (const auto& weak : liveSpans) {
+      auto span = weak.lock();
+      if (!span) continue;
+      std::int32_t shift = 0;  // what the edits before have added
+      for (const Edit& e : edits) {
+        const std::int32_t a = e.start + shift;
+        const std::int32_t b = e.end + shift;
+        const auto n = static_cast<std::int32_t>(e.text.size());
+        span->start = MovedStart(span->start, a, b, n);
+        span->end = std::max(span->start, MovedEnd(span->end, a, b, n));
+        shift += n - (e.end - e.start);
+      }
+    }
+  }
+
   CharFormat FormatForNewText(std::int32_t a, std::int32_t b) const {
     if (a < b) return formats[static_cast<std::size_t>(a)];
     if (a > 0) return formats[static_cast<std::size_t>(a - 1)];
@@ -226,14 +267,9 @@ class MemoryRange : public Range {
   }
 
   std::int32_t ReplaceMatch(const Match& m) {
-    const std::u16string found =
-        state_->text.substr(static_cast<std::size_t>(m.start), static_cast<std::size_t>(m.end - m.start));
-    const std::u16string written = ExpandReplacementText(find_.replacement.text, found);
-    CharFormat format = state_->FormatForNewText(m.start, m.end);
-    if (!find_.replacement.fontName.empty()) format.font = find_.replacement.fontName;
-    if (find_.replacement.languageId != 0) format.languageId = find_.replacement.languageId;
-    state_->Replace(m.start, m.end, written, format);
-    return static_cast<std::int32_t>(written.size());
+    const State::Edit edit = EditFor(m);
+    state_->Replace(edit.start, edit.end, edit.text, edit.format);
+    return static_cast<std::int32_t>(edit.text.size());
   }
 
   bool RunFind(ReplaceMode replace) {
@@ -253,7 +289,37 @@ class MemoryRange : public Range {
     return true;
   }
 
+  // Whether a match can depend on the character before it ("<", ">", whole
+  // words), which an earlier replacement in the same Replace All may change.
+  bool MatchLooksBehind() const {
+    if (find_.matchWildcards) return find_.text.find_first_of(u"<>") != std::u16string::npos;
+    return find_.matchWholeWord;
+  }
+
   bool ReplaceAll(const FindPattern& pattern) {
+    if (MatchLooksBehind()) return ReplaceAllOneByOne(pattern);
+    // Each search goes on after the text the last replacement wrote, so every
+    // match lies in text no replacement has touched: find them all first.
+    const Span span = SearchSpan();
+    std::vector<State::Edit> edits;
+    for (auto m = FindIn(pattern, span.start, span.end); m; m = FindIn(pattern, m->end, span.end))
+      edits.push_back(EditFor(*m));
+    if (edits.empty()) return false;
+    state_->RememberForUndo();
+    state_->ReplaceEach(edits);
+    return true;
+  }
+
+  State::Edit EditFor(const Match& m) const {
+    const std::u16string found =
+        state_->text.substr(static_cast<std::size_t>(m.start), static_cast<std::size_t>(m.end - m.start));
+    CharFormat format = state_->FormatForNewText(m.start, m.end);
+    if (!find_.replacement.fontName.empty()) format.font = find_.replacement.fontName;
+    if (find_.replacement.languageId != 0) format.languageId = find_.replacement.languageId;
+    return State::Edit{m.start, m.end, ExpandReplacementText(find_.replacement.text, found), std::move(format)};
+  }
+
+  bool ReplaceAllOneByOne(const FindPattern& pattern) {
     Span span = SearchSpan();
     bool any = false;
     std::int32_t from = span.start;

@@ -22,6 +22,7 @@ struct CharFormat {
   bool boldBi = false;
   std::int32_t color = 0;
   std::int32_t languageId = 0;
+  bool italic = false;
   bool operator==(const CharFormat&) const = default;
 };
 

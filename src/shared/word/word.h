@@ -2,9 +2,9 @@
 // The word processor's automation, as the program's tools use it: the running
 // application, its active document and selection, ranges with their text and
 // character formatting, and the range's Find with Replace (font conditions,
-// wildcards, Word's "^" escapes). The program has no automation connection of
-// its own: its default connection reports that the word processor is not
-// available, and tests use the in-memory document (memory_document.h).
+// wildcards, Word's "^" escapes). The program installs its automation client
+// (win32/word); without one the word processor is not there, and tests use
+// the in-memory document (memory_document.h).
 //
 // Every call may throw WordError; callers handle it the way their own error
 // handler does (the common error report with their tag).
@@ -152,15 +152,16 @@ class Application {
 class WordProcessor {
  public:
   virtual ~WordProcessor() = default;
-  // The running application; throws WordError when there is none.
+  // The running application, looked for afresh (by its class name); throws
+  // WordError when there is none.
   virtual Application& Running() = 0;
+  // The application through the processor's application-global object, made
+  // on first use and kept; throws WordError when it cannot be reached.
+  virtual Application& Global() { return Running(); }
 };
 
 // The error of a word processor that is not there.
 ErrorInfo WordNotAvailableError();
-// The plain message for commands that need the word processor.
-inline constexpr std::u16string_view kWordNotAvailableMessage =
-    u"The word processor (MS Word) is not available on this computer, so this command cannot run.";
 
 }  // namespace kovira::word
 

@@ -222,18 +222,15 @@ void ColouriserWindow::cmdColorize_Click() {
     bool& flag;
     ~ResetRunning() { flag = false; }
   } reset{running_};
+  // A word processor that cannot be reached fails the run's first step: the
+  // common report, like any other failure of the run.
   word::Application* app = nullptr;
   try {
-    app = &Service<word::WordProcessor>::Get().Running();
-  } catch (...) {
-    UniMsgBox(word::kWordNotAvailableMessage, kMsgOk | kMsgIconInformation);
-    return;
-  }
-  try {
+    app = &Service<word::WordProcessor>::Get().Global();
     RunMainConversion(*app);
   } catch (...) {
     ReportRunError(u"cccMain");
-    RestoreAfterError(*app);
+    if (app) RestoreAfterError(*app);
   }
 }
 

@@ -61,11 +61,13 @@ std::vector<std::pair<char16_t, char16_t>> LiteralSeparatedWordMatcher::Find(std
 }
 
 SubstitutionResult ApplyWordSubstitutions(std::u16string_view text, std::u16string_view rules,
-                                          const SeparatedWordMatcher& matcher) {
+                                          const SeparatedWordMatcher& matcher,
+                                          const std::function<void()>& betweenRules) {
   SubstitutionResult result{std::u16string(text), std::nullopt};
   if (rules.empty()) return result;
   const std::vector<std::u16string> lines = SplitCrLf(rules);
   for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (betweenRules) betweenRules();
     const std::vector<std::u16string> fields = Split(lines[k], u" ");
     // An empty word would stand for every pair of separators in the text.
     if (fields.size() < 2 || fields[0].empty()) {

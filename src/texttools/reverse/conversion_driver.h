@@ -3,6 +3,7 @@
 // words that are not spelled letter by letter), and the cutting of the text
 // into runs of Tamil and non-Tamil characters.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,11 @@ struct SubstitutionResult {
 
 // Applies the rules ("<word> <replacement>" lines separated by CR LF) in order.
 // For every match of a word between two separators L and R, every occurrence
-// of L word R is replaced by L replacement R (exact case).
+// of L word R is replaced by L replacement R (exact case). betweenRules, when
+// given, runs before each rule (a long text lets the window's messages through).
 SubstitutionResult ApplyWordSubstitutions(std::u16string_view text, std::u16string_view rules,
-                                          const SeparatedWordMatcher& matcher);
+                                          const SeparatedWordMatcher& matcher,
+                                          const std::function<void()>& betweenRules = {});
 
 // The runs for the conversion core: [0] empty, then for each blank-separated
 // word its maximal runs of Tamil and of non-Tamil characters followed by " "

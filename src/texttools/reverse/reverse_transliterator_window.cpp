@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/msgbox.h"
@@ -13,6 +14,7 @@
 #include "shared/utf.h"
 #include "ui/form_setup.h"
 #include "ui/quietly.h"
+#include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -127,12 +129,15 @@ void ReverseTransliteratorWindow::OnResize() {
 // ---------------------------------------------------------------- conversion
 
 void ReverseTransliteratorWindow::bRT_Click() {
-  if (ttam.Text().empty()) return;
+  if (ttam.Text().empty() || converting_) return;
+  // A long text is converted with the window's messages (and the keyboard hook's
+  // keys) let through now and then.
+  const BusyFlag busy(converting_);
   std::u16string workText;
   try {
     // Without the rules (their loader has reported why) the text is converted as it is.
     const std::u16string rules = LoadScrambledResourceText(kWordRulesResourceId, kTableResourceType).value_or(u"");
-    SubstitutionResult substituted = ApplyWordSubstitutions(ttam.Text(), rules, matcher_);
+    SubstitutionResult substituted = ApplyWordSubstitutions(ttam.Text(), rules, matcher_, ui::DoEventsEvery());
     if (substituted.failedLine) {
       SetBoxesLocked(false);
       ShowErrorReport(u"RT " + ui::NumberText(static_cast<long long>(*substituted.failedLine)));
@@ -180,7 +185,10 @@ void ReverseTransliteratorWindow::ConvertRuns(const std::vector<std::u16string>&
     const CoreOptions options{chkNumerals.Value() == ui::CheckBox::kChecked,
                               chkSigns.Value() == ui::CheckBox::kChecked};
     const std::vector<std::u16string> outputs =
-        core_.Convert(runs, options, [this](const std::u16string& progress) { txtPerc.SetText(progress); });
+        core_.Convert(runs, options, [this, pump = ui::DoEventsEvery()](const std::u16string& progress) {
+          txtPerc.SetText(progress);
+          pump();
+        });
     std::u16string joined;
     for (const auto& chunk : outputs) joined += chunk;
     teng.SetText(std::move(joined));

@@ -83,6 +83,7 @@ class ReverseTransliteratorWindow : public ui::Form {
   ConversionCore core_{tables_, sounds_};
   LiteralSeparatedWordMatcher matcher_;
   DualSoundSearch search_;
+  bool converting_ = false;  // a conversion lets messages through: a second one waits
 };
 
 }  // namespace kovira::reverse

@@ -9,11 +9,13 @@
 #include "converter/fonts_converter_window.h"
 #include "keymaps/pads/pads_install.h"
 #include "shared/data_folders.h"
+#include "shared/hook_profile.h"
 #include "shared/startup_profile.h"
 #include "shell/settings/prefs.h"
 #include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "shell/tool_plugs.h"
+#include "shell/typing_state.h"
 #include "texttools/reverse/register_tool.h"
 #include "texttools/tool_windows/register_tool_windows.h"
 #include "ui/form.h"
@@ -25,6 +27,7 @@
 #include "win32/shell/win32_shell.h"
 #include "win32/tray/tray_platform.h"
 #include "win32/ui/win32_ui.h"
+#include "win32/word/word_services.h"
 
 namespace {
 
@@ -78,11 +81,25 @@ bool StartupProfileWanted() {
   return n == 1 && value[0] == L'1';
 }
 
+// The hook profile is on when KOVIRA_HOOK_PROFILE is "1".
+bool HookProfileWanted() {
+  wchar_t value[8]{};
+  const DWORD n = GetEnvironmentVariableW(Wide(kovira::hook_profile::kEnvironmentVariable).c_str(), value, 8);
+  return n == 1 && value[0] == L'1';
+}
+
+void StartHookProfile() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  kovira::hook_profile::Program().Enable(frequency.QuadPart);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   namespace profile = kovira::startup_profile;
   if (StartupProfileWanted()) profile::Begin(ProcessAgeMs());
+  if (HookProfileWanted()) StartHookProfile();
   kovira::win32::InstallSharedServices();  // program folder, files, message boxes, shell
   InstanceMutex instance;
   if (instance.AlreadyRunning()) {
@@ -98,25 +115,28 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::InstallSettingsServices();  // the startup link's profile writer
   kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
   kovira::win32::InstallTimerServices();        // the desktop as the main window's timer sees it
+  kovira::win32::InstallWordServices();         // the word processor's automation and its caret context
   kovira::win32::InstallTrayServices();         // the notification-area icons, the notes and their sounds
   kovira::win32::InstallFontServices();         // font styles and glyph ranges; the font viewers' tools
   kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
 
-  kovira::converter::RegisterConverterTool();    // the fonts converter and the Win1252 table
+  kovira::converter::RegisterConverterTool();  // the fonts converter and the Win1252 table
+  kovira::converter::SetWordProcessWatch({[] {
+                                            const auto& ids = kovira::shell::Typing().WordProcessIds;
+                                            return ids.size() > 1 && ids[1] != -1;
+                                          },
+                                          [] { kovira::shell::CollectProcessIds(u"winword.exe"); }});
   kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
   kovira::pads::RegisterPadTools();              // the transliteration pads
   kovira::reverse::RegisterReverseTransliterator();
 
   auto& runtime = kovira::ui::FormRuntime::Get();
   MainWindow& main = runtime.Instance<MainWindow>();
-  typing.onGlobalHotkey = [&main] { main.OnGlobalHotkey(); };
-  main.caretAndFocusWatch.handlingKey = [&typing] { return typing.HandlingKey(); };
-  main.caretAndFocusWatch.resetEngine = [&typing] { typing.ResetEngine(); };
-  main.caretAndFocusWatch.keyboardHookHandle = [&typing] { return typing.KeyboardHookValue(); };
+  typing.Session().AttachMainWindow(main);
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
-  kovira::pads::UseTypingEngine(typing.TypingEngine(), [&typing] { return typing.XmlLfkCurrent(); });
+  kovira::pads::UseTypingEngine(typing.Session().GetEngine(), [&typing] { return typing.Session().XmlLfkCurrent(); });
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   services.reset();
   {
@@ -125,5 +145,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));
-  return kovira::win32::RunMessageLoop();
+  const int exitCode = kovira::win32::RunMessageLoop();
+  kovira::hook_profile::Program().WriteLog(kovira::ProgramFolder() + u"\\" +
+                                           std::u16string(kovira::hook_profile::kLogFileName));
+  return exitCode;
 }

@@ -2,35 +2,44 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "fonttools/char_view_services.h"
 #include "fonttools/font_character_viewer.h"
-#include "fonttools/font_file_names.h"
 #include "fonttools/font_inventory.h"
 #include "fonttools/fonts_and_styles_window.h"
 #include "shared/file_system.h"
 #include "shared/shell.h"
 #include "shared/tools/tool_catalogue.h"
-#include "ui/text_compare.h"
 #include "win32/char_and_style_viewers/shell_font_folder.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
 namespace {
 
-// A process handle closed however the wait ends.
-class ProcessHandles {
+// A started program's process, its handles closed when it is dropped.
+class Win32RunningProgram final : public fonttools::RunningProgram {
  public:
-  explicit ProcessHandles(const PROCESS_INFORMATION& info) : info_(info) {}
-  ~ProcessHandles() {
+  explicit Win32RunningProgram(const PROCESS_INFORMATION& info) : info_(info) {}
+  ~Win32RunningProgram() override {
     if (info_.hThread) CloseHandle(info_.hThread);
     if (info_.hProcess) CloseHandle(info_.hProcess);
   }
-  ProcessHandles(const ProcessHandles&) = delete;
-  ProcessHandles& operator=(const ProcessHandles&) = delete;
-  HANDLE process() const { return info_.hProcess; }
+  Win32RunningProgram(const Win32RunningProgram&) = delete;
+  Win32RunningProgram& operator=(const Win32RunningProgram&) = delete;
+
+  bool Ended() override { return WaitForSingleObject(info_.hProcess, 0) != WAIT_TIMEOUT; }
+  void End() override {
+    if (Ended()) return;
+    TerminateProcess(info_.hProcess, 1);
+    // Ending is asynchronous; a short wait lets the program's files be closed
+    // before its answer is read, and never holds the window up for long.
+    constexpr DWORD kEndingMs = 40;
+    WaitForSingleObject(info_.hProcess, kEndingMs);
+  }
 
  private:
   PROCESS_INFORMATION info_;
@@ -40,10 +49,10 @@ class ProcessHandles {
 // parameters as given; the window hidden.
 class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
  public:
-  bool RunAndWait(std::u16string_view exePath, std::u16string_view parameters, std::u16string_view workingFolder,
-                  int timeoutMs) override {
+  std::unique_ptr<fonttools::RunningProgram> Start(std::u16string_view exePath, std::u16string_view parameters,
+                                                   std::u16string_view workingFolder) override {
     const std::wstring exe = Wide(exePath);
-    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
     std::wstring commandLine = L"\"" + exe + L"\" " + Wide(parameters);
     const std::wstring folder = Wide(workingFolder);
     STARTUPINFOW startup{};
@@ -53,37 +62,11 @@ class Win32HiddenRunner final : public fonttools::HiddenProgramRunner {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-      return false;
+      return nullptr;
     }
-    ProcessHandles handles(info);
-    WaitForSingleObject(handles.process(), static_cast<DWORD>(timeoutMs));
-    return true;
+    return std::make_unique<Win32RunningProgram>(info);
   }
 };
-
-// The facts of the font files in folder (ending in "\\"), each read from the file's
-// own "name" table.
-std::vector<fonttools::FontFileFacts> FontFileFactsIn(const std::u16string& folder) {
-  std::vector<fonttools::FontFileFacts> facts;
-  for (const std::u16string& name : UniDir(folder)) {
-    const std::size_t dot = name.rfind(u'.');
-    const std::u16string extension = dot == std::u16string::npos ? u"" : ui::FoldCase(name.substr(dot));
-    if (extension != u".ttf" && extension != u".otf" && extension != u".ttc" && extension != u".fon") continue;
-    const std::u16string path = folder + name;
-    std::vector<std::uint8_t> bytes;
-    if (!Files().ReadAll(path, bytes).ok()) continue;
-    fonttools::FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", bytes.size()};
-    if (const auto names = fonttools::ReadFontFileNames(bytes)) {
-      fact.family = names->family;
-      fact.style = names->style;
-      fact.type = names->postScriptOutlines || extension == u".otf" ? u"OpenType" : u"TrueType";
-    } else if (extension == u".fon") {
-      fact.type = u"Raster";
-    }
-    facts.push_back(std::move(fact));
-  }
-  return facts;
-}
 
 // The fonts installed for the current user alone.
 std::u16string UserFontsFolder() {
@@ -92,20 +75,57 @@ std::u16string UserFontsFolder() {
   return local.empty() ? std::u16string{} : local + u"Microsoft\\Windows\\Fonts\\";
 }
 
+std::u16string SystemFontsFolder() {
+  constexpr std::int32_t kCsidlFonts = 0x14;
+  const std::u16string folder = GetSpecialFolder(kCsidlFonts);
+  if (folder.empty()) throw std::runtime_error("The Fonts folder is not known to the system");
+  return folder;
+}
+
 // The Fonts folder with the shell's display texts; where the property system is
-// absent (as under Wine), the font files of the Fonts folder read one by one, the
-// files of one family making a family folder. Either way the user's own fonts are
-// added when the folder does not show them.
+// absent (as under Wine), the font files of the Fonts folder, only their names
+// read, the files of one family making a family folder. Either way the user's own
+// fonts are added when the folder does not show them. A step reads a few files or
+// shell items.
+class FontsFolderListing final : public fonttools::FontFolderListing {
+ public:
+  FontsFolderListing() : userFonts_(UserFontsFolder()), shell_(OpenShellFontFolder()) {
+    if (!shell_) systemFonts_.emplace(SystemFontsFolder());
+  }
+
+  bool Step() override {
+    constexpr std::size_t kFilesPerStep = 2;
+    if (!userFonts_.Done()) {
+      userFonts_.Step(kFilesPerStep);
+      return false;
+    }
+    if (!(shell_ ? shell_->Step(kFilesPerStep, shown_) : systemFonts_->Step(kFilesPerStep))) return false;
+    std::vector<fonttools::FontFolderItem> listed =
+        shell_ ? std::move(shown_) : fonttools::GroupFontFiles(systemFonts_->Facts());
+    items_ = fonttools::WithUnlistedFontFiles(std::move(listed), userFonts_.Facts());
+    return true;
+  }
+
+  std::vector<fonttools::FontFolderItem> TakeItems() override { return std::move(items_); }
+
+ private:
+  fonttools::FontFileWalk userFonts_;
+  std::unique_ptr<ShellFontFolderWalk> shell_;
+  std::vector<fonttools::FontFolderItem> shown_;
+  std::optional<fonttools::FontFileWalk> systemFonts_;
+  std::vector<fonttools::FontFolderItem> items_;
+};
+
 class FontsFolder final : public fonttools::FontFolderSource {
  public:
+  std::unique_ptr<fonttools::FontFolderListing> StartListing() override {
+    return std::make_unique<FontsFolderListing>();
+  }
   std::vector<fonttools::FontFolderItem> Items() override {
-    const std::u16string userFolder = UserFontsFolder();
-    const auto userFonts = userFolder.empty() ? std::vector<fonttools::FontFileFacts>{} : FontFileFactsIn(userFolder);
-    if (auto shown = ShellFontFolderItems()) return fonttools::WithUnlistedFontFiles(std::move(*shown), userFonts);
-    constexpr std::int32_t kCsidlFonts = 0x14;
-    const std::u16string folder = GetSpecialFolder(kCsidlFonts);
-    if (folder.empty()) throw std::runtime_error("The Fonts folder is not known to the system");
-    return fonttools::WithUnlistedFontFiles(fonttools::GroupFontFiles(FontFileFactsIn(folder)), userFonts);
+    FontsFolderListing listing;
+    while (!listing.Step()) {
+    }
+    return listing.TakeItems();
   }
 };
 

@@ -8,53 +8,15 @@
 #include <knownfolders.h>
 #include <shlguid.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "fonttools/font_inventory.h"
+#include "win32/shared/com_support.h"
 
 namespace kovira::win32 {
 namespace {
-
-// One COM interface pointer, released once.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() { Reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  T* operator->() const { return p_; }
-  T* Get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** Put() {
-    Reset();
-    return &p_;
-  }
-  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-  void Reset() {
-    if (p_) std::exchange(p_, nullptr)->Release();
-  }
-
- private:
-  T* p_ = nullptr;
-};
-
-// COM for the calls of one listing; undone only when this call started it.
-class ComScope {
- public:
-  ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComScope() {
-    if (SUCCEEDED(hr_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  bool Usable() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
-
- private:
-  HRESULT hr_;
-};
 
 // A module loaded for the program's life (shell32 and propsys stay loaded anyway).
 HMODULE SystemModule(const wchar_t* name) {
@@ -154,38 +116,66 @@ void ForEachItem(IEnumShellItems* items, Fn fn) {
 
 bool FontPropertySystemPresent() { return !RunningUnderWine() && ThePropertySystem() != nullptr; }
 
-std::optional<std::vector<fonttools::FontFolderItem>> ShellFontFolderItems() {
-  if (!FontPropertySystemPresent()) return std::nullopt;
+namespace {
+
+fonttools::FontFolderItem ItemOf(const PropertySystem& ps, IShellItem* item) {
+  SFGAOF attributes = 0;
+  item->GetAttributes(SFGAO_FOLDER, &attributes);
+  fonttools::FontFolderItem entry;
+  entry.isFolder = (attributes & SFGAO_FOLDER) != 0;
+  if (!entry.isFolder) {
+    entry.file = InfoOf(ps, item);
+  } else {
+    ComRef<IEnumShellItems> styles;
+    if (OpenItems(item, styles)) {
+      ForEachItem(styles.Get(), [&](IShellItem* style) { entry.styles.push_back(InfoOf(ps, style)); });
+    }
+  }
+  return entry;
+}
+
+class Walk final : public ShellFontFolderWalk {
+ public:
+  Walk(const PropertySystem& ps, std::unique_ptr<ComScope> com, ComRef<IEnumShellItems> items)
+      : ps_(ps), com_(std::move(com)), items_(std::move(items)) {}
+
+  bool Step(std::size_t count, std::vector<fonttools::FontFolderItem>& items) override {
+    for (std::size_t n = 0; n < count && !done_; ++n) {
+      ComRef<IShellItem> item;
+      if (items_->Next(1, item.Put(), nullptr) != S_OK || !item) {
+        done_ = true;
+        break;
+      }
+      items.push_back(ItemOf(ps_, item.Get()));
+    }
+    return done_;
+  }
+
+ private:
+  const PropertySystem& ps_;
+  std::unique_ptr<ComScope> com_;  // released after the enumerator
+  ComRef<IEnumShellItems> items_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ShellFontFolderWalk> OpenShellFontFolder() {
+  if (!FontPropertySystemPresent()) return nullptr;
   const PropertySystem& ps = *ThePropertySystem();
-  ComScope com;
-  if (!com.Usable()) return std::nullopt;
+  auto com = std::make_unique<ComScope>();
+  if (!com->Usable()) return nullptr;
   // A property system that cannot name the font properties is not the one to ask.
   PROPERTYKEY familyKey{};
-  if (FAILED(ps.keyFromName(L"System.Fonts.FamilyName", &familyKey))) return std::nullopt;
+  if (FAILED(ps.keyFromName(L"System.Fonts.FamilyName", &familyKey))) return nullptr;
   ComRef<IShellItem> fontsFolder;
   if (FAILED(ps.knownFolderItem(FOLDERID_Fonts, KF_FLAG_DEFAULT, nullptr, IID_IShellItem, fontsFolder.PutVoid())) ||
       !fontsFolder) {
-    return std::nullopt;
+    return nullptr;
   }
   ComRef<IEnumShellItems> topItems;
-  if (!OpenItems(fontsFolder.Get(), topItems)) return std::nullopt;
-  std::vector<fonttools::FontFolderItem> result;
-  ForEachItem(topItems.Get(), [&](IShellItem* item) {
-    SFGAOF attributes = 0;
-    item->GetAttributes(SFGAO_FOLDER, &attributes);
-    fonttools::FontFolderItem entry;
-    entry.isFolder = (attributes & SFGAO_FOLDER) != 0;
-    if (!entry.isFolder) {
-      entry.file = InfoOf(ps, item);
-    } else {
-      ComRef<IEnumShellItems> styles;
-      if (OpenItems(item, styles)) {
-        ForEachItem(styles.Get(), [&](IShellItem* style) { entry.styles.push_back(InfoOf(ps, style)); });
-      }
-    }
-    result.push_back(std::move(entry));
-  });
-  return result;
+  if (!OpenItems(fontsFolder.Get(), topItems)) return nullptr;
+  return std::make_unique<Walk>(ps, std::move(com), std::move(topItems));
 }
 
 }  // namespace kovira::win32

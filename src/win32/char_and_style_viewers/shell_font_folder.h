@@ -1,7 +1,8 @@
 #pragma once
 // The Fonts folder as the Windows shell shows it: its items and, for each, the
 // display texts of the property system (family, styles, type, file, size).
-#include <optional>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "fonttools/font_inventory.h"
@@ -13,9 +14,18 @@ namespace kovira::win32 {
 // value ends the process, so Wine is recognised before anything is called.
 bool FontPropertySystemPresent();
 
-// The items of the Fonts folder with the property system's display texts, or
-// nothing when the property system is absent or refuses the folder (the caller
-// then reads the font files itself).
-std::optional<std::vector<fonttools::FontFolderItem>> ShellFontFolderItems();
+// The items of the Fonts folder with the property system's display texts, a few
+// at a time.
+class ShellFontFolderWalk {
+ public:
+  virtual ~ShellFontFolderWalk() = default;
+  // Adds up to count more top-level items (a family folder with all its styles)
+  // to items; true once the folder is done.
+  virtual bool Step(std::size_t count, std::vector<fonttools::FontFolderItem>& items) = 0;
+};
+
+// A walk of the Fonts folder, or nothing when the property system is absent or
+// refuses the folder (the caller then reads the font files itself).
+std::unique_ptr<ShellFontFolderWalk> OpenShellFontFolder();
 
 }  // namespace kovira::win32

@@ -1,6 +1,7 @@
 #include "win32/hooks/low_level_hooks.h"
 
 #include "shared/error_report.h"
+#include "shared/hook_profile.h"
 
 namespace kovira::win32 {
 
@@ -8,6 +9,42 @@ namespace {
 LowLevelHooks* g_hooks = nullptr;  // hook procedures are plain callbacks
 
 bool Held(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+std::int64_t CounterNow() noexcept {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// Times one keyboard-hook call, to its return, into the hook profile when that is on.
+class HookTiming {
+ public:
+  HookTiming(WPARAM wp, LPARAM lp) noexcept : on_(hook_profile::Program().Enabled()) {
+    if (!on_) return;
+    const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
+    sample_.entryCount = CounterNow();
+    sample_.entryTickMs = GetTickCount();
+    sample_.eventTimeMs = k->time;
+    sample_.vk = static_cast<std::uint16_t>(k->vkCode);
+    sample_.message = static_cast<std::uint16_t>(wp);
+    sample_.flags = k->flags;
+  }
+  ~HookTiming() {
+    if (!on_) return;
+    sample_.exitCount = CounterNow();
+    hook_profile::Program().Record(sample_);
+  }
+  HookTiming(const HookTiming&) = delete;
+  HookTiming& operator=(const HookTiming&) = delete;
+  LRESULT Swallowed() noexcept {
+    sample_.swallowed = true;
+    return 1;
+  }
+
+ private:
+  bool on_;
+  hook_profile::Sample sample_;
+};
 
 void ReportFromHook(const char16_t* tag) {
   try {
@@ -52,9 +89,9 @@ KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
                        static_cast<std::uint32_t>(k->flags), static_cast<std::uint32_t>(k->scanCode)};
 }
+}  // namespace
 
-// A held key the hook let through, sent on to the application as it came.
-void SendOn(const KeyboardEvent& e) {
+void SendKeyEventOn(const KeyboardEvent& e) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = static_cast<WORD>(e.vk);
@@ -63,33 +100,48 @@ void SendOn(const KeyboardEvent& e) {
   if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   SendInput(1, &input, sizeof(INPUT));
 }
+
+namespace {
+std::uint64_t g_input_events = 0;  // GUI thread only, like the hooks
 }  // namespace
 
+std::uint64_t InputEventsSeen() { return g_input_events; }
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
+  ++g_input_events;
   if (g_hooks && code == HC_ACTION) {
+    HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->logic_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) return 1;
+      if (g_hooks->logic_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+        return timing.Swallowed();
+      }
     } catch (...) {
       ErrorReportHookScope in_hook;
       ReportFromHook(u"dt - kbhp");
       return 0;
     }
+    return CallNextHookEx(nullptr, code, wp, lp);
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
   if (g_hooks && code == HC_ACTION) {
+    HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) return 1;
+      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+        return timing.Swallowed();
+      }
     } catch (...) {
       ErrorReportHookScope in_hook;
       ReportFromHook(u"dt - kbhpfhks");
       return 0;
     }
-  } else if (g_hooks) {
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  if (g_hooks) {
     try {
       g_hooks->logic_.OnHotkeyWatchEvent(KeyboardEvent{code, KeyMessage::kOther, 0, 0}, HeldModifiers{});
     } catch (...) {
@@ -99,6 +151,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP) ++g_input_events;
   if (g_hooks && code == HC_ACTION && (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP)) {
     try {
       g_hooks->logic_.OnLeftButton(code);
@@ -140,14 +193,5 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
-
-void LowLevelHooks::ReleaseHeldKeys() noexcept {
-  const HookInPlace hook = keyboard_ ? HookInPlace::kTyping : hotkey_ ? HookInPlace::kHotkeyWatch : HookInPlace::kNone;
-  try {
-    logic_.ReleaseHeldKeys(hook, GetTickCount(), SendOn);
-  } catch (...) {
-    ReportFromHook(u"dt - rhk");
-  }
-}
 
 }  // namespace kovira::win32

@@ -37,6 +37,10 @@ class HookHandle {
   HHOOK h_ = nullptr;
 };
 
+// The keys and clicks the typing hooks have seen so far: a reading of the
+// word processor's caret taken before the last of them may be out of date.
+std::uint64_t InputEventsSeen();
+
 // The three hooks of the program. One instance, on the GUI thread.
 class LowLevelHooks {
  public:
@@ -60,12 +64,6 @@ class LowLevelHooks {
   std::intptr_t KeyboardHookValue() const { return reinterpret_cast<std::intptr_t>(keyboard_.get()); }
   bool HotkeyWatchOn() const { return static_cast<bool>(hotkey_); }
 
-  // An LFK switch asked for from the hook begins to run.
-  void SwitchStarting() noexcept { logic_.SwitchStarting(GetTickCount()); }
-  // After an LFK switch: the keys held for it go through the hook in place now;
-  // those it does not swallow are sent on as they came. Never throws.
-  void ReleaseHeldKeys() noexcept;
-
  private:
   friend LRESULT CALLBACK KeyboardHookProc(int, WPARAM, LPARAM);
   friend LRESULT CALLBACK HotkeyHookProc(int, WPARAM, LPARAM);
@@ -81,5 +79,7 @@ class LowLevelHooks {
 KeyMessage KeyMessageOf(WPARAM wp);
 // Ctrl, Alt or Win, and Shift, as held now.
 HeldModifiers CurrentModifiers();
+// A key held for an LFK switch, sent on to the application as it came.
+void SendKeyEventOn(const KeyboardEvent& e);
 
 }  // namespace kovira::win32

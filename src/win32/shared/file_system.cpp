@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
@@ -70,6 +72,34 @@ IoResult Win32FileSystem::ReadAll(std::u16string_view path, std::vector<std::uin
   if (!GetFileSizeEx(file.get(), &size)) return LastFailure();
   if (size.QuadPart > 0x7FFFFFFF) return IoResult::Failed(ERROR_FILE_TOO_LARGE);
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return LastFailure();
+    }
+    if (got == 0) break;  // the file shrank meanwhile
+    done += got;
+  }
+  bytes.resize(done);
+  return IoResult::Ok();
+}
+
+IoResult Win32FileSystem::ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,
+                                   std::vector<std::uint8_t>& bytes, std::uint64_t& fileSize) {
+  FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return LastFailure();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) return LastFailure();
+  fileSize = static_cast<std::uint64_t>(size.QuadPart);
+  bytes.clear();
+  if (offset >= fileSize) return IoResult::Ok();
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return LastFailure();
+  const std::uint64_t wanted = std::min<std::uint64_t>({count, fileSize - offset, 0x7FFFFFFF});
+  bytes.resize(static_cast<std::size_t>(wanted));
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;

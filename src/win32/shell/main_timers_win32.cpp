@@ -70,9 +70,7 @@ void Win32TimerDesktop::SaveForeground(ui::WindowHandle foreground, ui::WindowHa
 
 void InstallTimerServices() {
   static Win32TimerDesktop desktop;
-  static Win32WordCaret word;
   Service<shell::TimerDesktop>::Install(&desktop);
-  Service<shell::WordCaretSource>::Install(&word);
 }
 
 }  // namespace kovira::win32

@@ -26,15 +26,8 @@ class Win32TimerDesktop final : public shell::TimerDesktop {
   void SaveForeground(ui::WindowHandle foreground, ui::WindowHandle focus) override;
 };
 
-// The word processor is reached only through its automation, which the program
-// does not have: the caret context is always "none" (the marker), so the dispatcher
-// keeps to its own word state. A document window is still detected (the word target).
-class Win32WordCaret final : public shell::WordCaretSource {
- public:
-  shell::WordCaretReading Read() override { return {}; }
-};
-
-// Installs both for the whole run.
+// Installs the desktop for the whole run (the caret context is the word
+// processor client's, win32/word).
 void InstallTimerServices();
 
 }  // namespace kovira::win32

@@ -3,15 +3,13 @@
 // families, and the typing engine assembled with its hooks and SendInput output.
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 
 #include "shared/forms/font_families.h"
 #include "shell/shell_services.h"
-
-namespace kovira {
-class Engine;
-}
+#include "shell/typing_platform.h"
+#include "shell/typing_session.h"
+#include "win32/engine/send_input_output.h"
 
 namespace kovira::win32 {
 
@@ -27,61 +25,63 @@ class Win32ProcessLister final : public shell::ProcessLister {
   std::optional<std::vector<shell::ProcessEntry>> Processes() override;
 };
 
-// The typing side of the program: engine, output, dispatcher and hooks, and the
-// LFK switch that drives them.
-class ProgramTyping final : public shell::TypingHost {
+class LowLevelHooks;
+
+// What the typing session asks of Windows: the low-level hooks, the main
+// window's subclass and posted messages, keybd_event and SendInput, and the
+// focus queries.
+class Win32TypingPlatform final : public shell::TypingPlatform {
  public:
-  ProgramTyping();
-  ~ProgramTyping() override;
-  // Runs when the registered global hotkey arrives at the main window.
-  std::function<void()> onGlobalHotkey;
+  Win32TypingPlatform();
+  ~Win32TypingPlatform() override;
+  // The hook procedures hand their events to this key logic.
+  void AttachHooks(KeyHooks& logic);
 
-  void HookMainWindow(ui::WindowHandle window) override;
-  void InitTyping() override;
+  void InstallKeyboardHook() override;
+  void RemoveKeyboardHook() override;
+  void InstallMouseHook() override;
+  void RemoveMouseHook() override;
   void InstallHotkeyHook() override;
-  // A hotkey's choice: the row is made the floater's current one first.
-  void SwitchLfk(int row) override;
-  bool TypingOn() const override;
-  void SetExtendedMappings(int which, bool on) override;
-
-  void StartGlobalTyping() override;
-  void StopGlobalTyping() override;
-  void ToggleGlobalTypingFromMenu() override;
-  std::u16string CurrentLfkName() const override;
-  int ScriptIndex() const override;
-  bool SwitchingLfk() const override;
-  void RemoveAllHooks() override;
-  void SwitchLfkFromFloater(int row) override;
-  bool FloaterSelectingRow() const override;
-  void MakeLfkCurrent(std::u16string name) override;
-  std::u16string PreviousLfkName() const override;
-  void ResetHotkeyDigits() override;
+  void RemoveHotkeyHook() override;
+  bool KeyboardHookInstalled() const override;
+  bool HotkeyHookInstalled() const override;
+  std::intptr_t KeyboardHookValue() const override;
+  void HookMainWindow(ui::WindowHandle window, shell::MainWindowEvents& events) override;
+  bool PostLfkSwitch(int row) override;
+  std::uint32_t NowMs() const override;
+  void PulseKey(int vk) override;
+  void SendKeyOn(const KeyboardEvent& event) override;
+  void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) override;
+  void SaveForegroundAndFocus() override;
+  bool HookedAndFocusElsewhere() const override;
+  ui::WindowHandle ForegroundWindow() const override;
+  bool DetectWordTarget(const std::vector<std::int32_t>& wordProcessIds) override;
   ui::WindowHandle HookedWindow() const override;
   void SetHookedWindow(ui::WindowHandle window) override;
   ui::WindowHandle LastOtherAppWindow() const override;
   void SetLastOtherAppWindow(ui::WindowHandle window) override;
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) override;
 
-  // The messages the typing side posts to its main window; true when handled.
-  bool HandleMainWindowMessage(UINT msg, WPARAM wp, LPARAM lp);
+ private:
+  std::unique_ptr<LowLevelHooks> hooks_;
+  HWND main_ = nullptr;
+};
 
-  // What the main window's timer asks of the typing side.
-  bool HandlingKey() const;
-  void ResetEngine();
-  std::intptr_t KeyboardHookValue() const;
+// The typing side of the program: the portable typing session over the Win32
+// hooks, SendInput output, focus queries and the main window's messages.
+class ProgramTyping {
+ public:
+  ProgramTyping();
+  ~ProgramTyping();
+  ProgramTyping(const ProgramTyping&) = delete;
+  ProgramTyping& operator=(const ProgramTyping&) = delete;
 
-  // The engine every typed key goes through, and whether its current LFK is an
-  // XML keymap (the word pad converts with them).
-  Engine& TypingEngine();
-  bool XmlLfkCurrent() const;
+  shell::TypingSession& Session() { return *session_; }
 
  private:
-  struct Parts;
-  class Ports;
-  void RebuildHotkeyDigitMap();
-
-  std::unique_ptr<Parts> parts_;
-  HWND main_ = nullptr;
+  SendInputOutput sink_;
+  std::unique_ptr<Win32TypingPlatform> platform_;
+  std::unique_ptr<shell::TypingSession> session_;
 };
 
 // Installs the services above for the whole run; the typing side is returned so

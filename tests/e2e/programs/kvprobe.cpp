@@ -16,6 +16,8 @@
 //   kvprobe tab-count TITLE                 the number of tabs its tab control shows
 //   kvprobe menu TITLE                      the window's menu bar: "path<TAB>id<TAB>flags" per item,
 //                                           the path's captions joined by '|'
+//   kvprobe post-click TITLE CLASS Y X...   posts a left click at each X,Y of the child of class
+//                                           CLASS (no activation: the foreground stays where it is)
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
 //   kvprobe wait-exists TITLE [MS]          wait until a top-level window TITLE exists
 //   kvprobe wait-contains TITLE TEXT [MS]   wait until the edit text of TITLE holds TEXT
@@ -511,6 +513,20 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(30);
     } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
     return Fail(L"no focus at the point", argv[2]);
+  }
+  if (cmd == L"post-click" && argc >= 6) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    ClassSearch s{argv[3], nullptr};
+    for (auto& c : s.cls) c = static_cast<wchar_t>(towlower(c));
+    EnumChildWindows(w, FindClassChild, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return Fail(L"no child of class", argv[3]);
+    for (int i = 5; i < argc; ++i) {
+      const LPARAM at = MAKELPARAM(_wtoi(argv[i]), _wtoi(argv[4]));
+      PostMessageW(s.found, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageW(s.found, WM_LBUTTONUP, 0, at);
+    }
+    return 0;
   }
   if (cmd == L"list-items" && argc >= 4) {
     HWND w = FindTopLevel(argv[2]);

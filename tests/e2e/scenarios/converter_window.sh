@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Tamil fonts converter: it opens from the Tools menu with its encodings, and
-# "C O N V E R T" says plainly that the word processor is not available here;
-# the window then closes.
+# "C O N V E R T" with no word processor running says that it has not been
+# started; the window then closes.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
@@ -19,7 +19,8 @@ probe exists "$title" >/dev/null || fail "the converter window is not known by i
 step "C O N V E R T without a word processor"
 press_button "$title" "C O N V E R T"
 text=$(wait_message_box 10)
-echo "$text" | grep -qF "is not available" || fail "message box says '$text'"
+echo "$text" | grep -qF "It seems like you have not started MS Word yet OR opened any document in it yet." \
+  || fail "message box says '$text'"
 press_button "Kovira++" "OK"
 probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
 

@@ -16,7 +16,7 @@ expect_word_target() {
 }
 
 step "the stand-in word processor: a document window and a dialog"
-start_program winword.exe
+start_program winword.exe /dialog
 WORD_XID=$(wait_window "Kovira Fake Word")
 DIALOG_XID=$(wait_window "Kovira Fake Word Dialog")
 expect_word_target "Kovira Fake Word" "$WORD_XID" 1

@@ -254,11 +254,13 @@ TEST_F(DataFileSchemeTest, FailedLoadKeepsTheLettersAndClearsTheSpecialCodes) {
   ScopedService<MessageBoxService> use(boxes);
   for (const std::u16string_view text : {std::u16string_view(u"\u0B83\r\nx x x x x x x x x x x x x\r\n"),
                                          std::u16string_view(u""), std::u16string_view(u"\u0B83\r\n")}) {
-    engine_.SpecialCodes['q'] = 'q';
+    SpecialCodeTable codes{};
+    codes['q'] = 'q';
+    engine_.SetSpecialCodes(codes);
     EXPECT_FALSE(scheme_.LoadDataText(engine_, text));
     EXPECT_EQ(Utf16ToUtf8(TypeWord(u"vaNakkam")), "வணக்கம்");
-    EXPECT_EQ(engine_.SpecialCodes['q'], 0);
-    EXPECT_EQ(engine_.SpecialCodes[' '], ' ');
+    EXPECT_EQ(engine_.SpecialCodes()['q'], 0);
+    EXPECT_EQ(engine_.SpecialCodes()[' '], ' ');
   }
 }
 

@@ -25,7 +25,7 @@ class EchoScheme : public LetterScheme {
  public:
   explicit EchoScheme(char16_t tag) : tag_(tag) {}
   void TypeLetter(Engine& engine, char16_t code) override {
-    engine.KeyHistory.Set(++engine.KeyCount, code);
+    engine.EnterKey(code);
     engine.ChangeWord(0, std::u16string{tag_, code});
   }
 
@@ -33,32 +33,36 @@ class EchoScheme : public LetterScheme {
   char16_t tag_;
 };
 
-class FakeHost : public DispatcherHost {
+// The program around the dispatcher: what it reads before each key (the
+// snapshot and the lookups) and what it asked for.
+class FakeHost : public KeyLookups {
  public:
-  bool TypingOn() const override { return typing_on; }
-  bool IsDataFileLfk() const override { return data_file; }
-  void SwitchLfk(int row) override { switched.push_back(row); }
-  int CurrentLfkRow() const override { return current_row; }
   bool FloaterRowHidden(int row) const override { return hidden.count(row) > 0; }
-  int PrefNumber(int setting) const override {
-    return setting == settings::kSettingHotkeyDigits ? hotkeyDigitsChoice : 0;
-  }
-  bool SmartEditing() const override { return smart; }
-  bool WordTargetActive() const override { return word_target; }
-  const CaretContext& Caret() const override { return caret; }
-  std::u16string GetRT(std::u16string_view tamil) const override {
+  int HotkeyDigitsSetting() const override { return hotkeyDigitsChoice; }
+  std::u16string ReverseKeys(std::u16string_view tamil) const override {
     auto it = reverse.find(std::u16string(tamil));
     return it == reverse.end() ? u"" : it->second;
   }
-  std::u16string ReverseTransliterateContext() override {
-    if (!context_word.empty()) caret.WordBeforeCaret = context_word;  // shortened, as reading back does
-    return context_keys;
+
+  KeySnapshot Snapshot() const {
+    KeySnapshot snapshot;
+    snapshot.typing_on = typing_on;
+    snapshot.kind = kind;
+    snapshot.current_lfk_row = current_row;
+    snapshot.smart_editing = smart;
+    snapshot.word_target_active = word_target;
+    snapshot.caret = &caret;
+    snapshot.lookups = this;
+    return snapshot;
   }
-  void PulseKey(int vk) override { pulses.push_back(vk); }
-  void ReportError(std::u16string_view tag) override { errors.emplace_back(tag); }
+  void Record(const KeyRequests& requests) {
+    if (requests.switch_row != 0) switched.push_back(requests.switch_row);
+    if (requests.pulse_vk != 0) pulses.push_back(requests.pulse_vk);
+    if (!requests.error_tag.empty()) errors.emplace_back(requests.error_tag);
+  }
 
   bool typing_on = true;
-  bool data_file = false;
+  EngineKind kind = EngineKind::kBuiltInTamil;
   int current_row = 1;
   std::map<int, bool> hidden;
   int hotkeyDigitsChoice = 0;
@@ -66,8 +70,6 @@ class FakeHost : public DispatcherHost {
   bool word_target = false;
   CaretContext caret;
   std::map<std::u16string, std::u16string> reverse;
-  std::u16string context_keys;
-  std::u16string context_word;
   std::vector<int> switched;
   std::vector<int> pulses;
   std::vector<std::u16string> errors;
@@ -94,10 +96,16 @@ class KeyDispatcherTest : public ::testing::Test {
     engine.SetCurrentLfkName(kBuiltInLfkName);
     list.digits = {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10", u"11", u"12"};
     list.upto = u"12";
-    dispatcher.BuildHotkeyDigitMap(list);
+    dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   }
+  void Key(int shift, int key) { host.Record(dispatcher.HandleKey(shift, key, host.Snapshot())); }
   void Keys(std::initializer_list<int> keys) {
-    for (int k : keys) dispatcher.HandleKey(0, k);
+    for (int k : keys) Key(0, k);
+  }
+  // The LFK chosen for typing and the kind the switch gave it.
+  void Lfk(std::u16string_view name, EngineKind kind) {
+    engine.SetCurrentLfk(name, kind);
+    host.kind = kind;
   }
 
   RecordingSink sink;
@@ -107,35 +115,34 @@ class KeyDispatcherTest : public ::testing::Test {
   KeyHookState state;
   FakeHost host;
   FakeList list;
-  KeyDispatcher dispatcher{state, engine, host};
+  KeyDispatcher dispatcher{state, engine};
 };
 
 TEST_F(KeyDispatcherTest, RoutesLettersByEngineKind) {
   Keys({'A'});
-  host.data_file = true;
-  engine.SetCurrentLfkName(u"Tamil-TSCII-PhoneticTransliteration");
+  Lfk(u"Tamil-TSCII-PhoneticTransliteration", EngineKind::kTamilDataFile);
   Keys({'A'});
   EXPECT_EQ(sink.log, u"-0+Ba|-0+Da|");
 }
 
 TEST_F(KeyDispatcherTest, ShiftGivesTheCapitalLetter) {
-  dispatcher.HandleKey(1, 'T');
+  Key(1, 'T');
   EXPECT_EQ(sink.log, u"-0+BT|");
 }
 
 TEST_F(KeyDispatcherTest, DigitStartsAWordOfItsOwn) {
   Keys({'7'});
   EXPECT_EQ(sink.log, u"-0+7|");
-  EXPECT_EQ(engine.ComposedText, u"7");
-  EXPECT_EQ(engine.KeyCount, 1);
-  EXPECT_EQ(engine.KeyHistory[1], u'7');
+  EXPECT_EQ(engine.ComposedText(), u"7");
+  EXPECT_EQ(engine.KeyCount(), 1);
+  EXPECT_EQ(engine.KeyHistory()[1], u'7');
 }
 
 TEST_F(KeyDispatcherTest, ContextBreakEndsTheWordAtOnce) {
   Keys({'K', 'A'});
   Keys({1});
-  EXPECT_EQ(engine.KeyCount, 0);
-  EXPECT_TRUE(engine.ComposedText.empty());
+  EXPECT_EQ(engine.KeyCount(), 0);
+  EXPECT_TRUE(engine.ComposedText().empty());
   EXPECT_EQ(state.LastKey, 1);
   Keys({'A'});
   EXPECT_EQ(state.LastKey, 0);
@@ -153,8 +160,7 @@ TEST_F(KeyDispatcherTest, NAfterBreakBeforeTamilTypesDentalN) {
 }
 
 TEST_F(KeyDispatcherTest, DataFileNRuleSkipsTheCaretTest) {
-  host.data_file = true;
-  engine.SetCurrentLfkName(u"Tamil-TSCII-PhoneticTransliteration");
+  Lfk(u"Tamil-TSCII-PhoneticTransliteration", EngineKind::kTamilDataFile);
   host.caret.CharCodeBeforeCaret = 'a';
   Keys({1, 'N'});
   EXPECT_EQ(sink.log, u"-0+Dn|-0+DH|");
@@ -163,7 +169,7 @@ TEST_F(KeyDispatcherTest, DataFileNRuleSkipsTheCaretTest) {
 TEST_F(KeyDispatcherTest, HotkeyThenDigitSelectsRowOfThatDigit) {
   list.digits[0] = u"3";
   list.digits[2] = u"1";
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   Keys({44, '3'});
   EXPECT_EQ(host.switched, (std::vector<int>{1}));
   EXPECT_TRUE(sink.log.empty());
@@ -192,7 +198,7 @@ TEST_F(KeyDispatcherTest, ZeroSwitchesTypingOffOnlyWhenOn) {
 TEST_F(KeyDispatcherTest, NumberBeyondLfkCountIsTyped) {
   list.upto = u"3";
   list.digits = {u"1", u"2", u"3"};
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   EXPECT_EQ(dispatcher.LfkCount(), 3);
   Keys({44, '5'});
   EXPECT_TRUE(host.switched.empty());
@@ -212,7 +218,7 @@ TEST_F(KeyDispatcherTest, HiddenRowIsTypedUnlessSetting19) {
 TEST_F(KeyDispatcherTest, DigitNoRowCarriesSelectsNothingAndIsTyped) {
   list.digits = {u"1", u"2", u"", u"4"};
   list.upto = u"4";
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   EXPECT_EQ(dispatcher.RowOfDigit(3), 0);
   Keys({44, '3'});
   EXPECT_TRUE(host.switched.empty());
@@ -223,7 +229,7 @@ TEST_F(KeyDispatcherTest, MapForgetsDigitsAfterTheListChanges) {
   EXPECT_EQ(dispatcher.RowOfDigit(9), 9);
   list.digits = {u"1", u"2"};
   list.upto = u"2";
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   EXPECT_EQ(dispatcher.RowOfDigit(9), 0);
   EXPECT_EQ(dispatcher.RowOfDigit(2), 2);
   EXPECT_EQ(dispatcher.LfkCount(), 2);
@@ -232,16 +238,16 @@ TEST_F(KeyDispatcherTest, MapForgetsDigitsAfterTheListChanges) {
 TEST_F(KeyDispatcherTest, Setting19MakesEveryRowReachable) {
   host.hotkeyDigitsChoice = 1;
   list.upto = u"3";
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   EXPECT_EQ(dispatcher.LfkCount(), 12);
 }
 
 TEST_F(KeyDispatcherTest, TypingOffDigitThatSelectsNothingIsTypedPlain) {
   host.typing_on = false;
-  engine.SetCurrentLfkName(u"Hindi-Unicode-InScript");  // an XML keymap must not see it
+  Lfk(u"Hindi-Unicode-InScript", EngineKind::kXml);  // an XML keymap must not see it
   list.upto = u"3";
   list.digits = {u"1", u"2", u"3"};
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   Keys({44, '7'});
   EXPECT_EQ(sink.log, u"-0+7|");
   sink.log.clear();
@@ -255,7 +261,7 @@ TEST_F(KeyDispatcherTest, TypingOffDigitThatSelectsNothingIsTypedPlain) {
 TEST_F(KeyDispatcherTest, SilencedEngineKeysTheHooksTookGoOnAsPressed) {
   list.upto = u"3";
   list.digits = {u"1", u"2", u"3"};
-  dispatcher.BuildHotkeyDigitMap(list);
+  dispatcher.BuildHotkeyDigitMap(list, host.hotkeyDigitsChoice);
   engine.SetOutputMode(kOutputSuppressed);
   EXPECT_TRUE(dispatcher.TypingSilenced());
   for (const bool typingOn : {true, false}) {
@@ -263,7 +269,7 @@ TEST_F(KeyDispatcherTest, SilencedEngineKeysTheHooksTookGoOnAsPressed) {
     sink.log.clear();
     Keys({44, '7', 103});
     EXPECT_EQ(sink.log, u"-0+7|-0+7|") << "typing on: " << typingOn;
-    EXPECT_TRUE(engine.ComposedText.empty());
+    EXPECT_TRUE(engine.ComposedText().empty());
   }
   Keys({44, '2'});
   EXPECT_EQ(host.switched, (std::vector<int>{2}));  // the digits still select
@@ -280,7 +286,7 @@ TEST_F(KeyDispatcherTest, AltAsHotkeyKeyThreeSendsOneAltPulse) {
 }
 
 TEST_F(KeyDispatcherTest, XmlSpaceResetsMatcherAndTypesSpace) {
-  engine.SetCurrentLfkName(u"Hindi-Unicode-PhoneticTransliteration");
+  Lfk(u"Hindi-Unicode-PhoneticTransliteration", EngineKind::kXml);
   Keys({32});
   EXPECT_EQ(sink.log, u"-0+ |");
 }
@@ -291,7 +297,7 @@ TEST_F(KeyDispatcherTest, ClickBeforeKeyEndsTheWordAndCountsAsBreak) {
   state.LastKey = 0;
   Keys({'A'});
   EXPECT_EQ(state.MouseClicked, 0);
-  EXPECT_EQ(engine.KeyCount, 1);  // the new word holds only 'a'
+  EXPECT_EQ(engine.KeyCount(), 1);  // the new word holds only 'a'
 }
 
 TEST_F(KeyDispatcherTest, WordCaretContextFeedsTheHistoryWithSmartVirama) {
@@ -303,8 +309,8 @@ TEST_F(KeyDispatcherTest, WordCaretContextFeedsTheHistoryWithSmartVirama) {
   Keys({1, 'A'});
   // The consonant gets its virama on screen first, then 'a' continues "k".
   EXPECT_EQ(sink.log, u"-0+\u0BCD|-0+Ba|");
-  EXPECT_EQ(engine.KeyHistory[1], u'k');
-  EXPECT_EQ(engine.KeyHistory[2], u'a');
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'a');
 }
 
 TEST_F(KeyDispatcherTest, SmartEditingTurnsShortEIntoA) {
@@ -319,12 +325,20 @@ TEST_F(KeyDispatcherTest, SmartEditingTurnsShortEIntoA) {
 TEST_F(KeyDispatcherTest, XAfterBreakContinuesTheWordReadBackFromTheCaret) {
   host.word_target = true;
   host.caret.WordBeforeCaret = u"abc\u0B95\u0BBE";  // Latin before the Tamil part
-  host.context_word = u"\u0B95\u0BBE";
-  host.context_keys = u"kA";
+  host.reverse[u"\u0B95\u0BBE"] = u"kA";
   Keys({1, 'X'});
-  EXPECT_EQ(engine.ComposedText, u"\u0B95\u0BBEBx");  // the echo scheme appends "Bx"
-  EXPECT_EQ(engine.KeyHistory[1], u'k');
-  EXPECT_EQ(engine.KeyHistory[2], u'A');
+  EXPECT_EQ(engine.ComposedText(), u"\u0B95\u0BBEBx");  // the echo scheme appends "Bx"
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'A');
+  EXPECT_EQ(host.caret.WordBeforeCaret, u"abc\u0B95\u0BBE") << "the program's context is only read";
+}
+
+TEST_F(KeyDispatcherTest, XWithNothingToReadBackIsTypedAlone) {
+  host.word_target = true;
+  host.caret.WordBeforeCaret = u"abc";
+  Keys({1, 'X'});
+  EXPECT_EQ(engine.ComposedText(), u"Bx");
+  EXPECT_EQ(engine.KeyCount(), 1);
 }
 
 TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {
@@ -337,23 +351,21 @@ TEST_F(KeyDispatcherTest, ErrorsNeverEscapeAndClearTheBusyFlag) {
   EXPECT_EQ(host.errors, (std::vector<std::u16string>{u"WPT-Trans-WPT"}));
 }
 
-// When even the report of a failed key fails, the outer trap reports once more
-// under its own tag; nothing escapes into the hook.
-TEST_F(KeyDispatcherTest, AFailedReportIsReportedByTheOuterTrap) {
-  struct ThrowingScheme : LetterScheme {
-    void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
-  } thrower;
-  struct FailingFirstReport : FakeHost {
-    void ReportError(std::u16string_view tag) override {
-      FakeHost::ReportError(tag);
-      if (errors.size() == 1) throw std::runtime_error("report failed");
-    }
-  } failing;
-  KeyDispatcher failing_dispatcher(state, engine, failing);
-  engine.SetBuiltInScheme(&thrower);
-  EXPECT_NO_THROW(failing_dispatcher.HandleKey(0, 'A'));
-  EXPECT_FALSE(failing_dispatcher.HandlingKey());
-  EXPECT_EQ(failing.errors, (std::vector<std::u16string>{u"WPT-Trans-WPT", u"WPT-Trans"}));
+TEST_F(KeyDispatcherTest, AKeyAsksForNothingButWhatItNeeds) {
+  state.HotkeyKeys[2] = 91;
+  EXPECT_EQ(dispatcher.HandleKey(0, 'A', host.Snapshot()), KeyRequests{});
+  EXPECT_EQ(dispatcher.HandleKey(0, 91, host.Snapshot()), (KeyRequests{0, 92, {}}));
+  EXPECT_EQ(dispatcher.HandleKey(0, '3', host.Snapshot()), (KeyRequests{3, 0, {}}));
+}
+
+TEST_F(KeyDispatcherTest, NoCaretAndNoLookupsReadAsNoContext) {
+  KeySnapshot bare;
+  bare.typing_on = true;
+  bare.word_target_active = true;
+  dispatcher.HandleKey(0, 1, bare);
+  dispatcher.HandleKey(0, 'X', bare);
+  dispatcher.HandleKey(0, 'A', bare);
+  EXPECT_EQ(sink.log, u"-0+Bx|-0+Ba|");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
-#include "engine/testing/neutral_dispatcher_host.h"
+#include "engine/testing/direct_keys.h"
 #include "engine/testing/screen_simulator.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xml_matcher.h"
@@ -166,7 +166,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   // The word on the screen as the engine holds it: the composed text, or what
   // the XML matcher's keys typed less a virama it keeps off the screen.
   std::u16string Word() {
-    if (!Xml()) return engine_.ComposedText;
+    if (!Xml()) return engine_.ComposedText();
     std::u16string word = engine_.Xml().Output();
     if (engine_.Xml().ViramaHeld() && !word.empty() && word.back() == engine_.ViramaCode()) word.pop_back();
     return word;
@@ -177,7 +177,7 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   std::size_t ProtectedLength() {
     const std::size_t screen = screen_.Text().size();
     if (Xml()) return std::min(sequence_start_, screen);
-    const std::size_t word = engine_.ComposedText.size();
+    const std::size_t word = engine_.ComposedText().size();
     return word <= screen ? screen - word : 0;
   }
 
@@ -233,9 +233,9 @@ class RandomKeyStream : public ::testing::TestWithParam<LfkUnderTest> {
   ScreenSimulator screen_;
   Engine engine_{&screen_};
   KeyHookState state_;
-  testing::NeutralDispatcherHost host_{true};
-  KeyDispatcher dispatcher_{state_, engine_, host_};
-  KeyHooks hooks_{state_, dispatcher_};
+  KeyDispatcher dispatcher_{state_, engine_};
+  testing::DirectKeys host_{dispatcher_, engine_, true};
+  KeyHooks hooks_{state_, host_};
   std::size_t sequence_start_ = 0;
   std::u16string protected_;
   std::deque<std::string> history_;
@@ -256,15 +256,15 @@ TEST(KeypadDigitInXmlWord, StaysOnTheScreen) {
   ScreenSimulator screen;
   Engine engine(&screen);
   KeyHookState state;
-  testing::NeutralDispatcherHost host{true};
-  KeyDispatcher dispatcher(state, engine, host);
+  KeyDispatcher dispatcher(state, engine);
+  testing::DirectKeys keys(dispatcher, engine, true);
   engine.InitEngine();
   engine.SetCurrentLfkName(u"Hindi-Unicode-PhoneticTransliteration");
   engine.SelectScript(1);
   ASSERT_EQ(LoadLfkXml(engine, Utf8ToUtf16(KOVIRA_DATA_DIR "/Verur Erirer Ivori/kvLFKs-txts-xmls/"
                                                            "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml")),
             XmlLoadStatus::kLoaded);
-  for (const int vk : {int{'K'}, 96 + 5, int{'H'}, int{'A'}}) dispatcher.HandleKey(0, vk);
+  for (const int vk : {int{'K'}, 96 + 5, int{'H'}, int{'A'}}) keys.HandleKey(0, vk);
   // "k" alone, the digit, then "ha" as a word of its own.
   ScreenSimulator alone;
   Engine fresh(&alone);

@@ -24,7 +24,7 @@ class EmitTest : public ::testing::Test {
 
   void StartWord(std::u16string_view before, std::u16string_view word) {
     screen_.SetText(std::u16string(before) + std::u16string(word));
-    engine_.ComposedText = word;
+    engine_.SetComposedText(word);
   }
 
   ScreenSimulator screen_;
@@ -60,7 +60,7 @@ TEST_F(EmitTest, ReplaceLetter4TakesBackKssaWithFourBackspaces) {
   EXPECT_EQ(screen_.Events()[0].backspaces, 4);
   EXPECT_EQ(screen_.Events()[0].text, u"க்ஷ்");
   EXPECT_EQ(screen_.Text(), u"க்ஷ்");
-  EXPECT_EQ(engine_.ComposedText, u"க்ஷ்");
+  EXPECT_EQ(engine_.ComposedText(), u"க்ஷ்");
 }
 
 TEST_F(EmitTest, EmitVowelTypesTamilDigit) {
@@ -72,14 +72,14 @@ TEST_F(EmitTest, EmitSignOfInherentVowelTypesNothing) {
   StartWord(u"", u"க");
   EmitSign(engine_, kA);
   EXPECT_TRUE(screen_.Events().empty());
-  EXPECT_EQ(engine_.ComposedText, u"க");
+  EXPECT_EQ(engine_.ComposedText(), u"க");
 }
 
 TEST_F(EmitTest, EraseBeyondTheWordKeepsTheTextBeforeIt) {
   StartWord(u"abc", u"ச்");
   EraseN(engine_, 4);
   EXPECT_EQ(screen_.Text(), u"abc");
-  EXPECT_EQ(engine_.ComposedText, u"");
+  EXPECT_EQ(engine_.ComposedText(), u"");
   ReplaceText(engine_, u"ஸ்", 2);
   EXPECT_EQ(screen_.Text(), u"abcஸ்");
 }
@@ -94,7 +94,7 @@ TEST_F(EmitTest, JoinersAndReplacements) {
   EmitLetter(engine_, kRa);
   ReplaceLetter2(engine_, kRra);
   EXPECT_EQ(screen_.Text(), u"கோற்");
-  EXPECT_EQ(engine_.ComposedText, u"கோற்");
+  EXPECT_EQ(engine_.ComposedText(), u"கோற்");
 }
 
 TEST_F(EmitTest, JoinSriWithBothPreferencesAddsOnlyZwnj) {
@@ -119,28 +119,22 @@ TEST_F(EmitTest, JoinSriWithoutPreferencesDoesNothing) {
 }
 
 TEST_F(EmitTest, KeysBeforeAtSecondKeyIsTheFirstKeyAlone) {
-  engine_.KeyHistory.Set(1, u'k');
-  engine_.KeyHistory.Set(2, u'a');
-  engine_.KeyCount = 2;
+  engine_.LoadWord(u"ka", engine_.ComposedText());
   EXPECT_EQ(KeysBefore(engine_, 3), u"k");
   EXPECT_EQ(KeysBefore(engine_, 0), u"");
   EXPECT_EQ(KeysBefore(engine_, 1), u"k");
 }
 
 TEST_F(EmitTest, IsAfterNHLooksThreeAndTwoKeysBack) {
-  for (const char16_t k : std::u16string_view(u"nHda")) {
-    engine_.KeyHistory.Set(++engine_.KeyCount, k);
-  }
+  engine_.LoadWord(u"nHda", engine_.ComposedText());
   EXPECT_TRUE(IsAfterNH(engine_));  // at a: n and H three and two keys back
-  engine_.KeyCount = 3;
+  engine_.DropLastKey();
   EXPECT_FALSE(IsAfterNH(engine_));
 }
 
 TEST_F(EmitTest, ConsonantPreStepTurnsSIntoSa) {
   StartWord(u"", u"ச்");
-  engine_.KeyHistory.Set(1, u's');
-  engine_.KeyHistory.Set(2, u't');
-  engine_.KeyCount = 2;
+  engine_.LoadWord(u"st", engine_.ComposedText());
   EXPECT_FALSE(ConsonantPreStep(engine_, nullptr));
   EXPECT_EQ(screen_.Text(), u"ஸ்");
 }

@@ -82,7 +82,7 @@ TEST_P(SchemeRows, TypesExactText) {
   EXPECT_EQ(Utf16ToUtf8(screen_.Text()), Utf16ToUtf8(c.before + c.expected)) << "keys " << Utf16ToUtf8(c.keys);
   EXPECT_EQ(screen_.ErasedPastStart(), 0);
   // The word's text is what the word typed last on the screen.
-  const std::u16string& word = engine_.ComposedText;
+  const std::u16string& word = engine_.ComposedText();
   ASSERT_GE(screen_.Text().size(), word.size());
   EXPECT_EQ(screen_.Text().substr(screen_.Text().size() - word.size()), word);
 }
@@ -296,15 +296,15 @@ INSTANTIATE_TEST_SUITE_P(WordBoundary, SchemeRows,
 // and an s typed as key 100 does not turn into ஸ் for it; the word's text stays.
 TEST_F(TamilSchemeTest, HundredAndFirstKeyStartsTheKeysAgain) {
   Type(std::u16string(100, u'k'));
-  ASSERT_EQ(engine_.KeyCount, 100);
+  ASSERT_EQ(engine_.KeyCount(), 100);
   Type(u"n");
-  EXPECT_EQ(engine_.KeyCount, 1);
+  EXPECT_EQ(engine_.KeyCount(), 1);
   std::u16string expected;
   for (int i = 0; i < 100; ++i) expected += u"க்";
   EXPECT_EQ(screen_.Text(), expected + u"ந்");
   Type(u"a");  // K1 is now the n of key 1
   EXPECT_EQ(screen_.Text(), expected + u"ந");
-  EXPECT_EQ(engine_.ComposedText, screen_.Text());
+  EXPECT_EQ(engine_.ComposedText(), screen_.Text());
 }
 
 TEST_F(TamilSchemeTest, SAsHundredthKeyIsForgottenByTheNext) {
@@ -347,7 +347,7 @@ TEST_F(TamilSchemeTest, SuppressedOutputStillComposesTheWord) {
   engine_.SetOutputMode(kOutputSuppressed);
   Type(u"vaNakkam");
   EXPECT_TRUE(screen_.Events().empty());
-  EXPECT_EQ(engine_.ComposedText, u"வணக்கம்");
+  EXPECT_EQ(engine_.ComposedText(), u"வணக்கம்");
 }
 
 // Letters reach the scheme only while the Tamil script is selected.
@@ -355,7 +355,7 @@ TEST_F(TamilSchemeTest, OtherScriptLeavesTheWordAlone) {
   engine_.SelectScript(1);
   Type(u"ka");
   EXPECT_TRUE(screen_.Events().empty());
-  EXPECT_TRUE(engine_.ComposedText.empty());
+  EXPECT_TRUE(engine_.ComposedText().empty());
 }
 
 class RecordingMappings final : public tamil::KeyMappings {
@@ -363,7 +363,7 @@ class RecordingMappings final : public tamil::KeyMappings {
   std::u16string keysSeen;
   bool fail = false;
   bool Apply(Engine& e) override {
-    keysSeen.push_back(e.KeyHistory[e.KeyCount]);
+    keysSeen.push_back(e.KeyHistory()[e.KeyCount()]);
     if (fail) throw std::runtime_error("bad mapping row");
     return false;
   }
@@ -394,7 +394,7 @@ TEST_F(TamilSchemeTest, FailingKeyMappingDoesNotStopTheKey) {
 class ThaMapping final : public tamil::KeyMappings {
  public:
   bool Apply(Engine& e) override {
-    if (e.KeyHistory[e.KeyCount] != u'T') return false;
+    if (e.KeyHistory()[e.KeyCount()] != u'T') return false;
     tamil::EraseN(e, 0);
     tamil::EmitText(e, u"த");
     return true;

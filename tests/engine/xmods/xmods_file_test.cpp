@@ -312,15 +312,12 @@ TEST_P(ApplyXmodCases, ChangeTheEndOfTheWord) {
                       kAlternativesOnly));
   ScreenSimulator screen(u"pre " + c.word);
   Engine e(&screen);
-  e.ComposedText = c.word;
-  e.KeyHistory.Set(1, u'a');
-  e.KeyHistory.Set(2, u'x');
-  e.KeyCount = 2;
+  e.LoadWord(u"ax", c.word);
   EXPECT_EQ(t.ApplyXmod(e), c.handled);
   EXPECT_EQ(Utf16ToUtf8(screen.Text()), Utf16ToUtf8(u"pre " + c.expected));
-  EXPECT_EQ(Utf16ToUtf8(e.ComposedText), Utf16ToUtf8(c.expected));
-  EXPECT_EQ(e.KeyCount, c.handled ? 1 : 2);
-  EXPECT_EQ(e.KeyHistory[2], c.handled ? KeyHistoryTable::kEmpty : u'x');
+  EXPECT_EQ(Utf16ToUtf8(e.ComposedText()), Utf16ToUtf8(c.expected));
+  EXPECT_EQ(e.KeyCount(), c.handled ? 1 : 2);
+  EXPECT_EQ(e.KeyHistory()[2], c.handled ? KeyHistoryTable::kEmpty : u'x');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,10 +342,9 @@ TEST(ApplyXmod, ATrailingBackquoteLeavesTheWordButNotTheScreen) {
                               kAlternativesOnly));
   ScreenSimulator screen(u"\u0BA9\u0BCD");
   Engine e(&screen);
-  e.ComposedText = u"\u0BA9\u0BCD`";
-  e.KeyCount = 1;
+  e.LoadWord(u"`", u"\u0BA9\u0BCD`");
   EXPECT_TRUE(t.ApplyXmod(e));
-  EXPECT_EQ(e.ComposedText, u"\u0BA3\u0BCD");
+  EXPECT_EQ(e.ComposedText(), u"\u0BA3\u0BCD");
   EXPECT_EQ(screen.Text(), u"\u0BA3\u0BCD");
 }
 
@@ -363,10 +359,8 @@ class Substitution : public ::testing::Test {
   }
   // Keys typed so far and the word they made; then the substitution for the last key.
   bool Run(std::u16string_view keys, std::u16string_view word) {
-    e_.ComposedText = word;
+    e_.LoadWord(keys, word);
     screen_.SetText(std::u16string(word));
-    e_.KeyCount = 0;
-    for (char16_t k : keys) e_.KeyHistory.Set(++e_.KeyCount, k);
     return t_.Apply(e_);
   }
   XmodsTables t_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/testing/screen_simulator.h"
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
@@ -106,7 +106,7 @@ TEST_P(Rules, TypeExactText) {
   EXPECT_EQ(Screen(), Utf16ToUtf8(c.expected)) << "keys " << Utf16ToUtf8(c.keys);
   EXPECT_EQ(screen_.ErasedPastStart(), 0);
   EXPECT_FALSE(xmods_.MapsMatched());
-  const std::u16string& word = engine_.ComposedText;
+  const std::u16string& word = engine_.ComposedText();
   ASSERT_GE(screen_.Text().size(), word.size());
   EXPECT_EQ(screen_.Text().substr(screen_.Text().size() - word.size()), word);
 }
@@ -307,7 +307,7 @@ TEST_P(BackslashModifier, ChangesTheLetterOrTypesItself) {
                                                        u"<Mods>", u"\u0BA9\u0BCD\\ = \u0BA3\u0BCD", u"<ExtendMods>",
                                                        AsciiToUtf16(std::to_string(c.extend_mods))}),
                                    kBothOn));
-  testing::TypeBuiltInKeys(engine_, c.keys);
+  testing::Typist(engine_).Type(c.keys);
   EXPECT_EQ(Screen(), Utf16ToUtf8(c.expected));
 }
 

@@ -12,9 +12,9 @@
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
-#include "engine/testing/key_replay.h"
-#include "engine/testing/neutral_dispatcher_host.h"
+#include "engine/testing/direct_keys.h"
 #include "engine/testing/screen_simulator.h"
+#include "engine/testing/typist.h"
 #include "engine/xml_lfk_file.h"
 #include "keymaps/pads/dual_screen_pad.h"
 #include "keymaps/pads/pads_install.h"
@@ -85,11 +85,7 @@ class PadsAndTypingTest : public PadTest {
   // into another program.
   std::u16string TypedElsewhere(std::u16string_view letters) {
     screen_.SetText(u"");
-    if (kind_ == Kind::kXml) {
-      kovira::testing::TypeXmlKeys(typing_, letters);
-    } else {
-      for (const char16_t c : letters) typing_.TypeChar(c);
-    }
+    kovira::testing::Typist(typing_).Type(letters);
     typing_.ResetXmlMatcher();
     typing_.ResetEngine();
     screen_.ClearEvents();
@@ -134,8 +130,8 @@ TEST_P(WordPadLfk, AWordComesOutAsTypingItWithThatLfkGives) {
   for (const char16_t k : std::u16string(c.letters) + u" ") BoxReceives(k);
   EXPECT_EQ(U8(WordPad().rtbnw.Text()), U8(expected));
   EXPECT_EQ(typing_.CurrentLfkName(), Utf8ToUtf16(c.lfk.name));
-  EXPECT_TRUE(screen_.Events().empty());      // nothing went to another program
-  EXPECT_TRUE(typing_.ComposedText.empty());  // the next word elsewhere starts afresh
+  EXPECT_TRUE(screen_.Events().empty());        // nothing went to another program
+  EXPECT_TRUE(typing_.ComposedText().empty());  // the next word elsewhere starts afresh
 }
 
 INSTANTIATE_TEST_SUITE_P(Lfks, WordPadLfk,
@@ -168,19 +164,10 @@ class TypingIntoTheWordPad : public PadsAndTypingTest, public ::testing::WithPar
     hooks_.OnTypingHookEvent({0, KeyMessage::kKeyUp, vk, 0x80}, {}, 1010);
   }
 
-  class Host final : public kovira::testing::NeutralDispatcherHost {
-   public:
-    explicit Host(const Kind& kind) : NeutralDispatcherHost(true), kind_(kind) {}
-    bool IsDataFileLfk() const override { return kind_ == Kind::kDataFile; }
-
-   private:
-    const Kind& kind_;
-  };
-
   KeyHookState state_;
-  Host host_{kind_};
-  KeyDispatcher dispatcher_{state_, typing_, host_};
-  KeyHooks hooks_{state_, dispatcher_};
+  KeyDispatcher dispatcher_{state_, typing_};
+  kovira::testing::DirectKeys keys_{dispatcher_, typing_, true};
+  KeyHooks hooks_{state_, keys_};
 };
 
 TEST_P(TypingIntoTheWordPad, LettersStayLatinUntilTheBlankConvertsThemOnce) {

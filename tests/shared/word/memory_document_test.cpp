@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/utf.h"
+
 namespace kovira::word {
 namespace {
 
-const CharFormat kBamini{u"Bamini", u"Bamini", true, false, 255, 0};
-const CharFormat kLatha{u"Latha", u"Latha", false, false, 0, 0};
+const CharFormat kBamini{u"Bamini", u"Bamini", true, false, 255, 0, false};
+const CharFormat kLatha{u"Latha", u"Latha", false, false, 0, 0, false};
 
 TEST(MemoryDocument, ReplaceAllKeepsEachCharactersFormatting) {
   MemoryDocument doc;
@@ -113,6 +115,37 @@ TEST(MemoryDocument, RangesFollowEditsBeforeAndInsideThem) {
   auto inner = doc.MakeRange(9, 10);  // the "7" inside the tail
   inner->SetText(u"");
   EXPECT_EQ(tail->Text(), u"6");
+}
+
+TEST(MemoryDocument, RangesFollowEveryReplacementOfAReplaceAll) {
+  struct Case {
+    std::u16string_view find;
+    bool wildcards;
+    std::u16string_view replace;
+    std::u16string_view text;
+    std::u16string_view middle;  // what the range over the middle "ab" holds afterwards
+  };
+  // "<" makes each match depend on the character before it, which earlier
+  // replacements change; the others can be found all at once.
+  const Case cases[] = {
+      {u"a", false, u"xyz", u"xyzb xyzb xyzb", u"xyzb"},
+      {u"a", false, u"", u"b b b", u"b"},
+      {u"[ab]", true, u"^&^&", u"aabb aabb aabb", u"aabb"},
+      {u"<a", true, u"-", u"-b -b -b", u"-b"},
+  };
+  for (const Case& c : cases) {
+    MemoryDocument doc(u"ab ab ab");
+    auto middle = doc.MakeRange(3, 5);
+    auto content = doc.Content();
+    content->Find().text = c.find;
+    content->Find().matchWildcards = c.wildcards;
+    content->Find().replacement.text = c.replace;
+    EXPECT_TRUE(content->Execute(ReplaceMode::kAll));
+    EXPECT_EQ(doc.Text(), c.text) << Utf16ToUtf8(c.find);
+    EXPECT_EQ(middle->Text(), c.middle) << Utf16ToUtf8(c.find);
+    EXPECT_EQ(content->Text(), c.text) << Utf16ToUtf8(c.find);
+    EXPECT_EQ(doc.UndoCount(), 1u);
+  }
 }
 
 TEST(MemoryDocument, CharactersFormattingAndUndo) {

@@ -161,7 +161,8 @@ TEST_F(ColouriserRun, NoDocumentAndNoWordProcessor) {
     form.cmdColorize.UserClick();
   }
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[1].prompt, word::kWordNotAvailableMessage);
+  EXPECT_NE(boxes.shown[1].prompt.find(u"cccMain"), std::u16string::npos);
+  EXPECT_NE(boxes.shown[1].prompt.find(u"No.: 429"), std::u16string::npos);
 }
 
 TEST_F(ColouriserRun, AFailingSearchIsReportedAndWordRestored) {

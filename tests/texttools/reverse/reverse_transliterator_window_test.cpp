@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reverse_test_support.h"
+#include "shared/clock.h"
 #include "shared/data_folders.h"
 #include "shared/resource_text.h"
 #include "shared/service.h"
@@ -19,6 +20,7 @@
 #include "texttools/reverse/register_tool.h"
 #include "texttools/reverse/reverse_transliterator_window.h"
 #include "ui/form.h"
+#include "ui/services.h"
 
 namespace kovira::reverse {
 namespace {
@@ -77,6 +79,30 @@ TEST_F(ReverseTransliteratorWindowTest, ConvertsWithSubstitutionsAndCountsCharac
   EXPECT_FALSE(w.ttam.Locked());
   EXPECT_FALSE(w.teng.Locked());
   EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A clock whose every reading is 5 ms later than the one before.
+class SteppingClock final : public MonotonicClock {
+ public:
+  std::int64_t now = 0;
+  std::int64_t NowMs() override { return now += 5; }
+};
+
+// A long conversion lets the window's messages through now and then; a click on
+// the button meanwhile starts no second conversion.
+TEST_F(ReverseTransliteratorWindowTest, ALongConversionLetsMessagesThroughAndIgnoresASecondClick) {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"அம்மா ஆடு இலை ";
+  const std::u16string alone = Convert(text);
+  SteppingClock clock;
+  ScopedService<MonotonicClock> useClock(clock);
+  int pumped = 0;
+  ui::ScopedMessagePump pump([&] {
+    ++pumped;
+    Window().bRT.UserClick();
+  });
+  EXPECT_EQ(Convert(text), alone);
+  EXPECT_GT(pumped, 1);
 }
 
 TEST_F(ReverseTransliteratorWindowTest, BlanksAndLineBreaksAreKept) { EXPECT_EQ(Convert(u" அ  ஆ\rஇ "), u" a  aa\ri "); }

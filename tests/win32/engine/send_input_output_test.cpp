@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/xml_keymap.h"
 #include "engine/xml_matcher.h"
 
@@ -89,7 +89,7 @@ TEST_F(SendInputRecords, OutputModeTwoSendsNothing) {
   engine.SelectScript(1);
   engine.Xml().SetKeymap(BuildXmlKeymap(u"a\r\n<om>k \u0915\u094D</om>\r\nb", engine.Script()));
   engine.SetOutputMode(kOutputSuppressed);
-  testing::TypeXmlKeys(engine, u"k k");
+  testing::Typist(engine).Type(u"k k");
   EXPECT_TRUE(g_calls.empty());
 }
 

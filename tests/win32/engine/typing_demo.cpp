@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/testing/key_replay.h"
+#include "engine/testing/typist.h"
 #include "engine/typing_tables.h"
 #include "engine/xml_lfk_file.h"
 #include "win32/engine/send_input_output.h"
@@ -83,8 +83,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 2;
   }
   ::Sleep(static_cast<DWORD>(args.wait_ms));
+  testing::Typist typist(engine);
   for (char16_t key : args.keys) {
-    testing::TypeXmlKeys(engine, std::u16string_view(&key, 1));
+    typist.Type(std::u16string_view(&key, 1));
     if (args.delay_ms > 0) ::Sleep(static_cast<DWORD>(args.delay_ms));
   }
   return 0;

@@ -61,12 +61,25 @@ TEST(FontsFolder, WithoutThePropertySystemTheFilesAreReadAndTheUsersFontsListed)
   InstallSharedServices();
   InstallCharAndStyleViewers();
   EXPECT_FALSE(FontPropertySystemPresent());  // Wine: recognised before any property call
-  EXPECT_FALSE(ShellFontFolderItems().has_value());
+  EXPECT_EQ(OpenShellFontFolder(), nullptr);
   UserFont userFont;
   ASSERT_TRUE(userFont.Installed());
   const auto items = Service<fonttools::FontFolderSource>::Get().Items();
   EXPECT_TRUE(ListsPathEndingIn(items, u"\\Fonts\\tahoma.ttf"));
   EXPECT_TRUE(ListsPathEndingIn(items, u"\\Microsoft\\Windows\\Fonts\\kovira-user-font.ttf"));
+
+  // Step by step, a few files at a time, the listing comes to the same items.
+  const auto listing = Service<fonttools::FontFolderSource>::Get().StartListing();
+  int steps = 1;
+  while (!listing->Step()) ++steps;
+  const auto stepped = listing->TakeItems();
+  EXPECT_GT(steps, 2);
+  ASSERT_EQ(stepped.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(stepped[i].isFolder, items[i].isFolder);
+    EXPECT_EQ(stepped[i].file.family, items[i].file.family);
+    EXPECT_EQ(stepped[i].styles.size(), items[i].styles.size());
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
-#include "engine/testing/neutral_dispatcher_host.h"
+#include "engine/testing/direct_keys.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/typing_tables.h"
 #include "engine/xml_lfk_file.h"
@@ -78,10 +78,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
   // Typing is on while the hook is installed; nothing else of the program is there.
   const win32::LowLevelHooks* installed = nullptr;
   KeyHookState state;
-  testing::NeutralDispatcherHost host([&installed] { return installed && installed->TypingOn(); },
-                                      [](std::u16string_view tag) { ShowErrorReport(tag); });
-  KeyDispatcher dispatcher(state, engine, host);
-  KeyHooks logic(state, dispatcher);
+  KeyDispatcher dispatcher(state, engine);
+  testing::DirectKeys keys(
+      dispatcher, engine, [&installed] { return installed && installed->TypingOn(); },
+      [](std::u16string_view tag) { ShowErrorReport(tag); });
+  KeyHooks logic(state, keys);
   win32::LowLevelHooks hooks(logic);
   installed = &hooks;
   hooks.InstallKeyboardHook();

@@ -72,9 +72,8 @@ TEST(Win32TimerDesktop, FocusedTypingWindowsAreTheTypingSidesOwn) {
   EXPECT_EQ(desk.HookedWindow(), 0u);
 }
 
-TEST(Win32WordCaret, WithoutTheWordProcessorsAutomationThereIsNoContext) {
-  Win32WordCaret word;
-  EXPECT_EQ(word.Read().kind, shell::WordCaretReading::Kind::kNone);
+// (Reading the caret without a running word processor: tests/win32/word.)
+TEST(Win32TimerDesktop, WithoutTheWordProcessorThereIsNoWordTarget) {
   Win32TimerDesktop desk;
   const std::int32_t none[] = {0, -1};
   EXPECT_FALSE(desk.DetectWordTarget(none));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "shared/error_report.h"
 #include "shared/forms/font_families.h"
@@ -60,17 +61,26 @@ TEST(Win32Fonts, FamiliesAreEnumeratedOnAWindowsDeviceContext) {
 }
 
 // The program hooks its main window through the one subclass: the global hotkey
-// reaches the program's switch, and the window keeps its own answers.
+// reaches the typing session, and the window keeps its own answers.
 TEST(Win32MainWindow, TheProgramsSubclassTurnsTheHotkeyIntoItsSwitch) {
-  ProgramTyping typing;
-  int hotkeys = 0;
-  typing.onGlobalHotkey = [&hotkeys] { ++hotkeys; };
+  struct CountingEvents : shell::MainWindowEvents {
+    int hotkeys = 0;
+    std::vector<int> switches;
+    void OnGlobalHotkey() override { ++hotkeys; }
+    void OnPostedLfkSwitch(int row) override { switches.push_back(row); }
+  } events;
+  Win32TypingPlatform platform;
   {
     Window main;
     SetWindowTextW(main.Hwnd(), L"main");
-    typing.HookMainWindow(main.Handle());
+    platform.HookMainWindow(main.Handle(), events);
     EXPECT_EQ(SendMessageW(main.Hwnd(), WM_HOTKEY, 1, 0), 1);
-    EXPECT_EQ(hotkeys, 1);
+    EXPECT_EQ(events.hotkeys, 1);
+    // A switch asked for inside the hook comes back on the main window's turn.
+    ASSERT_TRUE(platform.PostLfkSwitch(4));
+    MSG msg;
+    while (PeekMessageW(&msg, main.Hwnd(), 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(events.switches, std::vector<int>{4});
     wchar_t text[16] = {};
     EXPECT_EQ(SendMessageW(main.Hwnd(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text)), 4);
     EXPECT_STREQ(text, L"main");

@@ -1,0 +1,159 @@
+#include "shared/word/document_text.h"
+
+#include <charconv>
+
+#include "shared/utf.h"
+
+namespace kovira::word {
+namespace {
+
+[[noreturn]] void Fail(std::size_t line, std::string_view what) {
+  throw DocumentTextError("document text, line " + std::to_string(line) + ": " + std::string(what));
+}
+
+std::u16string Unescape(std::u16string_view value, std::size_t line) {
+  std::u16string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != u'\\') {
+      out += value[i];
+      continue;
+    }
+    if (++i == value.size()) Fail(line, "a backslash at the end of a value");
+    switch (value[i]) {
+      case u'\\':
+        out += u'\\';
+        break;
+      case u't':
+        out += u'\t';
+        break;
+      case u'r':
+        out += u'\r';
+        break;
+      case u'n':
+        out += u'\n';
+        break;
+      default:
+        Fail(line, "an unknown escape \\" + Utf16ToUtf8(value.substr(i, 1)));
+    }
+  }
+  return out;
+}
+
+std::u16string Escape(std::u16string_view value) {
+  std::u16string out;
+  for (char16_t c : value) {
+    switch (c) {
+      case u'\\':
+        out += u"\\\\";
+        break;
+      case u'\t':
+        out += u"\\t";
+        break;
+      case u'\r':
+        out += u"\\r";
+        break;
+      case u'\n':
+        out += u"\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::int32_t ParseNumber(std::u16string_view value, std::size_t line) {
+  const std::string ascii = Utf16ToUtf8(value);
+  std::int32_t number = 0;
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+  if (ascii.empty() || error != std::errc{} || end != ascii.data() + ascii.size())
+    Fail(line, "\"" + ascii + "\" is not a whole number");
+  return number;
+}
+
+bool ParseFlag(std::u16string_view value, std::size_t line) {
+  if (value == u"0") return false;
+  if (value == u"1") return true;
+  Fail(line, "a flag must be 0 or 1, not \"" + Utf16ToUtf8(value) + "\"");
+}
+
+void SetField(TextRun& run, std::u16string_view key, std::u16string_view value, std::size_t line) {
+  if (key == u"font") {
+    run.format.font = Unescape(value, line);
+  } else if (key == u"fontbi") {
+    run.format.fontBi = Unescape(value, line);
+  } else if (key == u"bold") {
+    run.format.bold = ParseFlag(value, line);
+  } else if (key == u"boldbi") {
+    run.format.boldBi = ParseFlag(value, line);
+  } else if (key == u"italic") {
+    run.format.italic = ParseFlag(value, line);
+  } else if (key == u"color") {
+    run.format.color = ParseNumber(value, line);
+  } else if (key == u"language") {
+    run.format.languageId = ParseNumber(value, line);
+  } else if (key == u"text") {
+    run.text = Unescape(value, line);
+  } else {
+    Fail(line, "unknown field \"" + Utf16ToUtf8(key) + "\"");
+  }
+}
+
+TextRun ParseRunLine(std::u16string_view rest, std::size_t line) {
+  TextRun run;
+  while (!rest.empty()) {
+    const std::size_t tab = rest.find(u'\t');
+    const std::u16string_view field = rest.substr(0, tab);
+    rest = tab == std::u16string_view::npos ? std::u16string_view{} : rest.substr(tab + 1);
+    const std::size_t equals = field.find(u'=');
+    if (equals == std::u16string_view::npos) Fail(line, "a field without \"=\"");
+    SetField(run, field.substr(0, equals), field.substr(equals + 1), line);
+  }
+  if (run.text.empty()) Fail(line, "a run without text");
+  return run;
+}
+
+std::u16string Flag(bool on) { return on ? u"1" : u"0"; }
+std::u16string Number(std::int32_t n) { return AsciiToUtf16(std::to_string(n)); }
+
+}  // namespace
+
+std::vector<TextRun> ParseDocumentText(std::u16string_view source) {
+  std::vector<TextRun> runs;
+  std::size_t lineNumber = 0;
+  while (!source.empty()) {
+    ++lineNumber;
+    const std::size_t end = source.find(u'\n');
+    std::u16string_view line = source.substr(0, end);
+    source = end == std::u16string_view::npos ? std::u16string_view{} : source.substr(end + 1);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);  // files written with CR LF
+    if (line.empty() || line.front() == u'#') continue;
+    if (!line.starts_with(u"run\t")) Fail(lineNumber, "a line that is no run (it must start with \"run\" and a tab)");
+    runs.push_back(ParseRunLine(line.substr(4), lineNumber));
+  }
+  return runs;
+}
+
+std::vector<TextRun> RunsOf(const MemoryDocument& document) {
+  const std::u16string text = document.Text();
+  std::vector<TextRun> runs;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    CharFormat format = document.FormatAt(static_cast<std::int32_t>(i));
+    if (runs.empty() || runs.back().format != format) runs.push_back(TextRun{{}, std::move(format)});
+    runs.back().text += text[i];
+  }
+  return runs;
+}
+
+std::u16string FormatDocumentText(const std::vector<TextRun>& runs) {
+  std::u16string out;
+  for (const TextRun& run : runs) {
+    const CharFormat& f = run.format;
+    out += u"run\tfont=" + Escape(f.font) + u"\tfontbi=" + Escape(f.fontBi) + u"\tbold=" + Flag(f.bold) + u"\tboldbi=" +
+           Flag(f.boldBi) + u"\titalic=" + Flag(f.italic) + u"\tcolor=" + Number(f.color) + u"\tlanguage=" +
+           Number(f.languageId) + u"\ttext=" + Escape(run.text) + u"\n";
+  }
+  return out;
+}
+
+}  // namespace kovira::word

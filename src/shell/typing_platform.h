@@ -1,0 +1,72 @@
+#pragma once
+// What the typing session asks of the operating system: the low-level hooks,
+// the main window's messages, synthetic keys, the clock, and the focus and caret
+// queries. The Win32 backend implements it; tests use a fake.
+#include <cstdint>
+#include <vector>
+
+#include "engine/dispatch/key_hooks.h"
+#include "ui/ui_types.h"
+
+namespace kovira::shell {
+
+// What the main window's messages bring to the typing session.
+class MainWindowEvents {
+ public:
+  virtual ~MainWindowEvents() = default;
+  // The registered global hotkey arrived.
+  virtual void OnGlobalHotkey() = 0;
+  // An LFK switch posted from inside the keyboard hook has its turn.
+  virtual void OnPostedLfkSwitch(int row) = 0;
+};
+
+class TypingPlatform {
+ public:
+  virtual ~TypingPlatform() = default;
+
+  // ---- Hooks: the typing and mouse hooks while typing is on, the hotkey watch while it is off.
+  virtual void InstallKeyboardHook() = 0;
+  virtual void RemoveKeyboardHook() = 0;
+  virtual void InstallMouseHook() = 0;
+  virtual void RemoveMouseHook() = 0;
+  virtual void InstallHotkeyHook() = 0;
+  virtual void RemoveHotkeyHook() = 0;
+  // Typing is on exactly while the typing keyboard hook is in.
+  virtual bool KeyboardHookInstalled() const = 0;
+  virtual bool HotkeyHookInstalled() const = 0;
+  // The typing hook's handle as a number (0 while typing is off), for error reports.
+  virtual std::intptr_t KeyboardHookValue() const = 0;
+
+  // ---- The main window: its messages come to events from now on.
+  virtual void HookMainWindow(ui::WindowHandle window, MainWindowEvents& events) = 0;
+  // Asks for OnPostedLfkSwitch(row) on the main window's turn; false when it cannot be asked.
+  virtual bool PostLfkSwitch(int row) = 0;
+
+  // ---- Keys and time.
+  // The system's tick count in milliseconds.
+  virtual std::uint32_t NowMs() const = 0;
+  // An injected press and release of vk; pending messages run between them.
+  virtual void PulseKey(int vk) = 0;
+  // A key held for an LFK switch, sent on to the application as it came.
+  virtual void SendKeyOn(const KeyboardEvent& event) = 0;
+
+  // ---- Focus and caret.
+  // Ties typing to the focus window of the foreground application, unless the
+  // floater or the note is in front.
+  virtual void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) = 0;
+  // Keeps the foreground window and its visible focus window of this moment.
+  virtual void SaveForegroundAndFocus() = 0;
+  // A window is hooked and the saved focus window belongs to another thread.
+  virtual bool HookedAndFocusElsewhere() const = 0;
+  virtual ui::WindowHandle ForegroundWindow() const = 0;
+  // The focus is in a document window of one of these word-processor processes.
+  virtual bool DetectWordTarget(const std::vector<std::int32_t>& wordProcessIds) = 0;
+  virtual ui::WindowHandle HookedWindow() const = 0;
+  virtual void SetHookedWindow(ui::WindowHandle window) = 0;
+  virtual ui::WindowHandle LastOtherAppWindow() const = 0;
+  virtual void SetLastOtherAppWindow(ui::WindowHandle window) = 0;
+  // Brings that window's application to the front; its thread's focus window.
+  virtual ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) = 0;
+};
+
+}  // namespace kovira::shell

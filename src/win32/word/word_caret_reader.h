@@ -1,0 +1,49 @@
+#pragma once
+// The text before the caret of the word processor's active document, read for
+// the main window's timer. The reading runs on a thread of its own (with its
+// own COM apartment); the timer waits for it a short time only, serving the
+// keyboard hook meanwhile, so a word processor that does not answer costs a
+// tick its context and never a keystroke.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "shell/main_timers.h"
+#include "win32/word/com_word.h"
+
+namespace kovira::win32 {
+
+// One reading, on the calling thread: the application-global object first;
+// the running instance looked up afresh when that road failed before it had
+// the caret's range.
+shell::WordCaretReading ReadWordCaret(ComWordProcessor& word);
+
+class TimedWordCaret final : public shell::WordCaretSource {
+ public:
+  // inputEvents counts the keys and clicks of the typing hooks: a reading
+  // asked before the latest of them is not used (the caret may have moved).
+  explicit TimedWordCaret(std::chrono::milliseconds limit = std::chrono::milliseconds(200),
+                          std::function<std::uint64_t()> inputEvents = {});
+  ~TimedWordCaret() override;
+  TimedWordCaret(const TimedWordCaret&) = delete;
+  TimedWordCaret& operator=(const TimedWordCaret&) = delete;
+
+  // No context when the reading did not come within the limit. A reading of
+  // an earlier tick that is still under way is waited for (within the limit)
+  // rather than a new one asked; one overtaken by a key or a click keeps the
+  // context as it was.
+  shell::WordCaretReading Read() override;
+
+  struct Shared;
+
+ private:
+  std::uint64_t InputNow() const;
+  std::chrono::milliseconds limit_;
+  std::function<std::uint64_t()> inputEvents_;
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
+};
+
+}  // namespace kovira::win32

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Hook-path benchmark (measures, never fails on time): KEYS keys typed into the test
+# target through the built-in Tamil LFK, with the program idle and while each long
+# operation of its GUI thread runs over and over:
+#   inventory  the Fonts and Styles Info window's refresh (the Fonts folder listed),
+#   glyphs     the Ravid Oredi Deruvi's layouts switched, each switch finding the
+#              font's characters with the glyph lister and filling the grid,
+#   conversion the Veri Redovozevidizo converting a long text,
+#   unicode    the All Unicode Characters Viewer opened (its grid filled) and closed.
+# For each key: the key event to the hook's return (the program's hook profile,
+# KOVIRA_HOOK_PROFILE=1) and to the target's receipt of the text (the target's stamps,
+# KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
+# control, whose Tamil layout would hold up the keys); p50, p99 and max in ms. Keys that went to another
+# window (a window that opened took the focus) have no receipt; their number shows.
+# Results: hook-path-bench.txt in the artefacts folder, and on standard output.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/../scenarios/lib_shell.bash"
+KV_SCENARIO=hook-path-bench
+KEYS="${KEYS:-2000}"
+# A fast typist's pace: the figures are the latency of each key, not how many keys a
+# second the desktop takes in (hook_stress.sh sends them as fast as it can).
+DELAY="${BENCH_DELAY:-30}"
+CASES="${CASES:-idle inventory glyphs conversion unicode}"
+RESULTS="$KV_ARTIFACTS/$KV_SCENARIO.txt"
+STOP="$KV_TMP/stop-load"
+STATS="$(dirname "$0")/hook_path_stats.py"
+LOAD_PID=""
+trap 'stop_load; kv_cleanup; remove_install' EXIT
+
+keys=""
+while [ ${#keys} -lt "$KEYS" ]; do keys+=$'vaNakkam thamizh\n'; done
+keys="${keys:0:$KEYS}"
+# The key-downs the keys make: one each, and a Shift for each capital.
+shifts="${keys//[^A-Z]/}"
+KEY_DOWNS=$((${#keys} + ${#shifts}))
+
+start_profiled_kovira() {
+  (cd "$KV_INSTALL" && KOVIRA_HOOK_PROFILE=1 exec "$KV_WINE" ./Kovira.exe </dev/null \
+    >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  KOVIRA_PID=$!
+}
+
+# start_stamped_target FILE: the test target, stamping the keys it receives into FILE.
+start_stamped_target() {
+  (cd "$KV_BIN" && KV_TARGET_RECEIPTS="$(win_path "$1")" exec "$KV_WINE" ./kvtarget.exe </dev/null \
+    >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  TARGET_PID=$!
+  TARGET_XID=$(wait_window "$TARGET_TITLE")
+}
+
+focus_target() {
+  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+  focus_window "$TARGET_XID" "$TARGET_TITLE"
+}
+
+# until_converted: "a" typed into the target comes out converted (typing is on).
+until_converted() {
+  local deadline=$((SECONDS + 30)) text
+  while :; do
+    type_text a
+    for _ in $(seq 25); do
+      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
+      [ "$text" = $'\u0b85' ] && { probe settext "$TARGET_TITLE" ""; return; }
+      [ -n "$text" ] && break
+      sleep 0.02
+    done
+    [ $SECONDS -ge $deadline ] && fail "typing did not start within 30 s (the target shows '$text')"
+    probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  done
+}
+
+# until_quiet: waits until the target's text stops changing.
+until_quiet() {
+  local before="" now deadline=$((SECONDS + 60))
+  while :; do
+    now="$(read_text "$TARGET_TITLE" 2>/dev/null | wc -c)"
+    [ "$now" = "$before" ] && return
+    before="$now"
+    [ $SECONDS -ge $deadline ] && return
+    sleep 0.2
+  done
+}
+
+# keep_target_in_front: a window of the program that takes the focus (as it opens, or
+# as a handler sets the focus in it) gives it back to the target, so the keys go on
+# reaching the target. Keys typed in between go to that window (no receipt).
+keep_target_in_front() { xdotool windowfocus "$TARGET_XID" 2>/dev/null || true; }
+
+stop_load() {
+  [ -n "$LOAD_PID" ] || return 0
+  touch "$STOP"
+  wait "$LOAD_PID" 2>/dev/null || true
+  LOAD_PID=""
+}
+
+# ---- the long operations: setup_CASE opens what the loop then drives ----
+setup_idle() { :; }
+loop_idle() { :; }
+
+setup_inventory() {
+  local xid
+  xid=$(open_tool "Fonts and Styles Info" "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
+  LOAD_TITLE=$(xdotool getwindowname "$xid")
+}
+loop_inventory() {
+  # Clicks along the status bar; the one on "REFRESH" lists the Fonts folder again
+  # (the others do nothing, and a refresh asked for during a listing waits for none).
+  while [ ! -e "$STOP" ]; do
+    probe post-click "$LOAD_TITLE" msctls_statusbar32 8 $(seq 5 20 1000) || true
+    keep_target_in_front
+    sleep 0.1  # between rounds of clicks; the listing runs on meanwhile
+  done
+}
+
+setup_glyphs() {
+  local xid
+  xid=$(open_tool "Ravid Oredi Deruvi" "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
+  LOAD_TITLE=$(xdotool getwindowname "$xid")
+  probe menu-command "$LOAD_TITLE" "Options|Show characters from BMP alone" >/dev/null ||
+    fail "could not untick 'Show characters from BMP alone'"
+  wait_message_box >/dev/null
+  press_button "Kovira++" "Yes"
+  probe wait-gone "Kovira++" 10000 || fail "the question stayed"
+}
+loop_glyphs() {
+  while [ ! -e "$STOP" ]; do
+    probe press "$LOAD_TITLE" "Positional" || true
+    keep_target_in_front
+    sleep 0.2  # a switch is asked for, not waited for: clicks during one are ignored
+    probe press "$LOAD_TITLE" "Consolidated " || true
+    keep_target_in_front
+    sleep 0.2
+  done
+}
+
+setup_conversion() {
+  local xid text=""
+  xid=$(open_tool "Veri Redovozevidizo" "Auto Transliteration") || fail "no Veri Redovozevidizo window"
+  LOAD_TITLE=$(xdotool getwindowname "$xid")
+  while [ ${#text} -lt 20000 ]; do text+="vaNakkam thamizh ulagam "; done
+  probe settext "$LOAD_TITLE" "$text" || fail "could not fill the pad"
+}
+loop_conversion() {
+  while [ ! -e "$STOP" ]; do
+    probe press "$LOAD_TITLE" "Auto Transliterate" || true
+    keep_target_in_front
+    sleep 0.5  # a conversion is asked for, not waited for
+  done
+}
+
+setup_unicode() { :; }
+loop_unicode() {
+  local title="All Unicode Characters Viewer" xid
+  while [ ! -e "$STOP" ]; do
+    menu_command "Tools|$title"
+    xid=$(shown_window "$title" 20) || continue
+    keep_target_in_front
+    probe close "$(xdotool getwindowname "$xid")" || true
+    probe wait-gone "$(xdotool getwindowname "$xid" 2>/dev/null || echo "$title")" 10000 || true
+  done
+}
+
+run_case() {
+  local case="$1" receipts="$KV_TMP/receipts-$1.txt" profile
+  step "case '$case': $KEYS keys, $DELAY ms apart"
+  if [ -n "${KV_INSTALL:-}" ]; then remove_install; fi
+  install_copy
+  write_quiet_settings "Global Typing" 1 "Instant Typing" 1
+  rm -f "$receipts" "$STOP"
+  start_stamped_target "$receipts"
+  start_profiled_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  "setup_$case"
+  focus_target
+  until_converted
+  "loop_$case" &
+  LOAD_PID=$!
+  KV_TYPE_DELAY=$DELAY type_text "$keys"
+  stop_load
+  until_quiet
+  probe close "$TARGET_TITLE" || fail "could not close the target"
+  wait_exit "$TARGET_PID" 20
+  close_kovira
+  profile="$KV_INSTALL/Kovira-hook-profile.txt"
+  [ -s "$profile" ] || fail "Kovira.exe wrote no hook profile ($profile)"
+  cp "$profile" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
+  cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
+  python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" | tee -a "$KV_TMP/lines.txt"
+}
+
+: >"$KV_TMP/lines.txt"
+for case in $CASES; do run_case "$case"; done
+{
+  echo "Hook-path benchmark: $KEYS keys $DELAY ms apart, milliseconds from the key event ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  cat "$KV_TMP/lines.txt"
+} | tee "$RESULTS"
+echo "PASS [$KV_SCENARIO] (a measurement; it never fails on time)"

@@ -1,0 +1,56 @@
+# Helpers of the scenarios that drive Kovira++ against the stand-in word processor.
+
+# (run and expect_dump, the stand-in's document form, are in lib.sh.)
+
+# write_converter_settings FROM TO UNI NONUNI PLAIN: the converter's stored list
+# choices, which its window applies when it opens.
+write_converter_settings() {
+  printf 'Tamil Fonts Converter settings\r\n`````From Index\r\n%s\r\n`````To Index\r\n%s\r\n`````Uni Index\r\n%s\r\n`````NonUni Index\r\n%s\r\n`````IrRiRee Form\r\n0\r\n`````Plain Text\r\n%s\r\n`````Vowel Signs\r\n0\r\n`````Quotes Format\r\n1\r\n' \
+    "$1" "$2" "$3" "$4" "$5" >"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt"
+}
+
+# answer_box TEXT BUTTON [SECONDS]: waits for the program's message box that
+# holds TEXT, presses BUTTON and waits until that box has gone.
+answer_box() {
+  local text="$1" button="$2" deadline=$((SECONDS + ${3:-20})) shown
+  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
+    [ $SECONDS -lt $deadline ] || fail "no message box saying '$text' (last: '${shown:-none}')"
+    sleep 0.1
+  done
+  step "box: $(head -c 100 <<<"$shown" | tr '\n' ' ') -> $button"
+  press_button "Kovira++" "$button"
+  deadline=$((SECONDS + 10))
+  while shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
+    [ $SECONDS -lt $deadline ] || fail "the box saying '$text' stayed"
+    sleep 0.1
+  done
+}
+
+# open_converter: the converter window from the Tools menu; sets CONV_XID and CONV_TITLE.
+open_converter() {
+  CONV_XID=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "the converter did not open"
+  CONV_TITLE=$(xdotool getwindowname "$CONV_XID")
+}
+
+# close_converter: closes the converter window (its choices are saved; the
+# next opening applies the stored ones again).
+close_converter() {
+  probe close "$CONV_TITLE" || fail "could not close the converter"
+  wait_hidden "$CONV_TITLE" 10
+}
+
+# wait_converted [SECONDS]: waits until the converter's progress label tells the
+# conversion's end (rule by rule through another process takes a while).
+wait_converted() {
+  local deadline=$((SECONDS + ${1:-150}))
+  until dialog_text "$CONV_TITLE" 2>/dev/null | grep -q "100% Completed. Time taken = "; do
+    [ $SECONDS -lt $deadline ] || fail "the conversion did not end in time: $(dialog_text "$CONV_TITLE" | tr '\n' ' ')"
+    sleep 0.2
+  done
+}
+
+# word_shot NAME: the stand-in's window in front, then its screenshot.
+word_shot() {
+  focus_window "$WORD_XID" "$WORD_TITLE"
+  screenshot "$WORD_XID" "$1"
+}

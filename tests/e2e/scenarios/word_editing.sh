@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Editing in the stand-in word processor's document with the built-in Tamil LFK:
+# "Fast Editing" reads the text before the caret through the automation server,
+# so a key after a click continues the letter there; "Smart Editing" reshapes a
+# bare consonant before a vowel key; the x key reads the letters before the
+# caret back into keys and re-edits them; "CopyPaste Editing" types in the
+# document in its own way with the same result on screen.
+source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+source "$(dirname "$0")/lib_word.bash"
+trap 'kv_cleanup; remove_install' EXIT
+
+KA=$'\xe0\xae\x95'       # க
+KAA=$'\xe0\xae\x95\xe0\xae\xbe'  # கா
+KI=$'\xe0\xae\x95\xe0\xae\xbf'   # கி
+
+# click_after_text: a click right of the document's first line puts the caret
+# at its end; the click breaks the typing context, as a user's click does.
+click_after_text() {
+  local left top right bottom
+  read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
+  # Kovira++'s main window may lie over the document: the stand-in goes on top first.
+  xdotool windowraise "$WORD_XID"
+  local calls
+  calls=$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')
+  xdotool mousemove $((left + 80)) $((top + 15)) click 1
+  # The main window's timer reads the caret context through the automation
+  # server (eight calls a reading): the key waits until two readings were made
+  # after the click.
+  local deadline=$((SECONDS + 20))
+  until [ "$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')" -ge $((calls + 16)) ]; do
+    [ $SECONDS -lt $deadline ] || fail "the caret context is not read after the click: $(kvword state)"
+    sleep 0.05
+  done
+}
+
+# retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
+expect_typed() {
+  local expected="$1"
+  deadline=$((SECONDS + 10))
+  until [ "$(kvword get ActiveDocument.Content.Text 2>/dev/null)" = "$expected" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      screenshot "$WORD_XID" word-editing-failed
+      fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected' ($(kvword state))"
+    fi
+    sleep 0.1
+  done
+}
+fresh_document() {
+  printf "# an empty document\n" >"$KV_TMP/empty.txt"
+  kvword load "$(win_path "$KV_TMP/empty.txt")" || fail "load failed"
+  focus_window "$WORD_XID" "$WORD_TITLE"
+}
+
+# editing_settings FAST SMART COPYPASTE: the installed settings (PrtScr and a digit
+# switch typing) with these three boxes and the extended mappings ticked.
+editing_settings() {
+  cp "$(dirname "$0")/../../../data/Kuvo/Verur Erirer Ivori/Settings.txt" "$KV_SETTINGS"
+  set_setting "Fast Editing" "$1"
+  set_setting "Smart Editing" "$2"
+  set_setting "CopyPaste Editing" "$3"
+  set_setting "Extended Mappings" 1
+}
+
+install_copy
+editing_settings 1 0 0
+printf "# an empty document\n" >"$KV_TMP/empty.txt"
+start_word /load "$(win_path "$KV_TMP/empty.txt")"
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+focus_window "$WORD_XID" "$WORD_TITLE"
+hotkey_switch 1 "Tamil Typing ON"
+
+step "Fast Editing: k a, a click after the letter, a: the a lengthens the letter before the caret"
+fresh_document
+type_text "ka"
+expect_typed "$KA"
+click_after_text
+type_text "a"
+expect_typed "$KAA"
+screenshot "$WORD_XID" word-editing-fast
+
+step "x reads the letters before the caret back: a n, a click, x gives the alternative of n"
+fresh_document
+type_text "an"
+expect_typed $'\xe0\xae\x85\xe0\xae\xa9\xe0\xaf\x8d'
+click_after_text
+type_text "x"
+expect_typed $'\xe0\xae\x85\xe0\xae\xa3\xe0\xaf\x8d'
+
+close_kovira
+editing_settings 1 1 0
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+focus_window "$WORD_XID" "$WORD_TITLE"
+hotkey_switch 1 "Tamil Typing ON"
+
+step "Smart Editing: k a, a click after the letter, i: the bare consonant takes the vowel sign"
+fresh_document
+type_text "ka"
+expect_typed "$KA"
+click_after_text
+type_text "i"
+expect_typed "$KI"
+screenshot "$WORD_XID" word-editing-smart
+
+close_kovira
+editing_settings 0 0 1
+start_kovira
+wait_window "$MAIN_TITLE" >/dev/null
+focus_window "$WORD_XID" "$WORD_TITLE"
+hotkey_switch 1 "Tamil Typing ON"
+
+step "CopyPaste Editing in the document: k a gives the letter, k i and k a a as in any document"
+fresh_document
+type_text "ka"
+expect_typed "$KA"
+type_text " ki kaa"
+expect_typed "$KA $KI $KAA"
+close_kovira
+echo "PASS [$KV_SCENARIO]"

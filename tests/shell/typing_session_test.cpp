@@ -1,0 +1,377 @@
+// The program's typing side as it runs: the main window loaded over an LFK
+// list, the real typing session behind it, and a fake platform in place of the
+// hooks, the clock and the focus queries. Keys go in as raw hook events; the
+// text comes out on a simulated screen.
+#include "shell/typing_session.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/caret/real_table.h"
+#include "engine/dispatch/key_classes.h"
+#include "engine/testing/screen_simulator.h"
+#include "engine/testing/typist.h"
+#include "lfk_grids_fixture.h"
+#include "shared/resource_text.h"
+#include "shell/settings/settings_window.h"
+#include "shell/word_caret_feed.h"
+#include "texttools/reverse_lookup_holder.h"
+
+namespace kovira::shell::testing {
+namespace {
+
+using kovira::testing::ScreenSimulator;
+
+constexpr int kPrintScreen = 44;
+constexpr int kArrowLeft = 37;
+
+// The hooks as flags, the main window's posted switches as a queue, the keys
+// the program sends as lists.
+class FakePlatform final : public TypingPlatform {
+ public:
+  void InstallKeyboardHook() override { keyboard = true; }
+  void RemoveKeyboardHook() override { keyboard = false; }
+  void InstallMouseHook() override { mouse = true; }
+  void RemoveMouseHook() override { mouse = false; }
+  void InstallHotkeyHook() override { hotkeyWatch = true; }
+  void RemoveHotkeyHook() override { hotkeyWatch = false; }
+  bool KeyboardHookInstalled() const override { return keyboard; }
+  bool HotkeyHookInstalled() const override { return hotkeyWatch; }
+  std::intptr_t KeyboardHookValue() const override { return keyboard ? 77 : 0; }
+
+  void HookMainWindow(ui::WindowHandle, MainWindowEvents& e) override { events = &e; }
+  bool PostLfkSwitch(int row) override {
+    posted.push_back(row);
+    return true;
+  }
+  std::uint32_t NowMs() const override { return now; }
+  void PulseKey(int vk) override {
+    if (pulseFails) throw std::runtime_error("no input");
+    pulses.push_back(vk);
+  }
+  void SendKeyOn(const KeyboardEvent& event) override { sentOn.push_back(event); }
+
+  void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
+  void SaveForegroundAndFocus() override {}
+  bool HookedAndFocusElsewhere() const override { return false; }
+  ui::WindowHandle ForegroundWindow() const override { return 0; }
+  bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
+  ui::WindowHandle HookedWindow() const override { return hooked; }
+  void SetHookedWindow(ui::WindowHandle window) override { hooked = window; }
+  ui::WindowHandle LastOtherAppWindow() const override { return 0; }
+  void SetLastOtherAppWindow(ui::WindowHandle) override {}
+  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return 0; }
+
+  bool keyboard = false, mouse = false, hotkeyWatch = false;
+  bool pulseFails = false;
+  MainWindowEvents* events = nullptr;
+  std::deque<int> posted;
+  std::vector<int> pulses;
+  std::vector<KeyboardEvent> sentOn;
+  std::uint32_t now = 5000;
+  ui::WindowHandle hooked = 0;
+};
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One LFK of each kind, rows 1 to 3 of the list.
+struct ListRow {
+  const char16_t* language;
+  const char16_t* encoding;
+  const char16_t* layout;
+};
+constexpr ListRow kRows[] = {
+    {u"Tamil", u"Unicode", u"PhoneticTransliteration"},  // built in
+    {u"Tamil", u"TSCII", u"PhoneticTransliteration"},    // a Tamil data file
+    {u"Hindi", u"Unicode", u"PhoneticTransliteration"},  // XML
+};
+const std::u16string kKeymapFolder = kTyperFolder + u"kvLFKs-txts-xmls\\";
+const std::string kShippedKeymaps = KOVIRA_DATA_DIR "/Verur Erirer Ivori/kvLFKs-txts-xmls/";
+
+class TypingSessionTest : public LfkGridsTest {
+ protected:
+  void SetUp() override {
+    LfkGridsTest::SetUp();
+    TheWordCaretFeed() = WordCaretFeed{};
+    files.Put(kKeymapFolder + u"KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt",
+              FileBytes(kShippedKeymaps + "KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt"));
+    files.Put(kKeymapFolder + u"KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml",
+              FileBytes(kShippedKeymaps + "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml"));
+    resources.resources[{kReverseLookupResourceId, std::u16string(kReverseLookupResourceType)}] =
+        ScrambleTable(kovira::testing::RealReverseTableText(), TableCounting::kAfterMark);
+  }
+  void TearDown() override {
+    settings::SetSettingsHooks({});
+    TheWordCaretFeed() = WordCaretFeed{};
+    LfkGridsTest::TearDown();
+  }
+
+  // The program at start-up: the LFK list with one LFK of each kind (LFK
+  // numbers 1 to 3), the main window loaded over it, typing off.
+  MainWindow& StartProgram() {
+    SetList(3);
+    ui::Grid& grid = ui::TheForm<LfkManager>().lfkGrid;
+    for (int r = 1; r <= 3; ++r) {
+      grid.SetTextMatrix(r, 1, kRows[r - 1].language);
+      grid.SetTextMatrix(r, 2, kRows[r - 1].encoding);
+      grid.SetTextMatrix(r, 3, kRows[r - 1].layout);
+    }
+    ui::ComboBox& upto = ui::TheForm<LfkManager>().showUptoCombo;
+    upto.AddItem(u"3");
+    upto.SetListIndex(0);
+    ui::FormRuntime::Get().Loaded<ReverseLookupHolder>();
+    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    for (HiddenFormSlot& slot : main.hiddenForms) {
+      if (slot.name == u"kvAllXmls" || slot.name == u"kvprt2") continue;
+      if (slot.name == u"BelovedQuonGrace") {
+        slot.load = [] { ui::TheForm<LfkFloater>(); };
+      } else {
+        slot.load = {};
+      }
+    }
+    main.prefNumber = [this](int setting) { return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0; };
+    session.AttachMainWindow(main);
+    main.Load();
+    boxes.shown.clear();  // the list files of the LFK manager are not there
+    // The settings file has no hotkey keys: PrtScr, as installed.
+    settings::CurrentSettingsHooks().setHotkeyVk(1, kPrintScreen);
+    return main;
+  }
+
+  // A key pressed and released, through the hook in place; true when its press was swallowed.
+  bool Key(int vk, bool shift = false) {
+    platform.now += 150;
+    const HeldModifiers held{false, shift};
+    const KeyboardEvent down{0, KeyMessage::kKeyDown, vk, 0};
+    const KeyboardEvent up{0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag};
+    if (platform.keyboard) {
+      const bool swallowed = session.Hooks().OnTypingHookEvent(down, held, platform.now);
+      session.Hooks().OnTypingHookEvent(up, held, platform.now);
+      return swallowed;
+    }
+    if (!platform.hotkeyWatch) return false;
+    const bool swallowed = session.Hooks().OnHotkeyWatchEvent(down, held, platform.now);
+    session.Hooks().OnHotkeyWatchEvent(up, held, platform.now);
+    return swallowed;
+  }
+  void Type(std::u16string_view text) {
+    for (char16_t ch : text) {
+      const auto stroke = kovira::testing::KeyStrokeOf(ch);
+      ASSERT_TRUE(stroke) << "no key types that character";
+      Key(stroke->vk, stroke->shift);
+    }
+  }
+  // The main window's turn: the switches posted from inside the hook run.
+  void MainWindowTurn() {
+    ASSERT_NE(platform.events, nullptr);
+    while (!platform.posted.empty()) {
+      const int row = platform.posted.front();
+      platform.posted.pop_front();
+      platform.events->OnPostedLfkSwitch(row);
+    }
+  }
+  // The LFK of that number chosen with the hotkey key and its digit.
+  void ChooseLfk(int number) {
+    EXPECT_TRUE(Key(kPrintScreen));
+    EXPECT_TRUE(Key('0' + number));
+    MainWindowTurn();
+  }
+  // What typing the same keys gives the engine on its own (no caret context).
+  std::u16string TypedAlone(std::u16string_view keys) {
+    ScreenSimulator alone;
+    Engine& engine = session.GetEngine();
+    engine.GetOutput().SetSink(&alone);
+    engine.BreakContext();
+    kovira::testing::Typist(engine).Type(keys);
+    engine.GetOutput().SetSink(&screen);
+    engine.BreakContext();
+    return alone.Text();
+  }
+
+  kovira::testing::FakeResources resources;
+  ScopedService<ResourceSource> useResources{resources};
+  ScreenSimulator screen;
+  FakePlatform platform;
+  TypingSession session{platform, screen};
+  ScopedService<TypingHost> useSession{session};
+};
+
+// ---------------------------------------------------------------- the three kinds
+
+struct KindCase {
+  const char* name;
+  int number;
+  EngineKind kind;
+  std::u16string keys;
+};
+
+class TypingSessionKinds : public TypingSessionTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(TypingSessionKinds, HotkeyDigitChoosesTheLfkAndItsKeysComeOutTyped) {
+  const KindCase& c = GetParam();
+  StartProgram();
+  ASSERT_TRUE(platform.hotkeyWatch);
+  ASSERT_FALSE(platform.keyboard);
+  ChooseLfk(c.number);
+  EXPECT_TRUE(platform.keyboard) << "typing is on";
+  EXPECT_FALSE(platform.hotkeyWatch);
+  EXPECT_EQ(session.CurrentLfkName(), ui::TheForm<LfkManager>().LfkNameOfRow(c.number));
+  EXPECT_EQ(session.GetEngine().Kind(), c.kind);
+  Type(c.keys);
+  EXPECT_FALSE(screen.Text().empty());
+  EXPECT_NE(screen.Text(), c.keys) << "the keymap changed the keys";
+  EXPECT_EQ(screen.Text(), TypedAlone(c.keys));
+  // The same LFK chosen again switches typing off; keys then pass untouched.
+  screen.SetText(u"");
+  ChooseLfk(c.number);
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_TRUE(platform.hotkeyWatch);
+  EXPECT_FALSE(Key('K'));
+  EXPECT_TRUE(screen.Text().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TypingSessionKinds,
+                         ::testing::Values(KindCase{"builtIn", 1, EngineKind::kBuiltInTamil, u"vaNakkam ammA"},
+                                           KindCase{"dataFile", 2, EngineKind::kTamilDataFile, u"vaNakkam ammA"},
+                                           KindCase{"xml", 3, EngineKind::kXml, u"namaste bhArat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
+  StartProgram();
+  ChooseLfk(3);
+  screen.SetText(u"");
+  EXPECT_TRUE(Key(kPrintScreen));
+  EXPECT_TRUE(Key('1'));
+  Type(u"amma");  // held: the switch has not had its turn yet
+  EXPECT_TRUE(screen.Text().empty());
+  MainWindowTurn();
+  EXPECT_EQ(session.GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+  for (const KeyboardEvent& e : platform.sentOn)
+    EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
+}
+
+// ---------------------------------------------------------------- hotkey key 3 as Alt or Win
+
+struct PulseCase {
+  const char* name;
+  int key3;
+  int pulsed;
+};
+
+class TypingSessionPulse : public TypingSessionTest, public ::testing::WithParamInterface<PulseCase> {};
+
+TEST_P(TypingSessionPulse, AltOrWinAsHotkeyKeySendsOnePressAndRelease) {
+  const PulseCase& c = GetParam();
+  StartProgram();
+  settings::CurrentSettingsHooks().setHotkeyVk(3, c.key3);
+  EXPECT_FALSE(Key(c.key3)) << "the hotkey key still reaches the application";
+  EXPECT_EQ(platform.pulses, std::vector<int>{c.pulsed});
+  Key(kPrintScreen);
+  EXPECT_EQ(platform.pulses.size(), 1u) << "another hotkey key sends none";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypingSessionPulse,
+                         ::testing::Values(PulseCase{"leftAlt", 164, 18}, PulseCase{"rightAlt", 165, 18},
+                                           PulseCase{"leftWin", 91, 92}, PulseCase{"rightWin", 92, 92}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TypingSessionTest, CtrlAsHotkeyKeySendsNoPulse) {
+  StartProgram();
+  settings::CurrentSettingsHooks().setHotkeyVk(3, 162);
+  Key(162);
+  EXPECT_TRUE(platform.pulses.empty());
+}
+
+// ---------------------------------------------------------------- the word processor's caret context
+
+class TypingSessionCaret : public TypingSessionTest {
+ protected:
+  // Typing on with the built-in LFK; the caret in a word-processor document
+  // after the text before, as the main window's timer read it.
+  void CaretAfter(std::u16string_view last, std::u16string_view word) {
+    StartProgram();
+    ChooseLfk(1);
+    WordCaretFeed& feed = TheWordCaretFeed();
+    feed.WordTargetActive = true;
+    feed.TextBeforeCaret = last;
+    feed.WordBeforeCaret = word;
+    feed.CharCodeBeforeCaret = last.empty() ? 0 : last[0];
+    screen.SetText(std::u16string(word));
+    screen.ClearEvents();
+    Key(kArrowLeft);  // the caret was placed there: the context counts as broken
+  }
+};
+
+TEST_F(TypingSessionCaret, SmartEditingGivesTheConsonantItsViramaFirst) {
+  CaretAfter(u"\u0B95", u"\u0B95");
+  ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kChecked);
+  Type(u"a");
+  ASSERT_FALSE(screen.Events().empty());
+  EXPECT_EQ(screen.Events().front(), (ScreenSimulator::Event{0, u"\u0BCD", false}));
+  EXPECT_EQ(screen.Text(), u"\u0B95") << "k + virama, then a: the consonant with its own vowel";
+}
+
+TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
+  CaretAfter(u"\u0B95", u"\u0B95");
+  ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kUnchecked);
+  Type(u"a");
+  ASSERT_FALSE(screen.Events().empty());
+  EXPECT_NE(screen.Events().front().text, u"\u0BCD");
+  EXPECT_EQ(screen.Text(), u"\u0B95\u0BBE") << "ka + a: kaa";
+}
+
+TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
+  CaretAfter(u"\u0B95", u"ab \u0B95");
+  Type(u"x");
+  const Engine& engine = session.GetEngine();
+  EXPECT_EQ(engine.KeyHistory()[1], u'k');
+  EXPECT_EQ(engine.KeyHistory()[2], u'a');
+  EXPECT_EQ(engine.KeyHistory()[3], u'x');
+  EXPECT_EQ(screen.Text().substr(0, 3), u"ab ") << "the Latin text before the word stays";
+}
+
+TEST_F(TypingSessionCaret, XWithoutADocumentStartsAWordOfItsOwn) {
+  CaretAfter(u"\u0B95", u"ab \u0B95");
+  TheWordCaretFeed().WordTargetActive = false;
+  Type(u"x");
+  EXPECT_EQ(session.GetEngine().KeyHistory()[1], u'x');
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(TypingSessionTest, AKeyThatFailsIsReportedAfterItIsDone) {
+  StartProgram();
+  ChooseLfk(1);
+  struct ThrowingScheme : LetterScheme {
+    void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
+  } thrower;
+  session.GetEngine().SetBuiltInScheme(&thrower);
+  EXPECT_TRUE(Key('A'));
+  EXPECT_FALSE(session.HandlingKey());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
+}
+
+// When what the key asked for cannot be done, the outer trap reports it under
+// its own tag; nothing escapes into the hook.
+TEST_F(TypingSessionTest, AFailureAfterTheKeyIsReportedByTheOuterTrap) {
+  StartProgram();
+  settings::CurrentSettingsHooks().setHotkeyVk(3, 164);
+  platform.pulseFails = true;
+  EXPECT_NO_THROW(Key(164));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans"), std::u16string::npos);
+  EXPECT_EQ(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace kovira::shell::testing
