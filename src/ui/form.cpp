@@ -97,12 +97,9 @@ void Form::MakeWindow() {
 
 void Form::EnsureWindow() {
   if (!loaded_ || peer_) return;
-  const int clientWidth = ClientWidth();
-  const int clientHeight = ClientHeight();
+  // The form laid itself out for the frame it had to assume; the new window reports
+  // the real one (PeerResized), and the layout follows from there.
   MakeWindow();
-  // The form laid itself out for the frame it had to assume; the window reports the
-  // real one, and the layout follows.
-  if (peer_ && (ClientWidth() != clientWidth || ClientHeight() != clientHeight)) OnResize();
 }
 
 WindowHandle Form::Handle() {

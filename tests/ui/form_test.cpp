@@ -215,7 +215,8 @@ class FormWindows : public UiTest {
 TEST_F(FormWindows, AFormGetsItsWindowBeforeItsLoadHandler) {
   TestForm form;
   form.Load();
-  EXPECT_EQ(form.log, (Log{"window", "load"}));
+  // The window's real frame differs from the one the form assumed: it resizes to it.
+  EXPECT_EQ(form.log, (Log{"window", "resize", "load"}));
   EXPECT_EQ(form.ClientWidth(), form.Width() - RecordingBackend::kFrameWidth);
 }
 
