@@ -167,6 +167,20 @@ DWORD ParseMs(int argc, wchar_t** argv, int i, DWORD fallback) {
   return argc > i ? static_cast<DWORD>(wcstoul(argv[i], nullptr, 10)) : fallback;
 }
 
+// The tick count MS milliseconds (argument I, 10 s when not given) from now.
+DWORD DeadlineOf(int argc, wchar_t** argv, int i) { return GetTickCount() + ParseMs(argc, argv, i, 10000); }
+
+// Asks `done` until it holds (true) or the deadline has passed (false); it is asked
+// at least once and once more after the last pause, with `pauseMs` between two asks.
+template <class Predicate>
+bool WaitUntil(DWORD deadline, Predicate done, DWORD pauseMs = 50) {
+  for (;;) {
+    if (done()) return true;
+    if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return false;
+    Sleep(pauseMs);
+  }
+}
+
 std::wstring FromHex(const wchar_t* spec) {
   std::wstring out;
   const wchar_t* p = spec;
@@ -251,11 +265,8 @@ bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
   if (hook) {
     shared->done = 0;
     PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), ask);
-    const DWORD deadline = GetTickCount() + ms;
-    while (!InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) &&
-           static_cast<LONG>(deadline - GetTickCount()) > 0)
-      Sleep(10);
-    ok = shared->done != 0;
+    const auto answered = [&] { return InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) != 0; };
+    ok = WaitUntil(GetTickCount() + ms, answered, 10);
     if (ok) tree = shared->text;
     UnhookWindowsHookEx(hook);
   }
@@ -309,21 +320,16 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"wait-foreground" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
+    const auto inFront = [&] {
       HWND fg = GetForegroundWindow();
-      if (fg && WindowText(fg) == argv[2]) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return fg && WindowText(fg) == argv[2];
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 3), inFront)) return 0;
     return Fail(L"not in the foreground in time", argv[2]);
   }
   if (cmd == L"exists" && argc >= 3) return FindTopLevel(argv[2]) ? 0 : 1;
   if (cmd == L"wait-gone" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
-      if (!FindTopLevel(argv[2])) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return !FindTopLevel(argv[2]); })) return 0;
     return Fail(L"window still there", argv[2]);
   }
   if (cmd == L"classname" && argc >= 3) {
@@ -456,47 +462,39 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"wait-exists" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
-      if (FindTopLevel(argv[2])) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return FindTopLevel(argv[2]) != nullptr; })) return 0;
     return Fail(L"no window in time", argv[2]);
   }
   if (cmd == L"wait-answers" && argc >= 3) {
     // A thread that answers a sent message at once is between two messages: it is not
     // inside a long handler, so its hooks are called as keys come.
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
+    const auto answers = [&] {
       DWORD_PTR result = 0;
       HWND w = FindTopLevel(argv[2]);
-      if (w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result)) return 0;
-      Sleep(20);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 3), answers, 20)) return 0;
     return Fail(L"the window's thread did not answer in time", argv[2]);
   }
   if (cmd == L"wait-contains" && argc >= 4) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring got;
-    do {
-      if (HWND w = FindTopLevel(argv[2])) {
-        got = WindowText(EditOf(w));
-        if (got.find(argv[3]) != std::wstring::npos) return 0;
-      }
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    const auto holds = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      if (w) got = WindowText(EditOf(w));
+      return w && got.find(argv[3]) != std::wstring::npos;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), holds)) return 0;
     WriteUtf8(got);
     return 1;
   }
   if (cmd == L"wait-menu" && argc >= 4) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring tree, flags;
     UINT id = 0;
-    do {
+    const auto hasItem = [&] {
       HWND w = FindTopLevel(argv[2]);
-      if (w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags)) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags);
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), hasItem)) return 0;
     WriteUtf8(tree);
     return 1;
   }
@@ -504,36 +502,32 @@ int wmain(int argc, wchar_t** argv) {
     bool ok = false;
     const std::wstring expected = ReadUtf8File(argv[3], ok);
     if (!ok) return Fail(L"cannot read", argv[3]);
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring got;
-    do {
+    const auto equals = [&] {
       HWND w = FindTopLevel(argv[2]);
-      if (w) {
-        got = WindowText(EditOf(w));
-        if (got == expected) return 0;
-      }
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      if (w) got = WindowText(EditOf(w));
+      return w && got == expected;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), equals)) return 0;
     WriteUtf8(got);
     return 1;
   }
   if (cmd == L"wait-focus-at" && argc >= 4) {
     POINT p{static_cast<LONG>(wcstol(argv[2], nullptr, 10)), static_cast<LONG>(wcstol(argv[3], nullptr, 10))};
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring cls = argc >= 6 ? argv[5] : L"";
     for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-    do {
+    const auto focused = [&] {
       HWND at = WindowFromPoint(p);
       GUITHREADINFO info{};
       info.cbSize = sizeof(info);
-      if (at && GetGUIThreadInfo(GetWindowThreadProcessId(at, nullptr), &info) && info.hwndFocus &&
-          (info.hwndFocus == at || IsChild(at, info.hwndFocus))) {
-        std::wstring focusClass = ClassOf(info.hwndFocus);
-        for (auto& c : focusClass) c = static_cast<wchar_t>(towlower(c));
-        if (cls.empty() || focusClass == cls) return 0;
-      }
-      Sleep(30);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      if (!at || !GetGUIThreadInfo(GetWindowThreadProcessId(at, nullptr), &info) || !info.hwndFocus ||
+          (info.hwndFocus != at && !IsChild(at, info.hwndFocus)))
+        return false;
+      std::wstring focusClass = ClassOf(info.hwndFocus);
+      for (auto& c : focusClass) c = static_cast<wchar_t>(towlower(c));
+      return cls.empty() || focusClass == cls;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), focused, 30)) return 0;
     return Fail(L"no focus at the point", argv[2]);
   }
   if (cmd == L"post-click" && argc >= 6) {
