@@ -59,9 +59,10 @@ settings_text() {
   fi
 }
 
-# start_kovira: starts the copy; KOVIRA_PID is the launcher's pid.
+# start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
+# environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
-  (cd "$KV_INSTALL" && exec "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
 }
