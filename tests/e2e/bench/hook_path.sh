@@ -116,10 +116,16 @@ setup_conversion() {
   probe settext "$LOAD_TITLE" "$text" || fail "could not fill the pad"
 }
 loop_conversion() {
+  # A conversion empties the output box (the pad's second edit control) as it starts
+  # and fills it as it ends; the next one is asked for once it has ended.
   while [ ! -e "$STOP" ]; do
     probe press "$LOAD_TITLE" "Auto Transliterate" || true
     keep_target_in_front
-    sleep 0.5  # a conversion is asked for, not waited for
+    if ! probe wait-length "$LOAD_TITLE" 1 0 0 10000 >/dev/null ||
+      ! probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
+      step "conversion load: no conversion started and ended in time; asking again"
+    fi
+    keep_target_in_front  # the output box takes the focus as the conversion ends
   done
 }
 

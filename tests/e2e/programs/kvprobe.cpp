@@ -27,6 +27,10 @@
 //   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
+//   kvprobe wait-length TITLE N MIN MAX [MS]
+//                                           wait until the text of the window's N-th edit control (from 0,
+//                                           shown or not, in creation order) is MIN to MAX characters long;
+//                                           prints the last length
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
 //                                           with its own font (statics, buttons, tabs, grid cells): prints
@@ -79,11 +83,16 @@ struct ChildSearch {
   HWND found;
 };
 
-BOOL CALLBACK FindEditChild(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
+// An edit or rich edit control.
+bool IsEdit(HWND hwnd) {
   std::wstring cls = ClassOf(hwnd);
   for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-  if (cls == L"edit" || cls.rfind(L"richedit", 0) == 0) {
+  return cls == L"edit" || cls.rfind(L"richedit", 0) == 0;
+}
+
+BOOL CALLBACK FindEditChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (IsEdit(hwnd)) {
     s->found = hwnd;
     return FALSE;
   }
@@ -117,9 +126,13 @@ BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
 // The texts of the visible edit and rich edit children (the page a tab shows).
 BOOL CALLBACK CollectVisibleEdits(HWND hwnd, LPARAM lp) {
   auto* texts = reinterpret_cast<std::vector<std::wstring>*>(lp);
-  std::wstring cls = ClassOf(hwnd);
-  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-  if ((cls == L"edit" || cls.rfind(L"richedit", 0) == 0) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  if (IsEdit(hwnd) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  return TRUE;
+}
+
+// The edit and rich edit children, shown or not, in creation order.
+BOOL CALLBACK CollectEdits(HWND hwnd, LPARAM lp) {
+  if (IsEdit(hwnd)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
 }
 
@@ -161,6 +174,22 @@ BOOL CALLBACK FindCheckList(HWND hwnd, LPARAM lp) {
 int Fail(const wchar_t* what, const wchar_t* title) {
   std::fwprintf(stderr, L"kvprobe: %ls: %ls\n", what, title);
   return 1;
+}
+
+// The N-th child (from 0, in creation order) that COLLECT gathers from the window TITLE;
+// nullptr, with the reason on stderr, when there is none.
+HWND NthChild(const wchar_t* title, const wchar_t* n, WNDENUMPROC collect, const wchar_t* none) {
+  HWND w = FindTopLevel(title);
+  if (!w) {
+    Fail(L"no window", title);
+    return nullptr;
+  }
+  std::vector<HWND> children;
+  EnumChildWindows(w, collect, reinterpret_cast<LPARAM>(&children));
+  const std::size_t i = wcstoul(n, nullptr, 10);
+  if (i < children.size()) return children[i];
+  Fail(none, title);
+  return nullptr;
 }
 
 DWORD ParseMs(int argc, wchar_t** argv, int i, DWORD fallback) {
@@ -545,24 +574,35 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"list-items" && argc >= 4) {
-    HWND w = FindTopLevel(argv[2]);
-    if (!w) return Fail(L"no window", argv[2]);
-    std::vector<HWND> lists;
-    EnumChildWindows(w, CollectListBoxes, reinterpret_cast<LPARAM>(&lists));
-    const std::size_t n = wcstoul(argv[3], nullptr, 10);
-    if (n >= lists.size()) return Fail(L"no such list box", argv[2]);
-    const LRESULT count = SendMessageW(lists[n], LB_GETCOUNT, 0, 0);
-    const LRESULT selected = SendMessageW(lists[n], LB_GETCURSEL, 0, 0);
+    HWND list = NthChild(argv[2], argv[3], CollectListBoxes, L"no such list box");
+    if (!list) return 1;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
     std::wstring out;
     for (LRESULT i = 0; i < count; ++i) {
-      const LRESULT length = SendMessageW(lists[n], LB_GETTEXTLEN, i, 0);
+      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
       std::wstring item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-      const LRESULT got = SendMessageW(lists[n], LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
       item.resize(static_cast<std::size_t>(got > 0 ? got : 0));
       out += (i == selected ? L"* " : L"") + item + L"\n";
     }
     WriteUtf8(out);
     return 0;
+  }
+  if (cmd == L"wait-length" && argc >= 6) {
+    HWND edit = NthChild(argv[2], argv[3], CollectEdits, L"no such edit control");
+    if (!edit) return 1;
+    const DWORD_PTR least = wcstoul(argv[4], nullptr, 10);
+    const DWORD_PTR most = wcstoul(argv[5], nullptr, 10);
+    // Asks the length alone: a long text is not copied at every look.
+    DWORD_PTR length = 0;
+    const auto within = [&] {
+      return SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) && length >= least &&
+             length <= most;
+    };
+    const bool ok = WaitUntil(DeadlineOf(argc, argv, 6), within);
+    WriteUtf8(std::to_wstring(length) + L"\n");
+    return ok ? 0 : 1;
   }
   if (cmd == L"post-keys" && argc >= 5) {
     HWND w = FindTopLevel(argv[2]);
