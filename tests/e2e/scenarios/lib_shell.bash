@@ -164,16 +164,21 @@ wait_note() {
     fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
 }
 
+# wait_settled: until no note is up and the program is not inside a long handler, so
+# that keys typed next reach its hook: under Wine without a window manager (our
+# displays) hiding a window with a caption stalls the program's thread for two seconds,
+# and a key typed at that instant is given up by Wine's hook call. A note hides itself
+# after its seconds; then the thread answers again.
+wait_settled() {
+  wait_hidden "$NOTE_TITLE" 20
+  probe wait-answers "$MAIN_TITLE" 10000 || fail "Kovira++ does not answer messages"
+}
+
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
 # shows says TEXT ("Hindi Typing ON", "Tamil Typing OFF"): it is shown once the switch
 # is done. The note's old text is wiped first, so that only this switch can match.
 hotkey_switch() {
-  # Not while a note is up, nor while the program is inside a long handler: under Wine
-  # without a window manager (our displays) hiding a window with a caption stalls the
-  # program's thread for two seconds, and a key typed at that instant is given up by Wine's
-  # hook call. A note hides itself after its seconds; then the thread answers again.
-  wait_hidden "$NOTE_TITLE" 20
-  probe wait-answers "$MAIN_TITLE" 10000 || fail "Kovira++ does not answer messages"
+  wait_settled
   probe settext "$NOTE_TITLE" "" 2>/dev/null || true
   press_keys Print "$1"
   wait_note "$2"

@@ -19,6 +19,7 @@ wait_window "$MAIN_TITLE" >/dev/null
 
 step "PrtScr 1: typing on with the built-in Tamil scheme"
 hotkey_switch 1 " Tamil-Unicode-PhoneticTransliteration "
+wait_settled  # the switch's note hides itself before the keys come
 
 step "Tools, Diz Izozoravuruzid: the pad opens and takes the keys"
 open_word_pad
@@ -33,6 +34,7 @@ expect_pad "நான் வணக்கம், "
 
 step "PrtScr 2 in the pad: the next word is converted with the Hindi keymap"
 hotkey_switch 2 " Hindi-Unicode-PhoneticTransliteration "
+wait_settled  # the switch's note hides itself before the keys come
 focus_window "$PAD_XID" "$PAD_TITLE"
 type_text "namaste "
 expect_pad "நான் வணக்கம், नमस्ते "
