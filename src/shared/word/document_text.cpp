@@ -1,6 +1,8 @@
 #include "shared/word/document_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "shared/utf.h"
 
@@ -77,26 +79,52 @@ bool ParseFlag(std::u16string_view value, std::size_t line) {
   Fail(line, "a flag must be 0 or 1, not \"" + Utf16ToUtf8(value) + "\"");
 }
 
+// A field's value as written, and read back into its place, by its type.
+std::u16string Encode(const std::u16string& text) { return Escape(text); }
+std::u16string Encode(bool flag) { return flag ? u"1" : u"0"; }
+std::u16string Encode(std::int32_t number) { return AsciiToUtf16(std::to_string(number)); }
+void Decode(std::u16string_view value, std::size_t line, std::u16string& text) { text = Unescape(value, line); }
+void Decode(std::u16string_view value, std::size_t line, bool& flag) { flag = ParseFlag(value, line); }
+void Decode(std::u16string_view value, std::size_t line, std::int32_t& number) { number = ParseNumber(value, line); }
+
+// What holds a member: the run itself (its text) or the run's format.
+template <class Value>
+auto& HolderOf(auto& run, Value TextRun::*) {
+  return run;
+}
+template <class Value>
+auto& HolderOf(auto& run, Value CharFormat::*) {
+  return run.format;
+}
+
+// One key=value field of a run line: its key, how its value is written and
+// how it is read back.
+struct Field {
+  std::u16string_view key;
+  std::u16string (*write)(const TextRun& run);
+  void (*read)(TextRun& run, std::u16string_view value, std::size_t line);
+};
+
+template <auto member>
+constexpr Field FieldOf(std::u16string_view key) {
+  return {key, [](const TextRun& run) { return Encode(HolderOf(run, member).*member); },
+          [](TextRun& run, std::u16string_view value, std::size_t line) {
+            Decode(value, line, HolderOf(run, member).*member);
+          }};
+}
+
+// Every field, in the order they are written.
+constexpr Field kFields[] = {
+    FieldOf<&CharFormat::font>(u"font"),           FieldOf<&CharFormat::fontBi>(u"fontbi"),
+    FieldOf<&CharFormat::bold>(u"bold"),           FieldOf<&CharFormat::boldBi>(u"boldbi"),
+    FieldOf<&CharFormat::italic>(u"italic"),       FieldOf<&CharFormat::color>(u"color"),
+    FieldOf<&CharFormat::languageId>(u"language"), FieldOf<&TextRun::text>(u"text"),
+};
+
 void SetField(TextRun& run, std::u16string_view key, std::u16string_view value, std::size_t line) {
-  if (key == u"font") {
-    run.format.font = Unescape(value, line);
-  } else if (key == u"fontbi") {
-    run.format.fontBi = Unescape(value, line);
-  } else if (key == u"bold") {
-    run.format.bold = ParseFlag(value, line);
-  } else if (key == u"boldbi") {
-    run.format.boldBi = ParseFlag(value, line);
-  } else if (key == u"italic") {
-    run.format.italic = ParseFlag(value, line);
-  } else if (key == u"color") {
-    run.format.color = ParseNumber(value, line);
-  } else if (key == u"language") {
-    run.format.languageId = ParseNumber(value, line);
-  } else if (key == u"text") {
-    run.text = Unescape(value, line);
-  } else {
-    Fail(line, "unknown field \"" + Utf16ToUtf8(key) + "\"");
-  }
+  const auto field = std::ranges::find(kFields, key, &Field::key);
+  if (field == std::end(kFields)) Fail(line, "unknown field \"" + Utf16ToUtf8(key) + "\"");
+  field->read(run, value, line);
 }
 
 TextRun ParseRunLine(std::u16string_view rest, std::size_t line) {
@@ -112,9 +140,6 @@ TextRun ParseRunLine(std::u16string_view rest, std::size_t line) {
   if (run.text.empty()) Fail(line, "a run without text");
   return run;
 }
-
-std::u16string Flag(bool on) { return on ? u"1" : u"0"; }
-std::u16string Number(std::int32_t n) { return AsciiToUtf16(std::to_string(n)); }
 
 }  // namespace
 
@@ -148,10 +173,9 @@ std::vector<TextRun> RunsOf(const MemoryDocument& document) {
 std::u16string FormatDocumentText(const std::vector<TextRun>& runs) {
   std::u16string out;
   for (const TextRun& run : runs) {
-    const CharFormat& f = run.format;
-    out += u"run\tfont=" + Escape(f.font) + u"\tfontbi=" + Escape(f.fontBi) + u"\tbold=" + Flag(f.bold) + u"\tboldbi=" +
-           Flag(f.boldBi) + u"\titalic=" + Flag(f.italic) + u"\tcolor=" + Number(f.color) + u"\tlanguage=" +
-           Number(f.languageId) + u"\ttext=" + Escape(run.text) + u"\n";
+    out += u"run";
+    for (const Field& field : kFields) out += u'\t' + std::u16string(field.key) + u'=' + field.write(run);
+    out += u'\n';
   }
   return out;
 }

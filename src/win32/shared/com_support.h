@@ -43,6 +43,8 @@ class ComRef {
     return &p_;
   }
   void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+  // Hands the reference to the caller, who releases it.
+  T* Detach() { return std::exchange(p_, nullptr); }
   void Reset() {
     if (p_) std::exchange(p_, nullptr)->Release();
   }
@@ -67,6 +69,11 @@ class ComScope {
   HRESULT hr_;
 };
 
+// The text of a BSTR someone else owns (null is the empty string).
+inline std::u16string FromBstr(BSTR s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s ? s : L""), SysStringLen(s));
+}
+
 // A BSTR, freed once.
 class BString {
  public:
@@ -79,9 +86,7 @@ class BString {
   BSTR Get() const { return s_; }
   // Hands the string to a VARIANT or a caller that frees it.
   BSTR Release() { return std::exchange(s_, nullptr); }
-  std::u16string Text() const {
-    return std::u16string(reinterpret_cast<const char16_t*>(s_ ? s_ : L""), SysStringLen(s_));
-  }
+  std::u16string Text() const { return FromBstr(s_); }
 
  private:
   BSTR s_ = nullptr;
@@ -98,6 +103,10 @@ class Variant {
   Variant(Variant&& other) noexcept {
     v_ = other.v_;
     VariantInit(&other.v_);
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    std::swap(v_, other.v_);
+    return *this;
   }
 
   static Variant Long(long value) {
@@ -119,6 +128,13 @@ class Variant {
     v.v_.bstrVal = s.Release();
     return v;
   }
+  // Takes over one reference to the object (null: Basic's Nothing).
+  static Variant Object(IDispatch* owned) {
+    Variant v;
+    v.v_.vt = VT_DISPATCH;
+    v.v_.pdispVal = owned;
+    return v;
+  }
 
   VARIANT* Put() {
     VariantClear(&v_);
@@ -127,6 +143,11 @@ class Variant {
   VARIANT& Raw() { return v_; }
   const VARIANT& Raw() const { return v_; }
   VARTYPE Type() const { return v_.vt; }
+  // Moves the value into a VARIANT the caller owns (an automation call's result).
+  void MoveTo(VARIANT* out) {
+    *out = v_;
+    VariantInit(&v_);
+  }
 
  private:
   VARIANT v_;

@@ -10,6 +10,7 @@ namespace {
 // A handle closed when it goes out of scope.
 class FileHandle {
  public:
+  FileHandle() = default;
   explicit FileHandle(HANDLE handle) : handle_(handle) {}
   ~FileHandle() { Close(); }
   FileHandle(const FileHandle&) = delete;
@@ -17,6 +18,10 @@ class FileHandle {
 
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
   bool Close() {
     if (!valid()) return true;
     const BOOL closed = CloseHandle(handle_);
@@ -25,7 +30,7 @@ class FileHandle {
   }
 
  private:
-  HANDLE handle_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
 IoResult LastFailure() {
@@ -34,6 +39,32 @@ IoResult LastFailure() {
     return IoResult::Missing(static_cast<std::int32_t>(error));
   }
   return IoResult::Failed(static_cast<std::int32_t>(error));
+}
+
+// Opens a file to read (others may read and write it meanwhile) and gives its size.
+IoResult OpenToRead(std::u16string_view path, FileHandle& file, std::uint64_t& size) {
+  file.Reset(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return LastFailure();
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(file.get(), &length)) return LastFailure();
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return IoResult::Ok();
+}
+
+// Fills `bytes` from where the file stands; fewer bytes where the file shrank meanwhile.
+IoResult ReadInto(const FileHandle& file, std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return LastFailure();
+    }
+    if (got == 0) break;  // the file shrank meanwhile
+    done += got;
+  }
+  bytes.resize(done);
+  return IoResult::Ok();
 }
 
 class Win32FileWriter final : public FileWriter {
@@ -65,52 +96,25 @@ class Win32FileWriter final : public FileWriter {
 }  // namespace
 
 IoResult Win32FileSystem::ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
-  FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return LastFailure();
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) return LastFailure();
-  if (size.QuadPart > 0x7FFFFFFF) return IoResult::Failed(ERROR_FILE_TOO_LARGE);
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return LastFailure();
-    }
-    if (got == 0) break;  // the file shrank meanwhile
-    done += got;
-  }
-  bytes.resize(done);
-  return IoResult::Ok();
+  FileHandle file;
+  std::uint64_t size = 0;
+  if (const IoResult opened = OpenToRead(path, file, size); !opened.ok()) return opened;
+  if (size > 0x7FFFFFFF) return IoResult::Failed(ERROR_FILE_TOO_LARGE);
+  bytes.resize(static_cast<std::size_t>(size));
+  return ReadInto(file, bytes);
 }
 
 IoResult Win32FileSystem::ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,
                                    std::vector<std::uint8_t>& bytes, std::uint64_t& fileSize) {
-  FileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return LastFailure();
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) return LastFailure();
-  fileSize = static_cast<std::uint64_t>(size.QuadPart);
+  FileHandle file;
+  if (const IoResult opened = OpenToRead(path, file, fileSize); !opened.ok()) return opened;
   bytes.clear();
   if (offset >= fileSize) return IoResult::Ok();
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(offset);
   if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return LastFailure();
-  const std::uint64_t wanted = std::min<std::uint64_t>({count, fileSize - offset, 0x7FFFFFFF});
-  bytes.resize(static_cast<std::size_t>(wanted));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return LastFailure();
-    }
-    if (got == 0) break;  // the file shrank meanwhile
-    done += got;
-  }
-  bytes.resize(done);
-  return IoResult::Ok();
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>({count, fileSize - offset, 0x7FFFFFFF})));
+  return ReadInto(file, bytes);
 }
 
 IoResult Win32FileSystem::Create(std::u16string_view path, std::unique_ptr<FileWriter>& writer) {

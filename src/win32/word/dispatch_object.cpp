@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::u16string_view kSource = u"Kovira++";
 
-std::u16string FromBstr(BSTR s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s ? s : L""), SysStringLen(s));
-}
-
 std::u16string SystemText(HRESULT hr) {
   wchar_t* buffer = nullptr;
   const DWORD n =

@@ -15,6 +15,7 @@
 # Results: hook-path-bench.txt in the artefacts folder, and on standard output.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../scenarios/lib_shell.bash"
+source "$(dirname "$0")/lib_bench.bash"
 KV_SCENARIO=hook-path-bench
 KEYS="${KEYS:-2000}"
 # A fast typist's pace: the figures are the latency of each key, not how many keys a
@@ -34,13 +35,6 @@ keys="${keys:0:$KEYS}"
 shifts="${keys//[^A-Z]/}"
 KEY_DOWNS=$((${#keys} + ${#shifts}))
 
-start_profiled_kovira() {
-  (cd "$KV_INSTALL" && KOVIRA_HOOK_PROFILE=1 exec "$KV_WINE" ./Kovira.exe </dev/null \
-    >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
-  KV_PIDS+=($!)
-  KOVIRA_PID=$!
-}
-
 # start_stamped_target FILE: the test target, stamping the keys it receives into FILE.
 start_stamped_target() {
   (cd "$KV_BIN" && KV_TARGET_RECEIPTS="$(win_path "$1")" exec "$KV_WINE" ./kvtarget.exe </dev/null \
@@ -48,27 +42,6 @@ start_stamped_target() {
   KV_PIDS+=($!)
   TARGET_PID=$!
   TARGET_XID=$(wait_window "$TARGET_TITLE")
-}
-
-focus_target() {
-  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
-  focus_window "$TARGET_XID" "$TARGET_TITLE"
-}
-
-# until_converted: "a" typed into the target comes out converted (typing is on).
-until_converted() {
-  local deadline=$((SECONDS + 30)) text
-  while :; do
-    type_text a
-    for _ in $(seq 25); do
-      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
-      [ "$text" = $'\u0b85' ] && { probe settext "$TARGET_TITLE" ""; return; }
-      [ -n "$text" ] && break
-      sleep 0.02
-    done
-    [ $SECONDS -ge $deadline ] && fail "typing did not start within 30 s (the target shows '$text')"
-    probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-  done
 }
 
 # until_quiet: waits until the target's text stops changing.
@@ -143,10 +116,16 @@ setup_conversion() {
   probe settext "$LOAD_TITLE" "$text" || fail "could not fill the pad"
 }
 loop_conversion() {
+  # A conversion empties the output box (the pad's second edit control) as it starts
+  # and fills it as it ends; the next one is asked for once it has ended.
   while [ ! -e "$STOP" ]; do
     probe press "$LOAD_TITLE" "Auto Transliterate" || true
     keep_target_in_front
-    sleep 0.5  # a conversion is asked for, not waited for
+    if ! probe wait-length "$LOAD_TITLE" 1 0 0 10000 >/dev/null ||
+      ! probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
+      step "conversion load: no conversion started and ended in time; asking again"
+    fi
+    keep_target_in_front  # the output box takes the focus as the conversion ends
   done
 }
 
@@ -165,16 +144,15 @@ loop_unicode() {
 run_case() {
   local case="$1" receipts="$KV_TMP/receipts-$1.txt" profile
   step "case '$case': $KEYS keys, $DELAY ms apart"
-  if [ -n "${KV_INSTALL:-}" ]; then remove_install; fi
-  install_copy
-  write_quiet_settings "Global Typing" 1 "Instant Typing" 1
+  fresh_install
   rm -f "$receipts" "$STOP"
   start_stamped_target "$receipts"
-  start_profiled_kovira
+  start_profiled_kovira hook
   wait_window "$MAIN_TITLE" >/dev/null
   "setup_$case"
   focus_target
   until_converted
+  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   "loop_$case" &
   LOAD_PID=$!
   KV_TYPE_DELAY=$DELAY type_text "$keys"
@@ -183,9 +161,8 @@ run_case() {
   probe close "$TARGET_TITLE" || fail "could not close the target"
   wait_exit "$TARGET_PID" 20
   close_kovira
-  profile="$KV_INSTALL/Kovira-hook-profile.txt"
-  [ -s "$profile" ] || fail "Kovira.exe wrote no hook profile ($profile)"
-  cp "$profile" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
+  keep_profile hook "$case"
+  profile="$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
   cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
   python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" | tee -a "$KV_TMP/lines.txt"
 }

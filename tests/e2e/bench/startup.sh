@@ -10,6 +10,7 @@
 # Results: startup-bench.txt in the artefacts folder, and on standard output.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../scenarios/lib_shell.bash"
+source "$(dirname "$0")/lib_bench.bash"
 KV_SCENARIO=startup-bench
 RUNS="${RUNS:-5}"
 NOTEPAD_TITLE="Untitled - Notepad"
@@ -40,41 +41,7 @@ until_text() {
   echo $(($(now_ms) - $3))
 }
 
-# until_converted START: milliseconds from START until "a" typed into the target
-# comes out converted. A key typed before typing is on passes unchanged, as it
-# should: the target is emptied and the key typed again (each try is logged), so
-# the figure is when the program first converts a key.
-until_converted() {
-  local deadline=$((SECONDS + 30)) text
-  while :; do
-    type_text a
-    for _ in $(seq 25); do
-      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
-      [ "$text" = $'\u0b85' ] && { echo $(($(now_ms) - $1)); return; }
-      [ -n "$text" ] && break
-      sleep 0.02
-    done
-    [ $SECONDS -ge $deadline ] && fail "'a' typed into the target did not come out converted within 30 s (it shows '$text')"
-    step "not converted yet (the target shows '$text'): typed again" >&2
-    probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-  done
-}
-
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-
-# A fresh install whose start types at once: all applications, "Instant Typing".
-fresh_install() {
-  if [ -n "${KV_INSTALL:-}" ]; then remove_install; fi
-  install_copy
-  write_quiet_settings "Global Typing" 1 "Instant Typing" 1
-}
-
-start_profiled_kovira() {
-  (cd "$KV_INSTALL" && KOVIRA_STARTUP_PROFILE=1 exec "$KV_WINE" ./Kovira.exe </dev/null \
-    >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
-  KV_PIDS+=($!)
-  KOVIRA_PID=$!
-}
 
 start_notepad() {
   ("$KV_WINE" notepad </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
@@ -87,12 +54,6 @@ close_notepad() {
   wait_exit "$NOTEPAD_PID" 20
 }
 
-keep_profile() {
-  local log="$KV_INSTALL/Kovira-startup-profile.txt"
-  [ -s "$log" ] || fail "Kovira.exe wrote no start-up profile ($log)"
-  cp "$log" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$1.txt"
-}
-
 # The measuring functions leave their figure in MS: they run in this shell, so that
 # what they start is in KV_PIDS for the clean-up.
 # kovira_shown RUN / notepad_shown: launch -> shown, then closed.
@@ -100,10 +61,10 @@ kovira_shown() {
   fresh_install
   local t0 ms
   t0=$(now_ms)
-  start_profiled_kovira
+  start_profiled_kovira startup
   ms=$(until_shown "$MAIN_TITLE" "$t0")
   close_kovira
-  keep_profile "shown-$1"
+  keep_profile startup "shown-$1"
   MS=$ms
 }
 notepad_shown() {
@@ -122,16 +83,13 @@ kovira_key() {
   probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   local t0 ms
   t0=$(now_ms)
-  start_profiled_kovira
+  start_profiled_kovira startup
   until_shown "$MAIN_TITLE" "$t0" >/dev/null
-  # The main window took the foreground as it came up; the X focus, still on the
-  # target, must move away and back for Wine to see the target in front again
-  # (as focus_window's retry does, without first waiting for its first try to fail).
-  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
-  focus_window "$TARGET_XID" "$TARGET_TITLE"
-  ms=$(until_converted "$t0")
+  focus_target  # the main window took the foreground as it came up
+  until_converted
+  ms=$(($(now_ms) - t0))
   close_kovira
-  keep_profile "key-$1"
+  keep_profile startup "key-$1"
   MS=$ms
 }
 notepad_key() {

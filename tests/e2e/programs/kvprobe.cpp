@@ -27,6 +27,10 @@
 //   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
 //   kvprobe wait-focus-at X Y [MS [CLASS]]  wait until the window at that screen point has its thread's
 //                                           focus (and the focused window is of CLASS)
+//   kvprobe wait-length TITLE N MIN MAX [MS]
+//                                           wait until the text of the window's N-th edit control (from 0,
+//                                           shown or not, in creation order) is MIN to MAX characters long;
+//                                           prints the last length
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
 //                                           with its own font (statics, buttons, tabs, grid cells): prints
@@ -79,11 +83,16 @@ struct ChildSearch {
   HWND found;
 };
 
-BOOL CALLBACK FindEditChild(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
+// An edit or rich edit control.
+bool IsEdit(HWND hwnd) {
   std::wstring cls = ClassOf(hwnd);
   for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-  if (cls == L"edit" || cls.rfind(L"richedit", 0) == 0) {
+  return cls == L"edit" || cls.rfind(L"richedit", 0) == 0;
+}
+
+BOOL CALLBACK FindEditChild(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (IsEdit(hwnd)) {
     s->found = hwnd;
     return FALSE;
   }
@@ -117,9 +126,13 @@ BOOL CALLBACK CollectStatics(HWND hwnd, LPARAM lp) {
 // The texts of the visible edit and rich edit children (the page a tab shows).
 BOOL CALLBACK CollectVisibleEdits(HWND hwnd, LPARAM lp) {
   auto* texts = reinterpret_cast<std::vector<std::wstring>*>(lp);
-  std::wstring cls = ClassOf(hwnd);
-  for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-  if ((cls == L"edit" || cls.rfind(L"richedit", 0) == 0) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  if (IsEdit(hwnd) && IsWindowVisible(hwnd)) texts->push_back(WindowText(hwnd));
+  return TRUE;
+}
+
+// The edit and rich edit children, shown or not, in creation order.
+BOOL CALLBACK CollectEdits(HWND hwnd, LPARAM lp) {
+  if (IsEdit(hwnd)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
   return TRUE;
 }
 
@@ -163,8 +176,38 @@ int Fail(const wchar_t* what, const wchar_t* title) {
   return 1;
 }
 
+// The N-th child (from 0, in creation order) that COLLECT gathers from the window TITLE;
+// nullptr, with the reason on stderr, when there is none.
+HWND NthChild(const wchar_t* title, const wchar_t* n, WNDENUMPROC collect, const wchar_t* none) {
+  HWND w = FindTopLevel(title);
+  if (!w) {
+    Fail(L"no window", title);
+    return nullptr;
+  }
+  std::vector<HWND> children;
+  EnumChildWindows(w, collect, reinterpret_cast<LPARAM>(&children));
+  const std::size_t i = wcstoul(n, nullptr, 10);
+  if (i < children.size()) return children[i];
+  Fail(none, title);
+  return nullptr;
+}
+
 DWORD ParseMs(int argc, wchar_t** argv, int i, DWORD fallback) {
   return argc > i ? static_cast<DWORD>(wcstoul(argv[i], nullptr, 10)) : fallback;
+}
+
+// The tick count MS milliseconds (argument I, 10 s when not given) from now.
+DWORD DeadlineOf(int argc, wchar_t** argv, int i) { return GetTickCount() + ParseMs(argc, argv, i, 10000); }
+
+// Asks `done` until it holds (true) or the deadline has passed (false); it is asked
+// at least once and once more after the last pause, with `pauseMs` between two asks.
+template <class Predicate>
+bool WaitUntil(DWORD deadline, Predicate done, DWORD pauseMs = 50) {
+  for (;;) {
+    if (done()) return true;
+    if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return false;
+    Sleep(pauseMs);
+  }
 }
 
 std::wstring FromHex(const wchar_t* spec) {
@@ -251,11 +294,8 @@ bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
   if (hook) {
     shared->done = 0;
     PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), ask);
-    const DWORD deadline = GetTickCount() + ms;
-    while (!InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) &&
-           static_cast<LONG>(deadline - GetTickCount()) > 0)
-      Sleep(10);
-    ok = shared->done != 0;
+    const auto answered = [&] { return InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) != 0; };
+    ok = WaitUntil(GetTickCount() + ms, answered, 10);
     if (ok) tree = shared->text;
     UnhookWindowsHookEx(hook);
   }
@@ -309,21 +349,16 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"wait-foreground" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
+    const auto inFront = [&] {
       HWND fg = GetForegroundWindow();
-      if (fg && WindowText(fg) == argv[2]) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return fg && WindowText(fg) == argv[2];
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 3), inFront)) return 0;
     return Fail(L"not in the foreground in time", argv[2]);
   }
   if (cmd == L"exists" && argc >= 3) return FindTopLevel(argv[2]) ? 0 : 1;
   if (cmd == L"wait-gone" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
-      if (!FindTopLevel(argv[2])) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return !FindTopLevel(argv[2]); })) return 0;
     return Fail(L"window still there", argv[2]);
   }
   if (cmd == L"classname" && argc >= 3) {
@@ -456,47 +491,39 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"wait-exists" && argc >= 3) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
-      if (FindTopLevel(argv[2])) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return FindTopLevel(argv[2]) != nullptr; })) return 0;
     return Fail(L"no window in time", argv[2]);
   }
   if (cmd == L"wait-answers" && argc >= 3) {
     // A thread that answers a sent message at once is between two messages: it is not
     // inside a long handler, so its hooks are called as keys come.
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 3, 10000);
-    do {
+    const auto answers = [&] {
       DWORD_PTR result = 0;
       HWND w = FindTopLevel(argv[2]);
-      if (w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result)) return 0;
-      Sleep(20);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 3), answers, 20)) return 0;
     return Fail(L"the window's thread did not answer in time", argv[2]);
   }
   if (cmd == L"wait-contains" && argc >= 4) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring got;
-    do {
-      if (HWND w = FindTopLevel(argv[2])) {
-        got = WindowText(EditOf(w));
-        if (got.find(argv[3]) != std::wstring::npos) return 0;
-      }
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+    const auto holds = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      if (w) got = WindowText(EditOf(w));
+      return w && got.find(argv[3]) != std::wstring::npos;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), holds)) return 0;
     WriteUtf8(got);
     return 1;
   }
   if (cmd == L"wait-menu" && argc >= 4) {
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring tree, flags;
     UINT id = 0;
-    do {
+    const auto hasItem = [&] {
       HWND w = FindTopLevel(argv[2]);
-      if (w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags)) return 0;
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      return w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags);
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), hasItem)) return 0;
     WriteUtf8(tree);
     return 1;
   }
@@ -504,36 +531,32 @@ int wmain(int argc, wchar_t** argv) {
     bool ok = false;
     const std::wstring expected = ReadUtf8File(argv[3], ok);
     if (!ok) return Fail(L"cannot read", argv[3]);
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring got;
-    do {
+    const auto equals = [&] {
       HWND w = FindTopLevel(argv[2]);
-      if (w) {
-        got = WindowText(EditOf(w));
-        if (got == expected) return 0;
-      }
-      Sleep(50);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      if (w) got = WindowText(EditOf(w));
+      return w && got == expected;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), equals)) return 0;
     WriteUtf8(got);
     return 1;
   }
   if (cmd == L"wait-focus-at" && argc >= 4) {
     POINT p{static_cast<LONG>(wcstol(argv[2], nullptr, 10)), static_cast<LONG>(wcstol(argv[3], nullptr, 10))};
-    DWORD deadline = GetTickCount() + ParseMs(argc, argv, 4, 10000);
     std::wstring cls = argc >= 6 ? argv[5] : L"";
     for (auto& c : cls) c = static_cast<wchar_t>(towlower(c));
-    do {
+    const auto focused = [&] {
       HWND at = WindowFromPoint(p);
       GUITHREADINFO info{};
       info.cbSize = sizeof(info);
-      if (at && GetGUIThreadInfo(GetWindowThreadProcessId(at, nullptr), &info) && info.hwndFocus &&
-          (info.hwndFocus == at || IsChild(at, info.hwndFocus))) {
-        std::wstring focusClass = ClassOf(info.hwndFocus);
-        for (auto& c : focusClass) c = static_cast<wchar_t>(towlower(c));
-        if (cls.empty() || focusClass == cls) return 0;
-      }
-      Sleep(30);
-    } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+      if (!at || !GetGUIThreadInfo(GetWindowThreadProcessId(at, nullptr), &info) || !info.hwndFocus ||
+          (info.hwndFocus != at && !IsChild(at, info.hwndFocus)))
+        return false;
+      std::wstring focusClass = ClassOf(info.hwndFocus);
+      for (auto& c : focusClass) c = static_cast<wchar_t>(towlower(c));
+      return cls.empty() || focusClass == cls;
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 4), focused, 30)) return 0;
     return Fail(L"no focus at the point", argv[2]);
   }
   if (cmd == L"post-click" && argc >= 6) {
@@ -551,24 +574,35 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (cmd == L"list-items" && argc >= 4) {
-    HWND w = FindTopLevel(argv[2]);
-    if (!w) return Fail(L"no window", argv[2]);
-    std::vector<HWND> lists;
-    EnumChildWindows(w, CollectListBoxes, reinterpret_cast<LPARAM>(&lists));
-    const std::size_t n = wcstoul(argv[3], nullptr, 10);
-    if (n >= lists.size()) return Fail(L"no such list box", argv[2]);
-    const LRESULT count = SendMessageW(lists[n], LB_GETCOUNT, 0, 0);
-    const LRESULT selected = SendMessageW(lists[n], LB_GETCURSEL, 0, 0);
+    HWND list = NthChild(argv[2], argv[3], CollectListBoxes, L"no such list box");
+    if (!list) return 1;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
     std::wstring out;
     for (LRESULT i = 0; i < count; ++i) {
-      const LRESULT length = SendMessageW(lists[n], LB_GETTEXTLEN, i, 0);
+      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
       std::wstring item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-      const LRESULT got = SendMessageW(lists[n], LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
       item.resize(static_cast<std::size_t>(got > 0 ? got : 0));
       out += (i == selected ? L"* " : L"") + item + L"\n";
     }
     WriteUtf8(out);
     return 0;
+  }
+  if (cmd == L"wait-length" && argc >= 6) {
+    HWND edit = NthChild(argv[2], argv[3], CollectEdits, L"no such edit control");
+    if (!edit) return 1;
+    const DWORD_PTR least = wcstoul(argv[4], nullptr, 10);
+    const DWORD_PTR most = wcstoul(argv[5], nullptr, 10);
+    // Asks the length alone: a long text is not copied at every look.
+    DWORD_PTR length = 0;
+    const auto within = [&] {
+      return SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) && length >= least &&
+             length <= most;
+    };
+    const bool ok = WaitUntil(DeadlineOf(argc, argv, 6), within);
+    WriteUtf8(std::to_wstring(length) + L"\n");
+    return ok ? 0 : 1;
   }
   if (cmd == L"post-keys" && argc >= 5) {
     HWND w = FindTopLevel(argv[2]);

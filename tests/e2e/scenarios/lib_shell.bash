@@ -59,9 +59,10 @@ settings_text() {
   fi
 }
 
-# start_kovira: starts the copy; KOVIRA_PID is the launcher's pid.
+# start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
+# environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
-  (cd "$KV_INSTALL" && exec "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
 }
@@ -114,6 +115,27 @@ open_from_menu() {
 
 # open_tool CAPTION PREFIX: the Tools menu's item CAPTION, as open_from_menu.
 open_tool() { open_from_menu "$2" "Tools|$1"; }
+
+# open_word_pad: opens the word-at-a-time pad from the Tools menu, brings it to the
+# front and clicks into its text; sets PAD_XID and PAD_TITLE.
+open_word_pad() {
+  PAD_XID=$(open_tool "Diz Izozoravuruzid" "Neo Transliteration") || fail "the pad did not open from the Tools menu"
+  PAD_TITLE=$(xdotool getwindowname "$PAD_XID")
+  focus_window "$PAD_XID" "$PAD_TITLE"
+  xdotool mousemove --window "$PAD_XID" 300 120 click 1
+}
+
+# expect_pad TEXT: polls until the pad's text, line breaks (CR LF or CR) as LF, equals TEXT.
+expect_pad() {
+  local got="" deadline=$((SECONDS + 10))
+  while :; do
+    got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
+    got="${got%x}"
+    [ "$got" = "$1" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
+    sleep 0.2
+  done
+}
 
 # close_kovira: closes the main window and waits for the program to end. When the
 # close button asks first (the installed settings do), the answer is "Exit".

@@ -10,22 +10,7 @@ write_quiet_settings
 start_in_front
 
 step "Tools, Diz Izozoravuruzid: the pad opens"
-pad_xid=$(open_tool "Diz Izozoravuruzid" "Neo Transliteration") || fail "the pad did not open from the Tools menu"
-PAD_TITLE=$(xdotool getwindowname "$pad_xid")
-focus_window "$pad_xid" "$PAD_TITLE"
-xdotool mousemove --window "$pad_xid" 300 120 click 1
-
-# expect_pad TEXT: polls until the pad's text, line breaks (CR LF or CR) as LF, equals TEXT.
-expect_pad() {
-  local got="" deadline=$((SECONDS + 10))
-  while :; do
-    got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
-    got="${got%x}"
-    [ "$got" = "$1" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
-    sleep 0.2
-  done
-}
+open_word_pad
 
 step "type Latin words: each turns into Tamil when the next key ends it"
 type_text "vaNakkam naan"
@@ -36,7 +21,7 @@ press_keys Return
 expect_pad $'வணக்கம் நான்,\n'
 type_text "thamizh "
 expect_pad $'வணக்கம் நான்,\nதமிழ் '
-screenshot "$pad_xid" word-pad
+screenshot "$PAD_XID" word-pad
 
 step "the pad closes; the program goes on"
 probe close "$PAD_TITLE" || fail "could not close the pad"

@@ -21,21 +21,7 @@ step "PrtScr 1: typing on with the built-in Tamil scheme"
 hotkey_switch 1 " Tamil-Unicode-PhoneticTransliteration "
 
 step "Tools, Diz Izozoravuruzid: the pad opens and takes the keys"
-pad_xid=$(open_tool "Diz Izozoravuruzid" "Neo Transliteration") || fail "the pad did not open from the Tools menu"
-PAD_TITLE=$(xdotool getwindowname "$pad_xid")
-focus_window "$pad_xid" "$PAD_TITLE"
-xdotool mousemove --window "$pad_xid" 300 120 click 1
-
-# expect_pad TEXT: polls until the pad's text equals TEXT.
-expect_pad() {
-  local got="" deadline=$((SECONDS + 10))
-  while :; do
-    got="$(read_text "$PAD_TITLE" || true)"
-    [ "$got" = "$1" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
-    sleep 0.2
-  done
-}
+open_word_pad
 
 step "the letters arrive as typed; the blank converts the word once"
 type_text "naan"
@@ -47,10 +33,10 @@ expect_pad "நான் வணக்கம், "
 
 step "PrtScr 2 in the pad: the next word is converted with the Hindi keymap"
 hotkey_switch 2 " Hindi-Unicode-PhoneticTransliteration "
-focus_window "$pad_xid" "$PAD_TITLE"
+focus_window "$PAD_XID" "$PAD_TITLE"
 type_text "namaste "
 expect_pad "நான் வணக்கம், नमस्ते "
-screenshot "$pad_xid" word-pad-typing-on
+screenshot "$PAD_XID" word-pad-typing-on
 
 step "the pad closes; typing into another program converts as before"
 probe close "$PAD_TITLE" || fail "could not close the pad"

@@ -14,6 +14,9 @@
 namespace kovira::standin {
 namespace {
 
+using win32::BString;
+using win32::FromBstr;
+using win32::Variant;
 using word::WordError;
 
 // Word's wdUndefined: a font property that differs across the range.
@@ -71,17 +74,17 @@ class Call {
   std::optional<LONG> IntArg(std::size_t i) const {
     const VARIANT* v = Arg(i);
     if (!v) return std::nullopt;
-    return Converted(*v, VT_I4, ArgPosition(i)).value().lVal;
+    return Converted(*v, VT_I4, ArgPosition(i)).Raw().lVal;
   }
   std::optional<bool> BoolArg(std::size_t i) const {
     const VARIANT* v = Arg(i);
     if (!v) return std::nullopt;
-    return Converted(*v, VT_BOOL, ArgPosition(i)).value().boolVal != VARIANT_FALSE;
+    return Converted(*v, VT_BOOL, ArgPosition(i)).Raw().boolVal != VARIANT_FALSE;
   }
   std::optional<std::u16string> StringArg(std::size_t i) const {
     const VARIANT* v = Arg(i);
     if (!v) return std::nullopt;
-    return FromBstr(Converted(*v, VT_BSTR, ArgPosition(i)).value().bstrVal);
+    return FromBstr(Converted(*v, VT_BSTR, ArgPosition(i)).Raw().bstrVal);
   }
   template <class T>
   static T Required(std::optional<T> value) {
@@ -89,16 +92,16 @@ class Call {
     return *std::move(value);
   }
 
-  std::u16string PutString() const { return FromBstr(Converted(*putValue_, VT_BSTR, 0).value().bstrVal); }
-  LONG PutInt() const { return Converted(*putValue_, VT_I4, 0).value().lVal; }
-  bool PutBool() const { return Converted(*putValue_, VT_BOOL, 0).value().boolVal != VARIANT_FALSE; }
+  std::u16string PutString() const { return FromBstr(Converted(*putValue_, VT_BSTR, 0).Raw().bstrVal); }
+  LONG PutInt() const { return Converted(*putValue_, VT_I4, 0).Raw().lVal; }
+  bool PutBool() const { return Converted(*putValue_, VT_BOOL, 0).Raw().boolVal != VARIANT_FALSE; }
 
  private:
   // Where the argument stands in DISPPARAMS, as Invoke reports a bad one.
   UINT ArgPosition(std::size_t i) const { return args_[i].position; }
   static Variant Converted(const VARIANT& v, VARTYPE type, UINT position) {
     Variant out;
-    if (FAILED(VariantChangeType(out.get(), const_cast<VARIANT*>(&v), 0, type)))
+    if (FAILED(VariantChangeType(out.Put(), const_cast<VARIANT*>(&v), 0, type)))
       throw CallError{DISP_E_TYPEMISMATCH, position};
     return out;
   }
@@ -120,8 +123,8 @@ void FillException(EXCEPINFO* info, const ErrorInfo& error) {
   *info = EXCEPINFO{};
   // Word's own errors reach a client as control-facility codes; an HRESULT stays as it is.
   info->scode = error.number < 0 ? error.number : MAKE_HRESULT(SEVERITY_ERROR, FACILITY_CONTROL, error.number & 0xFFFF);
-  info->bstrSource = Bstr(error.source).Detach();
-  info->bstrDescription = Bstr(error.description).Detach();
+  info->bstrSource = BString(error.source).Release();
+  info->bstrDescription = BString(error.description).Release();
 }
 
 // IDispatch by name over a member table. Objects are made by Make below and
@@ -223,7 +226,7 @@ class DispatchObject : public IDispatch {
   // A value no reader of the honest answer can take: a string for an object,
   // an object for anything else.
   Variant WrongType(const Variant& honest) {
-    if (honest.value().vt == VT_DISPATCH) return Variant::String(u"not an object");
+    if (honest.Raw().vt == VT_DISPATCH) return Variant::String(u"not an object");
     AddRef();
     return Variant::Object(this);
   }
@@ -234,7 +237,7 @@ class DispatchObject : public IDispatch {
 
 template <class T, class... Args>
 ComRef<T> Make(Args&&... args) {
-  return ComRef<T>::Adopt(new T(std::forward<Args>(args)...));
+  return ComRef<T>(new T(std::forward<Args>(args)...));
 }
 
 template <class T>
@@ -298,7 +301,7 @@ class CharactersObject : public DispatchObject {
   int DefaultMember() const override { return kItem; }
   Variant Run(std::size_t member, const Call& call) override {
     if (call.IsPut()) ReadOnly();
-    if (member == kCount) return Variant::Int(range_->range().CharacterCount());
+    if (member == kCount) return Variant::Long(range_->range().CharacterCount());
     return RangeOf(server(), range_->range().Character(Call::Required(call.IntArg(0))));
   }
 
@@ -352,14 +355,14 @@ class FontObject : public DispatchObject {
     std::optional<LONG> value;
     for (std::int32_t i = r.Start(); i < end; ++i) {
       const LONG v = read(doc.FormatAt(i));
-      if (value && *value != v) return Variant::Int(kUndefined);
+      if (value && *value != v) return Variant::Long(kUndefined);
       value = v;
     }
-    return Variant::Int(value.value_or(0));
+    return Variant::Long(value.value_or(0));
   }
   Variant Flag(bool word::CharFormat::*flag) {
     Variant v = Common([flag](const word::CharFormat& f) { return f.*flag ? LONG{-1} : LONG{0}; });
-    return v.value().lVal == kUndefined ? std::move(v) : Variant::Bool(v.value().lVal != 0);
+    return v.Raw().lVal == kUndefined ? std::move(v) : Variant::Bool(v.Raw().lVal != 0);
   }
 
   ComRef<RangeObject> range_;
@@ -423,7 +426,7 @@ class ReplacementObject : public DispatchObject {
         return AsVariant(Make<FindFontObject>(server(), range_, true));
       default:
         return Property(
-            call, [&] { return Variant::Int(r.languageId); }, [&](const Call& c) { r.languageId = c.PutInt(); });
+            call, [&] { return Variant::Long(r.languageId); }, [&](const Call& c) { r.languageId = c.PutInt(); });
     }
   }
 
@@ -494,7 +497,7 @@ class FindObject : public DispatchObject {
         return Switch(call, f.forward);
       case kWrap:
         return Property(
-            call, [&] { return Variant::Int(static_cast<LONG>(f.wrap)); },
+            call, [&] { return Variant::Long(static_cast<LONG>(f.wrap)); },
             [&](const Call& c) { f.wrap = ToWrap(c.PutInt()); });
       case kMatchCase:
         return Switch(call, f.matchCase);
@@ -555,7 +558,7 @@ Variant RangeObject::Run(std::size_t member, const Call& call) {
   word::Range& r = *range_;
   const auto self = [this] {
     AddRef();
-    return ComRef<RangeObject>::Adopt(this);
+    return ComRef<RangeObject>(this);
   };
   switch (member) {
     case kText:
@@ -563,10 +566,10 @@ Variant RangeObject::Run(std::size_t member, const Call& call) {
           call, [&] { return Variant::String(r.Text()); }, [&](const Call& c) { r.SetText(c.PutString()); });
     case kStart:
       return Property(
-          call, [&] { return Variant::Int(r.Start()); }, [&](const Call& c) { r.SetStart(c.PutInt()); });
+          call, [&] { return Variant::Long(r.Start()); }, [&](const Call& c) { r.SetStart(c.PutInt()); });
     case kEnd:
       return Property(
-          call, [&] { return Variant::Int(r.End()); }, [&](const Call& c) { r.SetEnd(c.PutInt()); });
+          call, [&] { return Variant::Long(r.End()); }, [&](const Call& c) { r.SetEnd(c.PutInt()); });
     case kApplication:
       if (call.IsPut()) ReadOnly();
       return ApplicationOf(server());
@@ -598,7 +601,7 @@ Variant RangeObject::Run(std::size_t member, const Call& call) {
       const std::int32_t moved = target - r.Start();
       if (target > r.End()) r.SetEnd(target);
       r.SetStart(target);
-      return Variant::Int(moved);
+      return Variant::Long(moved);
     }
   }
 }
@@ -614,7 +617,7 @@ class DocumentsObject : public DispatchObject {
   }
   Variant Run(std::size_t, const Call& call) override {
     if (call.IsPut()) ReadOnly();
-    return Variant::Int(server().Word().DocumentCount());
+    return Variant::Long(server().Word().DocumentCount());
   }
 };
 
@@ -876,7 +879,7 @@ FaultKind Server::CountCall(std::u16string_view member) {
 }
 
 ComRef<IDispatch> MakeApplication(Server& server) {
-  return ComRef<IDispatch>::Adopt(static_cast<IDispatch*>(Make<ApplicationObject>(server).Detach()));
+  return ComRef<IDispatch>(static_cast<IDispatch*>(Make<ApplicationObject>(server).Detach()));
 }
 
 }  // namespace kovira::standin

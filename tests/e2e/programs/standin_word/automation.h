@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "com_value.h"
 #include "shared/word/memory_document.h"
+#include "win32/shared/com_support.h"
 
 namespace kovira::standin {
+
+using win32::ComRef;
 
 // A fault a scenario plants: from the count-th call of the member on (any
 // member when the name is "*"), every call throws, answers with a value of the

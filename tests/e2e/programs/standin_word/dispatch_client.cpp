@@ -7,6 +7,8 @@
 namespace kovira::standin {
 namespace {
 
+using win32::FromBstr;
+
 std::string Hex(HRESULT hr) {
   char text[16];
   wsprintfA(text, "0x%08lX", static_cast<unsigned long>(hr));
@@ -27,10 +29,10 @@ Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, Ar
   std::vector<VARIANT> values;
   std::vector<DISPID> namedIds;
   for (std::size_t i = 0; i < args.named.size(); ++i) {
-    values.push_back(args.named[i].second.value());
+    values.push_back(args.named[i].second.Raw());
     namedIds.push_back(ids[i + 1]);
   }
-  for (auto it = args.positional.rbegin(); it != args.positional.rend(); ++it) values.push_back(it->value());
+  for (auto it = args.positional.rbegin(); it != args.positional.rend(); ++it) values.push_back(it->Raw());
   DISPID put = DISPID_PROPERTYPUT;
   const bool isPut = (flags & DISPATCH_PROPERTYPUT) != 0;
   DISPPARAMS params{values.data(), isPut ? &put : namedIds.data(), static_cast<UINT>(values.size()),
@@ -38,7 +40,7 @@ Variant CallByName(IDispatch* object, const std::u16string& name, WORD flags, Ar
   Variant result;
   EXCEPINFO exception{};
   UINT argError = 0;
-  hr = object->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params, isPut ? nullptr : result.get(), &exception,
+  hr = object->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params, isPut ? nullptr : result.Put(), &exception,
                       &argError);
   if (hr == DISP_E_EXCEPTION) {
     const std::string description = exception.bstrDescription ? Utf16ToUtf8(FromBstr(exception.bstrDescription)) : "";
@@ -59,26 +61,26 @@ void Put(IDispatch* object, const std::u16string& name, Variant value) {
 }
 
 ComRef<IDispatch> AsObject(const Variant& value, const std::u16string& what) {
-  if (value.value().vt != VT_DISPATCH || !value.value().pdispVal)
+  if (value.Raw().vt != VT_DISPATCH || !value.Raw().pdispVal)
     throw CallFailure(Utf16ToUtf8(what) + " is no object", DISP_E_TYPEMISMATCH);
-  value.value().pdispVal->AddRef();
-  return ComRef<IDispatch>::Adopt(value.value().pdispVal);
+  value.Raw().pdispVal->AddRef();
+  return ComRef<IDispatch>(value.Raw().pdispVal);
 }
 
 std::u16string AsText(const Variant& value) {
   Variant text;
-  if (FAILED(VariantChangeType(text.get(), const_cast<VARIANT*>(&value.value()), VARIANT_ALPHABOOL, VT_BSTR)))
+  if (FAILED(VariantChangeType(text.Put(), const_cast<VARIANT*>(&value.Raw()), VARIANT_ALPHABOOL, VT_BSTR)))
     throw CallFailure("the value is no text", DISP_E_TYPEMISMATCH);
-  return FromBstr(text.value().bstrVal);
+  return FromBstr(text.Raw().bstrVal);
 }
 
 ComRef<IDispatch> ObjectAt(IDispatch* root, const std::u16string& path) {
   root->AddRef();
-  ComRef<IDispatch> object = ComRef<IDispatch>::Adopt(root);
+  ComRef<IDispatch> object(root);
   std::size_t from = 0;
   while (from < path.size()) {
     const std::size_t dot = std::min(path.find(u'.', from), path.size());
-    object = AsObject(Get(object.get(), path.substr(from, dot - from)), path.substr(0, dot));
+    object = AsObject(Get(object.Get(), path.substr(from, dot - from)), path.substr(0, dot));
     from = dot + 1;
   }
   return object;

@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "com_value.h"
+#include "win32/shared/com_support.h"
 
 namespace kovira::standin {
+
+using win32::ComRef;
+using win32::Variant;
 
 // A failed call: what Invoke answered, and for an exception its code.
 class CallFailure : public std::runtime_error {

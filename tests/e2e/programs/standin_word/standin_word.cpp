@@ -31,6 +31,8 @@
 namespace kovira::standin {
 namespace {
 
+using win32::ComScope;
+
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 24;
 constexpr int kFontHeight = -18;
@@ -388,9 +390,9 @@ int Run(HINSTANCE instance, const Options& options) {
   HWND dialog = options.dialog ? CreateDialogWindow(frame, instance) : nullptr;
   if (options.dialog && !dialog) return 1;
 
-  ComApartment apartment;
+  ComScope apartment;
   ComRef<IDispatch> application = MakeApplication(server);
-  RunningObject running(application.get(), !options.unreachable);
+  RunningObject running(application.Get(), !options.unreachable);
   if (!options.unreachable && !running.Registered()) return 4;
   ShowWindow(frame, SW_SHOW);
   if (dialog) ShowWindow(dialog, SW_SHOW);

@@ -29,13 +29,15 @@
 #include <string>
 #include <vector>
 
-#include "com_value.h"
 #include "dispatch_client.h"
 #include "shared/utf.h"
 #include "standin_identity.h"
+#include "win32/shared/com_support.h"
 
 namespace kovira::standin {
 namespace {
+
+using win32::ComScope;
 
 class Failure : public std::runtime_error {
  public:
@@ -87,45 +89,45 @@ std::pair<std::u16string, std::u16string> SplitLast(const std::u16string& path) 
 bool ReplaceAll(const std::u16string& scope, const std::u16string& findText, const std::u16string& replaceText,
                 const std::vector<std::u16string>& options) {
   const ComRef<IDispatch> range =
-      ObjectAt(Running().get(), scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
-  const ComRef<IDispatch> find = AsObject(Get(range.get(), u"Find"), u"Find");
-  const ComRef<IDispatch> replacement = AsObject(Get(find.get(), u"Replacement"), u"Replacement");
-  Get(find.get(), u"ClearFormatting");
-  Get(replacement.get(), u"ClearFormatting");
-  Put(find.get(), u"Text", Variant::String(findText));
-  Put(replacement.get(), u"Text", Variant::String(replaceText));
+      ObjectAt(Running().Get(), scope == u"selection" ? u"ActiveWindow.Selection.Range" : u"ActiveDocument.Content");
+  const ComRef<IDispatch> find = AsObject(Get(range.Get(), u"Find"), u"Find");
+  const ComRef<IDispatch> replacement = AsObject(Get(find.Get(), u"Replacement"), u"Replacement");
+  Get(find.Get(), u"ClearFormatting");
+  Get(replacement.Get(), u"ClearFormatting");
+  Put(find.Get(), u"Text", Variant::String(findText));
+  Put(replacement.Get(), u"Text", Variant::String(replaceText));
   for (const std::u16string& option : options) {
     const std::size_t equals = option.find(u'=');
     if (equals == std::u16string::npos) throw Failure("an option without \"=\": " + Utf16ToUtf8(option));
     const std::u16string key = option.substr(0, equals);
     Variant value = Variant::String(option.substr(equals + 1));
     if (key == u"font" || key == u"fontbi") {
-      Put(AsObject(Get(find.get(), u"Font"), u"Find.Font").get(), key == u"font" ? u"Name" : u"NameBi",
+      Put(AsObject(Get(find.Get(), u"Font"), u"Find.Font").Get(), key == u"font" ? u"Name" : u"NameBi",
           std::move(value));
     } else if (key == u"replacementfont") {
-      Put(AsObject(Get(replacement.get(), u"Font"), u"Replacement.Font").get(), u"Name", std::move(value));
+      Put(AsObject(Get(replacement.Get(), u"Font"), u"Replacement.Font").Get(), u"Name", std::move(value));
     } else if (key == u"language") {
-      Put(replacement.get(), u"LanguageID", std::move(value));
+      Put(replacement.Get(), u"LanguageID", std::move(value));
     } else if (key == u"wildcards" || key == u"matchcase" || key == u"format" || key == u"wrap" || key == u"forward") {
       const std::u16string member = key == u"wildcards"   ? u"MatchWildcards"
                                     : key == u"matchcase" ? u"MatchCase"
                                     : key == u"format"    ? u"Format"
                                     : key == u"wrap"      ? u"Wrap"
                                                           : u"Forward";
-      Put(find.get(), member, std::move(value));
+      Put(find.Get(), member, std::move(value));
     } else {
       throw Failure("unknown option " + Utf16ToUtf8(key));
     }
   }
   Arguments args;
-  args.named.emplace_back(u"Replace", Variant::Int(2));  // wdReplaceAll
-  Variant found = CallByName(find.get(), u"Execute", DISPATCH_METHOD, std::move(args));
+  args.named.emplace_back(u"Replace", Variant::Long(2));  // wdReplaceAll
+  Variant found = CallByName(find.Get(), u"Execute", DISPATCH_METHOD, std::move(args));
   Variant flag;
-  if (FAILED(VariantChangeType(flag.get(), found.get(), 0, VT_BOOL))) throw Failure("Execute gave no Boolean");
-  return flag.value().boolVal != VARIANT_FALSE;
+  if (FAILED(VariantChangeType(flag.Put(), &found.Raw(), 0, VT_BOOL))) throw Failure("Execute gave no Boolean");
+  return flag.Raw().boolVal != VARIANT_FALSE;
 }
 
-std::u16string Dump() { return AsText(CallByName(Running().get(), u"StandInDump", kGet)); }
+std::u16string Dump() { return AsText(CallByName(Running().Get(), u"StandInDump", kGet)); }
 
 bool WaitRunning(DWORD ms) {
   const DWORD start = GetTickCount();
@@ -167,32 +169,32 @@ int Command(int argc, wchar_t** argv) {
   } else if (command == L"load" && argc == 3) {
     Arguments args;
     args.positional.push_back(Variant::String(ReadUtf8File(argv[2])));
-    CallByName(Running().get(), u"StandInLoad", DISPATCH_METHOD, std::move(args));
+    CallByName(Running().Get(), u"StandInLoad", DISPATCH_METHOD, std::move(args));
   } else if (command == L"get" && argc == 3) {
     const auto [object, member] = SplitLast(Wide(argv[2]));
-    WriteUtf8(out, AsText(Get(ObjectAt(Running().get(), object).get(), member)) + u"\n");
+    WriteUtf8(out, AsText(Get(ObjectAt(Running().Get(), object).Get(), member)) + u"\n");
   } else if (command == L"put" && argc == 4) {
     const auto [object, member] = SplitLast(Wide(argv[2]));
-    Put(ObjectAt(Running().get(), object).get(), member, Variant::String(Wide(argv[3])));
+    Put(ObjectAt(Running().Get(), object).Get(), member, Variant::String(Wide(argv[3])));
   } else if (command == L"replace-all" && argc >= 5) {
     std::vector<std::u16string> options;
     for (int i = 5; i < argc; ++i) options.push_back(Wide(argv[i]));
     WriteUtf8(out, ReplaceAll(Wide(argv[2]), Wide(argv[3]), Wide(argv[4]), options) ? u"True\n" : u"False\n");
   } else if (command == L"select" && argc == 4) {
     Arguments args;
-    args.positional.push_back(Variant::Int(Number(argv[2])));
-    args.positional.push_back(Variant::Int(Number(argv[3])));
-    CallByName(Running().get(), u"StandInSelect", DISPATCH_METHOD, std::move(args));
+    args.positional.push_back(Variant::Long(Number(argv[2])));
+    args.positional.push_back(Variant::Long(Number(argv[3])));
+    CallByName(Running().Get(), u"StandInSelect", DISPATCH_METHOD, std::move(args));
   } else if (command == L"state" && argc == 2) {
-    WriteUtf8(out, AsText(CallByName(Running().get(), u"StandInState", kGet)) + u"\n");
+    WriteUtf8(out, AsText(CallByName(Running().Get(), u"StandInState", kGet)) + u"\n");
   } else if (command == L"close-all" && argc == 2) {
-    CallByName(Running().get(), u"StandInCloseAll", DISPATCH_METHOD);
+    CallByName(Running().Get(), u"StandInCloseAll", DISPATCH_METHOD);
   } else if (command == L"fault" && argc == 5) {
     Arguments args;
     args.positional.push_back(Variant::String(Wide(argv[2])));
     args.positional.push_back(Variant::String(Wide(argv[3])));
-    args.positional.push_back(Variant::Int(Number(argv[4])));
-    CallByName(Running().get(), u"StandInFault", DISPATCH_METHOD, std::move(args));
+    args.positional.push_back(Variant::Long(Number(argv[4])));
+    CallByName(Running().Get(), u"StandInFault", DISPATCH_METHOD, std::move(args));
   } else {
     WriteUtf8(GetStdHandle(STD_ERROR_HANDLE),
               u"usage: kvword wait-running MS | load FILE | dump | wait-dump FILE MS |"
@@ -209,7 +211,7 @@ int Command(int argc, wchar_t** argv) {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kovira::standin;
-  ComApartment apartment;
+  ComScope apartment;
   try {
     return Command(argc, argv);
   } catch (const std::exception& e) {

@@ -1,0 +1,52 @@
+# Helpers the benchmarks share: a fresh install that types from its start, the
+# program started with one of its profiles on, and the test target typed into
+# until the program converts. Source after lib.sh and scenarios/lib_shell.bash.
+
+# fresh_install: a new install copy whose start types at once (all applications,
+# "Instant Typing"); the previous copy is removed.
+fresh_install() {
+  if [ -n "${KV_INSTALL:-}" ]; then remove_install; fi
+  install_copy
+  write_quiet_settings "Global Typing" 1 "Instant Typing" 1
+}
+
+# start_profiled_kovira KIND: starts the install with its KIND profile on
+# (startup: KOVIRA_STARTUP_PROFILE, hook: KOVIRA_HOOK_PROFILE).
+start_profiled_kovira() { start_kovira "KOVIRA_${1^^}_PROFILE=1"; }
+
+# keep_profile KIND NAME: the KIND profile the program wrote into the artefacts, as
+# $KV_SCENARIO.profile-NAME.txt.
+keep_profile() {
+  local log="$KV_INSTALL/Kovira-$1-profile.txt"
+  [ -s "$log" ] || fail "Kovira.exe wrote no $1 profile ($log)"
+  cp "$log" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$2.txt"
+}
+
+# focus_target: the test target in front again. A window of the program that came up
+# took the foreground, the X focus still on the target: it must move away and back for
+# Wine to see the target in front again (as focus_window's retry does, without first
+# waiting for its first try to fail).
+focus_target() {
+  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+  focus_window "$TARGET_XID" "$TARGET_TITLE"
+}
+
+# until_converted: returns once "a" typed into the target comes out converted ("a"
+# through the starting Tamil LFK gives U+0B85); the target then holds it. A key typed
+# before typing is on passes unchanged, as it should: the target is emptied and the
+# key typed again (each try is logged).
+until_converted() {
+  local deadline=$((SECONDS + 30)) text
+  while :; do
+    type_text a
+    for _ in $(seq 25); do
+      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
+      [ "$text" = $'\u0b85' ] && return 0
+      [ -n "$text" ] && break
+      sleep 0.02
+    done
+    [ $SECONDS -ge $deadline ] && fail "'a' typed into the target did not come out converted within 30 s (it shows '$text')"
+    step "not converted yet (the target shows '$text'): typed again"
+    probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  done
+}
