@@ -22,12 +22,12 @@ keep_profile() {
   cp "$log" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$2.txt"
 }
 
-# focus_target: the test target in front again. A window of the program that came up
-# took the foreground, the X focus still on the target: it must move away and back for
-# Wine to see the target in front again (as focus_window's retry does, without first
-# waiting for its first try to fail).
+# focus_target: the test target in front again, after the program's main window came
+# up and took the foreground. The window manager hands it the focus a moment after it
+# is shown: the target is brought back only once that has happened, or the window
+# manager would take the focus from it again.
 focus_target() {
-  xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+  probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did not take the foreground"
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 
