@@ -52,7 +52,9 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
-    HDC dc = CreateCompatibleDC(nullptr);
+    // One memory DC for every measurement (a grid's rows are measured by the
+    // thousand); the fonts come from FontFor's cache.
+    static const HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
     RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
@@ -62,7 +64,6 @@ class Win32TextMeasurer : public ui::TextMeasurer {
     if (copy.empty()) copy = u" ";
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
     SelectObject(dc, old);
-    DeleteDC(dc);
     return ui::TextExtent{ToTwipsX(r.right - r.left), ToTwipsY(r.bottom - r.top)};
   }
 };
