@@ -259,15 +259,15 @@ void FontsAndStylesWindow::listingTimer_Timer() {
   if (folderListing_) {
     StepListing();
   } else if (!finishing_.empty()) {
-    RunFinishing();
+    RunFinishing(20);
   } else {
     listingTimer.SetInterval(0);
   }
 }
 
-void FontsAndStylesWindow::RunFinishing() {
-  constexpr std::int64_t kBudgetMs = 20;
-  const std::int64_t until = NowMs() + kBudgetMs;
+// Runs phases for about budgetMs, leaving the rest to the next ticks.
+void FontsAndStylesWindow::RunFinishing(int budgetMs) {
+  const std::int64_t until = NowMs() + budgetMs;
   while (!finishing_.empty()) {
     if (NowMs() >= until) {
       listingTimer.SetInterval(1);
@@ -296,7 +296,8 @@ void FontsAndStylesWindow::EndListing(const std::vector<FontFolderItem>* items) 
   }
   Wait(false);
   finishing_ = afterListing_ == AfterListing::kLoad ? LoadPhases() : RefreshPhases();
-  RunFinishing();
+  // The tick has filled the lists already: a short start.
+  RunFinishing(5);
 }
 
 std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::RefreshPhases() {

@@ -75,7 +75,7 @@ class FontsAndStylesWindow : public ui::Form {
   std::deque<Phase> LoadPhases();
   std::deque<Phase> RefreshPhases();
   std::deque<Phase> FormatPhases();
-  void RunFinishing();
+  void RunFinishing(int budgetMs);
   void RestoreAfterFailure();
   void Wait(bool on);
   void ConnectHandlers();
