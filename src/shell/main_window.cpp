@@ -100,7 +100,8 @@ std::vector<HiddenFormSlot> StartupHiddenForms() {
       {u"kvppset", [] { ui::TheForm<settings::SettingsWindow>(); }},
       {u"kvAllXmls", [] { ui::TheForm<LfkManager>(); }},
       {u"BelovedQuonLove", [] { ui::TheForm<WordSuggestionsWindow>(); }},
-      {u"BelovedQuonGrace", [] { ui::TheForm<LfkFloater>(); }},
+      // The floater fits its grid to its window's view as it loads.
+      {u"BelovedQuonGrace", [] { ui::TheForm<LfkFloater>(); }, true},
   };
 }
 
@@ -118,8 +119,15 @@ bool MainWindow::HiddenFormLoaded(std::u16string_view name) const {
 }
 
 void MainWindow::LoadHiddenForms() {
+  ui::FormRuntime& runtime = ui::FormRuntime::Get();
+  struct Restore {
+    ui::FormRuntime& runtime;
+    bool onDemand;
+    ~Restore() { runtime.SetWindowsOnDemand(onDemand); }
+  } restore{runtime, runtime.WindowsOnDemand()};
   for (const HiddenFormSlot& slot : hiddenForms) {
     const startup_profile::Step timed("hidden form ", slot.name);
+    runtime.SetWindowsOnDemand(!slot.windowAtLoad);
     if (slot.load) slot.load();
     loadedHiddenForms_.push_back(slot.name);
   }

@@ -30,9 +30,12 @@ void RefreshWordProcessIds();
 // One hidden form that the main window's load brings up, in its place in the order.
 // A slot with no loader keeps its place in the order (its form is loaded with
 // another one, or its library plugs the loader in).
+// The forms get their windows when first needed (shown, or asked for a handle),
+// except a form whose slot asks for its window at load.
 struct HiddenFormSlot {
   std::u16string name;
   std::function<void()> load;
+  bool windowAtLoad = false;
 };
 // The option holders, ReverseTransliteratorWindow, WholeTextPad, ReverseLookupHolder,
 // DualScreenPadConverter, FontFamiliesHolder, SettingsWindow, LfkManager,

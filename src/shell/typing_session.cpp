@@ -95,8 +95,10 @@ class TypingSession::Ports final : public SwitchingPorts {
   void SaveForegroundAndFocus() override { platform_.SaveForegroundAndFocus(); }
   bool HookedAndFocusElsewhere() const override { return platform_.HookedAndFocusElsewhere(); }
   bool LfkManagerInFront() const override {
+    // A window not made yet is not in front: it is not made just to be compared.
     const LfkManager* list = LoadedLfkList();
-    return list && list->Handle() != 0 && list->Handle() == platform_.ForegroundWindow();
+    const ui::FormPeer* window = list ? list->Peer() : nullptr;
+    return window && window->Handle() != 0 && window->Handle() == platform_.ForegroundWindow();
   }
 
   void SelectBuiltIn(std::u16string_view name) override {

@@ -12,7 +12,16 @@ Control::Control(Form& form, std::u16string name, int index) : form_(form), name
 Control::~Control() { form_.UnregisterControl(*this); }
 
 void Control::Notify(Change what) const {
-  if (peer_) peer_->ModelChanged(what);
+  if (peer_) {
+    peer_->ModelChanged(what);
+  } else if (NeedsWindow()) {
+    form_.EnsureWindow();
+  }
+}
+
+WindowHandle Control::Handle() const {
+  if (!peer_) form_.EnsureWindow();
+  return peer_ ? peer_->Handle() : 0;
 }
 
 void Control::SetLeft(int v) { Move(v, top_, width_, height_); }

@@ -119,12 +119,16 @@ class Control {
   // Backend side.
   void AttachPeer(ControlPeer* peer) { peer_ = peer; }
   ControlPeer* Peer() const { return peer_; }
-  WindowHandle Handle() const { return peer_ ? peer_->Handle() : 0; }
+  // The control's window; asking for it makes the form's window when it has none yet.
+  WindowHandle Handle() const;
   // The peer reports focus arriving at or leaving the window.
   void PeerFocusChanged(bool gotFocus);
 
  protected:
   void Notify(Change what) const;
+  // True when the control works only on a window (a running timer): a form whose
+  // window was left for later gets it then.
+  virtual bool NeedsWindow() const { return false; }
 
  private:
   Form& form_;

@@ -79,13 +79,38 @@ void Form::Load() {
     ~Done() { flag = false; }
   } done{loading_};
   const startup_profile::Step profiled("form load: ", name_);
-  if (runtime.Backend()) peer_ = runtime.Backend()->CreatePeer(*this);
+  if (!runtime.WindowsOnDemand()) MakeWindow();
   OnLoad();
+}
+
+void Form::MakeWindow() {
+  FormBackend* backend = FormRuntime::Get().Backend();
+  if (!backend || peer_ || makingWindow_) return;
+  makingWindow_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{makingWindow_};
+  const startup_profile::Step window("window");
+  peer_ = backend->CreatePeer(*this);
+}
+
+void Form::EnsureWindow() {
+  if (!loaded_ || peer_) return;
+  // The form laid itself out for the frame it had to assume; the new window reports
+  // the real one (PeerResized), and the layout follows from there.
+  MakeWindow();
+}
+
+WindowHandle Form::Handle() {
+  EnsureWindow();
+  return peer_ ? peer_->Handle() : 0;
 }
 
 void Form::Show(Form* owner) {
   Load();
   if (!loaded_) return;  // the load handler unloaded the form
+  EnsureWindow();
   visible_ = true;
   if (peer_) {
     peer_->Show(owner);
@@ -97,6 +122,7 @@ void Form::Show(Form* owner) {
 void Form::ShowModal(Form* owner) {
   Load();
   if (!loaded_) return;
+  EnsureWindow();
   modal_ = true;
   visible_ = true;
   struct Done {
@@ -148,6 +174,7 @@ void Form::BringToFront() {
 
 void Form::PopupMenu(MenuItem& menu) {
   if (&menu.OwnerForm() != this) throw UiError("Form.PopupMenu: the menu belongs to another form");
+  EnsureWindow();
   if (peer_) peer_->PopupMenu(menu);
 }
 
@@ -249,6 +276,7 @@ void FormRuntime::Reset() {
   slots.clear();
   released_.clear();
   exiting_ = false;
+  windowsOnDemand_ = false;
   modalDriver = nullptr;
 }
 

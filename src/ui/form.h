@@ -129,8 +129,12 @@ class Form {
   std::vector<Timer*> Timers() const;
   Control* ActiveControl() const { return activeControl_; }
 
-  WindowHandle Handle() const { return peer_ ? peer_->Handle() : 0; }
+  // The form's window; a loaded form whose window was left for later gets it now.
+  WindowHandle Handle();
   FormPeer* Peer() const { return peer_.get(); }
+  // Makes the window of a loaded form that has none yet (see
+  // FormRuntime::SetWindowsOnDemand); nothing when it has one.
+  void EnsureWindow();
 
   // Backend side: what the window reports.
   void PeerActivated();
@@ -162,6 +166,7 @@ class Form {
   void ApplySize(int width, int height);
   void Notify(Change what) const;
   void ReleasePeer();
+  void MakeWindow();
 
   std::u16string name_;
   std::u16string caption_;
@@ -180,6 +185,7 @@ class Form {
   bool hidesOnClose_ = false;
   bool keptAfterUnload_ = false;
   bool unloading_ = false;
+  bool makingWindow_ = false;
   std::vector<Control*> controls_;
   Control* activeControl_ = nullptr;
   std::unique_ptr<FormPeer> peer_;
@@ -192,6 +198,12 @@ class FormRuntime {
 
   void SetBackend(FormBackend* backend) { backend_ = backend; }
   FormBackend* Backend() const { return backend_; }
+
+  // While on, a form loaded hidden gets its window only when the window is needed:
+  // when it is shown, when its handle or a control's is asked for, or when a timer
+  // of it runs. Forms that only hold data then cost no windows while they load.
+  void SetWindowsOnDemand(bool on) { windowsOnDemand_ = on; }
+  bool WindowsOnDemand() const { return windowsOnDemand_; }
 
   // The loaded forms, in the order they were loaded.
   const std::vector<Form*>& LoadedForms() const { return loaded_; }
@@ -254,6 +266,7 @@ class FormRuntime {
   std::vector<std::unique_ptr<Form>> released_;
   Form* active_ = nullptr;
   bool exiting_ = false;
+  bool windowsOnDemand_ = false;
 };
 
 // The form's default instance, loaded on first use.

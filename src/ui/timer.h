@@ -22,6 +22,10 @@ class Timer : public Control {
 
   Event<> onTimer;
 
+ protected:
+  // The form's window runs the timer.
+  bool NeedsWindow() const override { return Running(); }
+
  private:
   int interval_;
 };

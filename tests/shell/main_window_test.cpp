@@ -123,6 +123,21 @@ class MainWindowTest : public ::testing::Test {
   ScopedService<TypingHost> useTyping{typing};
 };
 
+TEST_F(MainWindowTest, HiddenFormsGetTheirWindowsWhenNeededExceptTheFloater) {
+  WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+  std::vector<std::u16string> withWindowAtLoad;
+  for (HiddenFormSlot& slot : main.hiddenForms) {
+    const std::u16string name = slot.name;
+    slot.load = [&withWindowAtLoad, name] {
+      if (!ui::FormRuntime::Get().WindowsOnDemand()) withWindowAtLoad.push_back(name);
+    };
+  }
+  main.Load();
+  EXPECT_EQ(withWindowAtLoad, std::vector<std::u16string>{u"BelovedQuonGrace"});
+  EXPECT_FALSE(ui::FormRuntime::Get().WindowsOnDemand());
+}
+
 TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
   LoadMainWindow();

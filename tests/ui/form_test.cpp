@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "test_forms.h"
 #include "ui/controls.h"
 #include "ui/form_setup.h"
@@ -166,6 +169,102 @@ TEST_F(Forms, MenusAndTimersBelongToTheirForm) {
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(tools.Children(), (std::vector<MenuItem*>{&converter, &separator}));
   EXPECT_EQ(form.FindControl(u"mniTools", 3), &separator);
+}
+
+// A backend whose windows only record that they were made, in the form's log, and
+// report a frame other than the one a form assumes before it has a window.
+class RecordingBackend : public FormBackend {
+ public:
+  static constexpr int kFrameWidth = 120;
+  static constexpr int kFrameHeight = 450;
+  class Window : public FormPeer {
+   public:
+    explicit Window(Form& form) {
+      if (auto* test = dynamic_cast<TestForm*>(&form)) test->log.push_back("window");
+      form.PeerResized(form.Width(), form.Height(), form.Width() - kFrameWidth, form.Height() - kFrameHeight,
+                       WindowState::Normal);
+    }
+    void ModelChanged(Change) override {}
+    void Show(Form*) override {}
+    void Hide() override {}
+    void RunModal(Form*) override {}
+    void BringToFront() override {}
+    void PopupMenu(MenuItem&) override {}
+    WindowHandle Handle() const override { return 7; }
+  };
+  std::unique_ptr<FormPeer> CreatePeer(Form& form) override {
+    ++windowsMade;
+    return std::make_unique<Window>(form);
+  }
+  int windowsMade = 0;
+};
+
+class FormWindows : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    FormRuntime::Get().SetBackend(&backend);
+  }
+  void TearDown() override {
+    UiTest::TearDown();
+    FormRuntime::Get().SetBackend(nullptr);
+  }
+  RecordingBackend backend;
+};
+
+TEST_F(FormWindows, AFormGetsItsWindowBeforeItsLoadHandler) {
+  TestForm form;
+  form.Load();
+  // The window's real frame differs from the one the form assumed: it resizes to it.
+  EXPECT_EQ(form.log, (Log{"window", "resize", "load"}));
+  EXPECT_EQ(form.ClientWidth(), form.Width() - RecordingBackend::kFrameWidth);
+}
+
+TEST_F(FormWindows, AFormLoadedWhileWindowsAreOnDemandGetsItsWindowWhenFirstNeeded) {
+  struct Need {
+    const char* what;
+    std::function<void(TestForm&, Timer&, CommandButton&)> ask;
+  };
+  const Need needs[] = {
+      {"shown", [](TestForm& f, Timer&, CommandButton&) { f.Show(); }},
+      {"its handle", [](TestForm& f, Timer&, CommandButton&) { EXPECT_EQ(f.Handle(), 7u); }},
+      {"a control's handle", [](TestForm&, Timer&, CommandButton& b) { b.Handle(); }},
+      {"a timer started", [](TestForm&, Timer& t, CommandButton&) { t.SetInterval(100); }},
+  };
+  for (const Need& need : needs) {
+    SCOPED_TRACE(need.what);
+    FormRuntime::Get().Reset();
+    backend.windowsMade = 0;
+    TestForm form;
+    Timer timer(form, u"Timer1", 0);
+    CommandButton button(form, u"cmdOk", u"OK");
+    FormRuntime::Get().SetWindowsOnDemand(true);
+    form.Load();
+    FormRuntime::Get().SetWindowsOnDemand(false);
+    button.SetCaption(u"Yes");  // a change the window takes when it is made
+    EXPECT_EQ(backend.windowsMade, 0);
+    need.ask(form, timer, button);
+    need.ask(form, timer, button);
+    EXPECT_EQ(backend.windowsMade, 1);
+    EXPECT_EQ(form.log.front(), "load");
+  }
+}
+
+TEST_F(FormWindows, AWindowMadeAfterTheLoadResizesTheFormToItsRealFrame) {
+  TestForm form;
+  FormRuntime::Get().SetWindowsOnDemand(true);
+  form.Load();
+  const int assumedClientWidth = form.ClientWidth();
+  form.Handle();
+  EXPECT_EQ(form.log, (Log{"load", "window", "resize"}));
+  EXPECT_NE(form.ClientWidth(), assumedClientWidth);
+  EXPECT_EQ(form.ClientHeight(), form.Height() - RecordingBackend::kFrameHeight);
+}
+
+TEST_F(FormWindows, ResetEndsWindowsOnDemand) {
+  FormRuntime::Get().SetWindowsOnDemand(true);
+  FormRuntime::Get().Reset();
+  EXPECT_FALSE(FormRuntime::Get().WindowsOnDemand());
 }
 
 TEST_F(Forms, SetUpAppendsTheVersionSuffixEachTime) {

@@ -15,11 +15,20 @@
 namespace kovira::win32 {
 namespace {
 
-int ScreenDpi(int index) {
+int ReadScreenDpi(int index) {
   HDC dc = GetDC(nullptr);
   const int dpi = dc ? GetDeviceCaps(dc, index) : 96;
   if (dc) ReleaseDC(nullptr, dc);
   return dpi > 0 ? dpi : 96;
+}
+
+// The screen's resolution holds for the program's run (a change takes a new log-on),
+// and reading it costs a trip to the window server: it is read once. Every twips to
+// pixels conversion asks for it.
+int ScreenDpi(int index) {
+  static const int x = ReadScreenDpi(LOGPIXELSX);
+  static const int y = ReadScreenDpi(LOGPIXELSY);
+  return index == LOGPIXELSX ? x : y;
 }
 
 // Calls of newer systems, looked up at run time: older Windows and Wine may lack them.
@@ -49,12 +58,14 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
   }
 };
 
+struct DcDeleter {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
-    // One memory DC for every measurement (a grid's rows are measured by the
-    // thousand); the fonts come from FontFor's cache.
-    static const HDC dc = CreateCompatibleDC(nullptr);
+    HDC dc = dc_.get();
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
     RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
@@ -66,6 +77,11 @@ class Win32TextMeasurer : public ui::TextMeasurer {
     SelectObject(dc, old);
     return ui::TextExtent{ToTwipsX(r.right - r.left), ToTwipsY(r.bottom - r.top)};
   }
+
+ private:
+  // Kept for the program's life: a grid fitting its columns measures every cell,
+  // and a context per measurement would cost more than the text.
+  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc_{CreateCompatibleDC(nullptr)};
 };
 
 class Win32WindowService : public ui::WindowService {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,65 @@ TEST_F(Peers, ListSelectionBothWays) {
   EXPECT_EQ(form.listClicks, 1);
   form.lstPlain.AddItem(u"Bengali");
   EXPECT_EQ(SendMessageW(Hwnd(form.lstPlain), LB_GETCOUNT, 0, 0), 5);
+}
+
+std::vector<std::u16string> WindowItems(HWND hwnd, UINT count, UINT textLength, UINT text) {
+  std::vector<std::u16string> items;
+  const int n = static_cast<int>(SendMessageW(hwnd, count, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    std::wstring buffer(static_cast<std::size_t>(SendMessageW(hwnd, textLength, i, 0)) + 1, L'\0');
+    const auto length = SendMessageW(hwnd, text, i, reinterpret_cast<LPARAM>(buffer.data()));
+    items.emplace_back(reinterpret_cast<const char16_t*>(buffer.data()), static_cast<std::size_t>(length));
+  }
+  return items;
+}
+
+std::vector<std::u16string> ModelItems(const ItemListControl& list) {
+  std::vector<std::u16string> items;
+  for (const auto& item : list.Items()) items.push_back(item.text);
+  return items;
+}
+
+TEST_F(Peers, ListAndComboWindowsHoldTheModelsItemsAfterEveryKindOfChange) {
+  struct Edit {
+    const char* what;
+    std::function<void(ItemListControl&)> apply;
+  };
+  const Edit edits[] = {
+      {"added at the end", [](ItemListControl& l) { l.AddItem(u"Bengali"); }},
+      {"inserted first", [](ItemListControl& l) { l.AddItem(u"Oriya", 0); }},
+      {"a middle item changed", [](ItemListControl& l) { l.SetList(2, u"Marathi"); }},
+      {"a middle item removed", [](ItemListControl& l) { l.RemoveItem(1); }},
+      {"cleared", [](ItemListControl& l) { l.Clear(); }},
+      {"filled again",
+       [](ItemListControl& l) {
+         for (auto t : {u"Tamil", u"Tamil", u"Hindi"}) l.AddItem(t);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.apply(form.lstPlain);
+    edit.apply(form.cmbChoice);
+    EXPECT_EQ(WindowItems(Hwnd(form.lstPlain), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT), ModelItems(form.lstPlain));
+    EXPECT_EQ(WindowItems(Hwnd(form.cmbChoice), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT),
+              ModelItems(form.cmbChoice));
+  }
+}
+
+TEST_F(Peers, AFormLoadedWithWindowsOnDemandGetsItsWindowWhenShown) {
+  FormRuntime::Get().SetWindowsOnDemand(true);
+  auto& holder = TheForm<HolderForm>();
+  FormRuntime::Get().SetWindowsOnDemand(false);
+  EXPECT_EQ(holder.Peer(), nullptr);
+  holder.lstData.AddItem(u"Telugu");  // while there is no window
+  holder.Show();
+  ASSERT_NE(holder.Peer(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+  EXPECT_EQ(WindowItems(Hwnd(holder.lstData), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT),
+            (std::vector<std::u16string>{u"Tamil", u"Hindi", u"Sanskrit", u"Telugu"}));
+  FormRuntime::Get().SetExiting(true);
+  holder.Unload();
+  FormRuntime::Get().SetExiting(false);
 }
 
 TEST_F(Peers, TypedTextReachesTheModelAndCodeTextReachesTheWindow) {

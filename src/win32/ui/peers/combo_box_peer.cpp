@@ -5,6 +5,7 @@
 #include "ui/lists.h"
 #include "win32/ui/peers.h"
 #include "win32/ui/peers/control_peers.h"
+#include "win32/ui/peers/shown_items.h"
 #include "win32/ui/win32_internal.h"
 
 namespace kovira::win32 {
@@ -21,6 +22,7 @@ class ComboPeer : public Win32ControlPeer {
                        : Combo().Style() == ui::ComboStyle::Simple     ? CBS_SIMPLE
                                                                        : CBS_DROPDOWN;
     MakeWindow(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL | kind);
+    shown_.Forget();
     COMBOBOXINFO info{sizeof(info)};
     if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem && info.hwndItem != hwnd_) {
       SetWindowSubclass(info.hwndItem, ComboEditSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -44,9 +46,7 @@ class ComboPeer : public Win32ControlPeer {
     MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top + dropDown, TRUE);
   }
   void ApplyItems() override {
-    SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-    for (const auto& item : Combo().Items())
-      SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
+    shown_.Sync(hwnd_, Combo().Items(), {CB_RESETCONTENT, CB_DELETESTRING, CB_ADDSTRING});
     ApplySelection();
   }
   void ApplySelection() override {
@@ -72,6 +72,9 @@ class ComboPeer : public Win32ControlPeer {
     if (code == CBN_EDITCHANGE) Combo().UserEdited(WindowTextOf(hwnd_));
     if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) model_.PeerFocusChanged(code == CBN_SETFOCUS);
   }
+
+ private:
+  ShownItems shown_;
 };
 
 LRESULT CALLBACK ComboEditSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {

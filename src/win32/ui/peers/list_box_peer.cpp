@@ -9,6 +9,7 @@
 #include "ui/lists.h"
 #include "win32/ui/peers.h"
 #include "win32/ui/peers/control_peers.h"
+#include "win32/ui/peers/shown_items.h"
 #include "win32/ui/win32_internal.h"
 
 namespace kovira::win32 {
@@ -25,10 +26,7 @@ class ListPeer : public Win32ControlPeer {
     const bool ownerDrawn = GetWindowLongPtrW(hwnd_, GWL_STYLE) & LBS_OWNERDRAWFIXED;
     if (ownerDrawn != List().CheckBoxes()) Recreate();
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
-    SendMessageW(hwnd_, LB_INITSTORAGE, List().ListCount(), List().ListCount() * 32);
-    for (const auto& item : List().Items())
-      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.text)));
+    shown_.Sync(hwnd_, List().Items(), {LB_RESETCONTENT, LB_DELETESTRING, LB_ADDSTRING});
     SendMessageW(hwnd_, LB_SETCURSEL, List().ListIndex(), 0);
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -64,6 +62,9 @@ class ListPeer : public Win32ControlPeer {
     const LRESULT hit = SendMessageW(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
     if (HIWORD(hit) == 0 && x < kCheckBoxPixels + 2) List().UserToggleCheck(LOWORD(hit));
   }
+
+ private:
+  ShownItems shown_;
 };
 
 LRESULT CALLBACK CheckListSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
@@ -86,6 +87,7 @@ void ListPeer::Create() {
   DWORD style = WS_TABSTOP | LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
   if (List().CheckBoxes()) style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
   MakeWindow(L"LISTBOX", style, WS_EX_CLIENTEDGE);
+  shown_.Forget();
   if (List().CheckBoxes()) SetWindowSubclass(hwnd_, CheckListSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
