@@ -50,6 +50,7 @@ WordRules PrepareFromUnicodeRules(const std::u16string& tableText, bool vowelSig
 }
 
 void ReportProgress(std::int32_t i, std::int32_t lastIndex, std::u16string_view suffix, ConversionProgress& progress) {
+  progress.Step();
   if (i < 50 || i % 50 != 0 || lastIndex <= 0) return;
   const auto percent = static_cast<std::int64_t>(static_cast<double>(i) / lastIndex * 100.0);
   progress.Show(AsciiToUtf16(std::to_string(percent)) + u"%" + std::u16string(suffix));

@@ -43,6 +43,8 @@ class ConversionProgress {
   virtual ~ConversionProgress() = default;
   virtual void Show(std::u16string_view text) = 0;
   virtual void PumpMessages() = 0;
+  // Called after every rule: lets the window answer when it has not for a while.
+  virtual void Step() {}
   // Whole seconds on a steady clock, for "Time taken".
   virtual std::int64_t NowSeconds();
 };

@@ -2,6 +2,7 @@
 
 #include "converter/conversion_table.h"
 #include "converter/win1252_table_window.h"
+#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
@@ -85,9 +86,11 @@ class LabelProgress : public ConversionProgress {
   explicit LabelProgress(FontsConverterWindow& form) : form_(form) {}
   void Show(std::u16string_view text) override { form_.lblPerc.SetCaption(std::u16string(text)); }
   void PumpMessages() override { ui::DoEvents(); }
+  void Step() override { step_(); }
 
  private:
   FontsConverterWindow& form_;
+  std::function<void()> step_ = ui::DoEventsEvery();
 };
 
 }  // namespace
@@ -698,6 +701,8 @@ bool WordHasDocument(word::WordProcessor& processor) {
 void SetWordProcessWatch(WordProcessWatch watch) { TheWordProcessWatch() = std::move(watch); }
 
 void FontsConverterWindow::cmdConvert_Click() {
+  if (converting_) return;
+  const BusyFlag busy(converting_);
   try {
     word::WordProcessor& processor = Service<word::WordProcessor>::Get();
     ProbeWordEarlyBinding(processor);
@@ -742,6 +747,8 @@ void FontsConverterWindow::cmdConvert_Click() {
 }
 
 void FontsConverterWindow::cmdConvertQuotes_Click() {
+  if (converting_) return;
+  const BusyFlag busy(converting_);
   try {
     word::WordProcessor& processor = Service<word::WordProcessor>::Get();
     if (processor.Global().DocumentCount() == 0) {

@@ -125,6 +125,9 @@ class FontsConverterWindow : public ui::Form {
   std::u16string converterFolder_;
   std::u16string toolsBrandFolder_;
   bool loadFinished_ = false;
+  // A conversion lets the window's messages run: a second one asked for meanwhile
+  // (another click on Convert or CQ) would work on the same document; it is ignored.
+  bool converting_ = false;
   std::vector<std::u16string> installedFonts_;
   std::vector<std::u16string> defaultFontNames_;
 };

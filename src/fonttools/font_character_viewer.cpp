@@ -19,6 +19,7 @@
 #include "shared/tools/tool_catalogue.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
+#include "ui/quietly.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -301,6 +302,7 @@ std::u16string FontCharacterViewer::FontRowTip(int row) const {
 void FontCharacterViewer::FillFontRows(const std::vector<std::u16string>& names) {
   // Rows appearing move the current cell: that is no choice of a font.
   FlagScope quiet(settingFontRow_);
+  ui::GridRedrawOff drawing(fontGrid);
   const int count = static_cast<int>(names.size());
   fontGrid.SetRows(0);
   fontGrid.SetRows(count);
@@ -386,6 +388,7 @@ void FontCharacterViewer::chkEnglish_Click() {
     if (chkEnglish.Value() == ui::CheckBox::kChecked) {
       if (rows > 0) fontGrid.SetCellFontName({0, 0, rows - 1, 0}, u"Arial");
     } else {
+      ui::GridRedrawOff drawing(fontGrid);
       for (int i = 0; i < rows; ++i) {
         const std::u16string& saved = savedFontNames_[i];
         fontGrid.SetCellFontName({i, 0, i, 0}, First31(saved));

@@ -2,6 +2,7 @@
 
 #include "shared/code_points.h"
 #include "ui/grid.h"
+#include "ui/quietly.h"
 #include "ui/text_compare.h"
 
 namespace kovira::fonttools {
@@ -126,6 +127,8 @@ int ConsolidatedRows(int n) { return n % kCharColumns != 0 ? n / kCharColumns + 
 void FillCharGrid(ui::Grid& grid, const FontCharLayout& layout, Arrangement arrangement, bool beyondBmpListed,
                   std::u16string_view fontName) {
   const int n = layout.Count();
+  // Up to 1.2 million cells: the window hears of them once, at the end.
+  ui::GridRedrawOff drawing(grid);
   // Dropping the old rows takes their texts and formats with them; row 0 stays.
   grid.SetRows(1);
   if (arrangement == Arrangement::Consolidated) {

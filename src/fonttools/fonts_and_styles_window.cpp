@@ -86,9 +86,15 @@ std::u16string FontsAndStylesWindow::FileNameTip(const ui::Grid& grid, int row) 
   return index > 0 && index < static_cast<std::int64_t>(tips.size()) ? tips[index] : std::u16string();
 }
 
+void FontsAndStylesWindow::Wait(bool on) {
+  if (!on && waitPointers_ == 0) return;
+  waitPointers_ += on ? 1 : -1;
+  Desk().SetWaitPointer(on);
+}
+
 void FontsAndStylesWindow::OnLoad() {
   try {
-    Desk().SetWaitPointer(true);  // until FinishLoad
+    Wait(true);  // until the lists are formatted
     ui::SetupFormWithVersion(*this);
     fileNameColMinWidth_ = 2490;
     for (int c = 1; c < kStylesCols; ++c) groupedStylesGrid.SetTextMatrix(0, c, kHeaders[c]);
@@ -96,52 +102,77 @@ void FontsAndStylesWindow::OnLoad() {
     for (int c = 0; c < kStylesCols; ++c) individualStylesGrid.SetTextMatrix(0, c, groupedStylesGrid.TextMatrix(0, c));
     StartListing(AfterListing::kLoad);
   } catch (...) {
-    Desk().SetWaitPointer(false);
+    Wait(false);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
     ReportCurrentException(u"styles-Load");
   }
 }
 
-void FontsAndStylesWindow::FinishLoad() {
-  try {
+// A phase that fails leaves the rest of the formatting undone: the grids are drawn
+// again and the wait pointer goes.
+void FontsAndStylesWindow::RestoreAfterFailure() {
+  finishing_.clear();
+  Wait(false);
+  groupedStylesGrid.SetRedraw(true);
+  individualStylesGrid.SetRedraw(true);
+}
+
+std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::LoadPhases() {
+  auto guarded = [this](std::function<void()> body) -> Phase {
+    return [this, body = std::move(body)] {
+      try {
+        body();
+      } catch (...) {
+        RestoreAfterFailure();
+        ReportCurrentException(u"styles-Load");
+      }
+    };
+  };
+  std::deque<Phase> phases;
+  phases.push_back(guarded([this] {
     SetStatusPanels();
     SetMenuItemBold(1);
     modeFlags_ = {0, 1, 0, 0, 0, 0};
     groupedStylesGrid.SetRedraw(false);
     individualStylesGrid.SetRedraw(false);
     AutoSizeAndCap(groupedStylesGrid, true);
-    AutoSizeAndCap(individualStylesGrid, false);
+  }));
+  phases.push_back(guarded([this] { AutoSizeAndCap(individualStylesGrid, false); }));
+  phases.push_back(guarded([this] {
     SortByFamily(groupedStylesGrid);
     FitRowHeights(groupedStylesGrid, kColFileName);
+  }));
+  phases.push_back(guarded([this] {
     SortByFamily(individualStylesGrid);
     ui::GridFormatColumn(individualStylesGrid, kColPreview, 14.0, 14);
-    FitRowHeights(individualStylesGrid, kColPreview);
+  }));
+  phases.push_back(guarded([this] { FitRowHeights(individualStylesGrid, kColPreview); }));
+  phases.push_back(guarded([this] {
     ui::RightJustifyMenuItem(*this, 4);
     ui::GridStretchLastColumn(groupedStylesGrid);
     ui::GridStretchLastColumn(individualStylesGrid);
     ui::FormLoadHook(*this);
     SetStylesListWordWrap(groupedStylesGrid, fileNameColMinWidth_);
+  }));
+  phases.push_back(guarded([this] {
     SetStylesListWordWrap(individualStylesGrid, fileNameColMinWidth_);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
     rtbWrap.SetFocus();
-    Desk().SetWaitPointer(false);
-  } catch (...) {
-    Desk().SetWaitPointer(false);
-    groupedStylesGrid.SetRedraw(true);
-    individualStylesGrid.SetRedraw(true);
-    ReportCurrentException(u"styles-Load");
-  }
+    Wait(false);
+  }));
+  return phases;
 }
 
 void FontsAndStylesWindow::OnUnload(bool&, ui::UnloadReason) {
   if (!Listing()) return;
-  // A listing cut short by the closing window: nothing is left waiting or busy.
+  // A listing or its formatting cut short by the closing window: nothing is left
+  // waiting or busy.
   listingTimer.SetInterval(0);
   folderListing_.reset();
-  Desk().SetWaitPointer(false);
-  if (afterListing_ == AfterListing::kLoad) Desk().SetWaitPointer(false);
+  finishing_.clear();
+  while (waitPointers_ > 0) Wait(false);
 }
 
 void FontsAndStylesWindow::OnResize() {
@@ -175,7 +206,7 @@ void FontsAndStylesWindow::SetNumberColumn() { StartListing(AfterListing::kRefre
 void FontsAndStylesWindow::StartListing(AfterListing after) {
   if (Listing()) return;
   try {
-    Desk().SetWaitPointer(true);
+    Wait(true);
     groupedStylesGrid.SetRedraw(false);
     individualStylesGrid.SetRedraw(false);
     // The width comes from the rows there before this run.
@@ -194,7 +225,7 @@ void FontsAndStylesWindow::StartListing(AfterListing after) {
     StepListing();
   } catch (...) {
     folderListing_.reset();
-    Desk().SetWaitPointer(false);
+    Wait(false);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
     ReportCurrentException(u"Styles-BG");
@@ -225,53 +256,72 @@ void FontsAndStylesWindow::StepListing() {
 }
 
 void FontsAndStylesWindow::listingTimer_Timer() {
-  if (!Listing()) {
+  if (folderListing_) {
+    StepListing();
+  } else if (!finishing_.empty()) {
+    RunFinishing(20);
+  } else {
     listingTimer.SetInterval(0);
-    return;
   }
-  StepListing();
+}
+
+// Runs phases for about budgetMs, leaving the rest to the next ticks.
+void FontsAndStylesWindow::RunFinishing(int budgetMs) {
+  const std::int64_t until = NowMs() + budgetMs;
+  while (!finishing_.empty()) {
+    if (NowMs() >= until) {
+      listingTimer.SetInterval(1);
+      return;
+    }
+    const Phase phase = std::move(finishing_.front());
+    finishing_.pop_front();
+    phase();
+  }
+  listingTimer.SetInterval(0);
 }
 
 // The end of a listing run: the lists filled from items (none after an error, when
-// the lists stay as they were), then what the run was started for.
+// the lists stay as they were), then what the run was started for, formatted in
+// phases (RunFinishing) with the grids still not drawn.
 void FontsAndStylesWindow::EndListing(const std::vector<FontFolderItem>* items) {
   listingTimer.SetInterval(0);
   folderListing_.reset();
-  try {
-    if (items) {
-      try {
-        listing_ = ListFontsAndStyles(*items, groupedStylesGrid, individualStylesGrid);
-        multiStyleFontCount_ = listing_.multiStyleFontCount;
-      } catch (...) {
-        ReportCurrentException(u"styles-lfas");
-      }
+  if (items) {
+    try {
+      listing_ = ListFontsAndStyles(*items, groupedStylesGrid, individualStylesGrid);
+      multiStyleFontCount_ = listing_.multiStyleFontCount;
+    } catch (...) {
+      ReportCurrentException(u"styles-lfas");
     }
-    Desk().SetWaitPointer(false);
-    groupedStylesGrid.SetRedraw(true);
-    individualStylesGrid.SetRedraw(true);
-  } catch (...) {
-    Desk().SetWaitPointer(false);
-    groupedStylesGrid.SetRedraw(true);
-    individualStylesGrid.SetRedraw(true);
-    ReportCurrentException(u"Styles-BG");
   }
-  if (afterListing_ == AfterListing::kLoad) {
-    FinishLoad();
-  } else {
-    FinishRefresh();
-  }
+  Wait(false);
+  finishing_ = afterListing_ == AfterListing::kLoad ? LoadPhases() : RefreshPhases();
+  // The tick has filled the lists already: a short start.
+  RunFinishing(5);
 }
 
-void FontsAndStylesWindow::FinishRefresh() {
-  try {
+std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::RefreshPhases() {
+  auto guarded = [this](std::function<void()> body) -> Phase {
+    return [this, body = std::move(body)] {
+      try {
+        body();
+      } catch (...) {
+        finishing_.clear();
+        ReportCurrentException(u"styles-slmc");
+      }
+    };
+  };
+  std::deque<Phase> phases;
+  phases.push_back(guarded([this] { groupedStylesGrid.SetVisible(true); }));
+  for (Phase& phase : FormatPhases()) phases.push_back(guarded(std::move(phase)));
+  phases.push_back(guarded([this] {
+    // A mode chosen while the phases ran gives way to the refreshed Grouped list.
     groupedStylesGrid.SetVisible(true);
-    FormatStylesLists();
     SetStatusPanels();
     MarkMode(1);
     rtbWrap.SetFocus();
-  } catch (...) {
-    ReportCurrentException(u"styles-slmc");
-  }
+  }));
+  return phases;
 }
 
 void FontsAndStylesWindow::SetStatusPanels() {
@@ -360,33 +410,61 @@ void FontsAndStylesWindow::SortByFamily(ui::Grid& grid) {
   ui::GridNumberRows(grid, kColNo, false, 1);
 }
 
-void FontsAndStylesWindow::FormatStylesLists() {
-  try {
-    Desk().SetWaitPointer(true);
+// The lists' widths, heights, order and wrapping. A failing phase draws the grids
+// again and leaves the rest undone (the phases after the formatting still run).
+std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::FormatPhases() {
+  auto skipRest = std::make_shared<bool>(false);
+  auto guarded = [this, skipRest](std::function<void()> body) -> Phase {
+    return [this, skipRest, body = std::move(body)] {
+      if (*skipRest) return;
+      try {
+        body();
+      } catch (...) {
+        *skipRest = true;
+        Wait(false);
+        groupedStylesGrid.SetRedraw(true);
+        individualStylesGrid.SetRedraw(true);
+        ReportCurrentException(u"styles-pbuild");
+      }
+    };
+  };
+  std::deque<Phase> phases;
+  phases.push_back(guarded([this] {
+    Wait(true);
     groupedStylesGrid.SetRedraw(false);
     AutoSizeAndCap(groupedStylesGrid, false);
     FitRowHeights(groupedStylesGrid, kColFileName);
+  }));
+  phases.push_back(guarded([this] {
     SortByFamily(groupedStylesGrid);
     FitRowHeights(groupedStylesGrid, kColFileName);
+  }));
+  phases.push_back(guarded([this] {
     individualStylesGrid.SetRedraw(false);
     AutoSizeAndCap(individualStylesGrid, false);
-    FitRowHeights(individualStylesGrid, kColPreview);
+  }));
+  phases.push_back(guarded([this] { FitRowHeights(individualStylesGrid, kColPreview); }));
+  phases.push_back(guarded([this] {
     SortByFamily(individualStylesGrid);
     ui::GridFormatColumn(individualStylesGrid, kColPreview, 14.0, 14);
-    FitRowHeights(individualStylesGrid, kColPreview);
+  }));
+  phases.push_back(guarded([this] { FitRowHeights(individualStylesGrid, kColPreview); }));
+  phases.push_back(guarded([this] {
     ui::GridStretchLastColumn(groupedStylesGrid);
     ui::GridStretchLastColumn(individualStylesGrid);
     SetStylesListWordWrap(groupedStylesGrid, fileNameColMinWidth_);
+  }));
+  phases.push_back(guarded([this] {
     SetStylesListWordWrap(individualStylesGrid, fileNameColMinWidth_);
     groupedStylesGrid.SetRedraw(true);
     individualStylesGrid.SetRedraw(true);
-    Desk().SetWaitPointer(false);
-  } catch (...) {
-    Desk().SetWaitPointer(false);
-    groupedStylesGrid.SetRedraw(true);
-    individualStylesGrid.SetRedraw(true);
-    ReportCurrentException(u"styles-pbuild");
-  }
+    Wait(false);
+  }));
+  return phases;
+}
+
+void FontsAndStylesWindow::FormatStylesLists() {
+  for (const Phase& phase : FormatPhases()) phase();
 }
 
 void FontsAndStylesWindow::GuardTick(ui::Grid& grid, ui::Timer& timer, int which) {

@@ -2,6 +2,8 @@
 // FontsAndStylesWindow, "Fonts and Styles Info": the font files of the Fonts folder, grouped by
 // family or one row per style, with totals and a refresh in the status bar.
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,8 +53,9 @@ class FontsAndStylesWindow : public ui::Form {
   void sbrInfo_PanelClick(int panel);
   // Starts the listing run; the lists are filled when the listing ends.
   void SetNumberColumn();
-  // Whether the Fonts folder is being listed.
-  bool Listing() const { return folderListing_ != nullptr; }
+  // Whether the Fonts folder is being listed, or the lists made of it formatted: a
+  // refresh asked for meanwhile is ignored.
+  bool Listing() const { return folderListing_ != nullptr || !finishing_.empty(); }
   void listingTimer_Timer();
   void FormatStylesLists();
   void TimerGroup_Timer();
@@ -68,8 +71,13 @@ class FontsAndStylesWindow : public ui::Form {
   void StartListing(AfterListing after);
   void StepListing();
   void EndListing(const std::vector<FontFolderItem>* items);
-  void FinishLoad();
-  void FinishRefresh();
+  using Phase = std::function<void()>;
+  std::deque<Phase> LoadPhases();
+  std::deque<Phase> RefreshPhases();
+  std::deque<Phase> FormatPhases();
+  void RunFinishing(int budgetMs);
+  void RestoreAfterFailure();
+  void Wait(bool on);
   void ConnectHandlers();
   void SizeNumberColumn(ui::Grid& grid);
   void AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum);
@@ -85,6 +93,11 @@ class FontsAndStylesWindow : public ui::Form {
   InventoryResult listing_;
   std::unique_ptr<FontFolderListing> folderListing_;
   AfterListing afterListing_ = AfterListing::kLoad;
+  // What is left of the formatting after a listing (each phase measures many cells):
+  // run within a time budget per tick of listingTimer, the grids not drawn meanwhile.
+  std::deque<Phase> finishing_;
+  // The wait pointers this window has asked for and not yet given back.
+  int waitPointers_ = 0;
 };
 
 void OpenFontsAndStyles();

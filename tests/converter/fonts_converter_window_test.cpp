@@ -339,6 +339,35 @@ TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   EXPECT_EQ(doc.FormatAt(0).font, u"TSCu_Paranar");
 }
 
+// The window answers its messages while a conversion runs; a click on Convert or CQ
+// meanwhile starts no second conversion of the same document.
+TEST_F(ConverterWindowTest, AClickDuringAConversionStartsNoSecondOne) {
+  word::MemoryWord word;
+  ScopedService<word::WordProcessor> useWord(word);
+  const word::CharFormat tscii{u"TSCu_Paranar", u"TSCu_Paranar", true, false, 0, 0, false};
+  word::MemoryDocument& doc = word.Open(u"\u00BE\u00C1\u00A2\u00FA \u00B4\u00D5", tscii);
+  FontsConverterWindow& w = Window();
+  w.Load();
+  w.fromEncodingList.SetListIndex(1);
+  w.legacyFontList.SetListIndex(2);
+  w.unicodeFontList.SetListIndex(2);
+  boxes_.answers = {kIdYes, kIdYes, kIdYes};
+  int pumped = 0;
+  ui::ScopedMessagePump pump([&] {
+    if (pumped++ > 0) return;
+    w.cmdConvert.Click();
+    w.cmdConvertQuotes.Click();
+  });
+  w.cmdConvert_Click();
+  EXPECT_GT(pumped, 0);
+  EXPECT_EQ(boxes_.shown.size(), 1u);  // the one backup warning
+  EXPECT_EQ(doc.Text(), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B92\u0BB0\u0BC1");
+  // Once it has ended, Convert works again.
+  boxes_.answers = {kIdNo};
+  w.cmdConvert_Click();
+  EXPECT_EQ(boxes_.shown.size(), 2u);
+}
+
 // A stored table that cannot be read, or whose rules do not parse, stops the
 // conversion with its reports before the document changes, in both
 // directions and with either way of converting.

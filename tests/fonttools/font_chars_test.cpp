@@ -112,6 +112,39 @@ TEST(FontChars, FillsBothArrangementsWithHeadersTipsAndCount) {
   EXPECT_FALSE(CharacterNumberOfToolTip(u"").has_value());
 }
 
+// What the grid's window is told.
+class CountingPeer : public ui::ControlPeer {
+ public:
+  void ModelChanged(ui::Change) override { ++changes; }
+  int changes = 0;
+};
+
+// The window of a grid of 111,413 rows hears of the fill once, not once per cell,
+// and draws again afterwards; a fill inside a caller's own redraw-off stays quiet.
+TEST(FontChars, FillingTellsTheWindowOnceAndRestoresDrawing) {
+  GridForm form;
+  CountingPeer peer;
+  form.grid.AttachPeer(&peer);
+  const Win1252Tables tables;
+  FontCharLayout layout;
+  std::vector<std::int32_t> cps;
+  for (std::int32_t c = 0x20; c < 0x3000; ++c) cps.push_back(c);
+  cps.push_back(0x10000);
+  layout.Build(cps, false, tables);
+  for (const Arrangement arrangement : {Arrangement::Consolidated, Arrangement::Positional}) {
+    peer.changes = 0;
+    FillCharGrid(form.grid, layout, arrangement, true, u"Arial");
+    EXPECT_TRUE(form.grid.Redraw());
+    EXPECT_LE(peer.changes, 2);
+  }
+  form.grid.SetRedraw(false);
+  peer.changes = 0;
+  FillCharGrid(form.grid, layout, Arrangement::Consolidated, false, u"Arial");
+  EXPECT_FALSE(form.grid.Redraw());
+  EXPECT_EQ(peer.changes, 0);
+  form.grid.AttachPeer(nullptr);
+}
+
 TEST(GlyphLister, FaceNamesAreQuotedOrRefused) {
   SetProgramFolder(u"C:\\Prog");
   EXPECT_EQ(GlyphListerFolder(), u"C:\\Prog\\Kuvo\\kuvoyel\\execs\\Mirlan\\");

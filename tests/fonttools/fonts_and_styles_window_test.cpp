@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "font_fakes.h"
 #include "fonttools/styles_grid_rules.h"
 #include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_msgbox.h"
@@ -112,7 +113,7 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   noto.styles.push_back({u"Noto", u"Bold", u"TrueType", u"C:\\F\\nb.ttf", u"21 KB"});
   folder.items.push_back(noto);
   ScopedService<FontFolderSource> use(folder);
-  testing::FakeMessageBox boxes;
+  kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> quiet(boxes);
   FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
   form.Show();
@@ -159,7 +160,7 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
 class SteppedFolder final : public FontFolderSource {
  public:
   std::vector<FontFolderItem> items;
-  testing::FakeClock* clock = nullptr;
+  kovira::testing::FakeClock* clock = nullptr;
   int listings = 0;
   int steps = 0;
   std::vector<FontFolderItem> Items() override { return items; }
@@ -187,7 +188,7 @@ class SteppedFolder final : public FontFolderSource {
 // at a time on its timer; the lists, totals and modes come when the listing ends.
 TEST(FontsAndStylesWindow, TheFontsFolderIsListedStepByStep) {
   ui::FormRuntime::Get().Reset();
-  testing::FakeClock clock;
+  kovira::testing::FakeClock clock;
   ScopedService<MonotonicClock> useClock(clock);
   SteppedFolder folder;
   folder.clock = &clock;
@@ -195,7 +196,7 @@ TEST(FontsAndStylesWindow, TheFontsFolderIsListedStepByStep) {
   folder.items.push_back({false, {u"Alpha", u"Regular", u"TrueType", u"C:\\F\\a.ttf", u"12 KB"}, {}});
   folder.items.push_back({false, {u"Mu", u"Regular", u"TrueType", u"C:\\F\\m.ttf", u"14 KB"}, {}});
   ScopedService<FontFolderSource> use(folder);
-  testing::FakeMessageBox boxes;
+  kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> quiet(boxes);
   FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
   form.Show();
@@ -223,6 +224,144 @@ TEST(FontsAndStylesWindow, TheFontsFolderIsListedStepByStep) {
   EXPECT_TRUE(form.Listing());
   form.Unload();
   ui::FormRuntime::Get().Reset();
+}
+
+// Measures as the stand-in does, and moves the clock on by 15 ms a measurement while
+// slow is set: the measuring of the lists' cells then outlasts a tick's budget.
+class SlowMeasurer final : public ui::TextMeasurer {
+ public:
+  kovira::testing::FakeClock* clock = nullptr;
+  bool slow = false;
+  ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
+    if (slow) clock->Advance(15);
+    return ui::FixedTextMeasurer().Measure(text, font, wrapWidthTwips);
+  }
+};
+
+struct StylesFixture {
+  kovira::testing::FakeClock clock;
+  ScopedService<MonotonicClock> useClock{clock};
+  SteppedFolder folder;
+  ScopedService<FontFolderSource> useFolder{folder};
+  SlowMeasurer measurer;
+  testing::FakeDesktop desktop;
+  ScopedService<ToolDesktop> useDesktop{desktop};
+  kovira::testing::FakeMessageBox boxes;
+  ScopedService<MessageBoxService> useBoxes{boxes};
+  StylesFixture() {
+    ui::FormRuntime::Get().Reset();
+    folder.clock = &clock;
+    measurer.clock = &clock;
+    ui::SetPlatform({nullptr, &measurer, nullptr, nullptr, nullptr});
+    folder.items.push_back({false, {u"Zeta", u"Regular", u"TrueType", u"C:\\F\\zeta-regular.ttf", u"10 KB"}, {}});
+    FontFolderItem noto{true, {}, {}};
+    noto.styles.push_back({u"Noto", u"Regular", u"TrueType", u"C:\\F\\n.ttf", u"20 KB"});
+    noto.styles.push_back({u"Noto", u"Bold", u"TrueType", u"C:\\F\\nb.ttf", u"21 KB"});
+    folder.items.push_back(noto);
+    folder.items.push_back({false, {u"Alpha", u"Regular", u"TrueType", u"C:\\F\\a.ttf", u"12 KB"}, {}});
+  }
+  ~StylesFixture() {
+    ui::FormRuntime::Get().Reset();
+    ui::SetPlatform({});
+  }
+  // Ticks the listing timer until the window is done; the ticks it took.
+  int TickUntilDone(FontsAndStylesWindow& form) {
+    int ticks = 0;
+    while (form.Listing() && ticks < 100) {
+      form.listingTimer.Tick();
+      ++ticks;
+    }
+    return ticks;
+  }
+  int WaitPointersLeft() const {
+    int left = 0;
+    for (const bool on : desktop.pointer) left += on ? 1 : -1;
+    return left;
+  }
+};
+
+struct ShownLists {
+  std::vector<std::u16string> texts;
+  std::vector<int> sizes;
+  bool operator==(const ShownLists&) const = default;
+};
+
+ShownLists ListsOf(const FontsAndStylesWindow& form) {
+  ShownLists shown;
+  for (const ui::Grid* grid : {&form.groupedStylesGrid, &form.individualStylesGrid}) {
+    for (int r = 0; r < grid->Rows(); ++r) {
+      shown.sizes.push_back(grid->RowHeight(r));
+      for (int c = 0; c < grid->Cols(); ++c) shown.texts.push_back(grid->TextMatrix(r, c));
+    }
+    for (int c = 0; c < grid->Cols(); ++c) shown.sizes.push_back(grid->ColWidth(c));
+  }
+  return shown;
+}
+
+// Formatting the lists measures every cell: where that outlasts a tick's budget the
+// rest goes on at the next ticks, the grids not drawn and a refresh not started
+// meanwhile; the lists come out as they do in one go.
+TEST(FontsAndStylesWindow, SlowFormattingIsSpreadOverTicksWithTheSameLists) {
+  ShownLists inOneGo;
+  {
+    StylesFixture fixture;
+    FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+    form.Show();
+    fixture.TickUntilDone(form);
+    form.sbrInfo.UserPanelClick(3);
+    fixture.TickUntilDone(form);
+    inOneGo = ListsOf(form);
+    EXPECT_EQ(fixture.WaitPointersLeft(), 0);
+  }
+  StylesFixture fixture;
+  FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+  fixture.measurer.slow = true;
+  form.Show();
+  EXPECT_GT(fixture.TickUntilDone(form), 4);
+  fixture.folder.steps = 0;
+  form.sbrInfo.UserPanelClick(3);
+  const int stepsOfTheListing = static_cast<int>(fixture.folder.items.size());
+  for (int tick = 0; tick < stepsOfTheListing && fixture.folder.steps < stepsOfTheListing; ++tick)
+    form.listingTimer.Tick();
+  // The listing is done; its formatting is not.
+  ASSERT_TRUE(form.Listing());
+  EXPECT_TRUE(form.listingTimer.Running());
+  EXPECT_FALSE(form.groupedStylesGrid.Redraw());
+  EXPECT_FALSE(form.individualStylesGrid.Redraw());
+  EXPECT_EQ(fixture.WaitPointersLeft(), 1);
+  form.sbrInfo.UserPanelClick(3);
+  EXPECT_EQ(fixture.folder.listings, 2);  // the load's and the refresh's
+  EXPECT_GT(fixture.TickUntilDone(form), 1);
+  EXPECT_FALSE(form.listingTimer.Running());
+  EXPECT_TRUE(form.groupedStylesGrid.Redraw());
+  EXPECT_TRUE(form.individualStylesGrid.Redraw());
+  EXPECT_EQ(fixture.WaitPointersLeft(), 0);
+  EXPECT_TRUE(ListsOf(form) == inOneGo);
+  EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 3");
+  EXPECT_TRUE(form.mnuGrouped.IsDefault());
+}
+
+// Closing the window while its lists are being formatted stops the formatting:
+// no tick is left to come and no wait pointer stays.
+TEST(FontsAndStylesWindow, ClosingWhileTheListsAreFormattedLeavesNothingBusy) {
+  for (const bool refresh : {false, true}) {
+    StylesFixture fixture;
+    FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+    if (refresh) {
+      form.Show();
+      fixture.TickUntilDone(form);
+      fixture.folder.steps = 0;
+      form.sbrInfo.UserPanelClick(3);
+    } else {
+      form.Show();
+    }
+    fixture.measurer.slow = true;
+    while (fixture.folder.steps < static_cast<int>(fixture.folder.items.size())) form.listingTimer.Tick();
+    ASSERT_TRUE(form.Listing()) << refresh;
+    form.Unload();
+    EXPECT_FALSE(form.listingTimer.Running()) << refresh;
+    EXPECT_EQ(fixture.WaitPointersLeft(), 0) << refresh;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ui/menu.h"
 #include "ui/timer.h"
 #include "win32/ui/peers/control_peers.h"
@@ -18,6 +22,73 @@ namespace {
 
 constexpr UINT kFirstMenuId = 40000;
 int g_exitCode = 0;
+
+// The stall log (KOVIRA_STALL_LOG names its file): every stretch of over 50 ms in which
+// the GUI thread fetched no message, and so answered neither its windows nor its
+// keyboard hook, with the message whose handling it was (a message box's own loop
+// shows as one such stretch). For finding the handlers that hold the thread too long.
+class StallLog {
+ public:
+  static StallLog& Get() {
+    static StallLog log;
+    return log;
+  }
+  void BeforeFetch() {
+    if (!file_) return;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    const long long ms = (now.QuadPart - lastFetch_.QuadPart) * 1000 / frequency_.QuadPart;
+    if (ms > kStallMs) {
+      std::fprintf(file_, "%lld ms in %s\n", ms, (handling_.empty() ? lastHandled_ : handling_.back()).c_str());
+      std::fflush(file_);
+    }
+  }
+  void Fetched() {
+    if (file_) QueryPerformanceCounter(&lastFetch_);
+  }
+  // Handles msg with handle, noting it as the message being handled meanwhile.
+  template <typename Handle>
+  void Handling(const MSG& msg, Handle handle) {
+    if (!file_) {
+      handle();
+      return;
+    }
+    char cls[64] = "";
+    if (msg.hwnd) GetClassNameA(msg.hwnd, cls, sizeof cls);
+    char what[160];
+    std::snprintf(what, sizeof what, "message 0x%04X wParam %lu of %s", msg.message,
+                  static_cast<unsigned long>(msg.wParam), cls);
+    handling_.emplace_back(what);
+    handle();
+    lastHandled_ = handling_.back();
+    handling_.pop_back();
+  }
+
+ private:
+  static constexpr long long kStallMs = 50;
+  StallLog() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"KOVIRA_STALL_LOG", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    file_ = _wfopen(path, L"a");
+    QueryPerformanceFrequency(&frequency_);
+    QueryPerformanceCounter(&lastFetch_);
+  }
+  std::FILE* file_ = nullptr;
+  LARGE_INTEGER frequency_{};
+  LARGE_INTEGER lastFetch_{};
+  std::vector<std::string> handling_;
+  std::string lastHandled_ = "start-up";
+};
+
+// A message fetched by a loop: the dialog keys of its top-level window, or translated and dispatched.
+void DispatchToWindow(MSG& msg) {
+  HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+  if (!top || !IsDialogMessageW(top, &msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
 
 std::unique_ptr<Win32ControlPeer> MakePeer(Win32FormPeer& form, ui::Control& control) {
   using K = ui::ControlKind;
@@ -504,11 +575,7 @@ void Win32FormPeer::RunModal(ui::Form* owner) {
       quit = true;
       break;
     }
-    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (!top || !IsDialogMessageW(top, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    DispatchToWindow(msg);
   }
   if (ownerWindow) {
     EnableWindow(ownerWindow, TRUE);
@@ -620,12 +687,12 @@ void InstallWin32Ui() {
 
 int RunMessageLoop() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (!top || !IsDialogMessageW(top, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+  StallLog& stalls = StallLog::Get();
+  for (;;) {
+    stalls.BeforeFetch();
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
+    stalls.Fetched();
+    stalls.Handling(msg, [&msg] { DispatchToWindow(msg); });
     ui::FormRuntime::Get().ReleaseUnloaded();
   }
   return g_exitCode ? g_exitCode : static_cast<int>(msg.wParam);
@@ -638,16 +705,17 @@ void QuitMessageLoop(int exitCode) {
 
 void PumpMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  StallLog& stalls = StallLog::Get();
+  for (;;) {
+    stalls.BeforeFetch();
+    const BOOL got = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+    stalls.Fetched();
+    if (!got) return;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (!top || !IsDialogMessageW(top, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    stalls.Handling(msg, [&msg] { DispatchToWindow(msg); });
   }
 }
 
