@@ -491,9 +491,11 @@ void Win32FormPeer::ReportSize() {
   RECT outer{}, client{};
   GetWindowRect(hwnd_, &outer);
   GetClientRect(hwnd_, &client);
-  const ui::WindowState state = IsIconic(hwnd_)   ? ui::WindowState::Minimized
-                                : IsZoomed(hwnd_) ? ui::WindowState::Maximized
-                                                  : ui::WindowState::Normal;
+  ui::WindowState state = IsIconic(hwnd_)   ? ui::WindowState::Minimized
+                          : IsZoomed(hwnd_) ? ui::WindowState::Maximized
+                                            : ui::WindowState::Normal;
+  // A hidden window is neither: the form's maximized state waits for Show.
+  if (!IsWindowVisible(hwnd_) && form_.State() == ui::WindowState::Maximized) state = ui::WindowState::Maximized;
   if (state == ui::WindowState::Minimized) return;
   form_.PeerResized(ToTwips(outer.right - outer.left, dpi_), ToTwips(outer.bottom - outer.top, dpi_),
                     ToTwips(client.right, dpi_), ToTwips(client.bottom, dpi_), state);
@@ -514,6 +516,9 @@ void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void Win32FormPeer::ApplyGeometry() {
+  // ShowWindow would also show a hidden window, whose size then reads back as a normal
+  // window's: a hidden form keeps its maximized or minimized state for Show.
+  if (form_.State() != ui::WindowState::Normal && !IsWindowVisible(hwnd_)) return;
   applyingGeometry_ = true;
   if (form_.State() == ui::WindowState::Normal && (IsZoomed(hwnd_) || IsIconic(hwnd_))) ShowWindow(hwnd_, SW_RESTORE);
   if (form_.State() == ui::WindowState::Maximized) {

@@ -136,6 +136,25 @@ TEST_F(Peers, AFormLoadedWithWindowsOnDemandGetsItsWindowWhenShown) {
   FormRuntime::Get().SetExiting(false);
 }
 
+TEST_F(Peers, AHiddenFormSetToMaximizedStaysHiddenUntilShownMaximized) {
+  for (const bool windowOnDemand : {false, true}) {
+    SCOPED_TRACE(windowOnDemand ? "window made when shown" : "window made at the load");
+    FormRuntime::Get().SetWindowsOnDemand(windowOnDemand);
+    auto& holder = TheForm<HolderForm>();
+    FormRuntime::Get().SetWindowsOnDemand(false);
+    holder.SetState(WindowState::Maximized);
+    if (holder.Peer()) EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+    holder.Show();
+    const HWND hwnd = reinterpret_cast<HWND>(holder.Handle());
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(IsZoomed(hwnd));
+    EXPECT_EQ(holder.State(), WindowState::Maximized);
+    FormRuntime::Get().SetExiting(true);
+    holder.Unload();
+    FormRuntime::Get().SetExiting(false);
+  }
+}
+
 TEST_F(Peers, TypedTextReachesTheModelAndCodeTextReachesTheWindow) {
   SetWindowTextW(Hwnd(form.txtInput), L"typed");
   EXPECT_EQ(form.txtInput.Text(), u"typed");
