@@ -2,7 +2,8 @@
 // window, so that the menu bar of that window is read inside its own process
 // (Wine hands menus of other processes to no one), and so that the window's layout
 // is checked with its own fonts and cells. The hook answers one registered message:
-// it writes the menu tree or the layout report into kvprobe's shared memory.
+// it writes the menu tree or the layout report into kvprobe's shared memory, or
+// answers once the window's timers have fired a given number of times.
 #include <windows.h>
 
 #include <string>
@@ -74,7 +75,9 @@ void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
   if (shared) {
     std::wstring out;
     HMENU menu = GetMenu(hwnd);
-    if (ask == kvmenu::kAskLayout) {
+    if (ask == kvmenu::kAskTicks) {
+      out = L"ticked\n";
+    } else if (ask == kvmenu::kAskLayout) {
       out = kvlayout::CheckWindow(hwnd);
     } else if ((ask & 0xFF) == kvmenu::kAskDpiChange) {
       out = ChangeDpi(hwnd, static_cast<int>((ask >> 8) & 0xFFF), static_cast<int>((ask >> 20) & 0xFFF));
@@ -91,15 +94,28 @@ void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
   CloseHandle(mapping);
 }
 
+// A wait for the window's timers: the window, who asked, and how many more WM_TIMERs.
+struct TicksAsked {
+  HWND hwnd = nullptr;
+  DWORD requester = 0;
+  unsigned left = 0;
+};
+TicksAsked g_ticks;
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK KvMenuGetMsgProc(int code, WPARAM wp, LPARAM lp) {
   static const UINT request = RegisterWindowMessageW(kvmenu::kRequestMessage);
   if (code == HC_ACTION && wp == PM_REMOVE) {
     auto* msg = reinterpret_cast<MSG*>(lp);
-    if (msg->message == request) {
+    if (msg->message == request && (msg->lParam & 0xFF) == kvmenu::kAskTicks) {
+      g_ticks = {msg->hwnd, static_cast<DWORD>(msg->wParam), static_cast<unsigned>((msg->lParam >> 8) & 0xFFFF)};
+      msg->message = WM_NULL;
+    } else if (msg->message == request) {
       Answer(msg->hwnd, static_cast<DWORD>(msg->wParam), msg->lParam);
       msg->message = WM_NULL;
+    } else if (msg->message == WM_TIMER && g_ticks.left > 0 && msg->hwnd == g_ticks.hwnd && --g_ticks.left == 0) {
+      Answer(g_ticks.hwnd, g_ticks.requester, kvmenu::kAskTicks);
     }
   }
   return CallNextHookEx(nullptr, code, wp, lp);

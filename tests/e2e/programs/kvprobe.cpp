@@ -32,6 +32,7 @@
 //                                           shown or not, in creation order) is MIN to MAX characters long;
 //                                           prints the last length
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
+//   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
 //                                           with its own font (statics, buttons, tabs, grid cells): prints
 //                                           the findings (kvlayout.h) and exits 1 when there is any
@@ -628,6 +629,14 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring answer;
     if (!AskHook(w, ParseMs(argc, argv, 5, 10000), ask, answer)) return Fail(L"the DPI change was not taken", argv[2]);
     WriteUtf8(answer);
+    return 0;
+  }
+  if (cmd == L"wait-ticks" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    const LPARAM ask = kvmenu::kAskTicks | (static_cast<LPARAM>(wcstoul(argv[3], nullptr, 10) & 0xFFFF) << 8);
+    std::wstring answer;
+    if (!AskHook(w, ParseMs(argc, argv, 4, 10000), ask, answer)) return Fail(L"its timers did not fire", argv[2]);
     return 0;
   }
   if (cmd == L"layout-check" && argc >= 3) {

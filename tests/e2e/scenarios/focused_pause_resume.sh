@@ -39,6 +39,9 @@ other_xid=$(wait_window "$OTHER_TITLE")
 start_target
 
 step "'Hook the Typing Window' ties typing to the target, where it converts"
+# The program learns which application was last in front from its main window's watch
+# timer: the option is clicked once that timer has run with the target in front.
+probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
 read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
