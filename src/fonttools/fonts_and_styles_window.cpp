@@ -118,17 +118,25 @@ void FontsAndStylesWindow::RestoreAfterFailure() {
   individualStylesGrid.SetRedraw(true);
 }
 
-std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::LoadPhases() {
-  auto guarded = [this](std::function<void()> body) -> Phase {
-    return [this, body = std::move(body)] {
-      try {
-        body();
-      } catch (...) {
+// A phase whose failure is reported with the tag and ends the rest of the formatting;
+// after the load's phases the grids are drawn again and the wait pointer goes too.
+FontsAndStylesWindow::Phase FontsAndStylesWindow::Guarded(Phase body, const char16_t* tag, bool restoreAfterFailure) {
+  return [this, body = std::move(body), tag, restoreAfterFailure] {
+    try {
+      body();
+    } catch (...) {
+      if (restoreAfterFailure) {
         RestoreAfterFailure();
-        ReportCurrentException(u"styles-Load");
+      } else {
+        finishing_.clear();
       }
-    };
+      ReportCurrentException(tag);
+    }
   };
+}
+
+std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::LoadPhases() {
+  auto guarded = [this](Phase body) { return Guarded(std::move(body), u"styles-Load", true); };
   std::deque<Phase> phases;
   phases.push_back(guarded([this] {
     SetStatusPanels();
@@ -301,16 +309,7 @@ void FontsAndStylesWindow::EndListing(const std::vector<FontFolderItem>* items) 
 }
 
 std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::RefreshPhases() {
-  auto guarded = [this](std::function<void()> body) -> Phase {
-    return [this, body = std::move(body)] {
-      try {
-        body();
-      } catch (...) {
-        finishing_.clear();
-        ReportCurrentException(u"styles-slmc");
-      }
-    };
-  };
+  auto guarded = [this](Phase body) { return Guarded(std::move(body), u"styles-slmc", false); };
   std::deque<Phase> phases;
   phases.push_back(guarded([this] { groupedStylesGrid.SetVisible(true); }));
   for (Phase& phase : FormatPhases()) phases.push_back(guarded(std::move(phase)));

@@ -72,6 +72,7 @@ class FontsAndStylesWindow : public ui::Form {
   void StepListing();
   void EndListing(const std::vector<FontFolderItem>* items);
   using Phase = std::function<void()>;
+  Phase Guarded(Phase body, const char16_t* tag, bool restoreAfterFailure);
   std::deque<Phase> LoadPhases();
   std::deque<Phase> RefreshPhases();
   std::deque<Phase> FormatPhases();
