@@ -42,15 +42,34 @@ kv_start_wm() {
   [ "${KV_WINDOW_MANAGER:-openbox}" = none ] && { kv_log "xvfb: no window manager (KV_WINDOW_MANAGER=none)"; return 0; }
   command -v openbox >/dev/null || kv_die "window manager" "openbox is not installed (run scripts/setup.sh)"
   command -v xprop >/dev/null || kv_die "window manager" "xprop is not installed (run scripts/setup.sh)"
-  openbox --sm-disable --config-file "$KOVIRA_ROOT/scripts/lib/openbox-rc.xml" </dev/null >/dev/null 2>&1 &
-  KV_WM_PID=$!
+  local log try
+  log="$(mktemp)"
+  # openbox has once ended right at its start on a busy machine, the reason unseen:
+  # what it says goes to the log, and it has a second start.
+  for try in 1 2; do
+    openbox --sm-disable --config-file "$KOVIRA_ROOT/scripts/lib/openbox-rc.xml" </dev/null >"$log" 2>&1 &
+    KV_WM_PID=$!
+    if kv_wait_wm_ready; then
+      rm -f "$log"
+      kv_log "xvfb: window manager openbox (pid $KV_WM_PID)"
+      return 0
+    fi
+    kv_log "xvfb: openbox ended at its start (try $try): $(tr '\n' ' ' <"$log")"
+  done
+  rm -f "$log"
+  kv_stop_xvfb
+  kv_die "window manager" "openbox ended at its start twice"
+}
+
+# kv_wait_wm_ready: true once the window manager KV_WM_PID has announced itself on the
+# root window; false when it ended before.
+kv_wait_wm_ready() {
   local deadline=$((SECONDS + 20))
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
-    kill -0 "$KV_WM_PID" 2>/dev/null || { KV_WM_PID=""; kv_stop_xvfb; kv_die "window manager" "openbox ended at its start"; }
+    kill -0 "$KV_WM_PID" 2>/dev/null || { wait "$KV_WM_PID" 2>/dev/null || true; KV_WM_PID=""; return 1; }
     [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within 20 s"; }
     sleep 0.05
   done
-  kv_log "xvfb: window manager openbox (pid $KV_WM_PID)"
 }
 
 kv_stop_wm() {
