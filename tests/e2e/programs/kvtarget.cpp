@@ -123,28 +123,27 @@ class Receipts {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
-  const wchar_t* title = (cmd && *cmd) ? cmd : L"Kovira Test Target";
+namespace {
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC proc, LPCWSTR cursor, const wchar_t* name) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = TargetProc;
+  wc.lpfnWndProc = proc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = LoadCursorW(nullptr, cursor);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClass;
+  wc.lpszClassName = name;
   RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR cmd, int) {
+  const wchar_t* title = (cmd && *cmd) ? cmd : L"Kovira Test Target";
+  RegisterWindowClass(instance, TargetProc, IDC_ARROW, kClass);
   Receipts receipts;
   g_plainText = receipts.On();
-  if (g_plainText) {
-    WNDCLASSEXW plain{};
-    plain.cbSize = sizeof(plain);
-    plain.lpfnWndProc = PlainTextProc;
-    plain.hInstance = instance;
-    plain.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    plain.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    plain.lpszClassName = kPlainTextClass;
-    RegisterClassExW(&plain);
-  }
+  if (g_plainText) RegisterWindowClass(instance, PlainTextProc, IDC_IBEAM, kPlainTextClass);
   HWND hwnd = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 100, 500, 300, nullptr, nullptr,
                               instance, nullptr);
   if (!hwnd) return 1;
