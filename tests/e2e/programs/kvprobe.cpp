@@ -20,8 +20,6 @@
 //                                           CLASS (no activation: the foreground stays where it is)
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
 //   kvprobe wait-exists TITLE [MS]          wait until a top-level window TITLE exists
-//   kvprobe wait-answers TITLE [MS]         wait until the window's thread answers a sent message
-//                                           within 50 ms (it is not inside a long handler)
 //   kvprobe wait-contains TITLE TEXT [MS]   wait until the edit text of TITLE holds TEXT
 //   kvprobe wait-menu TITLE PATH [MS]       wait until the window's menu has an item PATH
 //   kvprobe wait-text TITLE FILE [MS]       wait until the edit text equals FILE's UTF-8 text; prints the last text
@@ -494,17 +492,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"wait-exists" && argc >= 3) {
     if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return FindTopLevel(argv[2]) != nullptr; })) return 0;
     return Fail(L"no window in time", argv[2]);
-  }
-  if (cmd == L"wait-answers" && argc >= 3) {
-    // A thread that answers a sent message at once is between two messages: it is not
-    // inside a long handler, so its hooks are called as keys come.
-    const auto answers = [&] {
-      DWORD_PTR result = 0;
-      HWND w = FindTopLevel(argv[2]);
-      return w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result);
-    };
-    if (WaitUntil(DeadlineOf(argc, argv, 3), answers, 20)) return 0;
-    return Fail(L"the window's thread did not answer in time", argv[2]);
   }
   if (cmd == L"wait-contains" && argc >= 4) {
     std::wstring got;
