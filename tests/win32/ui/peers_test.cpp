@@ -481,6 +481,7 @@ TEST_F(Peers, TheAnimationStepsOnlyWhileThePictureIsShown) {
 // A clickable picture is a tab stop; the mouse and Enter click it, and it says where
 // the mouse went in twips.
 TEST_F(Peers, AClickablePictureTakesTheMouseAndTheKeyboard) {
+  form.Show();  // its click handler is connected by its load handler, after its window was made
   HWND logo = Hwnd(form.picLogo);
   EXPECT_TRUE(GetWindowLongW(logo, GWL_STYLE) & WS_TABSTOP);
   EXPECT_FALSE(GetWindowLongW(Hwnd(form.picHelp), GWL_STYLE) & WS_TABSTOP);

@@ -62,7 +62,13 @@ class PicturePeer : public Win32ControlPeer {
     Win32ControlPeer::ModelChanged(what);
     if (what == ui::Change::Visibility || what == ui::Change::Items) UpdateClock();
   }
-  void FormVisibilityChanged() override { UpdateClock(); }
+  // Handlers are connected by the time a form shows (its load handler may connect them
+  // after its windows were made): the tab stop follows the click handler then.
+  void FormVisibilityChanged() override {
+    if (!hwnd_) return;
+    ApplyOther();
+    UpdateClock();
+  }
   void DpiChanged() override {
     Win32ControlPeer::DpiChanged();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
