@@ -150,7 +150,12 @@ class Checker {
  private:
   static BOOL CALLBACK Visit(HWND child, LPARAM lp) {
     auto* self = reinterpret_cast<Checker*>(lp);
-    if (GetParent(child) == self->top_ && IsWindowVisible(child)) self->Check(child);
+    if (GetParent(child) != self->top_) return TRUE;
+    if (IsWindowVisible(child)) {
+      self->Check(child);
+    } else if (ClassOf(child) == L"kovirapicture") {
+      self->HiddenPicture(child);
+    }
     return TRUE;
   }
 
@@ -288,6 +293,15 @@ class Checker {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
       }
     }
+  }
+
+  // A hidden picture is not checked; what it says shows whether its animation runs.
+  void HiddenPicture(HWND picture) {
+    static const UINT message = RegisterWindowMessageW(kovira::win32::kPictureViewMessage);
+    kovira::win32::PictureView view{};
+    if (!SendMessageW(picture, message, 0, reinterpret_cast<LPARAM>(&view))) return;
+    out_ += L"HIDDENPICTURE " + Quoted(view.resource) + L" frame " + Num(view.frame) + L"/" + Num(view.frameCount) +
+            L" stepped " + Num(view.framesStepped) + L"\n";
   }
 
   // A picture's image lies inside its window, and on a screen its artwork was drawn

@@ -18,6 +18,7 @@ namespace kvlayout {
 //   PICTURE "<picture>" image WxH at X,Y in WxH made for D dpi [resampled] [stretched]
 //     clickable 0|1 frame F/N stepped S centre X,Y   what a picture shows (information;
 //     the centre in screen coordinates)
+//   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
 //   checked <n> controls, <m> grid cells, <k> findings
 std::wstring CheckWindow(HWND top);
 

@@ -35,7 +35,7 @@ picture_line() {
 }
 
 # stepped LINE: the frames the picture's animation has stepped through.
-stepped() { sed -n 's/.* stepped \([0-9]*\) .*/\1/p' <<<"$1"; }
+stepped() { sed -n 's/.* stepped \([0-9]*\).*/\1/p' <<<"$1"; }
 
 # click_picture TITLE RESOURCE: a left click at the centre of the shown picture.
 click_picture() {
@@ -85,10 +85,15 @@ step "main window: Enter on the typing picture opens the page too (keyboard user
 probe post-keys "$MAIN_TITLE" KoviraPicture 0D >/dev/null || fail "could not press Enter on a picture"
 expect_opened "${SITE}kovira-pp/direct-typing"
 
-step "main window: within 10 s the motto's logo takes the typing picture's place, animated"
+step "main window: within 10 s the motto's logo takes the typing picture's place; it opens the motto page"
 line=$(picture_line "$MAIN_TITLE" KVLOGOANIM 15)
+# At once: the motto shows for 10 s.
+click_picture "$MAIN_TITLE" KVLOGOANIM
+expect_opened "${SITE}motto"
 picture_line "$MAIN_TITLE" KVMOTTO >/dev/null
 pictures "$MAIN_TITLE" | grep -q '"KVTYPER"' && fail "the typing picture still shows beside the logo"
+
+step "main window: the logo is animated"
 first=$(stepped "$line")
 deadline=$((SECONDS + 10))
 until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM)")" -gt "$((first + 2))" ]; do
@@ -98,20 +103,26 @@ done
 window_shot "$xid" "$KV_SCENARIO.main-motto"
 
 step "main window: the logo stands still while another page is shown"
-# The layout check lists only shown pictures: the logo's count is read on the LFKs page
-# before and after 20 ticks of the main window's timers (2 s of its 100 ms watch), in
-# which the logo, shown, steps ten frames.
-before=$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 2)")
+# Its count of frames, read twice while its page is hidden, 20 ticks of the main
+# window's timers apart (2 s of its 100 ms watch, in which the logo, shown, steps ten).
+hidden_stepped() {
+  stepped "$(probe layout-check "$MAIN_TITLE" | grep -E '^HIDDENPICTURE "KVLOGOANIM[0-9]"')"
+}
 probe tab-select "$MAIN_TITLE" 1 >/dev/null || fail "could not choose another tab"
+before=$(hidden_stepped)
+[ -n "$before" ] || fail "the logo is not among the hidden pictures: $(probe layout-check "$MAIN_TITLE" | grep PICTURE)"
 probe wait-ticks "$MAIN_TITLE" 20 >/dev/null || fail "the main window's timers do not fire"
+after=$(hidden_stepped)
+[ "$after" = "$before" ] || fail "the logo stepped from frame count $before to $after while its page was hidden"
+step "  no frame stepped while hidden ($before before, $after after)"
 probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "could not choose the LFKs tab"
-after=$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 2)")
-[ $((after - before)) -le 2 ] || fail "the logo stepped $((after - before)) frames while its page was hidden"
-step "  $((after - before)) frames stepped while hidden"
-
-step "main window: the logo opens the motto page"
-click_picture "$MAIN_TITLE" KVLOGOANIM
-expect_opened "${SITE}motto"
+deadline=$((SECONDS + 10))
+# (The motto may have given way to the version meanwhile: the logo then comes back with it.)
+deadline=$((SECONDS + 12))
+until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 12)")" -gt "$after" ]; do
+  [ $SECONDS -ge $deadline ] && fail "the logo does not animate again once its page is shown"
+  sleep 0.2
+done
 
 step "about box: the logo opens the maker's site"
 about=$(open_from_menu "About Kovira" "Help|About Kovira") || fail "no about box"
