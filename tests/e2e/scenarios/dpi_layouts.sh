@@ -175,4 +175,5 @@ if [ -s "$FINDINGS" ]; then
   cat "$FINDINGS" >&2
   fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"
 fi
-step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts"
+step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts," \
+  "every picture is whole and drawn from its artwork for that dpi"
