@@ -11,14 +11,7 @@ trap 'kv_cleanup; remove_install' EXIT
 
 SITE="https://www.kovira.example/"
 OPENED="$KV_TMP/opened.txt"
-: >"$OPENED"
-
-# The prefix's web browser: every address the shell opens is written down.
-for scheme in http https; do
-  "$KV_WINE" reg add "HKCR\\$scheme\\shell\\open\\command" /ve /f \
-    /d "\"$(win_path "$KV_BIN/kvprobe.exe")\" record-open \"$(win_path "$OPENED")\" \"%1\"" >/dev/null 2>&1 ||
-    fail "could not make kvprobe the web browser"
-done
+record_shell_opens "$OPENED"
 
 # pictures TITLE: the PICTURE lines of the window's layout check (the shown pictures).
 pictures() { probe layout-check "$1" | grep '^PICTURE ' || true; }
