@@ -51,13 +51,15 @@ expect_tamil() {
 }
 
 # expect_pictures NAME RESOURCE...: the layout report NAME shows each picture, drawn
-# for the screen's DPI (the check reports any that is cut or scaled).
+# for the screen's DPI (the check reports any that is cut or scaled); at a DPI that has
+# no artwork of its own (KV_DPIS="120"), scaled from another.
 expect_pictures() {
-  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" resource line
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" resource line made="made for $DPI dpi"
+  case "$DPI" in 96 | 144 | 192) ;; *) made="made for [0-9]+ dpi resampled" ;; esac
   shift
   for resource in "$@"; do
-    line=$(grep -E "^PICTURE \"$resource\" .* made for $DPI dpi" "$report" | head -1) ||
-      fail "no picture $resource for $DPI dpi in $report: $(grep '^PICTURE' "$report")"
+    line=$(grep -E "^PICTURE \"$resource\" .* $made" "$report" | head -1) ||
+      fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
     step "$DPI dpi: $line"
   done
 }
