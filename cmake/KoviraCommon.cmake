@@ -47,6 +47,16 @@ function(kovira_native_test name)
   endif()
 endfunction()
 
+# kovira_generated_files_test(name GENERATOR): the files a generator under tools/ writes
+# are in the tree as it would write them (GENERATOR --check, a Python program).
+function(kovira_generated_files_test name generator)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${generator} --check)
+    set_tests_properties(${name} PROPERTIES LABELS native)
+  endif()
+endfunction()
+
 # kovira_windows_test(name SOURCES... LIBS ...): a GoogleTest program, run under Wine.
 function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

@@ -178,9 +178,12 @@ void FontsConverterWindow::Layout() {
   lblLove1.Move(3600, 6480, 2280, 255);
   lblwNuvopelar.Move(6000, 6360, 3840, 300);
   lblwNuvopelar.SetWordWrap(false);
-  picKovira1.Move(120, 5120, 1080, 300);
-  picKovira1Logo.Move(1260, 5120, 1080, 300);
-  picKovira2Logo.Move(2400, 5120, 1080, 300);
+  // The logos at their own size, 72 x 26 pixels at 96 dpi, with a pixel to spare for
+  // the rounding at other scales.
+  picKovira1.Move(120, 5080, 1080, 420);
+  picKovira1Logo.Move(1260, 5080, 1080, 420);
+  picKovira2Logo.Move(2400, 5080, 1080, 420);
+  for (ui::Picture* logo : {&picKovira1, &picKovira1Logo, &picKovira2Logo}) logo->SetImage(u"KVLOGOTINY");
   lblLove0.SetCaption(u"Love is God");
   lblLove1.SetCaption(u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD");
 }

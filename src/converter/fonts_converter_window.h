@@ -14,6 +14,7 @@
 #include "ui/form.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
+#include "ui/picture.h"
 
 namespace kovira::converter {
 
@@ -77,9 +78,9 @@ class FontsConverterWindow : public ui::Form {
   ui::Label lblLove1{*this, u"lblLove", {}, 1};
   ui::Label lblwNuvopelar{*this, u"lblwNuvopelar"};
   // The logo pictures; each opens the about box.
-  ui::LinkLabel picKovira1Logo{*this, u"picKovira", u"Kovira++", 1};
-  ui::LinkLabel picKovira2Logo{*this, u"picKovira", u"Kovira++", 2};
-  ui::LinkLabel picKovira1{*this, u"picKovira1", u"Kovira++"};
+  ui::Picture picKovira1Logo{*this, u"picKovira", 1};
+  ui::Picture picKovira2Logo{*this, u"picKovira", 2};
+  ui::Picture picKovira1{*this, u"picKovira1"};
   ui::MenuItem mnuKovira{*this, u"mnuKovira", u"Kovira (kovira.example)"};
   ui::MenuItem mnuUniqueSince2K{*this, u"mnuUniqueSince2K", u"Unique . Since 2000"};
   ui::MenuItem mnuAll{*this, u"mnuAll", u"Free . Simple . Fast . Light . Portable . Reliable . Friendly"};

@@ -241,6 +241,37 @@ void MainWindow::BuildToolsAndTabs() {
   }
   TabLink(22).SetWordWrap(true);
   TabLink(22).Move(240, 240, 9600, 3000);
+  BuildPictures();
+}
+
+// Right of the top-tool row, each at its artwork's own size (pixels at 96 dpi: the
+// typing picture 152 x 48, the logo 104 x 38, the motto 40 x 40, the keyboard and the
+// help 48 x 48); the logo and the motto take the typing picture's place in turn.
+void MainWindow::BuildPictures() {
+  ui::Frame& lfks = *tabPages[0];
+  struct Place {
+    ui::Picture& picture;
+    int left, top, width, height;
+  };
+  for (const Place& p : {Place{imgDirectTyper1, 6240, 120, 2280, 720}, Place{picKovira, 6240, 195, 1560, 570},
+                         Place{picHide, 7920, 180, 600, 600}, Place{imgDirectTyper0, 8640, 120, 720, 720},
+                         Place{imgHelp, 9480, 120, 720, 720}}) {
+    p.picture.SetContainer(&lfks);
+    p.picture.Move(p.left, p.top, p.width, p.height);
+  }
+  imgDirectTyper0.SetImage(u"KVTYPERKEY");
+  imgDirectTyper1.SetImage(u"KVTYPER");
+  picKovira.SetFrames({u"KVLOGOANIM1", u"KVLOGOANIM2", u"KVLOGOANIM3", u"KVLOGOANIM4", u"KVLOGOANIM5", u"KVLOGOANIM6"},
+                      kLogoFrameMs);
+  picHide.SetImage(u"KVMOTTO");
+  imgHelp.SetImage(u"KVHELP");
+  ShowMottoPictures(false);  // the load shows the version first
+}
+
+void MainWindow::ShowMottoPictures(bool motto) {
+  imgDirectTyper1.SetVisible(!motto);
+  picHide.SetVisible(motto);
+  picKovira.SetVisible(motto);
 }
 
 void MainWindow::ConnectToolsAndTabs() {
@@ -272,6 +303,11 @@ void MainWindow::ConnectToolsAndTabs() {
   for (ui::Label* motto : {&lblwNuvopelar1, &lblwNuvopelar2}) {
     motto->onClick.Connect(guarded([] { OpenMakerPage(u"motto"); }));
   }
+  for (ui::Picture* typer : {&imgDirectTyper0, &imgDirectTyper1}) {
+    typer->onClick.Connect(guarded([] { OpenMakerPage(kTypingPagePath); }));
+  }
+  imgHelp.onClick.Connect(guarded([this] { HelpMenuClick(1); }));
+  picKovira.onClick.Connect(guarded([] { OpenMakerPage(u"motto"); }));
   for (int i = 1; i <= static_cast<int>(rtbEditorHelpEtc.size()); ++i) {
     ui::RichTextBox& box = HelpBox(i);
     box.onLink.Connect([&box](int message, int start, int end) {

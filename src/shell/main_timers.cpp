@@ -323,6 +323,7 @@ void MainWindow::mottoTimer_Timer() {
       lblwNuvopelar1.SetCaption(u"Long live Tamil!");
       lblwNuvopelar2.SetCaption(u"Love is God");
     }
+    ShowMottoPictures(mottoNext);
   } catch (...) {
   }
   RefreshWordProcessIds();

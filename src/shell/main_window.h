@@ -16,6 +16,7 @@
 #include "ui/grid.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
+#include "ui/picture.h"
 #include "ui/timer.h"
 #include "shell/main_timers.h"
 
@@ -152,6 +153,15 @@ class MainWindow : public ui::Form {
   ui::Frame fraTypingOptions{*this, u"fraTypingOptions", u"Typing Options"};
   ui::Label lblwNuvopelar1{*this, u"lblwNuvopelar", {}, 1};
   ui::Label lblwNuvopelar2{*this, u"lblwNuvopelar", {}, 2};
+  // The pictures at the top of the LFKs page: the typing pictures open the program's
+  // typing page, the help picture its home page, the animated logo the motto page.
+  // mottoTimer shows imgDirectTyper(1) with the version, the logo and the motto
+  // picture picHide with the motto.
+  ui::Picture imgDirectTyper0{*this, u"imgDirectTyper", 0};
+  ui::Picture imgDirectTyper1{*this, u"imgDirectTyper", 1};
+  ui::Picture picKovira{*this, u"picKovira"};
+  ui::Picture picHide{*this, u"picHide"};
+  ui::Picture imgHelp{*this, u"imgHelp"};
   ui::Label labwTopTool{*this, u"labwTopTool"};
   ui::ComboBox cmbTopTools{*this, u"cmbTopTools"};
   ui::CommandButton cmdTopTool{*this, u"cmdTopTool", u"Open"};
@@ -257,7 +267,10 @@ class MainWindow : public ui::Form {
   void mainTabs_Click();
   // timers, tools, tabs
   void BuildToolsAndTabs();
+  void BuildPictures();
   void ConnectToolsAndTabs();
+  // The version phase of mottoTimer shows the typing picture, the motto phase the logo.
+  void ShowMottoPictures(bool motto);
   void CloseOtherFormsForTool();
   void cmbTopTools_Click();
   void cmdTopTool_Click();

@@ -30,7 +30,8 @@ enum class ControlKind {
   ProgressBar,
   StatusBar,
   MenuItem,
-  Timer
+  Timer,
+  Picture
 };
 
 // What changed in a model, so that its peer updates only that.

@@ -125,7 +125,7 @@ TEST_F(ConverterWindowTest, TheLogoPicturesCarryTheTitleAndOpenTheAboutBox) {
   w.Load();
   int aboutShown = 0;
   ui::FormRuntime::Get().modalDriver = [&](ui::Form& form) { aboutShown += form.Name() == u"frmAbout"; };
-  for (ui::LinkLabel* picture : {&w.picKovira1Logo, &w.picKovira2Logo, &w.picKovira1}) picture->UserClick();
+  for (ui::Picture* picture : {&w.picKovira1Logo, &w.picKovira2Logo, &w.picKovira1}) picture->UserClick();
   ui::FormRuntime::Get().modalDriver = nullptr;
   EXPECT_EQ(aboutShown, 3);
   EXPECT_EQ(w.picKovira1Logo.ToolTipText().rfind(u"Kovira - A MultiLingual", 0), 0u);

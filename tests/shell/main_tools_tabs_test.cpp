@@ -9,6 +9,7 @@
 
 #include "shared/data_folders.h"
 #include "shared/rich_text.h"
+#include "shared/site.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
@@ -262,6 +263,57 @@ TEST_F(ToolsTabsTest, LinkLabelsOpenTheirPagesInOrder) {
   }
   EXPECT_TRUE(TabLinkPages(0).empty());
   EXPECT_TRUE(TabLinkPages(23).empty());
+}
+
+// Each picture of the LFKs page opens its page, as the help menu's home page item does
+// for the help picture; the motto logo opens the page the motto labels open.
+TEST_F(ToolsTabsTest, PicturesOpenTheirPages) {
+  MainWindow& main = Main();
+  main.mniHelpHome.Click();
+  main.lblwNuvopelar1.UserClick();
+  const auto menuAndLabel = Opened();
+  ASSERT_EQ(menuAndLabel.size(), 2u);
+  shell.calls.clear();
+  struct Case {
+    ui::Picture& picture;
+    std::u16string page;
+  };
+  const std::u16string typingPage = MakerPageUrl(kTypingPagePath);
+  for (const Case& c : {Case{main.imgDirectTyper0, typingPage}, Case{main.imgDirectTyper1, typingPage},
+                        Case{main.imgHelp, menuAndLabel[0]}, Case{main.picKovira, menuAndLabel[1]}}) {
+    shell.calls.clear();
+    EXPECT_TRUE(c.picture.Clickable()) << Utf16ToUtf8(c.picture.Name());
+    c.picture.UserClick();
+    EXPECT_EQ(Opened(), std::vector<std::u16string>{c.page}) << Utf16ToUtf8(c.picture.Name());
+  }
+  EXPECT_FALSE(main.picHide.Clickable()) << "the motto picture only shows the motto";
+}
+
+// The version phase shows the typing picture; the motto phase the logo, animated only
+// while its page is shown, and the motto picture.
+TEST_F(ToolsTabsTest, TheMottoTimerSwapsThePicturesWithTheTexts) {
+  MainWindow& main = Main();
+  main.mnuVerDate.SetCaption(u"    V 1.2.3  Nov 2023");
+  main.Show();
+  auto shown = [&main] {
+    return std::vector<bool>{main.imgDirectTyper1.ShownNow(), main.picKovira.ShownNow(), main.picHide.ShownNow()};
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+  main.mottoTimer.Tick();
+  EXPECT_EQ(TrimSpaces(main.mnuVerDate.Caption()), u"Pond is Light");
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, true}));
+  ASSERT_TRUE(main.picKovira.Animated());
+  main.picKovira.AdvanceFrame();
+  EXPECT_EQ(main.picKovira.FrameIndex(), 1);
+  main.SelectTab(u"Help");  // the LFKs page goes: the logo stands still
+  main.picKovira.AdvanceFrame();
+  EXPECT_EQ(main.picKovira.FrameIndex(), 1);
+  main.SelectTab(u"LFKs");
+  main.mottoTimer.Tick();
+  EXPECT_EQ(TrimSpaces(main.mnuVerDate.Caption()).substr(0, 1), u"V");
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(main.imgDirectTyper0.ShownNow()) << "the keyboard picture stays";
+  EXPECT_TRUE(main.imgHelp.ShownNow());
 }
 
 TEST(RichTextLinks, OnlyWebAddressesAreOpened) {

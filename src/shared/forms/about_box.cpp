@@ -18,23 +18,21 @@ constexpr int kHoverLook = 4;
 AboutBox::AboutBox() : Form(u"frmAbout", u"About Kovira") {
   SetBorderStyle(ui::FormBorder::FixedDialog);
   SetHidesOnClose(true);
-  Move(0, 0, 7800, 4900);
+  Move(0, 0, 7800, 5500);
   Layout();
   ConnectHandlers();
 }
 
 void AboutBox::Layout() {
-  pic1.Move(240, 240, 7200, 420);
-  pic1.SetCaption(u"Kovira++");
-  pic1.SetAlignment(ui::TextAlign::Center);
-  pic1.SetFont({u"Tahoma", 16, true});
-  pic1.SetForeColor(ui::Rgb(0, 0, 160));
-  lblAbout.Move(240, 780, 7200, 1300);
+  // The logo at its own size (160 x 56 pixels at 96 dpi), centred above the texts.
+  pic1.Move(2640, 180, 2520, 900);
+  pic1.SetImage(u"KVLOGO");
+  lblAbout.Move(240, 1260, 7200, 1300);
   lblAbout.SetAlignment(ui::TextAlign::Center);
-  lblFree.Move(240, 2160, 7200, 1500);
+  lblFree.Move(240, 2640, 7200, 1500);
   lblFree.SetAlignment(ui::TextAlign::Center);
-  lblwGodIsGreat.Move(1200, 3900, 2400, 300);
-  lblwSince2K.Move(4200, 3900, 2400, 300);
+  lblwGodIsGreat.Move(1200, 4380, 2400, 300);
+  lblwSince2K.Move(4200, 4380, 2400, 300);
   sys1.SetVisible(false);  // a service of the form, never shown
 }
 

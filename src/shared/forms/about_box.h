@@ -5,6 +5,7 @@
 // loads it hidden first.
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/picture.h"
 
 namespace kovira::forms {
 
@@ -12,7 +13,7 @@ class AboutBox : public ui::Form {
  public:
   AboutBox();
 
-  ui::Label pic1{*this, u"pic1"};  // the logo: a picture that opens the maker's site
+  ui::Picture pic1{*this, u"pic1"};  // the logo: opens the maker's site
   ui::Label lblAbout{*this, u"lblAbout"};
   ui::Label lblFree{*this, u"lblFree"};
   ui::LinkLabel lblwGodIsGreat{*this, u"lblwGodIsGreat", u"God is Great"};

@@ -35,10 +35,8 @@ ColouriserWindow::ColouriserWindow()
 }
 
 void ColouriserWindow::Layout() {
-  imgColorizer.Move(120, 120, 480, 480);
-  imgColorizer.SetCaption(u"\u0B9C\u2082");
-  imgColorizer.SetFont({u"Arial", 16, true});
-  imgColorizer.SetForeColor(ui::Rgb(192, 0, 0));
+  imgColorizer.Move(120, 120, 480, 480);  // 32 x 32 pixels at 96 dpi
+  imgColorizer.SetImage(u"KVCOLORIZER");
   cmdColorize.Move(720, 120, 4290, 495);
   cmdAbout.Move(5160, 120, 855, 495);
   fraColorMode.Move(120, 840, 4860, 735);

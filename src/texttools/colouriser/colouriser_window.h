@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
+#include "ui/picture.h"
 
 namespace kovira::texttools {
 
@@ -23,7 +24,7 @@ class ColouriserWindow : public ui::Form {
  public:
   ColouriserWindow();
 
-  ui::Label imgColorizer{*this, u"imgColorizer"};
+  ui::Picture imgColorizer{*this, u"imgColorizer"};
   ui::CommandButton cmdColorize{*this, u"cmdColorize", u"Colorize Sanskrit Tamil"};
   ui::CommandButton cmdAbout{*this, u"cmdAboutHelp", u"About", 1};
   ui::Frame fraColorMode{*this, u"fraColorMode", u"Colorizing Mode"};

@@ -81,6 +81,7 @@ void UrlNormaliserWindow::Layout() {
   chbAutoOpen.Move(5040, 240, 2500, 300);
   fra1.SetWidth(7700);
   fra1.SetHeight(660);
+  picKovira.SetImage(u"KVLOGOTINY");
   picKovira.SetToolTipText(std::u16string(kMotto));
   txt1.SetCaption(std::u16string(kMotto));
   OnResize();

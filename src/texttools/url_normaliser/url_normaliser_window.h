@@ -10,6 +10,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/picture.h"
 
 namespace kovira::texttools {
 
@@ -36,7 +37,7 @@ class UrlNormaliserWindow : public ui::Form {
   ui::CheckBox chbAutoNormalize{*this, u"chbOptions", u"Auto Normalize", 0};
   ui::CheckBox chbAutoCopy{*this, u"chbOptions", u"Auto Copy to Clipboard", 1};
   ui::CheckBox chbAutoOpen{*this, u"chbOptions", u"Auto Open in Browser", 2};
-  ui::LinkLabel picKovira{*this, u"picKovira", u"Kovira++"};
+  ui::Picture picKovira{*this, u"picKovira"};
   ui::LinkLabel txt1{*this, u"txt1"};
   ui::RichTextBox rtbUni{*this, u"rtbUni"};
 

@@ -122,6 +122,8 @@ std::unique_ptr<Win32ControlPeer> MakePeer(Win32FormPeer& form, ui::Control& con
       return MakeTimerPeer(form, control);
     case K::Grid:
       return MakeGridPeer(form, control);
+    case K::Picture:
+      return MakePicturePeer(form, control);
     case K::MenuItem:
       return nullptr;
   }
@@ -180,6 +182,20 @@ class Win32FormBackend : public ui::FormBackend {
 }  // namespace
 
 // ---------------------------------------------------------------- Win32ControlPeer
+
+void RegisterControlClass(const wchar_t* name, WNDPROC proc, UINT style) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) return;
+  wc = WNDCLASSEXW{};
+  wc.cbSize = sizeof(wc);
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+}
 
 Win32ControlPeer::~Win32ControlPeer() {
   model_.AttachPeer(nullptr);
@@ -563,9 +579,13 @@ void Win32FormPeer::Show(ui::Form* owner) {
   ShowWindow(hwnd_, form_.State() == ui::WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetForegroundWindow(hwnd_);
   shownOnce_ = true;
+  for (auto& peer : controls_) peer->FormVisibilityChanged();
 }
 
-void Win32FormPeer::Hide() { ShowWindow(hwnd_, SW_HIDE); }
+void Win32FormPeer::Hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+  for (auto& peer : controls_) peer->FormVisibilityChanged();
+}
 
 void Win32FormPeer::RunModal(ui::Form* owner) {
   HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner->Handle()) : nullptr;

@@ -42,6 +42,8 @@ class Win32ControlPeer : public ui::ControlPeer {
   virtual void PushAll();
   // The form's window moved to a screen of another DPI: geometry and font again.
   virtual void DpiChanged();
+  // The form's window was shown or hidden.
+  virtual void FormVisibilityChanged() {}
 
   // The pixels of twips at the form's DPI.
   int PixelsX(int twips) const;

@@ -72,6 +72,10 @@ bool TypedCharSwallowed(const char* where, WPARAM& wp, Fn keyPress) noexcept {
   return wp == 0;
 }
 
+// Registers a window class of the program's own controls (arrow cursor, no
+// background brush) unless it is registered already.
+void RegisterControlClass(const wchar_t* name, WNDPROC proc, UINT style = 0);
+
 // Loads the rich edit library once.
 bool EnsureRichEdit();
 

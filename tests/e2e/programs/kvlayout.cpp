@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32/ui/grid_cell_view.h"
+#include "win32/ui/picture_view.h"
 
 namespace kvlayout {
 namespace {
@@ -149,7 +150,12 @@ class Checker {
  private:
   static BOOL CALLBACK Visit(HWND child, LPARAM lp) {
     auto* self = reinterpret_cast<Checker*>(lp);
-    if (GetParent(child) == self->top_ && IsWindowVisible(child)) self->Check(child);
+    if (GetParent(child) != self->top_) return TRUE;
+    if (IsWindowVisible(child)) {
+      self->Check(child);
+    } else if (ClassOf(child) == L"kovirapicture") {
+      self->HiddenPicture(child);
+    }
     return TRUE;
   }
 
@@ -187,6 +193,8 @@ class Checker {
       CheckTabs(child, cls, client, font);
     } else if (cls == L"koviragrid") {
       CheckGrid(child, cls, client, style);
+    } else if (cls == L"kovirapicture") {
+      CheckPicture(child, cls, client);
     }
   }
 
@@ -284,6 +292,50 @@ class Checker {
       if (need.cx > width || need.cy > height + 1) {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
       }
+    }
+  }
+
+  // A hidden picture is not checked; what it says shows whether its animation runs.
+  void HiddenPicture(HWND picture) {
+    static const UINT message = RegisterWindowMessageW(kovira::win32::kPictureViewMessage);
+    kovira::win32::PictureView view{};
+    if (!SendMessageW(picture, message, 0, reinterpret_cast<LPARAM>(&view))) return;
+    out_ += L"HIDDENPICTURE " + Quoted(view.resource) + L" frame " + Num(view.frame) + L"/" + Num(view.frameCount) +
+            L" stepped " + Num(view.framesStepped) + L"\n";
+  }
+
+  // A picture's image lies inside its window, and on a screen its artwork was drawn
+  // for it is shown pixel for pixel (unless the picture is stretched to its window).
+  void CheckPicture(HWND picture, const std::wstring& cls, const RECT& client) {
+    static const UINT message = RegisterWindowMessageW(kovira::win32::kPictureViewMessage);
+    kovira::win32::PictureView view{};
+    if (!SendMessageW(picture, message, 0, reinterpret_cast<LPARAM>(&view))) {
+      Finding(L"NOIMAGE", cls, L"", L"the picture does not say what it shows");
+      return;
+    }
+    const std::wstring name = view.resource;
+    const RECT& r = view.image;
+    if (!view.madeForDpi) {
+      if (!name.empty()) Finding(L"NOIMAGE", cls, name, L"no image for the resource");
+      return;
+    }
+    RECT onScreen = r;
+    MapWindowPoints(picture, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+    out_ += L"PICTURE " + Quoted(name) + L" image " + Size(r.right - r.left, r.bottom - r.top) + L" at " +
+            Num(r.left) + L"," + Num(r.top) + L" in " + Size(client.right, client.bottom) + L" made for " +
+            Num(view.madeForDpi) + L" dpi" + (view.resampled ? L" resampled" : L"") +
+            (view.stretched ? L" stretched" : L"") + L" clickable " + Num(view.clickable) + L" frame " +
+            Num(view.frame) + L"/" + Num(view.frameCount) + L" stepped " + Num(view.framesStepped) + L" centre " +
+            Num((onScreen.left + onScreen.right) / 2) + L"," + Num((onScreen.top + onScreen.bottom) / 2) + L"\n";
+    if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+      Finding(L"CUT", cls, name,
+              L"image " + Size(r.right - r.left, r.bottom - r.top) + L" at " + Num(r.left) + L"," + Num(r.top) +
+                  L" in a picture of " + Size(client.right, client.bottom));
+    }
+    const bool artworkForThisScreen = view.windowDpi == 96 || view.windowDpi == 144 || view.windowDpi == 192;
+    if (artworkForThisScreen && !view.stretched && (view.resampled || view.madeForDpi != view.windowDpi)) {
+      Finding(L"BLURRY", cls, name,
+              L"drawn for " + Num(view.madeForDpi) + L" dpi, shown at " + Num(view.windowDpi) + L" dpi");
     }
   }
 

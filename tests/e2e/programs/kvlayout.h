@@ -11,7 +11,14 @@ namespace kvlayout {
 //   OUTSIDE <class> "<text>" ...   a control reaching past its window's client area
 //   CLIPPED <class> "<text>" ...   a text that needs more room than its control has
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
+//   CUT <class> "<picture>" ...    a picture's image reaching past its window
+//   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for
+//   NOIMAGE <class> "<picture>"    a picture whose image the program lacks
 //   TAMIL <class> "<text>" font <face>   the font a Tamil text is drawn in (information)
+//   PICTURE "<picture>" image WxH at X,Y in WxH made for D dpi [resampled] [stretched]
+//     clickable 0|1 frame F/N stepped S centre X,Y   what a picture shows (information;
+//     the centre in screen coordinates)
+//   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
 //   checked <n> controls, <m> grid cells, <k> findings
 std::wstring CheckWindow(HWND top);
 

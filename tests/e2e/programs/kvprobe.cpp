@@ -32,8 +32,10 @@
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
-//                                           with its own font (statics, buttons, tabs, grid cells): prints
-//                                           the findings (kvlayout.h) and exits 1 when there is any
+//                                           with its own font (statics, buttons, tabs, grid cells) and every
+//                                           picture: prints the findings (kvlayout.h) and exits 1 when there is any
+//   kvprobe record-open FILE ADDRESS        appends ADDRESS and a line feed to FILE (UTF-8): the scenarios
+//                                           make it the prefix's web browser, to see what the shell was handed
 //   kvprobe dpi-change TITLE OLD NEW [MS]   sends the window WM_DPICHANGED from inside its program, as a move
 //                                           onto a screen of DPI NEW (from OLD) does; prints its new size
 //   kvprobe list-items TITLE N              the items of the window's N-th list box (from 0), one per
@@ -633,10 +635,24 @@ int wmain(int argc, wchar_t** argv) {
     if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
-    return report.find(L"\nOUTSIDE ") != std::wstring::npos || report.find(L"\nCLIPPED ") != std::wstring::npos ||
-                   report.find(L"\nNOTAMIL ") != std::wstring::npos
-               ? 1
-               : 0;
+    for (const wchar_t* finding : {L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
+      if (report.find(finding) != std::wstring::npos) return 1;
+    }
+    return 0;
+  }
+  if (cmd == L"record-open" && argc >= 4) {
+    // Started by the shell in place of a web browser: the address it was handed.
+    HANDLE log = CreateFileW(argv[2], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log == INVALID_HANDLE_VALUE) return Fail(L"cannot write", argv[2]);
+    const std::wstring line = std::wstring(argv[3]) + L"\n";
+    const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(log, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(log);
+    return 0;
   }
   std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
   return 2;

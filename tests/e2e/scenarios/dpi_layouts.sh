@@ -2,8 +2,9 @@
 # Every window of the program at 96, 144 and 192 dots per inch (100 %, 150 %, 200 %):
 # a screenshot of each, and a check made inside the program with the window's own
 # fonts (kvprobe layout-check) that no static text, button caption, tab caption or grid
-# cell text is cut, that every control lies inside its window, and that Tamil texts are
-# drawn in a font with Tamil glyphs. One start of the program per DPI; at 96 the main
+# cell text is cut, that every control lies inside its window, that Tamil texts are
+# drawn in a font with Tamil glyphs, and that every picture's image lies inside it, drawn
+# from the artwork made for the screen's DPI. One start of the program per DPI; at 96 the main
 # window is also told it moved onto a 144 dpi screen (WM_DPICHANGED) and back.
 # KV_DPIS="144" runs some of the scales only.
 # The display is the same desktop at each scale (1280x1024 at 100 %), so it is made big
@@ -36,7 +37,7 @@ check_window() {
   probe layout-check "$title" >"$report" || true
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
-  grep -E '^(OUTSIDE|CLIPPED|NOTAMIL) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  grep -E '^(OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
   window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
@@ -47,6 +48,20 @@ expect_tamil() {
   local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line
   line=$(grep -F "TAMIL $2 font " "$report") || fail "no Tamil $2 in $1 at $DPI dpi: $(grep '^TAMIL' "$report")"
   step "$DPI dpi: $line"
+}
+
+# expect_pictures NAME RESOURCE...: the layout report NAME shows each picture, drawn
+# for the screen's DPI (the check reports any that is cut or scaled); at a DPI that has
+# no artwork of its own (KV_DPIS="120"), scaled from another.
+expect_pictures() {
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" resource line made="made for $DPI dpi"
+  case "$DPI" in 96 | 144 | 192) ;; *) made="made for [0-9]+ dpi resampled" ;; esac
+  shift
+  for resource in "$@"; do
+    line=$(grep -E "^PICTURE \"$resource\" .* $made" "$report" | head -1) ||
+      fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
+    step "$DPI dpi: $line"
+  done
 }
 
 # title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
@@ -101,6 +116,8 @@ run_at() {
   expect_tamil main-tab0 'systabcontrol32 "தமிழில்"'
   expect_tamil main-tab0 'static "தமிழ் வாழ்க !"'
   expect_tamil main-tab0 'static "அன்பே சிவம்"'
+  # The LFKs page's pictures as the load shows them: the typing picture with the version.
+  expect_pictures main-tab0 "(KVTYPER|KVLOGOANIM[0-9])" KVTYPERKEY KVHELP
 
   # As on a move onto a screen of another DPI: the main window lays out again for
   # 144 dpi without restarting, and back for 96.
@@ -118,6 +135,10 @@ run_at() {
     menu_command "Tools|$caption"
     title=$(title_of "$prefix") || fail "no window for '$caption'"
     check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')"
+    case "$caption" in
+      "Tamil Fonts Converter" | "URL Normalizer") expect_pictures "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" KVLOGOTINY ;;
+      "Sanskrit Tamil Colorizer") expect_pictures tool-Sanskrit-Tamil-Colorizer KVCOLORIZER ;;
+    esac
     close_shown "$title"
   done
 
@@ -138,6 +159,7 @@ run_at() {
 
   menu_command "Help|About Kovira"
   check_window "About Kovira" about
+  expect_pictures about KVLOGO
   close_shown "About Kovira"
 
   probe close "$MAIN_TITLE" || fail "could not close the main window"
@@ -155,4 +177,5 @@ if [ -s "$FINDINGS" ]; then
   cat "$FINDINGS" >&2
   fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"
 fi
-step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts"
+step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts," \
+  "every picture is whole and drawn from its artwork for that dpi"

@@ -268,6 +268,19 @@ wait_colours() {
   done
 }
 
+# record_shell_opens FILE: from now on every web address the shell is asked to open is
+# written to FILE, one per line, in place of starting a browser (kvprobe record-open is
+# made the prefix's program for http and https).
+record_shell_opens() {
+  local scheme
+  : >"$1"
+  for scheme in http https; do
+    "$KV_WINE" reg add "HKCR\\$scheme\\shell\\open\\command" /ve /f \
+      /d "\"$(win_path "$KV_BIN/kvprobe.exe")\" record-open \"$(win_path "$1")\" \"%1\"" >/dev/null 2>&1 ||
+      fail "could not make kvprobe the web browser"
+  done
+}
+
 # window_shot XID NAME: a PNG of the window into the artefacts folder; a window
 # that has only just come up may not be ready for a picture yet.
 window_shot() {

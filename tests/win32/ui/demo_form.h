@@ -9,6 +9,7 @@
 #include "ui/grid.h"
 #include "ui/lists.h"
 #include "ui/menu.h"
+#include "ui/picture.h"
 #include "ui/text_compare.h"
 #include "ui/timer.h"
 
@@ -54,6 +55,17 @@ class DemoForm : public Form {
     flxGrid.Move(6000, 600, 6300, 5400);
     prbWork.Move(3120, 3300, 2700, 300);
     lblState.Move(3120, 3720, 2700, 285);
+    // The animated logo at its own size (104 x 38 pixels at 96 dpi), the help picture
+    // stretched to 72 x 72 (the size of its artwork for 144 dpi) and the program's icon.
+    picLogo.Move(3120, 4140, 1560, 570);
+    picLogo.SetFrames({u"KVLOGOANIM1", u"KVLOGOANIM2", u"KVLOGOANIM3", u"KVLOGOANIM4", u"KVLOGOANIM5", u"KVLOGOANIM6"},
+                      100);
+    picLogo.SetToolTipText(u"The animated logo");
+    picHelp.Move(4800, 4140, 1080, 1080);
+    picHelp.SetImage(u"KVHELP");
+    picHelp.SetStretch(true);
+    picIcon.Move(3120, 4800, 720, 720);
+    picIcon.SetImage(u"#1");
   }
 
   Label lblTitle{*this, u"lblTitle", u"Every control of the runtime"};
@@ -74,6 +86,9 @@ class DemoForm : public Form {
   Grid flxGrid{*this, u"flxGrid", 1, 6};
   ProgressBar prbWork{*this, u"prbWork"};
   Label lblState{*this, u"lblState", u""};
+  Picture picLogo{*this, u"picLogo"};
+  Picture picHelp{*this, u"picHelp"};
+  Picture picIcon{*this, u"picIcon"};
   StatusBar sbrInfo{*this, u"sbrInfo"};
   MenuItem mnuFile{*this, u"mnuFile", u"File"};
   MenuItem mniSave{*this, u"mniSave", u"Save State", &mnuFile};
@@ -89,6 +104,7 @@ class DemoForm : public Form {
   int gridChecks = 0;
   int listClicks = 0;
   int timerTicks = 0;
+  int pictureClicks = 0;
 
   // The models' state, one "key=value" per line.
   std::u16string StateText() const {
@@ -154,6 +170,7 @@ class DemoForm : public Form {
     cmdClose.onClick.Connect([this] { Unload(); });
     mniExit.onClick.Connect([this] { Unload(); });
     mniFlag.onClick.Connect([this] { mniFlag.SetChecked(!mniFlag.Checked()); });
+    picLogo.onClick.Connect([this] { ++pictureClicks; });
     tmrTick.onTimer.Connect([this] {
       ++timerTicks;
       prbWork.SetValue((prbWork.Value() + 5) % 100);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "demo_form.h"
+#include "win32/ui/picture_view.h"
+#include "win32/ui/win32_internal.h"
 #include "win32/ui/win32_ui.h"
 
 namespace kovira::demo {
@@ -374,6 +376,132 @@ TEST_F(Peers, AFrameWhoseBorderIsClearedBecomesAPlainPanel) {
   form.fraMode.SetBorder(true);
   GetClassNameW(Hwnd(form.fraMode), cls, 64);
   EXPECT_EQ(_wcsicmp(cls, L"button"), 0);
+}
+
+// ---------------------------------------------------------------- pictures
+
+win32::PictureView ViewOf(const Control& picture) {
+  static const UINT message = RegisterWindowMessageW(win32::kPictureViewMessage);
+  win32::PictureView view{};
+  EXPECT_EQ(SendMessageW(Hwnd(picture), message, 0, reinterpret_cast<LPARAM>(&view)), 1);
+  return view;
+}
+
+// Pumps messages until done() or five seconds have passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < 5000) {
+    win32::PumpMessages();
+    Sleep(10);
+  }
+  return done();
+}
+
+TEST_F(Peers, APictureShowsItsArtworkForTheScreenPixelForPixelCentred) {
+  const win32::PictureView logo = ViewOf(form.picLogo);
+  const int dpi = win32::SystemDpi();
+  EXPECT_EQ(std::wstring(logo.resource), L"KVLOGOANIM1");
+  EXPECT_EQ(logo.madeForDpi, dpi == 96 || dpi == 144 || dpi == 192 ? dpi : logo.madeForDpi);
+  EXPECT_EQ(logo.source.cx, MulDiv(104, dpi, 96));
+  EXPECT_EQ(logo.source.cy, MulDiv(38, dpi, 96));
+  EXPECT_FALSE(logo.stretched);
+  RECT client{};
+  GetClientRect(Hwnd(form.picLogo), &client);
+  EXPECT_EQ(logo.image.left, (client.right - logo.source.cx) / 2);
+  EXPECT_EQ(logo.image.right - logo.image.left, logo.source.cx);
+  wchar_t cls[64] = {};
+  GetClassNameW(Hwnd(form.picLogo), cls, 64);
+  EXPECT_STREQ(cls, L"KoviraPicture");
+}
+
+TEST_F(Peers, AStretchedPictureFillsItsWindowFromTheNearestLargerArtwork) {
+  const int dpi = win32::SystemDpi();
+  win32::PictureView help = ViewOf(form.picHelp);
+  RECT client{};
+  GetClientRect(Hwnd(form.picHelp), &client);
+  EXPECT_TRUE(help.stretched);
+  EXPECT_EQ(help.image.right, client.right);
+  EXPECT_EQ(help.image.bottom, client.bottom);
+  if (dpi == 96) {
+    // 72 x 72 pixels: the artwork drawn for 144 dpi, as it is.
+    EXPECT_EQ(help.madeForDpi, 144);
+    EXPECT_FALSE(help.resampled);
+  }
+  form.picHelp.Move(4800, 4140, 1000, 1000);
+  help = ViewOf(form.picHelp);
+  EXPECT_TRUE(help.resampled);
+  EXPECT_EQ(help.source.cx, win32::ToPixels(5800, dpi) - win32::ToPixels(4800, dpi));
+}
+
+TEST_F(Peers, AnIconOfTheProgramIsAPictureToo) {
+  const win32::PictureView icon = ViewOf(form.picIcon);
+  EXPECT_EQ(icon.madeForDpi, win32::SystemDpi());
+  EXPECT_EQ(icon.source.cx, MulDiv(32, win32::SystemDpi(), 96));
+  form.picIcon.SetImage(u"NOSUCHPICTURE");
+  EXPECT_EQ(ViewOf(form.picIcon).madeForDpi, 0) << "a missing picture shows nothing";
+}
+
+// The artwork's transparent corners show the form's face; its badge does not.
+TEST_F(Peers, ThePictureIsDrawnOverWhatLiesUnderIt) {
+  form.Show();
+  HWND picture = Hwnd(form.picLogo);
+  RedrawWindow(picture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const win32::PictureView logo = ViewOf(form.picLogo);
+  HDC dc = GetDC(picture);
+  const COLORREF corner = GetPixel(dc, logo.image.left, logo.image.top);
+  const COLORREF badge = GetPixel(dc, logo.image.left + logo.source.cx / 2, logo.image.top + 2 * logo.source.cy / 3);
+  ReleaseDC(picture, dc);
+  EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE));
+  EXPECT_NE(badge, GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Peers, TheAnimationStepsOnlyWhileThePictureIsShown) {
+  Sleep(300);
+  win32::PumpMessages();
+  EXPECT_EQ(ViewOf(form.picLogo).framesStepped, 0) << "the form is hidden";
+  form.Show();
+  EXPECT_TRUE(PumpUntil([&] { return ViewOf(form.picLogo).framesStepped >= 3; }));
+  form.picLogo.SetVisible(false);
+  win32::PumpMessages();
+  const int stopped = ViewOf(form.picLogo).framesStepped;
+  Sleep(400);
+  win32::PumpMessages();
+  EXPECT_EQ(ViewOf(form.picLogo).framesStepped, stopped);
+  form.picLogo.SetVisible(true);
+  EXPECT_TRUE(PumpUntil([&] { return ViewOf(form.picLogo).framesStepped > stopped; }));
+  form.Hide();
+  win32::PumpMessages();
+  const int hidden = ViewOf(form.picLogo).framesStepped;
+  Sleep(400);
+  win32::PumpMessages();
+  EXPECT_EQ(ViewOf(form.picLogo).framesStepped, hidden);
+}
+
+// A clickable picture is a tab stop; the mouse and Enter click it, and it says where
+// the mouse went in twips.
+TEST_F(Peers, AClickablePictureTakesTheMouseAndTheKeyboard) {
+  form.Show();  // its click handler is connected by its load handler, after its window was made
+  HWND logo = Hwnd(form.picLogo);
+  EXPECT_TRUE(GetWindowLongW(logo, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_FALSE(GetWindowLongW(Hwnd(form.picHelp), GWL_STYLE) & WS_TABSTOP);
+  std::vector<int> down;
+  form.picLogo.onMouseDown.Connect([&](int button, int, int x, int y) { down = {button, x, y}; });
+  SendMessageW(logo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 4));
+  SendMessageW(logo, WM_LBUTTONUP, 0, MAKELPARAM(10, 4));
+  EXPECT_EQ(form.pictureClicks, 1);
+  const int dpi = win32::WindowDpi(GetAncestor(logo, GA_ROOT));
+  EXPECT_EQ(down, (std::vector<int>{1, win32::ToTwips(10, dpi), win32::ToTwips(4, dpi)}));
+  // Let go outside the picture: no click.
+  SendMessageW(logo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 4));
+  SendMessageW(logo, WM_LBUTTONUP, 0, MAKELPARAM(-50, 4));
+  EXPECT_EQ(form.pictureClicks, 1);
+  SendMessageW(logo, WM_KEYDOWN, VK_RETURN, 1);
+  SendMessageW(logo, WM_KEYDOWN, VK_RETURN, 1 | (1 << 30));  // held down: no second click
+  SendMessageW(logo, WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_EQ(form.pictureClicks, 3);
+  MSG enter{logo, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_EQ(SendMessageW(logo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)), DLGC_WANTMESSAGE);
 }
 
 }  // namespace

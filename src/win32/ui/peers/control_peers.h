@@ -21,6 +21,7 @@ std::unique_ptr<Win32ControlPeer> MakeProgressBarPeer(Win32FormPeer& form, ui::C
 std::unique_ptr<Win32ControlPeer> MakeStatusBarPeer(Win32FormPeer& form, ui::Control& bar);
 std::unique_ptr<Win32ControlPeer> MakeTimerPeer(Win32FormPeer& form, ui::Control& timer);
 std::unique_ptr<Win32ControlPeer> MakeGridPeer(Win32FormPeer& form, ui::Control& grid);
+std::unique_ptr<Win32ControlPeer> MakePicturePeer(Win32FormPeer& form, ui::Control& picture);
 
 // A rich edit takes its font runs and its background colour itself, not from the
 // common font and WM_CTLCOLOR...; for any other peer these do nothing.

@@ -106,19 +106,7 @@ LRESULT CALLBACK GridEditorSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
   return Guarded("grid editor", 0, [&] { return peer->EditorMessage(hwnd, msg, wp, lp); });
 }
 
-void RegisterGridClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = GridWindowProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kGridClass;
-  RegisterClassExW(&wc);
-  done = true;
-}
+void RegisterGridClass() { RegisterControlClass(kGridClass, GridWindowProc, CS_DBLCLKS); }
 
 UINT TextFlags(ui::CellAlign align, bool wrap) {
   const int a = static_cast<int>(align);
