@@ -26,7 +26,7 @@ import pathlib, sys
 sys.path.insert(0, sys.argv[1])
 import make_encoding_tables as m
 root = pathlib.Path(sys.argv[1]).parents[1]
-tam = m.Encoding("TAM", "tam", m.read_facts(root / "resources/converter/facts/tam.tsv"))
+tam = m.Encoding("TAM", "tam", m.settled_rows(root / "resources/converter/facts", "tam"))
 print(tam.from_unicode("வணக்கம்"))
 PY
 ) || fail "could not work out the TAM text"
