@@ -70,7 +70,7 @@ ENCODINGS = [
     ("Vanavil", "vanavil", "Vanavil", "Vanavil"),
     ("Webulagam", "webulagam", "Webulagam", "Webulagam"),
     ("Amudham", "amudham", "Amudham", "Amudham"),
-    ("Elango Panchali", "elango-panchali", "ELANGO-TML-Panchali-Normal", "ELANGO-TML-Panchali, Elango"),
+    ("Elango Panchali", "elango-panchali", "ELANGO-TML-Panchali-Normal", "Elango"),
     ("STMZH", "stmzh", "STMZH - 062", "STMZH"),
     ("SunTommy", "suntommy", "SunTommy", "SunTommy, Sun Tommy"),
     ("Tamil Aiswarya", "aishwarya", "Tamil Aiswarya", "Tamil Aiswarya, Aishwarya, Aiswarya"),
@@ -631,6 +631,10 @@ def name_patterns(patterns, families):
     for face in families:
         if not any(face.lower().startswith(p.lower()) for p in out):
             out.append(face)
+    # The font list counts a font once per beginning it matches: no beginning
+    # may begin another.
+    for a in out:
+        assert not any(b != a and b.lower().startswith(a.lower()) for b in out), patterns
     return ", ".join(out)
 
 
