@@ -116,7 +116,9 @@ RESOLVED = {
          "TAM shares (la alone is 0xF7)"),
         ("\u00AA\u00F2\u00A3", "\u0BAF\u0BCA", "kombu, ya and kaal are the two-part o of ya; the chain's row for ya "
          "alone there is a step of its own replacing"),
-    ],
+    ] + [(lg, u, "no reading has it; Debian's TAMu_Kalyani draws this sign there (compared with Lohit Tamil's "
+          "glyph of it)")
+         for lg, u in (("\u00D0", "\u0BF6"), ("\u00D1", "\u0BF7"), ("\u2014", "\u0BF8"), ("\u2013", "\u0BF9"))],
     "tab": [
         ("\u00C3", "\u0B95\u0BC2", "one reading has no kUU glyph at all, which no Tamil font lacks; the other puts "
          "it at 0xC3"),
