@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -104,6 +105,29 @@ std::u16string FromUnicode(const Shipped& e, std::u16string text) {
   return converter::ConvertPlainText(std::move(text), table, PlainDirection::kFromUnicode, true);
 }
 
+// Many texts converted as one, a line each: no rule of the tables finds a line
+// break, so each line converts as it would alone.
+std::vector<std::u16string> EachLine(const std::vector<std::u16string>& texts,
+                                     const std::function<std::u16string(std::u16string)>& convert) {
+  std::u16string joined;
+  for (const auto& t : texts) joined += t + u"\n";
+  std::vector<std::u16string> out;
+  const std::u16string converted = convert(joined);
+  std::size_t from = 0;
+  for (std::size_t at; (at = converted.find(u'\n', from)) != std::u16string::npos; from = at + 1)
+    out.push_back(converted.substr(from, at - from));
+  EXPECT_EQ(out.size(), texts.size());
+  out.resize(texts.size());
+  return out;
+}
+
+std::vector<std::u16string> ToUnicodeEach(const Shipped& e, const std::vector<std::u16string>& legacy) {
+  return EachLine(legacy, [&](std::u16string text) { return ToUnicode(e, std::move(text)); });
+}
+std::vector<std::u16string> FromUnicodeEach(const Shipped& e, const std::vector<std::u16string>& unicode) {
+  return EachLine(unicode, [&](std::u16string text) { return FromUnicode(e, std::move(text)); });
+}
+
 // The 18 consonants and the grantha ones, each bare, with the virama and with
 // every vowel sign; the vowels, the aytham and ஸ்ரீ.
 std::vector<std::u16string> Syllables() {
@@ -127,8 +151,10 @@ std::vector<std::u16string> Syllables() {
 // What the encoding's glyphs can spell: nothing Tamil is left in legacy.
 std::vector<std::u16string> Drawable(const Shipped& e) {
   std::vector<std::u16string> out;
-  for (const auto& s : Syllables())
-    if (!HasTamil(FromUnicode(e, s))) out.push_back(s);
+  const auto syllables = Syllables();
+  const auto legacy = FromUnicodeEach(e, syllables);
+  for (std::size_t i = 0; i < syllables.size(); ++i)
+    if (!HasTamil(legacy[i])) out.push_back(syllables[i]);
   return out;
 }
 
@@ -192,10 +218,16 @@ TEST_P(LegacyEncoding, EveryRowOfEveryReadingConvertsOrIsResolved) {
   std::ostringstream listing;
   for (const std::string& reading : e.readings) {
     int converted = 0, resolved = 0;
-    for (const auto& row : FactRows(reading)) {
-      if (!Covered(row, read)) continue;
+    std::vector<FactRow> rows;
+    for (const auto& row : FactRows(reading))
+      if (Covered(row, read)) rows.push_back(row);
+    std::vector<std::u16string> legacy;
+    for (const auto& row : rows) legacy.push_back(row.legacy);
+    const auto unicode = ToUnicodeEach(e, legacy);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const FactRow& row = rows[i];
       ++converted;
-      const std::u16string got = ToUnicode(e, row.legacy);
+      const std::u16string& got = unicode[i];
       if (got == row.unicode) continue;
       const auto resolution = resolutions.find({reading, row.legacy});
       if (resolution == resolutions.end()) {
@@ -235,9 +267,10 @@ TEST_P(LegacyEncoding, CorpusComesBackFromLegacyUnchanged) {
   const auto drawable = Drawable(e);
   EXPECT_GE(drawable.size(), Syllables().size() * 95 / 100) << e.name << " draws too few syllables";
   std::u16string corpus;
-  for (const auto& s : drawable) {
-    EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, FromUnicode(e, s))), Utf16ToUtf8(s)) << e.name;
-    corpus += s + u" ";
+  const auto back = ToUnicodeEach(e, FromUnicodeEach(e, drawable));
+  for (std::size_t i = 0; i < drawable.size(); ++i) {
+    EXPECT_EQ(Utf16ToUtf8(back[i]), Utf16ToUtf8(drawable[i])) << e.name;
+    corpus += drawable[i] + u" ";
   }
   corpus += Sentences(e, FactRows(e.readings.front()));
   EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, FromUnicode(e, corpus))), Utf16ToUtf8(corpus)) << e.name;
