@@ -24,6 +24,12 @@ sequential Replace All, each rule over the output of the ones before, so:
 An encoding ships only when its rows go both ways: every syllable it can draw
 must come back unchanged from legacy, which the generator checks by running
 its own tables the way the program does.
+
+The rows come from the encoding's first reading with open-tamil's regex-escape
+residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
+rows that win where readings disagree, with the reason. facts/resolved.tsv
+lists every row of every reading that the tables read otherwise, with the
+tables' reading and the reason, for the legacy-encodings test.
 """
 import argparse
 import pathlib
