@@ -174,6 +174,8 @@ RESOLVED = {
 # not a glyph fact: their rows are dropped and the row that wrote them reads
 # on through them.
 CHAIN_PLACEHOLDERS = {"dinakaran": ["0000"], "bamini": ["10", "\u00E4\u00E4"]}
+# open-tamil's transcriptions whose JavaScript original is not among the facts.
+RESIDUE_WITHOUT_TLA = {"kavipriya"}
 # Kavipriya's rows that turn every quote into an apostrophe are a clean-up of
 # the source's, not glyph facts: quotes stay as they are.
 QUOTE_CLEANUPS = {"kavipriya"}
@@ -252,9 +254,11 @@ def settled_rows(facts_dir, facts):
     tla = {}
     for lg, u, _ in through_placeholders(read_facts(tla_path), placeholders) if tla_path.exists() else []:
         tla.setdefault(lg, u)  # the chain lets the first row of a key win
+    # Only open-tamil's transcriptions of the JavaScript chains carry the residue.
+    transcribed = tla_path.exists() or facts in RESIDUE_WITHOUT_TLA
     out = []
     for lg, u, _ in rows:
-        plain = unescape_residue(lg)
+        plain = unescape_residue(lg) if transcribed else lg
         if plain != lg and (tla.get(plain) == u or lg not in tla):
             lg, u = plain, tla.get(plain, u)
         if facts in QUOTE_CLEANUPS and is_quote_cleanup(lg, u):
@@ -685,7 +689,8 @@ def disagreements(enc, facts_dir):
                 continue
             if lg in explicit:
                 reason = explicit[lg]
-            elif lg != unescape_residue(lg) and path.name == f"{enc.facts}.tsv" and unescape_residue(lg) in enc.first:
+            elif (lg != unescape_residue(lg) and path.name == f"{enc.facts}.tsv" and unescape_residue(lg) in enc.first
+                  and ((facts_dir / f"{enc.facts}.tla.tsv").exists() or enc.facts in RESIDUE_WITHOUT_TLA)):
                 reason = f"escape residue: the backslash was a regex escape, the glyphs are {code_points(unescape_residue(lg))}"
             elif lg in placeholders or u in placeholders:
                 reason = "a placeholder of the source's replacement chain, not a glyph"
