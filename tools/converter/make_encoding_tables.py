@@ -335,6 +335,18 @@ def usable(legacy, uni):
     return legacy and uni and " " not in legacy + uni and not any("\u0B80" <= c <= "\u0BFF" for c in legacy)
 
 
+def readers_first(rules):
+    """The rules in an order in which none reads what an earlier one wrote: a
+    rule whose source holds a character that another's target writes goes
+    before that other (otherwise the order stays; a cycle keeps it)."""
+    left, out = list(rules), []
+    while left:
+        pick = next((r for r in left if not any(o is not r and set(o[0]) & set(r[1]) for o in left)), left[0])
+        left.remove(pick)
+        out.append(pick)
+    return out
+
+
 def replace_all(text, rules):
     for source, target in rules:
         text = text.replace(source, target)
@@ -410,7 +422,9 @@ class Encoding:
         # the sign rules (so only with "Convert vowel signs").
         sign_glyphs = set("".join(lg for lg, _ in signs))
         late = [r for r in main if not is_tamil(r[1]) and set(r[1]) & sign_glyphs]
-        return [r for r in main if r not in late], signs + late
+        main = [r for r in main if r not in late]
+        tamil = [r for r in main if is_tamil(r[1])]
+        return tamil + readers_first([r for r in main if not is_tamil(r[1])]), signs + late
 
     def to_unicode(self, text, vowel_signs=True, quotes=False):
         main, signs = self._to_unicode_rules_for(quotes)
@@ -446,6 +460,8 @@ class Encoding:
         # Tamil has been written as the characters it reads.
         main_rules = sorted((r for r in rules if not is_vowel_sign(r[0][0])),
                             key=lambda r: (is_tamil(r[0]), -len(r[0])))
+        punctuation = readers_first([r for r in main_rules if not is_tamil(r[0])])
+        main_rules = punctuation + [r for r in main_rules if is_tamil(r[0])]
         sign_rules = sorted((r for r in rules if is_vowel_sign(r[0][0])), key=lambda r: -len(r[0]))
         return main_rules, self.quote_placeholders(), sign_rules
 
@@ -500,6 +516,9 @@ class Encoding:
         for legacy, uni in self.rows:
             rows.setdefault(legacy, uni)
         wrong = [u for lg, u in rows.items() if lg not in resolved and self.to_unicode(lg) != u]
+        # Punctuation the font draws (some row writes it) must come back too.
+        drawn = {u for _, u in self.rows if len(u) == 1 and u in ".,;:!?()-0123456789"}
+        wrong += [c for c in sorted(drawn) if c not in self.punctuation()]
         samples = self.drawable() + [" ".join(self.drawable()) + " " + self.punctuation()]
         return wrong + [s for s in samples if self.to_unicode(self.from_unicode(s), quotes=True) != s]
 
