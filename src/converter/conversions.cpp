@@ -1,11 +1,13 @@
 #include "converter/conversions.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "converter/conversion_table.h"
@@ -353,76 +355,131 @@ std::u16string WithQuotePlaceholderRules(std::u16string_view tableText, std::u16
 namespace {
 
 // Sequential Replace All costs a scan of the whole text per rule. Consecutive
-// rules can share one scan when that gives the same text: no two of their
-// sources can match overlapping text (so at most one matches at a place and
-// none takes text another would have taken), none finds a character that an
-// earlier one of them writes, and none comes after a rule that deletes (whose
-// neighbours would meet and could match).
-bool Overlap(std::u16string_view a, std::u16string_view b) {
-  if (a.find(b) != std::u16string_view::npos || b.find(a) != std::u16string_view::npos) return true;
-  for (std::size_t n = 1; n < std::min(a.size(), b.size()); ++n) {
-    if (a.substr(a.size() - n) == b.substr(0, n) || b.substr(b.size() - n) == a.substr(0, n)) return true;
-  }
-  return false;
-}
-
+// rules share one scan, which at each place takes the first of them (in rule
+// order) that matches there, when that gives the same text. It does unless
+// a rule finds a character that an earlier one of them writes, a rule comes
+// after one that deletes (whose neighbours would meet), or a rule could match
+// starting before an earlier one's match and running into it (the earlier
+// rule, replacing first, would have taken that text). A rule that matches at
+// the same place as an earlier one, or inside it, loses to it either way.
 class RulePass {
  public:
-  explicit RulePass(const ParsedTable& table) : table_(table) {}
+  explicit RulePass(const ParsedTable& table) : table_(table), written_(0x10000, false) {}
 
   bool TryAdd(std::int32_t rule) {
     if (closed_) return false;
-    const std::u16string& source = table_.sources[rule];
+    const std::u16string_view source = table_.sources[rule];
     for (const char16_t c : source)
-      if (written_.count(c)) return false;
-    for (const std::int32_t other : rules_)
-      if (Overlap(table_.sources[other], source)) return false;
+      if (written_[c]) return false;
+    for (std::size_t d = 1; d < source.size(); ++d) {
+      const auto earlier = byFirst_.find(source[d]);
+      if (earlier == byFirst_.end()) continue;
+      const std::u16string_view tail = source.substr(d);
+      for (const std::int32_t other : earlier->second) {
+        const std::u16string_view found = table_.sources[other];
+        const std::size_t n = std::min(tail.size(), found.size());
+        if (tail.substr(0, n) == found.substr(0, n)) return false;
+      }
+    }
     rules_.push_back(rule);
-    written_.insert(table_.targets[rule].begin(), table_.targets[rule].end());
+    byFirst_[source.front()].push_back(rule);
+    for (const char16_t c : table_.targets[rule]) written_[c] = true;
     closed_ = table_.targets[rule].empty();
     return true;
   }
 
+  // The rules as a trie: every node knows the first rule (in rule order)
+  // whose source ends there.
+  void Compile() {
+    for (const std::int32_t rule : rules_) {
+      const std::u16string& source = table_.sources[rule];
+      std::int32_t node = MakeChild(-1, source[0]);
+      for (std::size_t k = 1; k < source.size(); ++k) node = MakeChild(node, source[k]);
+      if (nodes_[node].rule < 0) nodes_[node].rule = rule;
+    }
+  }
+
   void Apply(std::u16string& text) const {
-    if (rules_.size() == 1) return ReplaceEvery(text, table_.sources[rules_[0]], table_.targets[rules_[0]]);
-    std::unordered_map<char16_t, std::vector<std::int32_t>> byFirst;
-    for (const std::int32_t rule : rules_) byFirst[table_.sources[rule].front()].push_back(rule);
-    std::vector<bool> starts(0x10000, false);
-    for (const auto& [c, rules] : byFirst) starts[c] = true;
     std::u16string out;
     std::size_t copied = 0;  // text before this is in out
-    const std::u16string_view view(text);
-    for (std::size_t at = 0; at < text.size();) {
-      if (!starts[text[at]]) {
+    const std::size_t size = text.size();
+    const char16_t* chars = text.data();
+    for (std::size_t at = 0; at < size;) {
+      std::int32_t node = Root(chars[at]);
+      if (node < 0) {
         ++at;
         continue;
       }
-      const std::int32_t rule = MatchAt(view, at, byFirst.at(text[at]));
+      std::int32_t rule = -1;
+      std::size_t length = 0;
+      for (std::size_t k = at + 1;; ++k) {
+        const std::int32_t ending = nodes_[node].rule;
+        if (ending >= 0 && (rule < 0 || ending < rule)) {
+          rule = ending;
+          length = k - at;
+        }
+        if (k >= size || (node = Child(node, chars[k])) < 0) break;
+      }
       if (rule < 0) {
         ++at;
         continue;
       }
-      if (out.empty()) out.reserve(text.size() + text.size() / 4);
-      out.append(view.substr(copied, at - copied)).append(table_.targets[rule]);
-      at += table_.sources[rule].size();
+      if (out.empty()) out.reserve(size + size / 2);
+      out.append(chars + copied, at - copied).append(table_.targets[rule]);
+      at += length;
       copied = at;
     }
     if (copied == 0) return;  // nothing matched
-    out.append(view.substr(copied));
+    out.append(chars + copied, size - copied);
     text = std::move(out);
   }
 
  private:
-  std::int32_t MatchAt(std::u16string_view text, std::size_t at, const std::vector<std::int32_t>& rules) const {
-    for (const std::int32_t rule : rules)
-      if (text.substr(at, table_.sources[rule].size()) == table_.sources[rule]) return rule;
+  struct Node {
+    std::int32_t rule = -1;
+    std::vector<std::pair<char16_t, std::int32_t>> children;
+  };
+
+  // The root's children by the high and low byte of the character: a table
+  // of 256 for each high byte some source starts with.
+  using RootPage = std::array<std::int32_t, 256>;
+  std::int32_t Root(char16_t c) const {
+    const auto& page = root_[c >> 8];
+    return page ? (*page)[c & 0xFF] : -1;
+  }
+
+  // The child of node (-1: the root) by c, -1 when there is none.
+  std::int32_t Child(std::int32_t node, char16_t c) const {
+    if (node < 0) return Root(c);
+    for (const auto& [k, child] : nodes_[node].children)
+      if (k == c) return child;
     return -1;
+  }
+  std::int32_t MakeChild(std::int32_t node, char16_t c) {
+    const std::int32_t found = Child(node, c);
+    if (found >= 0) return found;
+    nodes_.emplace_back();
+    const auto made = static_cast<std::int32_t>(nodes_.size() - 1);
+    if (node < 0) {
+      auto& page = root_[c >> 8];
+      if (!page) {
+        page = std::make_unique<RootPage>();
+        page->fill(-1);
+      }
+      (*page)[c & 0xFF] = made;
+    } else {
+      nodes_[node].children.emplace_back(c, made);
+    }
+    return made;
   }
 
   const ParsedTable& table_;
   std::vector<std::int32_t> rules_;
-  std::unordered_set<char16_t> written_;
+  std::unordered_map<char16_t, std::vector<std::int32_t>> byFirst_;
+  std::vector<bool> written_;
   bool closed_ = false;
+  std::array<std::unique_ptr<RootPage>, 256> root_;
+  std::vector<Node> nodes_;
 };
 
 }  // namespace
@@ -435,7 +492,10 @@ void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t las
       passes.back().TryAdd(i);
     }
   }
-  for (const RulePass& pass : passes) pass.Apply(text);
+  for (RulePass& pass : passes) {
+    pass.Compile();
+    pass.Apply(text);
+  }
 }
 
 std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,

@@ -40,6 +40,10 @@ struct ConversionCase {
   std::vector<int> answers;          // to the questions the conversion asks
   std::u16string expectedText;
   std::vector<FormatAt> expectedFormats;
+  // The legacy encoding: its line in the encodings file, its name and its font.
+  std::int32_t encoding = 1;
+  std::u16string encodingName = u"TSCII";
+  std::u16string legacyFont = u"TSCu_Paranar";
 };
 
 inline const word::CharFormat kTscii{u"TSCu_Paranar", u"TSCu_Paranar", false, false, 0, 0};
@@ -133,22 +137,45 @@ inline std::vector<ConversionCase> ConversionCases() {
   c.expectedText = u"\"\u0B95\u201D \"";
   c.expectedFormats = {{0, u"TSCu_Paranar", false}, {1, u"Latha", false}};
   all.push_back(c);
+
+  // Boomi draws its kaal at the straight double quote. The table's first two
+  // rules park straight quotes exactly (with wildcards on: without them a
+  // straight quote finds the curly ones too), so the curly quotes of the
+  // text stay as they are and only the straight ones become the font's quotes.
+  c = ConversionCase{};
+  c.name = "UnicodeToLegacyTakesOnlyStraightQuotesForThem";
+  c.document = {{u"\"\u0BB3\" \u2018\u0BB3\u2019 \u201C\u0BB3\u201D '\u0B95'", kLatha}};
+  c.toUnicode = false;
+  c.tableId = 211;  // Boomi, the new form of ri and rii
+  c.uniFontIndex = 0;
+  c.encoding = 9;
+  c.encodingName = u"Boomi";
+  c.legacyFont = u"Boomi";
+  c.expectedText = u"\u201C[\u201C \u2018[\u2019 \u201C[\u201D 'L'";
+  c.expectedFormats = {{0, u"Boomi", false}, {3, u"Latha", false}};
+  all.push_back(c);
+  c.name = "UnicodeToLegacyAsPlainTextTakesOnlyStraightQuotesForThem";
+  c.plainText = true;
+  c.answers = {kIdYes};
+  c.expectedFormats = {{0, u"Boomi", false}, {3, u"Boomi", false}};
+  all.push_back(c);
   return all;
 }
 
 inline ConversionChoices ChoicesFor(const ConversionCase& c) {
   ConversionChoices choices;
   choices.plainText = c.plainText;
-  choices.fromIndex = c.toUnicode ? 1 : 0;
-  choices.toIndex = c.toUnicode ? 0 : 1;
-  choices.toName = c.toUnicode ? u"Unicode" : u"TSCII";
+  choices.fromIndex = c.toUnicode ? c.encoding : 0;
+  choices.toIndex = c.toUnicode ? 0 : c.encoding;
+  choices.toName = c.toUnicode ? u"Unicode" : c.encodingName;
   choices.uniFonts = {u"Any Font", u"Default Font", u"Latha"};
   choices.uniFontIndex = c.uniFontIndex;
-  choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
+  choices.nonUniFonts = {u"Any Font", u"Default Font", c.legacyFont};
   if (c.moreLegacyFonts)
     choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Comic", u"TSCu_Paranar", u"TSCu_Times"};
   choices.nonUniFontIndex = c.nonUniFontIndex;
-  choices.defaultFonts = {u"Latha", u"TSCu_Paranar"};
+  choices.defaultFonts.assign(static_cast<std::size_t>(c.encoding) + 1, c.legacyFont);
+  choices.defaultFonts[0] = u"Latha";
   return choices;
 }
 

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> StoredTable(const std::string& relative, TableCounting
 class CaseConversion : public ::testing::TestWithParam<ConversionCase> {
  protected:
   CaseConversion() : useBoxes_(boxes_), useResources_(resources_) {
-    for (int id : {101, 254})
+    for (int id : {101, 254, 211})
       resources_.resources[{id, u"CUSTOM"}] =
           StoredTable("resources/converter/table-" + std::to_string(id) + ".txt", TableCounting::kWithMark);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "shared/utf.h"
@@ -261,14 +263,17 @@ TEST(PlainTextRules, GiveWhatRuleByRuleReplaceAllGives) {
     for (char16_t& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
     return text;
   };
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 20000; ++round) {
     std::u16string tableText;
     std::vector<std::pair<std::u16string, std::u16string>> rules;
     const int count = std::uniform_int_distribution<int>(1, 12)(random);
-    for (int r = 0; r < count; ++r) {
-      rules.emplace_back(randomText(1, 3), randomText(0, 3));
-      tableText += (r ? u"\r\n" : u"") + rules.back().first + u" " + rules.back().second;
-    }
+    for (int r = 0; r < count; ++r) rules.emplace_back(randomText(1, 4), randomText(0, 3));
+    // Half the tables longest source first, as the shipped ones are: their
+    // rules share scans the most.
+    if (round % 2)
+      std::stable_sort(rules.begin(), rules.end(), [](const auto& x, const auto& y) { return x.first.size() > y.first.size(); });
+    for (std::size_t r = 0; r < rules.size(); ++r)
+      tableText += (r ? u"\r\n" : u"") + rules[r].first + u" " + rules[r].second;
     const std::u16string text = randomText(0, 40);
     std::u16string expected = text;
     for (const auto& [source, target] : rules) ReplaceEvery(expected, source, target);

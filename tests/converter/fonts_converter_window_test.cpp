@@ -85,7 +85,7 @@ TEST_F(ConverterWindowTest, LoadFillsTheListsAndWritesTheFontsCache) {
   FontsConverterWindow& w = Window();
   w.Load();
   EXPECT_TRUE(w.LoadFinished());
-  ASSERT_EQ(w.fromEncodingList.ListCount(), 22);  // "Unicode" and the 21 legacy encodings
+  ASSERT_EQ(w.fromEncodingList.ListCount(), 30);  // "Unicode" and the 29 legacy encodings
   EXPECT_EQ(w.toEncodingList.List(1), u"TSCII");
   ASSERT_EQ(w.unicodeFontList.ListCount(), 3);  // "Latha" is the one listed Unicode font installed
   EXPECT_EQ(w.unicodeFontList.List(2), u"Latha");
@@ -113,7 +113,7 @@ TEST_F(ConverterWindowTest, ClosingKeepsTheInstanceAndTheNextOpeningRebuildsTheL
   EXPECT_EQ(again.InstalledFonts(), installed);
   EXPECT_EQ(again.legacyFontList.ListCount(), 5);  // kept while closed
   again.Load();
-  EXPECT_EQ(again.fromEncodingList.ListCount(), 22);  // rebuilt, not added to
+  EXPECT_EQ(again.fromEncodingList.ListCount(), 30);  // rebuilt, not added to
   EXPECT_EQ(again.unicodeFontList.ListCount(), 3);
   EXPECT_EQ(again.toEncodingList.ListIndex(), 1);  // from the settings file
   EXPECT_EQ(again.legacyFontList.ListCount(), 5);

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,6 +55,7 @@ struct FactRow {
 struct Shipped {
   int index;
   std::string name, facts;
+  std::vector<std::string> readings;  // the first one is the reading the tables were settled from
 };
 
 std::vector<Shipped> ShippedEncodings() {
@@ -59,7 +63,7 @@ std::vector<Shipped> ShippedEncodings() {
   int index = 1;
   for (const std::string& line : Split(ReadAll(kFacts + "/shipped.tsv"), '\n')) {
     const auto fields = Split(line, '\t');
-    out.push_back({index++, fields.at(0), fields.at(1)});
+    out.push_back({index++, fields.at(0), fields.at(1), Split(fields.at(2), ' ')});
   }
   return out;
 }
@@ -83,7 +87,12 @@ bool HasTamil(std::u16string_view text) {
   return false;
 }
 
-std::u16string Table(int id) { return ReadTable(KOVIRA_TABLES_DIR, id).value(); }
+std::u16string Table(int id) {
+  static std::map<int, std::u16string> read;
+  auto found = read.find(id);
+  if (found == read.end()) found = read.emplace(id, ReadTable(KOVIRA_TABLES_DIR, id).value()).first;
+  return found->second;
+}
 
 std::u16string ToUnicode(const Shipped& e, std::u16string legacy) {
   return converter::ConvertPlainText(std::move(legacy), Table(converter::ToUnicodeTableId(e.index, true)),
@@ -94,6 +103,29 @@ std::u16string FromUnicode(const Shipped& e, std::u16string text) {
   const auto table =
       converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, true)), Utf8ToUtf16(e.name));
   return converter::ConvertPlainText(std::move(text), table, PlainDirection::kFromUnicode, true);
+}
+
+// Many texts converted as one, a line each: no rule of the tables finds a line
+// break, so each line converts as it would alone.
+std::vector<std::u16string> EachLine(const std::vector<std::u16string>& texts,
+                                     const std::function<std::u16string(std::u16string)>& convert) {
+  std::u16string joined;
+  for (const auto& t : texts) joined += t + u"\n";
+  std::vector<std::u16string> out;
+  const std::u16string converted = convert(joined);
+  std::size_t from = 0;
+  for (std::size_t at; (at = converted.find(u'\n', from)) != std::u16string::npos; from = at + 1)
+    out.push_back(converted.substr(from, at - from));
+  EXPECT_EQ(out.size(), texts.size());
+  out.resize(texts.size());
+  return out;
+}
+
+std::vector<std::u16string> ToUnicodeEach(const Shipped& e, const std::vector<std::u16string>& legacy) {
+  return EachLine(legacy, [&](std::u16string text) { return ToUnicode(e, std::move(text)); });
+}
+std::vector<std::u16string> FromUnicodeEach(const Shipped& e, const std::vector<std::u16string>& unicode) {
+  return EachLine(unicode, [&](std::u16string text) { return FromUnicode(e, std::move(text)); });
 }
 
 // The 18 consonants and the grantha ones, each bare, with the virama and with
@@ -119,8 +151,10 @@ std::vector<std::u16string> Syllables() {
 // What the encoding's glyphs can spell: nothing Tamil is left in legacy.
 std::vector<std::u16string> Drawable(const Shipped& e) {
   std::vector<std::u16string> out;
-  for (const auto& s : Syllables())
-    if (!HasTamil(FromUnicode(e, s))) out.push_back(s);
+  const auto syllables = Syllables();
+  const auto legacy = FromUnicodeEach(e, syllables);
+  for (std::size_t i = 0; i < syllables.size(); ++i)
+    if (!HasTamil(legacy[i])) out.push_back(syllables[i]);
   return out;
 }
 
@@ -141,21 +175,91 @@ std::u16string Sentences(const Shipped& e, const std::vector<FactRow>& rows) {
 
 class LegacyEncoding : public ::testing::TestWithParam<Shipped> {};
 
-TEST_P(LegacyEncoding, EveryFactRowConvertsToItsUnicode) {
-  const Shipped& e = GetParam();
-  std::set<std::u16string> seen;
-  std::vector<FactRow> rows;
-  // Where the readings disagree the generator's resolution wins.
+// A row of a reading that the tables read otherwise, with the resolution taken.
+struct Resolution {
+  std::u16string taken;
+  std::string reason;
+};
+
+std::map<std::pair<std::string, std::u16string>, Resolution> Resolutions() {
+  std::map<std::pair<std::string, std::u16string>, Resolution> out;
   for (const std::string& line : Split(ReadAll(kFacts + "/resolved.tsv"), '\n')) {
+    if (line.empty() || line[0] == '#') continue;
     const auto fields = Split(line, '\t');
-    if (fields.at(0) == e.facts) rows.push_back({CodePoints(fields.at(1)), CodePoints(fields.at(2)), 0});
+    out[{fields.at(0), CodePoints(fields.at(1))}] = {CodePoints(fields.at(3)), fields.at(4)};
   }
-  for (auto& row : FactRows(e.facts)) rows.push_back(row);
-  for (const auto& row : rows) {
-    if (!seen.insert(row.legacy).second) continue;  // a later duplicate never applies
-    if (row.legacy.find(u' ') != std::u16string::npos || HasTamil(row.legacy)) continue;
-    EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, row.legacy)), Utf16ToUtf8(row.unicode)) << e.facts << ":" << row.line;
+  return out;
+}
+
+// The characters the legacy-to-Unicode table reads: a row made only of them
+// is one the table claims to cover.
+std::set<char16_t> ReadCharacters(const Shipped& e) {
+  std::set<char16_t> read;
+  for (const std::string& line : Split(Utf16ToUtf8(Table(converter::ToUnicodeTableId(e.index, true))), '\n')) {
+    const std::u16string rule = Utf8ToUtf16(line);
+    read.insert(rule.begin(), rule.begin() + static_cast<std::ptrdiff_t>(rule.find(u' ')));
   }
+  return read;
+}
+
+bool Covered(const FactRow& row, const std::set<char16_t>& read) {
+  if (row.legacy.empty() || row.unicode.empty() || HasTamil(row.legacy)) return false;
+  if ((row.legacy + row.unicode).find(u' ') != std::u16string::npos) return false;
+  return std::all_of(row.legacy.begin(), row.legacy.end(), [&](char16_t c) { return read.count(c) > 0; });
+}
+
+// Every reading of the encoding, not only the one its tables were settled
+// from: each row the tables cover converts to its Unicode, or the readings
+// disagree there and the row is listed with the resolution taken.
+TEST_P(LegacyEncoding, EveryRowOfEveryReadingConvertsOrIsResolved) {
+  const Shipped& e = GetParam();
+  const auto resolutions = Resolutions();
+  const auto read = ReadCharacters(e);
+  std::ostringstream listing;
+  for (const std::string& reading : e.readings) {
+    int converted = 0, resolved = 0;
+    std::vector<FactRow> rows;
+    for (const auto& row : FactRows(reading))
+      if (Covered(row, read)) rows.push_back(row);
+    std::vector<std::u16string> legacy;
+    for (const auto& row : rows) legacy.push_back(row.legacy);
+    const auto unicode = ToUnicodeEach(e, legacy);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const FactRow& row = rows[i];
+      ++converted;
+      const std::u16string& got = unicode[i];
+      if (got == row.unicode) continue;
+      const auto resolution = resolutions.find({reading, row.legacy});
+      if (resolution == resolutions.end()) {
+        ADD_FAILURE() << reading << ":" << row.line << " reads as " << Utf16ToUtf8(got) << ", not "
+                      << Utf16ToUtf8(row.unicode) << ", and no resolution lists it";
+        continue;
+      }
+      EXPECT_EQ(Utf16ToUtf8(got), Utf16ToUtf8(resolution->second.taken)) << reading << ":" << row.line;
+      ++resolved;
+      listing << "  " << reading << ":" << row.line << " " << Utf16ToUtf8(row.legacy) << " says "
+              << Utf16ToUtf8(row.unicode) << ", taken " << Utf16ToUtf8(got) << ": " << resolution->second.reason
+              << "\n";
+    }
+    listing << e.name << " " << reading << ": " << converted << " rows converted, " << resolved
+            << " resolved otherwise\n";
+    if (reading == e.readings.front()) {
+      EXPECT_GT(converted, 50) << reading;
+    }
+  }
+  std::cout << listing.str();
+}
+
+// printf '[' | kovira-convert --from Boomi --to Unicode: the font draws ள there.
+TEST(LegacyEncodings, RegexEscapeResidueIsGone) {
+  const auto shipped = ShippedEncodings();
+  auto find = [&](const std::string& name) {
+    return *std::find_if(shipped.begin(), shipped.end(), [&](const Shipped& e) { return e.name == name; });
+  };
+  EXPECT_EQ(Utf16ToUtf8(ToUnicode(find("Boomi"), u"[")), "ள");
+  EXPECT_EQ(TextToLegacyBytes(FromUnicode(find("Boomi"), u"ள")), "[");
+  EXPECT_EQ(Utf16ToUtf8(ToUnicode(find("Bamini"), u"G+")), "பூ");
+  EXPECT_EQ(Utf16ToUtf8(ToUnicode(find("Dinakaran"), u"/")), ",");
 }
 
 TEST_P(LegacyEncoding, CorpusComesBackFromLegacyUnchanged) {
@@ -163,12 +267,42 @@ TEST_P(LegacyEncoding, CorpusComesBackFromLegacyUnchanged) {
   const auto drawable = Drawable(e);
   EXPECT_GE(drawable.size(), Syllables().size() * 95 / 100) << e.name << " draws too few syllables";
   std::u16string corpus;
-  for (const auto& s : drawable) {
-    EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, FromUnicode(e, s))), Utf16ToUtf8(s)) << e.name;
-    corpus += s + u" ";
+  const auto back = ToUnicodeEach(e, FromUnicodeEach(e, drawable));
+  for (std::size_t i = 0; i < drawable.size(); ++i) {
+    EXPECT_EQ(Utf16ToUtf8(back[i]), Utf16ToUtf8(drawable[i])) << e.name;
+    corpus += drawable[i] + u" ";
   }
-  corpus += Sentences(e, FactRows(e.facts));
+  corpus += Sentences(e, FactRows(e.readings.front()));
   EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, FromUnicode(e, corpus))), Utf16ToUtf8(corpus)) << e.name;
+}
+
+// The plain-text conversion's shared scans give what the rules give one by
+// one, for all four tables of the encoding, on everything it can draw, its
+// legacy text and its fact rows.
+TEST_P(LegacyEncoding, SharedScansGiveWhatRuleByRuleReplacementGives) {
+  const Shipped& e = GetParam();
+  std::u16string unicode;
+  for (const auto& s : Syllables()) unicode += s + u" ";
+  unicode += Sentences(e, FactRows(e.readings.front()));
+  std::u16string legacy = FromUnicode(e, unicode);
+  for (const auto& row : FactRows(e.readings.front())) legacy += row.legacy + u" ";
+  const std::pair<int, PlainDirection> tables[] = {
+      {converter::ToUnicodeTableId(e.index, true), PlainDirection::kToUnicode},
+      {converter::ToUnicodeTableId(e.index, false), PlainDirection::kToUnicode},
+      {converter::FromUnicodeTableId(e.index, true), PlainDirection::kFromUnicode},
+      {converter::FromUnicodeTableId(e.index, false), PlainDirection::kFromUnicode}};
+  for (const auto& [id, direction] : tables) {
+    const std::u16string tableText = direction == PlainDirection::kFromUnicode
+                                         ? converter::WithQuotePlaceholderRules(Table(id), Utf8ToUtf16(e.name))
+                                         : Table(id);
+    const std::u16string& text = direction == PlainDirection::kFromUnicode ? unicode : legacy;
+    const converter::ParsedTable table = converter::ParseTable(tableText);
+    std::u16string expected = text;
+    for (std::size_t i = 0; i < table.sources.size(); ++i)
+      converter::ReplaceEvery(expected, table.sources[i], table.targets[i]);
+    EXPECT_EQ(Utf16ToUtf8(converter::ConvertPlainText(text, tableText, direction, true)), Utf16ToUtf8(expected))
+        << "table " << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LegacyEncoding, ::testing::ValuesIn(ShippedEncodings()), [](const auto& info) {
@@ -374,6 +508,51 @@ TEST(KoviraConvert, ConvertsBothWaysWithEncodingNamesInAnyCase) {
   EXPECT_EQ(back.out, "வணக்கம் ஜெ");
 }
 
+TEST(KoviraConvert, HelpAndListAnswerOnStandardOutput) {
+  const auto help = RunTool({"--help"}, "");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("usage: kovira-convert"), std::string::npos);
+  EXPECT_NE(help.out.find("--list"), std::string::npos);
+  const auto list = RunTool({"--list"}, "");
+  EXPECT_EQ(list.code, 0) << list.err;
+  std::string expected;
+  const auto encodings = ReadEncodings(KOVIRA_DATA_DIR).value();
+  for (const auto& name : encodings) expected += Utf16ToUtf8(name) + "\n";
+  EXPECT_EQ(list.out, expected);
+  EXPECT_NE(list.out.find("\nBamini\n"), std::string::npos);
+}
+
+TEST(KoviraConvert, TakesUtf8ForUnicodeAndReadsAByteOrderMark) {
+  const Shipped tscii = ShippedEncodings().at(0);
+  const std::string expected = TextToLegacyBytes(FromUnicode(tscii, u"தமிழ்"));
+  const auto plain = RunTool({"--from", "UTF-8", "--to", "TSCII"}, "தமிழ்");
+  EXPECT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(plain.out, expected);
+  const auto marked = RunTool({"--from", "utf-8", "--to", "TSCII"}, "\xEF\xBB\xBFதமிழ்");
+  EXPECT_EQ(marked.code, 0) << marked.err;
+  EXPECT_EQ(marked.out, expected);
+  const auto back = RunTool({"--from", "TSCII", "--to", "UTF-8"}, expected);
+  EXPECT_EQ(back.out, "தமிழ்");
+}
+
+TEST(KoviraConvert, EmptyInputGivesEmptyOutput) {
+  for (const auto& [from, to] : {std::pair{"Unicode", "Bamini"}, std::pair{"Bamini", "Unicode"}}) {
+    const auto run = RunTool({"--from", from, "--to", to}, "");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(KoviraConvert, UnreadableTablesAreAnErrorWithExitTwo) {
+  std::istringstream input("x");
+  std::ostringstream out, err;
+  const int code =
+      RunConvert({"--from", "TSCII", "--to", "Unicode"}, KOVIRA_DATA_DIR, "/nonexistent-tables", input, out, err);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.str().find("cannot read the table"), std::string::npos) << err.str();
+  EXPECT_TRUE(out.str().empty());
+}
+
 TEST(KoviraConvert, RejectsUnknownEncodingsAndBadInputWithExitTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -381,6 +560,8 @@ TEST(KoviraConvert, RejectsUnknownEncodingsAndBadInputWithExitTwo) {
   } cases[] = {
       {{"--from", "Klingon", "--to", "Unicode"}, "x", "unknown encoding \"Klingon\""},
       {{"--from", "Unicode", "--to", "TAM"}, "\xFF\xFE", "not well-formed UTF-8"},
+      {{"--from", "UTF-8", "--to", "Bamini"}, "\xE0\xAE", "not well-formed UTF-8"},
+      {{"--from", "Bamini", "--to", "Latin"}, "x", "unknown encoding \"Latin\""},
       {{"--from", "Unicode"}, "", "usage"},
       {{"--data", "/nonexistent", "--from", "TSCII", "--to", "Unicode"}, "", "cannot read the encodings file"},
   };

@@ -34,11 +34,31 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 std::optional<int> EncodingIndex(const std::vector<std::u16string>& encodings, std::string_view name) {
-  const std::u16string wanted = Utf8ToUtf16(name);
+  const std::u16string wanted = SameIgnoringCase(Utf8ToUtf16(name), u"UTF-8") ? u"Unicode" : Utf8ToUtf16(name);
   for (std::size_t i = 0; i < encodings.size(); ++i)
     if (SameIgnoringCase(encodings[i], wanted)) return static_cast<int>(i);
   return std::nullopt;
 }
+
+constexpr std::string_view kUsage =
+    "usage: kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs] < in > out\n"
+    "       kovira-convert [--data DIR] --list\n"
+    "       kovira-convert --help\n"
+    "\n"
+    "Converts text between Unicode (UTF-8; \"UTF-8\" is another name for Unicode) and a legacy\n"
+    "Tamil font encoding (one byte a character) with the converter's tables, as its plain-text\n"
+    "conversion does. Encoding names as --list prints them, in any letter case.\n"
+    "\n"
+    "  --data DIR      the program's data tree (Kuvo) holding the encodings file\n"
+    "  --from NAME     the encoding of the input\n"
+    "  --to NAME       the encoding of the output\n"
+    "  --decorative    legacy to Unicode: curly quotes where the font draws quotes\n"
+    "  --old-form      Unicode to legacy: the old forms of ri and rii\n"
+    "  --vowel-signs   convert the bare vowel signs too\n"
+    "  --list          print the encoding names, one a line\n"
+    "\n"
+    "Exit status: 0 done, 2 a usage error, an unknown encoding, input that is not UTF-8 where\n"
+    "Unicode is read, or a table or data file that cannot be read.\n";
 
 struct Options {
   std::string dataDir;
@@ -46,13 +66,19 @@ struct Options {
   bool decorative = false;
   bool oldForm = false;
   bool vowelSigns = false;
+  bool help = false;
+  bool list = false;
 };
 
 std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options options, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--data" && hasValue) {
+    if (a == "--help" || a == "-h") {
+      options.help = true;
+    } else if (a == "--list") {
+      options.list = true;
+    } else if (a == "--data" && hasValue) {
       options.dataDir = args[++i];
     } else if (a == "--from" && hasValue) {
       options.from = args[++i];
@@ -69,8 +95,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options o
       return std::nullopt;
     }
   }
-  if (options.from.empty() || options.to.empty()) {
-    err << "usage: kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs]\n";
+  if (!options.help && !options.list && (options.from.empty() || options.to.empty())) {
+    err << kUsage;
     return std::nullopt;
   }
   return options;
@@ -147,10 +173,18 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   defaults.dataDir = dataDir;
   const auto options = ParseArgs(args, defaults, err);
   if (!options) return kExitBad;
+  if (options->help) {
+    out << kUsage;
+    return out.flush() ? 0 : kExitBad;
+  }
   const auto encodings = ReadEncodings(options->dataDir);
   if (!encodings) {
     err << "kovira-convert: cannot read the encodings file under " << options->dataDir << "\n";
     return kExitBad;
+  }
+  if (options->list) {
+    for (const auto& name : *encodings) out << Utf16ToUtf8(name) << "\n";
+    return out.flush() ? 0 : kExitBad;
   }
   const auto from = EncodingIndex(*encodings, options->from);
   const auto to = EncodingIndex(*encodings, options->to);
@@ -171,6 +205,9 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
       err << "kovira-convert: the input is not well-formed UTF-8\n";
       return kExitBad;
     }
+    // A byte-order mark says the text is UTF-8; it is no character of it.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (std::string_view(input).substr(0, kBom.size()) == kBom) input.erase(0, kBom.size());
     text = Utf8ToUtf16(input);
   } else {
     text = LegacyBytesToText(input);

@@ -3,6 +3,8 @@
 // (one byte a character, read as Windows-1252) through the converter's tables.
 //
 //   kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs] < in > out
+//   kovira-convert [--data DIR] --list        the encoding names
+//   kovira-convert --help
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,8 +23,9 @@ std::optional<std::vector<std::u16string>> ReadEncodings(const std::string& data
 // The readable source of a shipped table; nothing when it cannot be read.
 std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 
-// Runs the tool; 0 on success, 2 for a usage error, an unknown encoding or
-// input or a table it cannot read.
+// Runs the tool; 0 on success (--help and --list too), 2 for a usage error,
+// an unknown encoding, input that is not UTF-8 where Unicode is read, or a
+// table or data file it cannot read.
 int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,
                std::istream& in, std::ostream& out, std::ostream& err);
 

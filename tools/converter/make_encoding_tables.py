@@ -24,6 +24,12 @@ sequential Replace All, each rule over the output of the ones before, so:
 An encoding ships only when its rows go both ways: every syllable it can draw
 must come back unchanged from legacy, which the generator checks by running
 its own tables the way the program does.
+
+The rows come from the encoding's first reading with open-tamil's regex-escape
+residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
+rows that win where readings disagree, with the reason. facts/resolved.tsv
+lists every row of every reading that the tables read otherwise, with the
+tables' reading and the reason, for the legacy-encodings test.
 """
 import argparse
 import pathlib
@@ -41,12 +47,12 @@ TWO_PART = {"\u0BCA": ("\u0BC6", "\u0BBE"), "\u0BCB": ("\u0BC7", "\u0BBE"), "\u0
 STRAIGHT_QUOTES = {"\u2018": "'", "\u2019": "'", "\u201C": '"', "\u201D": '"'}
 
 # Encodings in the order of the encodings file (index 1 up): the name users
-# know, the facts, the default font, the beginnings of its fonts' names.
-# Fonts: the face names the facts give (fontfaces.padma.tsv) and Debian's
-# TSCu_ and TAMu_ families.
+# know, the facts (the readings are <facts>.tsv and <facts>.*.tsv), the default
+# font, the beginnings of its fonts' names besides the families that
+# fontfaces.padma.tsv gives. Debian ships the TSCu_ and TAMu_ families.
 ENCODINGS = [
     ("TSCII", "tscii", "TSCu_Paranar", "TSC, SaiIndira"),
-    ("TAM", "tam", "TAMu_Kalyani", "TAM, Kumudam, Vikatan_TAM"),
+    ("TAM", "tam", "TAMu_Kalyani", "TAM"),
     ("TAB", "tab", "TAB-Anna", "TAB"),
     ("Bamini", "bamini", "Bamini", "Bamini"),
     ("Shreelipi", "shreelipi", "Shree-Tam-0802", "Shree"),
@@ -69,12 +75,21 @@ ENCODINGS = [
     ("Softview", "softview", "Softview", "Softview"),
     ("Vanavil", "vanavil", "Vanavil", "Vanavil"),
     ("Webulagam", "webulagam", "Webulagam", "Webulagam"),
+    ("Amudham", "amudham", "Amudham", "Amudham"),
+    ("Elango Panchali", "elango-panchali", "ELANGO-TML-Panchali-Normal", "Elango"),
+    ("STMZH", "stmzh", "STMZH - 062", "STMZH"),
+    ("SunTommy", "suntommy", "SunTommy", "SunTommy, Sun Tommy"),
+    ("Tamil Aiswarya", "aishwarya", "Tamil Aiswarya", "Tamil Aiswarya, Aishwarya, Aiswarya"),
 ]
 UNICODE_DEFAULT_FONT = "Latha"
+# The encodings whose Unicode-to-legacy plain-text conversion leaves straight
+# quotes to the table (the converter's own list).
+KEEPS_OWN_QUOTES = {"GeeTamil", "MylaiPlain", "Pandian", "Tamil Aiswarya", "Tamil Aiswarya Pulli"}
+# fontfaces.padma.tsv names its tables by their Padma objects.
+PADMA_TABLES = {"TSCII": "tscii", "TAM": "tam", "TAB": "tab", "Amudham": "amudham",
+                "Elango_Tml_Panchali": "elango-panchali", "Shree_Tam_0802": "shreelipi"}
 
-# Encodings that get a phonetic typing LFK (a Tamil data file). Bamini is no
-# conversion encoding (one of its rows does not read back), but every letter
-# the keys type has a spelling in its facts.
+# Encodings that get a phonetic typing LFK (a Tamil data file).
 TYPING_LFKS = ["TSCII", "TAM", "TAB", "Bamini", "Shreelipi"]
 KEYMAP_FOLDER = "data/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls"
 # The data file's letters: consonants 1 to 24 (ஶ last), vowels 1 to 12.
@@ -92,26 +107,89 @@ LETTERS_M = ["ம", "ம்ப்", "ம்க்", "ம்ட்", "மெ", "�
 LETTERS_NUMBERS = ["ம்ஃஸ்", "ம்ய்", "ம்ழ்"]
 OM = "\u0BD0"
 
-# Where the readings disagree, the row that wins, ahead of the facts' own rows.
+# Where the readings disagree, the row that wins, ahead of the facts' own
+# rows, with the reason (written to facts/resolved.tsv).
 RESOLVED = {
-    # The source spells the aytham's byte as U+2219, which no byte reads as;
-    # TSCII has it at 0xB7, the middle dot.
-    # 0xAD is also இ, but word processors hide a soft hyphen: 0xFE is written.
-    # The source predates TSCII 1.7, which puts the Tamil zero at 0x80.
-    "tscii": [("\u00B7", "\u0B83"), ("\u00FE", "\u0B87"), ("\u20AC", "\u0BE6")],
-    # 0x83 draws the velar nasal with virama in the fonts and the other reading;
-    # the source's row for a quote there is a duplicate key. Kombu, la and kaal
-    # is the two-part o of la, as in TAB, whose glyphs TAM shares (la alone is 0xF7).
-    "tam": [("\u0192", "\u0B99\u0BCD"), ("\u00AA\u00F7\u00A3", "\u0BB3\u0BCA")],
-    # One reading has no kUU glyph at all, which no Tamil font lacks; the other
-    # puts it at 0xC3 and its numeral hundred at 0x98: that reading wins both.
-    "tab": [("\u00C3", "\u0B95\u0BC2"), ("\u02DC", "\u0BF1")],
+    "tscii": [
+        ("\u00B7", "\u0B83", "the source spells the aytham's byte as U+2219, which no byte reads as; TSCII has it at 0xB7"),
+        ("\u00FE", "\u0B87", "0xAD is also this letter, but word processors hide a soft hyphen: 0xFE is written"),
+        ("\u20AC", "\u0BE6", "TSCII 1.7 puts the Tamil zero at 0x80; the source predates it"),
+    ],
+    "tam": [
+        ("\u0192", "\u0B99\u0BCD", "0x83 draws the velar nasal with virama in the fonts and the other readings; "
+         "the quote there is a duplicate key"),
+        ("\u00AA\u00F7\u00A3", "\u0BB3\u0BCA", "kombu, la and kaal is the two-part o of la, as in TAB, whose glyphs "
+         "TAM shares (la alone is 0xF7)"),
+        ("\u00AA\u00F2\u00A3", "\u0BAF\u0BCA", "kombu, ya and kaal are the two-part o of ya; the chain's row for ya "
+         "alone there is a step of its own replacing"),
+    ] + [(lg, u, "no reading has it; Debian's TAMu_Kalyani draws this sign there (compared with Lohit Tamil's "
+          "glyph of it)")
+         for lg, u in (("\u00D0", "\u0BF6"), ("\u00D1", "\u0BF7"), ("\u2014", "\u0BF8"), ("\u2013", "\u0BF9"))],
+    "tab": [
+        ("\u00C3", "\u0B95\u0BC2", "one reading has no kUU glyph at all, which no Tamil font lacks; the other puts "
+         "it at 0xC3"),
+        ("\u02DC", "\u0BF1", "the reading that has kUU at 0xC3 has the numeral hundred at 0x98"),
+    ],
+    "anjal": [(lg, u, "the JavaScript chain lets the first row of a key win and so reads these as la forms, as "
+               "the TamilUtil reading does; open-tamil kept the last row, a sha form")
+              for lg, u in (("\u00E5", "\u0BB3\u0BC0"), ("\u00E6", "\u0BB3\u0BC1"), ("\u00E7", "\u0BB3\u0BC2"),
+                            ("\u00E8", "\u0BB3\u0BCD"))],
+    "libi": [("\u00CB", "\u0BB4\u0BC2", "the chain's first row of the key: zha with uu; open-tamil's last row "
+              "writes a multiplication sign")],
+    "mylai": [
+        ("F", "\u0B9F\u0BBF", "the chain's first row of the key, as the layout's other ta forms"),
+        ("G", "\u0B9F\u0BC0", "the chain's first row of the key, as the layout's other ta forms"),
+        ("h", "\u0BB9", "every ha syllable of the layout is built on h, so h alone is ha (the chain's first row "
+         "says ha with u)"),
+    ],
+    "oldvikatan": [(lg, u, "the chain's first row of the key: ksha, the letter the layout's other rows spell; "
+                    "open-tamil's last row writes k-sa")
+                   for lg, u in (("d", "\u0B95\u0BCD\u0BB7"), ("\u00AB", "\u0B95\u0BCD\u0BB7\u0BBF"),
+                                 ("\u00BB", "\u0B95\u0BCD\u0BB7\u0BC0"), ("\u00BA", "\u0B95\u0BCD\u0BB7\u0BCD"))]
+    + [("`V\"", "\u0BAF\u0BCA", "kombu, ya and kaal are the two-part o of ya; the chain's row for ya alone there "
+        "is a step of its own replacing")],
+    "indoweb": [("\u00C2\u00F0", "\u0B95\u0BCD\u0BB7\u0BC2", "\u00F0 is the uu hook of the grantha letters "
+                 "(\u00A3\u00F0 is juu); the chain's i there is a slip")],
+    "bamini": [
+        ("G+", "\u0BAA\u0BC2", "+ is the uu hook after pu yu vu su: the two keyboards, the JavaScript chain and "
+         "ag-sanjjeev agree"),
+        ("A+", "\u0BAF\u0BC2", "+ is the uu hook after pu yu vu su"),
+        ("T+", "\u0BB5\u0BC2", "+ is the uu hook after pu yu vu su"),
+        ("R+", "\u0B9A\u0BC2", "+ is the uu hook after pu yu vu su"),
+    ] + [(lg, u, "the au mark is s after the consonant, as in the layout's other au syllables and in the second "
+          "readings; the first reading's doubled consonant is a slip")
+         for lg, u in (("nts", "\u0BB5\u0BCC"), ("nos", "\u0BB4\u0BCC"), ("n`s", "\u0BB9\u0BCC"))] + [
+
+    ],
+    "dinakaran": [
+        ("/", ",", "the JavaScript chain's comma glyph; open-tamil's 0000 is a placeholder of the chain"),
+        ("bww", "\u0BB1\u0BCA", "ww is the aa-form of rra there, so kombu before it is the two-part o (the chain's "
+         "first row says au)"),
+        ("bQQ", "\u0BB9\u0BCA", "QQ is the aa-form of ha, so this is its two-part o"),
+        ("b##", "\u0BB7\u0BCA", "## is the aa-form of sha, so this is its two-part o"),
+        ("b!!", "\u0BB8\u0BCA", "!! is the aa-form of sa, so this is its two-part o"),
+    ],
 }
+# Legacy runs that a source's chain writes as a step between two of its rows,
+# not a glyph fact: their rows are dropped and the row that wrote them reads
+# on through them.
+CHAIN_PLACEHOLDERS = {"dinakaran": ["0000"], "bamini": ["10", "\u00E4\u00E4"]}
+# open-tamil's transcriptions whose JavaScript original is not among the facts.
+RESIDUE_WITHOUT_TLA = {"kavipriya"}
+# Kavipriya's rows that turn every quote into an apostrophe are a clean-up of
+# the source's, not glyph facts: quotes stay as they are.
+QUOTE_CLEANUPS = {"kavipriya"}
+# Characters a JavaScript regex escapes: open-tamil copied "\\X" for them.
+REGEX_ESCAPED = set("[]^$.|?*+(){}\\/-%~=!\"'#&,:;<>@_`") | set("\u2018\u2019\u201C\u201D")
 MAX_ENCODINGS = 51  # the stride of the table ids
 
 
 def parse_code_points(field):
     return "".join(chr(int(cp[2:], 16)) for cp in field.split())
+
+
+def code_points(text):
+    return " ".join(f"U+{ord(c):04X}" for c in text)
 
 
 def read_facts(path):
@@ -123,6 +201,124 @@ def read_facts(path):
         legacy, uni = line.split("\t")[:2]
         rows.append((parse_code_points(legacy), parse_code_points(uni), number))
     return rows
+
+
+def readings_of(facts_dir, facts):
+    """Every reading of an encoding: <facts>.tsv first, then <facts>.*.tsv."""
+    first = facts_dir / f"{facts}.tsv"
+    others = sorted(p for p in facts_dir.glob(f"{facts}.*.tsv"))
+    return ([first] if first.exists() else []) + others
+
+
+def unescape_residue(legacy):
+    """A backslash before a character that a regex escapes was an escape."""
+    out, i = [], 0
+    while i < len(legacy):
+        if legacy[i] == "\\" and i + 1 < len(legacy) and legacy[i + 1] in REGEX_ESCAPED:
+            out.append(legacy[i + 1])
+            i += 2
+        else:
+            out.append(legacy[i])
+            i += 1
+    return "".join(out)
+
+
+def through_placeholders(rows, placeholders):
+    """A row that writes a chain placeholder reads on as the row of the placeholder."""
+    value = {lg: u for lg, u, _ in reversed(rows)}
+    out = []
+    for lg, u, n in rows:
+        if lg in placeholders:
+            continue
+        while u in placeholders and u in value:
+            u = value[u]
+        out.append((lg, u, n))
+    return out
+
+
+def is_quote_cleanup(legacy, uni):
+    quotes = set("'\"\u2018\u2019\u201C\u201D")
+    return legacy and set(legacy) <= quotes and set(uni) <= quotes
+
+
+def settled_rows(facts_dir, facts):
+    """The rows the tables are written from: the first reading, its escape
+    residue replaced from the JavaScript reading (.tla) where there is one, the
+    chain placeholders read through; a Padma reading composed into syllables."""
+    padma = facts_dir / f"{facts}.padma.tsv"
+    if padma.exists():
+        return PadmaReading(padma).rows()
+    placeholders = CHAIN_PLACEHOLDERS.get(facts, [])
+    rows = through_placeholders(read_facts(facts_dir / f"{facts}.tsv"), placeholders)
+    tla_path = facts_dir / f"{facts}.tla.tsv"
+    tla = {}
+    for lg, u, _ in through_placeholders(read_facts(tla_path), placeholders) if tla_path.exists() else []:
+        tla.setdefault(lg, u)  # the chain lets the first row of a key win
+    # Only open-tamil's transcriptions of the JavaScript chains carry the residue.
+    transcribed = tla_path.exists() or facts in RESIDUE_WITHOUT_TLA
+    out = []
+    for lg, u, _ in rows:
+        plain = unescape_residue(lg) if transcribed else lg
+        if plain != lg and (tla.get(plain) == u or lg not in tla):
+            lg, u = plain, tla.get(plain, u)
+        if facts in QUOTE_CLEANUPS and is_quote_cleanup(lg, u):
+            continue
+        out.append((lg, u))
+    have = {lg for lg, _ in out}
+    out += [(lg, u) for lg, u in tla.items() if lg not in have]
+    return out
+
+
+class PadmaReading:
+    """Padma's single glyphs, composed into the syllables the font draws: a
+    pre-base sign glyph before the consonant's, a two-part sign as its prefix,
+    the consonant and the aa glyph, the other signs after the consonant."""
+
+    def __init__(self, path):
+        self.glyphs = [(lg, u) for lg, u, _ in read_facts(path)]
+        self.prefixes = []
+        self.two_part = {}
+        for line in path.read_text(encoding="utf-8").splitlines():
+            if line.startswith("# prefix"):
+                self.prefixes = [parse_code_points(f) for f in line.split(":", 1)[1].split("|")]
+            elif line.startswith("# two-part vowel rule:"):
+                cps = [chr(int(w[2:], 16)) for w in line.split() if w.startswith("U+")]
+                self.two_part[cps[2]] = (cps[0], cps[1])
+        # The au length mark has no glyph of its own in these readings: fonts
+        # draw it as la, after the consonant, with the e-prefix before it
+        # (as Amudham's own au rows and every other layout here spell it).
+        has_au = any(u.endswith("\u0BCC") or u == "\u0BD7" for _, u in self.glyphs)
+        la = [lg for lg, u in self.glyphs if u == "\u0BB3"]
+        self.au_mark = la[0] if la and not has_au else None
+
+    def rows(self):
+        spelled = {}
+        for lg, u in self.glyphs:
+            spelled.setdefault(u, lg)
+        out = list(self.glyphs)
+        have = {u for _, u in self.glyphs}
+        for c in CONSONANTS + GRANTHA:
+            base = spelled.get(c)
+            if base is None:
+                continue
+            for sign in SIGNS + [VIRAMA]:
+                if c + sign in have or sign not in spelled:
+                    continue
+                glyph = spelled[sign]
+                if glyph in self.prefixes:
+                    out.append((glyph + base, c + sign))
+                elif sign in self.two_part:
+                    pre, post = self.two_part[sign]
+                    if pre in spelled and post in spelled:
+                        out.append((spelled[pre] + base + spelled[post], c + sign))
+                elif sign not in ("\u0BC1", "\u0BC2"):  # the u and uu forms are the consonant's own
+                    out.append((base + glyph, c + sign))
+            if c + "\u0BCC" not in have and self.au_mark and "\u0BC6" in spelled:
+                out.append((spelled["\u0BC6"] + base + self.au_mark, c + "\u0BCC"))
+            for sign, (pre, post) in self.two_part.items():
+                if c + sign not in have and pre in spelled and post in spelled:
+                    out.append((spelled[pre] + base + spelled[post], c + sign))
+        return list(dict.fromkeys(out))
 
 
 def is_vowel_sign(c):
@@ -137,6 +333,18 @@ def usable(legacy, uni):
     # A blank separates a rule's fields; Tamil on the legacy side is a fix-up of
     # the source's own replacing, not a font fact.
     return legacy and uni and " " not in legacy + uni and not any("\u0B80" <= c <= "\u0BFF" for c in legacy)
+
+
+def readers_first(rules):
+    """The rules in an order in which none reads what an earlier one wrote: a
+    rule whose source holds a character that another's target writes goes
+    before that other (otherwise the order stays; a cycle keeps it)."""
+    left, out = list(rules), []
+    while left:
+        pick = next((r for r in left if not any(o is not r and set(o[0]) & set(r[1]) for o in left)), left[0])
+        left.remove(pick)
+        out.append(pick)
+    return out
 
 
 def replace_all(text, rules):
@@ -155,12 +363,16 @@ def syllables():
 class Encoding:
     def __init__(self, name, facts, rows):
         self.name, self.facts = name, facts
-        resolved = RESOLVED.get(facts, [])
+        resolved = [(lg, u) for lg, u, _ in RESOLVED.get(facts, [])]
         overridden = {lg for lg, _ in resolved}
-        self.rows = resolved + [(lg, u) for lg, u, _ in rows if usable(lg, u) and lg not in overridden]
+        self.rows = resolved + [(lg, u) for lg, u in rows if usable(lg, u) and lg not in overridden]
         self.rows += self._composed_gaps()
         self.glyphs = set("".join(lg for lg, _ in self.rows))
         self.to_uni = self._to_unicode_rules()
+        self.first = {}
+        for legacy, uni in self.rows:
+            self.first.setdefault(legacy, uni)
+        self.read_characters = set("".join(lg for lg, _ in self._to_unicode_rules_for(True)[0] + self.to_uni[1]))
         self.from_uni = self._from_unicode_rules()
 
     def _composed_gaps(self):
@@ -199,9 +411,20 @@ class Encoding:
         rules = [(lg, u) for lg, u in first.items() if lg != u]
         # A row that writes punctuation runs after the rows that read that
         # punctuation as a glyph, or it would turn into Tamil too.
-        main = sorted((r for r in rules if not is_vowel_sign(r[1][0])), key=lambda r: (not is_tamil(r[1]), -len(r[0])))
-        signs = sorted((r for r in rules if is_vowel_sign(r[1][0])), key=lambda r: -len(r[0]))
-        return main, signs
+        # Among sources of one length, those that begin with a glyph that only
+        # ever leads (a pre-base sign) go first: the plain-text conversion can
+        # then run a whole run of such rules in one scan of the text.
+        inner = {c for lg, _ in rules for c in lg[1:]}
+        main = sorted((r for r in rules if not is_vowel_sign(r[1][0])),
+                      key=lambda r: (not is_tamil(r[1]), -len(r[0]), r[0][0] in inner))
+        signs = sorted((r for r in rules if is_vowel_sign(r[1][0])), key=lambda r: (-len(r[0]), r[0][0] in inner))
+        # Punctuation that a bare sign's glyph is read from is written after
+        # the sign rules (so only with "Convert vowel signs").
+        sign_glyphs = set("".join(lg for lg, _ in signs))
+        late = [r for r in main if not is_tamil(r[1]) and set(r[1]) & sign_glyphs]
+        main = [r for r in main if r not in late]
+        tamil = [r for r in main if is_tamil(r[1])]
+        return tamil + readers_first([r for r in main if not is_tamil(r[1])]), signs + late
 
     def to_unicode(self, text, vowel_signs=True, quotes=False):
         main, signs = self._to_unicode_rules_for(quotes)
@@ -227,11 +450,18 @@ class Encoding:
                 if c + sign in chosen:
                     chosen.setdefault(c + pre + post, chosen[c + sign])
         self.old_forms = self._old_forms(chosen)
+        # Straight quotes are parked as placeholders by the table's first two
+        # rules (searched exactly, so curly quotes are not taken for them);
+        # no later rule looks for one.
+        if self.parks_quotes():
+            chosen = {u: lg for u, lg in chosen.items() if '"' not in u and "'" not in u}
         rules = list(chosen.items())
         # Punctuation that the font draws elsewhere moves first, before any
         # Tamil has been written as the characters it reads.
         main_rules = sorted((r for r in rules if not is_vowel_sign(r[0][0])),
                             key=lambda r: (is_tamil(r[0]), -len(r[0])))
+        punctuation = readers_first([r for r in main_rules if not is_tamil(r[0])])
+        main_rules = punctuation + [r for r in main_rules if is_tamil(r[0])]
         sign_rules = sorted((r for r in rules if is_vowel_sign(r[0][0])), key=lambda r: -len(r[0]))
         return main_rules, self.quote_placeholders(), sign_rules
 
@@ -250,6 +480,12 @@ class Encoding:
                 old[syllable] = others[0]
         return old
 
+    def parks_quotes(self):
+        return self.name not in KEEPS_OWN_QUOTES
+
+    def parking_rules(self):
+        return [('"', "\uFF02"), ("'", "\uFF07")] if self.parks_quotes() else []
+
     def quote_placeholders(self):
         """Straight quotes parked as placeholders come back as the font's quotes."""
         out = []
@@ -264,7 +500,8 @@ class Encoding:
 
     def from_unicode(self, text, vowel_signs=True):
         main, quotes, signs = self.from_uni
-        text = text.replace('"', "\u0227").replace("'", "\u022C")
+        if self.parks_quotes():
+            text = text.replace('"', "\u0227").replace("'", "\u022C")
         placeholders = [(chr(ord(p) - 0xFF02 + 0x0227), t) for p, t in quotes]
         return replace_all(text, main + placeholders + (signs if vowel_signs else []))
 
@@ -274,11 +511,14 @@ class Encoding:
 
     def failures(self):
         """The syllables it draws that do not come back from legacy unchanged."""
-        resolved = {lg for lg, _ in RESOLVED.get(self.facts, [])}
+        resolved = {lg for lg, _, _ in RESOLVED.get(self.facts, [])}
         rows = {}
         for legacy, uni in self.rows:
             rows.setdefault(legacy, uni)
         wrong = [u for lg, u in rows.items() if lg not in resolved and self.to_unicode(lg) != u]
+        # Punctuation the font draws (some row writes it) must come back too.
+        drawn = {u for _, u in self.rows if len(u) == 1 and u in ".,;:!?()-0123456789"}
+        wrong += [c for c in sorted(drawn) if c not in self.punctuation()]
         samples = self.drawable() + [" ".join(self.drawable()) + " " + self.punctuation()]
         return wrong + [s for s in samples if self.to_unicode(self.from_unicode(s), quotes=True) != s]
 
@@ -292,7 +532,7 @@ class Encoding:
         from_main, quotes, from_signs = self.from_uni
         to_normal = straight + signs
         to_decorative = main + signs
-        from_new = from_main + quotes + from_signs
+        from_new = self.parking_rules() + from_main + quotes + from_signs
         from_old = [(u, self.old_forms.get(u, lg)) for u, lg in from_new]
         return [[f"{s} {t}" for s, t in table] for table in (to_normal, to_decorative, from_new, from_old)]
 
@@ -403,18 +643,107 @@ def split_letters(uni):
     return out
 
 
+def font_families(facts_dir):
+    """The font families fontfaces.padma.tsv gives per facts name."""
+    families = {}
+    for line in (facts_dir / "fontfaces.padma.tsv").read_text(encoding="utf-8").splitlines():
+        if line.startswith("#") or not line.strip():
+            continue
+        face, table = line.split("\t")[:2]
+        if table in PADMA_TABLES:
+            families.setdefault(PADMA_TABLES[table], []).append(face)
+    return families
+
+
+def name_patterns(patterns, families):
+    """The beginnings of the encoding's font names: its own, then each family
+    that none of them begins already (compared as the font list does, ignoring case)."""
+    out = [p.strip() for p in patterns.split(",")]
+    for face in families:
+        if not any(face.lower().startswith(p.lower()) for p in out):
+            out.append(face)
+    # The font list counts a font once per beginning it matches: no beginning
+    # may begin another.
+    for a in out:
+        assert not any(b != a and b.lower().startswith(a.lower()) for b in out), patterns
+    return ", ".join(out)
+
+
+class Disagreement:
+    """A row of a reading that the tables read otherwise, with the reason."""
+
+    def __init__(self, reading, legacy, said, taken, reason):
+        self.reading, self.legacy, self.said, self.taken, self.reason = reading, legacy, said, taken, reason
+
+    def line(self):
+        return "\t".join([self.reading, code_points(self.legacy), code_points(self.said), code_points(self.taken),
+                          self.reason])
+
+
+def reading_covers(enc, legacy, uni):
+    """A row the tables claim: legacy glyphs only (no Tamil, no blank), every
+    one of them read by some rule."""
+    return usable(legacy, uni) and set(legacy) <= enc.read_characters
+
+
+def disagreements(enc, facts_dir):
+    """Every covered row of every reading of the encoding that its tables
+    convert to other text than the row says, with the reason the tables'
+    reading was taken; and how many rows of each reading were converted."""
+    explicit = {lg: reason for lg, _, reason in RESOLVED.get(enc.facts, [])}
+    placeholders = CHAIN_PLACEHOLDERS.get(enc.facts, [])
+    out, counts = [], {}
+    for path in readings_of(facts_dir, enc.facts):
+        rows = read_facts(path)
+        by_legacy = {}
+        for lg, u, _ in rows:
+            by_legacy.setdefault(lg, set()).add(u)
+        converted = 0
+        for lg, u, _ in rows:
+            if not reading_covers(enc, lg, u):
+                continue
+            converted += 1
+            taken = enc.to_unicode(lg, quotes=True)
+            if taken == u:
+                continue
+            if lg in explicit:
+                reason = explicit[lg]
+            elif (lg != unescape_residue(lg) and path.name == f"{enc.facts}.tsv" and unescape_residue(lg) in enc.first
+                  and ((facts_dir / f"{enc.facts}.tla.tsv").exists() or enc.facts in RESIDUE_WITHOUT_TLA)):
+                reason = f"escape residue: the backslash was a regex escape, the glyphs are {code_points(unescape_residue(lg))}"
+            elif lg in placeholders or u in placeholders:
+                reason = "a placeholder of the source's replacement chain, not a glyph"
+            elif enc.facts in QUOTE_CLEANUPS and is_quote_cleanup(unescape_residue(lg), u):
+                reason = "a quote clean-up of the source, not a glyph fact: quotes are kept as they are"
+            elif "\\" in lg:
+                reason = "escape residue of the reading's own regex text"
+            elif path.name.endswith((".ekalappai.tsv", ".jqueryime.tsv")):
+                reason = "a keyboard row: one key's glyph, which the tables read with the letter it joins"
+            elif len(by_legacy[lg]) > 1:
+                reason = "the reading writes several letters with these glyphs; they read back as one"
+            else:
+                agree = [p.name for p in readings_of(facts_dir, enc.facts)
+                         if any(r[0] == lg and r[1] == taken for r in read_facts(p))]
+                reason = ("the readings " + ", ".join(agree) + " give it" if agree else
+                          "no other reading spells it so; the tables read its glyphs one by one")
+            out.append(Disagreement(path.name, lg, u, taken, reason))
+        counts[path.name] = converted
+    return out, counts
+
+
 def build(root):
     facts_dir = root / "resources/converter/facts"
+    families = font_families(facts_dir)
     shipped, skipped, encodings = [], [], {}
     for name, facts, font, patterns in ENCODINGS:
-        enc = Encoding(name, facts, read_facts(facts_dir / f"{facts}.tsv"))
+        enc = Encoding(name, facts, settled_rows(facts_dir, facts))
         encodings[name] = enc
         bad = enc.failures()
         # Rare syllables (ஙு, ஞூ, grantha with u) may lack a glyph; most must not.
         if bad or len(enc.drawable()) < 0.95 * len(syllables()):
             skipped.append((name, bad))
         else:
-            shipped.append((enc, font, patterns))
+            shipped.append((enc, font, name_patterns(patterns, families.get(facts, []))))
     assert len(shipped) <= MAX_ENCODINGS
     files = {}
     conv = "resources/converter"
@@ -435,10 +764,12 @@ def build(root):
     files[f"{conv}/table_ids.cmake"] = (
         "# Written by tools/converter/make_encoding_tables.py: the converter's table ids.\n"
         f"set(KOVIRA_CONVERTER_TABLE_IDS {' '.join(map(str, sorted(ids)))})\n")
-    files[f"{conv}/facts/shipped.tsv"] = "".join(f"{e.name}\t{e.facts}.tsv\n" for e, _, _ in shipped)
-    files[f"{conv}/facts/resolved.tsv"] = "".join(
-        f"{f}.tsv\t{' '.join(f'U+{ord(c):04X}' for c in lg)}\t{' '.join(f'U+{ord(c):04X}' for c in u)}\n"
-        for f, pairs in RESOLVED.items() for lg, u in pairs)
+    files[f"{conv}/facts/shipped.tsv"] = "".join(
+        f"{e.name}\t{e.facts}\t{' '.join(p.name for p in readings_of(facts_dir, e.facts))}\n" for e, _, _ in shipped)
+    resolved = ["# reading\tlegacy\tthe reading's Unicode\tthe tables' Unicode\treason"]
+    for enc, _, _ in shipped:
+        resolved += [d.line() for d in disagreements(enc, facts_dir)[0]]
+    files[f"{conv}/facts/resolved.tsv"] = "\n".join(resolved) + "\n"
     sep = "     "
     quotes = ["Unicode" + sep] + [sep.join([enc.name] + enc.quote_characters()) + ("" if enc.quote_characters() else sep)
                                   for enc, _, _ in shipped]
@@ -463,6 +794,12 @@ def build(root):
     return files, shipped, skipped
 
 
+def unused_tables(root, files):
+    """Committed table files that no shipped encoding uses."""
+    conv = root / "resources/converter"
+    return sorted(str(p.relative_to(root)) for p in conv.glob("table-*.txt") if str(p.relative_to(root)) not in files)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parents[2])
@@ -470,6 +807,11 @@ def main():
     args = parser.parse_args()
     files, shipped, skipped = build(args.root)
     stale = []
+    for rel in unused_tables(args.root, files):
+        if args.check:
+            stale.append(f"{rel} (no encoding uses it)")
+        else:
+            (args.root / rel).unlink()
     for rel, text in files.items():
         path = args.root / rel
         data = text.encode("utf-8")

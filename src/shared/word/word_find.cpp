@@ -92,6 +92,17 @@ std::u16string ExpandReplacementText(std::u16string_view replaceText, std::u16st
   return ExpandCaretEscapes(replaceText, found);
 }
 
+// Without wildcards a straight quote in the find text also finds the curly
+// ones, as the word processor's Find does (its typing turns straight quotes
+// into curly ones); a curly quote finds only itself.
+namespace {
+bool IsStraightQuote(char16_t c) { return c == u'\'' || c == u'"'; }
+bool SameQuote(char16_t straight, char16_t c) {
+  if (straight == u'\'') return c == u'\'' || c == u'\u2018' || c == u'\u2019';
+  return c == u'"' || c == u'\u201C' || c == u'\u201D';
+}
+}  // namespace
+
 struct FindPattern::Compiled {
   std::vector<Element> elements;
   FindOptions options;
@@ -99,6 +110,7 @@ struct FindPattern::Compiled {
   bool CharMatches(const Element& e, char16_t c) const {
     switch (e.kind) {
       case ElementKind::kLiteral:
+        if (!options.wildcards && IsStraightQuote(e.literal)) return SameQuote(e.literal, c);
         return options.matchCase || options.wildcards ? c == e.literal : FoldCase(c) == FoldCase(e.literal);
       case ElementKind::kAny:
       case ElementKind::kAnyRun:

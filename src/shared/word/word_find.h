@@ -3,7 +3,8 @@
 // the wildcard syntax (sets with ranges and "!", "?", "*", "@", counts
 // "{n}", "{n,}", "{n,m}", "<" and ">", "\" before a special character;
 // parentheses group and are otherwise ignored) and plain matching with
-// MatchCase and MatchWholeWord. Used by the in-memory document.
+// MatchCase and MatchWholeWord, where a straight quote also finds the curly
+// ones. Used by the in-memory document.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -49,6 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{u"question", u"a?c", kWild, u"abc", 0, 3}, FindCase{u"wordStart", u"<ab", kWild, u"cab ab", 4, 6},
         FindCase{u"escaped", u"\\[a", kWild, u"x[a", 1, 3}, FindCase{u"quote", u"'", kWild, u"it's", 2, 3},
         FindCase{u"wildcardsKeepCase", u"A", kWild, u"aA", 1, 2},
+        // without wildcards a straight quote finds the curly ones too; with them, or curly, only itself
+        FindCase{u"straightFindsCurly", u"'s", kCase, u"it\u2019s", 2, 4},
+        FindCase{u"straightFindsOpening", u"\"a", kPlain, u"x\u201Ca", 1, 3},
+        FindCase{u"straightDoubleNotSingle", u"\"", kCase, u"\u2019\u201D", 1, 2},
+        FindCase{u"wildcardQuoteExact", u"\"", kWild, u"\u201C\"", 1, 2},
+        FindCase{u"curlyFindsOnlyItself", u"\u201D", kCase, u"\"\u201C\u201D", 2, 3},
         FindCase{u"emptySet", u"a[]{1,}b", kWild, u"ab", -1, -1}, FindCase{u"none", u"zz", kPlain, u"abc", -1, -1}),
     [](const auto& info) {
       std::string name;
