@@ -1,4 +1,4 @@
-// Kovira.exe: one instance at a time; the first shows the main window, whose load
+// Kovira++.exe: one instance at a time; the first shows the main window, whose load
 // sets up the whole program, and runs the message loop.
 #include <windows.h>
 #include <commctrl.h>

@@ -1,22 +1,22 @@
 # Helpers for the scenarios of the main window. Source after lib.sh.
-# Each scenario runs its own copy of Kovira.exe and its data tree, so that it can
+# Each scenario runs its own copy of Kovira++.exe and its data tree, so that it can
 # change the settings without touching the build's installed tree.
 
 # install_copy: a fresh install folder in KV_INSTALL. The data tree comes from the
 # sources, so that nothing a test left in the build's tree can leak into a scenario.
-# With KV_INSTALL_DIR set (a freshly unpacked release, Kovira.exe beside Kuvo\), the
+# With KV_INSTALL_DIR set (a freshly unpacked release, Kovira++.exe beside Kuvo\), the
 # scenario runs that folder in place and leaves it where it is.
 install_copy() {
   if [ -n "${KV_INSTALL_DIR:-}" ]; then
     KV_INSTALL="$KV_INSTALL_DIR"
     KV_KEEP_INSTALL=1
-    [ -f "$KV_INSTALL/Kovira.exe" ] || fail "no Kovira.exe in $KV_INSTALL"
+    [ -f "$KV_INSTALL/Kovira++.exe" ] || fail "no Kovira++.exe in $KV_INSTALL"
     [ -d "$KV_INSTALL/Kuvo" ] || fail "no data tree in $KV_INSTALL"
     KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
     return 0
   fi
   KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
-  cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
+  cp "$KV_BIN/Kovira++.exe" "$KV_INSTALL/" || fail "no Kovira++.exe in $KV_BIN"
   cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
 }
@@ -62,7 +62,7 @@ settings_text() {
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
-  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira++.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
 }
