@@ -157,9 +157,7 @@ void MainWindow::ConnectLfkListChanges() {
   listChangesConnected_ = true;
   manager->AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) {
     SetUpGrid();
-    ui::Quietly([this] {
-      if (setHotkeyOption) setHotkeyOption(1);
-    });
+    ui::Quietly([] { Service<TypingHost>::Get().SetHotkeyOption(1); });
     if (firstRowBecomesCurrent) SetTheStartingRowForLFKs(1, false);
   });
 }
@@ -273,9 +271,7 @@ void MainWindow::FirstActivation() {
         break;
     }
   });
-  ui::Quietly([this] {
-    if (setHotkeyOption) setHotkeyOption(1);
-  });
+  ui::Quietly([] { Service<TypingHost>::Get().SetHotkeyOption(1); });
   ui::Quietly([] {
     LfkFloater* floater = LoadedFloater();
     if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->Show();

@@ -175,14 +175,13 @@ TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
 TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
   MainWindow& main = LoadMain(5);
-  std::vector<int> digitMaps;
-  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  typing.hotkeyOptions.clear();
   ASSERT_EQ(Floater().CurrentLfkRow, 4);
   ui::TheForm<LfkManager>().NotifyLfkListChanged();
   EXPECT_EQ(typing.current, RowName(1));
   EXPECT_EQ(Floater().CurrentLfkRow, 1);
   EXPECT_EQ(Floater().PreviousLfkRow, 1);
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) {
     EXPECT_EQ(g->EffectiveBackColor(4, 1), kWhite);
     EXPECT_EQ(g->EffectiveBackColor(1, 1), kPinkRow);  // selected, typing off
@@ -311,20 +310,19 @@ TEST_P(FirstActivation, StartupScreenOrTool) {
   prefs[settings::kSettingStartupScreen] = c.setting3;
   MainWindow& main = LoadMain();
   std::vector<std::u16string> tools;
-  std::vector<int> digitMaps;
   main.openStartupTool = [&](std::u16string_view which) { tools.emplace_back(which); };
-  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  typing.hotkeyOptions.clear();
   main.Show();
   main.PeerActivated();
   EXPECT_EQ(main.Visible(), !c.hidden);
   EXPECT_EQ(tools,
             std::u16string(c.tool).empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.tool});
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
   // Later activations do nothing here.
   main.Show();
   main.PeerDeactivated();
   main.PeerActivated();
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
