@@ -83,7 +83,7 @@ Starting
   PrtScr and then its digit; PrtScr 0 switches typing off.
 
 What is in the zip
-  Kovira++.exe     the program (32-bit; runs on 32-bit and 64-bit Windows 7 and later)
+  Kovira++.exe   the program (32-bit; runs on 32-bit and 64-bit Windows 7 and later)
   Kuvo\\          its keymaps, settings, help texts and tools' files
   License.txt    the licence (also in Kuvo\\License)
   ReadMe.txt     this file

@@ -228,6 +228,30 @@ remove_install() {
   if [ -n "${KV_INSTALL:-}" ] && [ -z "${KV_KEEP_INSTALL:-}" ]; then rm -rf "$KV_INSTALL"; fi
 }
 
+# start_typing_in_one_application: a fresh copy with typing in one application, no
+# hotkey, and the floater shown at start with its options; starts it. floater_xid is
+# the floater's window.
+start_typing_in_one_application() {
+  install_copy
+  write_quiet_settings
+  write_floater_settings 0 0 0 0 0 0 0 0 1 1
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  floater_xid=$(wait_window "Lfks Floater")
+}
+
+# hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
+# target in front and waits until the hooked target is in front again. The program
+# learns which application was last in front from its main window's watch timer: the
+# option is clicked once that timer has run with the target in front.
+hook_target_from_floater() {
+  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+  local hook_x hook_y
+  read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
+  xdotool mousemove "$hook_x" "$hook_y" click 1
+  probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
+}
+
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values
 # (the ticks of the nine options, then whether the options list shows).
 write_floater_settings() {
