@@ -241,9 +241,7 @@ void MainWindow::OnActivate() {
 
 void MainWindow::FirstActivation() {
   ui::Quietly([this] {
-    auto openTool = [this](std::u16string_view which) {
-      if (openStartupTool) openStartupTool(which);
-    };
+    auto openTool = [this](std::u16string_view which) { OpenStartupTool(which); };
     // A settings file without this setting (an older or damaged one) has no choice
     // for it: that is not the choice 0, which would hide the program's window.
     if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() &&

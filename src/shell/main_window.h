@@ -75,8 +75,6 @@ class MainWindow : public ui::Form {
   // What the program's composition plugs in.
   std::function<int(int setting)> prefNumber;  // the numbered settings (GetPrefNumber)
   std::function<void()> onTerminated;          // the main window is gone
-  // The start-up tool of setting 3: "f" the fixed top tool, "s" the one selected in cmbTopTools.
-  std::function<void(std::u16string_view which)> openStartupTool;
 
   // ---- the close button, the tray and the exit ----
   // The program's exit: every step runs even when one before it fails (each failure

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lfk_grids_fixture.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/marker_file.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
@@ -308,21 +309,25 @@ class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterfac
 TEST_P(FirstActivation, StartupScreenOrTool) {
   const ActivationCase& c = GetParam();
   prefs[settings::kSettingStartupScreen] = c.setting3;
+  // "f" opens the fixed top tool of setting 1, "s" the tool selected in the combo.
+  prefs[settings::kSettingTopToolFixed] = 9;
   MainWindow& main = LoadMain();
-  std::vector<std::u16string> tools;
-  main.openStartupTool = [&](std::u16string_view which) { tools.emplace_back(which); };
+  main.cmbTopTools.SelectSilently(14);
+  std::vector<int> opened;
+  for (int i : {9, 15}) tools::Tools().Register(i, [&opened, i] { opened.push_back(i); });
   typing.hotkeyOptions.clear();
   main.Show();
   main.PeerActivated();
   EXPECT_EQ(main.Visible(), !c.hidden);
-  EXPECT_EQ(tools,
-            std::u16string(c.tool).empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.tool});
+  const std::u16string which(c.tool);
+  EXPECT_EQ(opened, which == u"f" ? std::vector<int>{9} : which == u"s" ? std::vector<int>{15} : std::vector<int>{});
   EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
   // Later activations do nothing here.
   main.Show();
   main.PeerDeactivated();
   main.PeerActivated();
   EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
+  for (int i : {9, 15}) tools::Tools().Unregister(i);
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
