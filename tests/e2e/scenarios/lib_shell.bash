@@ -228,12 +228,17 @@ remove_install() {
   if [ -n "${KV_INSTALL:-}" ] && [ -z "${KV_KEEP_INSTALL:-}" ]; then rm -rf "$KV_INSTALL"; fi
 }
 
-# start_typing_in_one_application: a fresh copy with typing in one application, no
-# hotkey, and the floater shown at start with its options; starts it. floater_xid is
-# the floater's window.
+# start_typing_in_one_application [KEY VALUE]...: a fresh copy with typing in one
+# application, no hotkey, and the floater shown at start with its options; the pairs
+# are numbered settings (the Settings window's, after "TopTool Fixed"). Starts it;
+# floater_xid is the floater's window.
 start_typing_in_one_application() {
   install_copy
   write_quiet_settings
+  while [ $# -ge 2 ]; do
+    printf '`````%s\r\n%s\r\n' "$1" "$2" | iconv -f UTF-8 -t UTF-16LE >>"$KV_SETTINGS"
+    shift 2
+  done
   write_floater_settings 0 0 0 0 0 0 0 0 1 1
   start_kovira
   wait_window "$MAIN_TITLE" >/dev/null

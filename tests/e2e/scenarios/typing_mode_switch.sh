@@ -44,7 +44,8 @@ expect_state() {
     fail "the floater does not show typing $([ "$1" = $ON ] && echo on || echo off)"
 }
 
-start_typing_in_one_application
+# PrtScr and its digits choose an LFK (setting 10).
+start_typing_in_one_application "PrtScr Hotkey" 1
 start_program kvtarget.exe "$OTHER_TITLE"
 other_xid=$(wait_window "$OTHER_TITLE")
 start_target
@@ -67,7 +68,8 @@ type_text "ok "
 expect_text "$TARGET_TITLE" "வணக்கம் ok "
 
 step "typing on again: keys are converted in every application"
-hotkey_switch 1 "Tamil Typing ON"
+press_keys Print 1
+expect_state $ON
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "ammA"
 expect_text "$TARGET_TITLE" "வணக்கம் ok அம்மா"
