@@ -18,6 +18,7 @@
 #include "engine/testing/typist.h"
 #include "lfk_grids_fixture.h"
 #include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shared/resource_text.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
@@ -28,60 +29,14 @@
 namespace kovira::shell::testing {
 namespace {
 
+using FakePlatform = program::testing::FakeTypingPlatform;
+using program::testing::FakeProgramPlatform;
+
 using kovira::testing::ScreenSimulator;
 
 constexpr int kPrintScreen = 44;
 constexpr int kArrowLeft = 37;
 
-// The hooks as flags, the main window's posted switches as a queue, the keys
-// the program sends as lists.
-class FakePlatform final : public TypingPlatform {
- public:
-  void AttachKeyLogic(KeyHooks& logic) override { keyLogic = &logic; }
-  void InstallKeyboardHook() override { keyboard = true; }
-  void RemoveKeyboardHook() override { keyboard = false; }
-  void InstallMouseHook() override { mouse = true; }
-  void RemoveMouseHook() override { mouse = false; }
-  void InstallHotkeyHook() override { hotkeyWatch = true; }
-  void RemoveHotkeyHook() override { hotkeyWatch = false; }
-  bool KeyboardHookInstalled() const override { return keyboard; }
-  bool HotkeyHookInstalled() const override { return hotkeyWatch; }
-  std::intptr_t KeyboardHookValue() const override { return keyboard ? 77 : 0; }
-
-  void HookMainWindow(ui::WindowHandle, MainWindowEvents& e) override { events = &e; }
-  bool PostLfkSwitch(int row) override {
-    posted.push_back(row);
-    return true;
-  }
-  std::uint32_t NowMs() const override { return now; }
-  void PulseKey(int vk) override {
-    if (pulseFails) throw std::runtime_error("no input");
-    pulses.push_back(vk);
-  }
-  void SendKeyOn(const KeyboardEvent& event) override { sentOn.push_back(event); }
-
-  void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
-  void SaveForegroundAndFocus() override {}
-  bool HookedAndFocusElsewhere() const override { return false; }
-  ui::WindowHandle ForegroundWindow() const override { return 0; }
-  bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
-  ui::WindowHandle HookedWindow() const override { return hooked; }
-  void SetHookedWindow(ui::WindowHandle window) override { hooked = window; }
-  ui::WindowHandle LastOtherAppWindow() const override { return lastOther; }
-  void SetLastOtherAppWindow(ui::WindowHandle window) override { lastOther = window; }
-  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
-  ui::WindowHandle lastOther = 0, focusOf = 0;
-
-  bool keyboard = false, mouse = false, hotkeyWatch = false;
-  bool pulseFails = false;
-  MainWindowEvents* events = nullptr;
-  KeyHooks* keyLogic = nullptr;
-  std::deque<int> posted;
-  std::vector<int> pulses;
-  std::vector<KeyboardEvent> sentOn;
-  std::uint32_t now = 5000;
-  ui::WindowHandle hooked = 0;
-};
 
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -103,19 +58,6 @@ constexpr ListRow kRows[] = {
 const std::u16string kKeymapFolder = kTyperFolder + u"kvLFKs-txts-xmls\\";
 const std::string kShippedKeymaps = KOVIRA_DATA_DIR "/Verur Erirer Ivori/kvLFKs-txts-xmls/";
 
-// The program's platform: the fake typing platform and the simulated screen.
-class FakeProgramPlatform final : public program::ProgramPlatform {
- public:
-  FakeProgramPlatform(FakePlatform& typing, ScreenSimulator& screen) : typing_(typing), screen_(screen) {}
-  TypingPlatform& Typing() override { return typing_; }
-  OutputSink& Output() override { return screen_; }
-  void EndMessageLoop(int exitCode) override { ended = exitCode; }
-  std::optional<int> ended;
-
- private:
-  FakePlatform& typing_;
-  ScreenSimulator& screen_;
-};
 
 class TypingSessionTest : public LfkGridsTest {
  protected:
