@@ -197,15 +197,11 @@ void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
   if (atStartUp) {
     startingRow_ = row;
-    SelectingStartRow = true;
     if (Typing().HookingType == 2 && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
-      SelectingStartRow = false;
-      click(row);
+      click(row);  // typing for all applications starts at once with the stored LFK
     } else {
-      click(row);
-      click(row);
+      ui::Quietly([&] { floater->SelectStartRow(row); });  // typing stays off
     }
-    SelectingStartRow = false;
     return;
   }
 

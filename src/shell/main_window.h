@@ -123,9 +123,6 @@ class MainWindow : public ui::Form {
   static constexpr int kHelpColumn = 11;
   bool FirstActivationDone() const { return firstActivationDone_; }
 
-  // True while the main grid selects the starting row: the floater's click
-  // then does not switch the LFK.
-  bool SelectingStartRow = false;
 
   // ---- controls ----
   ui::MenuItem mnuTools{*this, u"mnuTools", u"&Tools"};

@@ -228,7 +228,6 @@ TEST_P(StartingRow, StoredRowIsSelectedInBothGrids) {
   EXPECT_EQ(typing.current, RowName(4));
   EXPECT_EQ(typing.typingOn, c.typingOnAfter);
   EXPECT_EQ(typing.switched, c.typingOnAfter ? std::vector<int>{4} : std::vector<int>{});
-  EXPECT_FALSE(main.SelectingStartRow);
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
 }
 
