@@ -123,7 +123,6 @@ class MainWindow : public ui::Form {
   static constexpr int kHelpColumn = 11;
   bool FirstActivationDone() const { return firstActivationDone_; }
 
-
   // ---- controls ----
   ui::MenuItem mnuTools{*this, u"mnuTools", u"&Tools"};
   std::vector<std::unique_ptr<ui::MenuItem>> mniTools;  // index 1..15 at [0..14]
