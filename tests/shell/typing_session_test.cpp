@@ -37,7 +37,6 @@ using kovira::testing::ScreenSimulator;
 constexpr int kPrintScreen = 44;
 constexpr int kArrowLeft = 37;
 
-
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -57,7 +56,6 @@ constexpr ListRow kRows[] = {
 };
 const std::u16string kKeymapFolder = kTyperFolder + u"kvLFKs-txts-xmls\\";
 const std::string kShippedKeymaps = KOVIRA_DATA_DIR "/Verur Erirer Ivori/kvLFKs-txts-xmls/";
-
 
 class TypingSessionTest : public LfkGridsTest {
  protected:
