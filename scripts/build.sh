@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the trees: build/native (libraries, tests, tools, benchmarks) and
-# build/windows (Kovira.exe and the Windows test programs).
+# build/windows (Kovira++.exe and the Windows test programs).
 # build/windows64 (the same for x86-64) is built too where Wine here runs only 64-bit programs;
 # build/windows then holds only the shipped program (its tests could not run here).
 # build/sanitize: the native test programs with the address and undefined-behaviour sanitizers.
 # build/fuzz: the fuzz targets (clang), run by scripts/fuzz-smoke.sh.
-# program: only what running the program needs (Kovira.exe, its glyph lister, its data
+# program: only what running the program needs (Kovira++.exe, its glyph lister, its data
 #   tree, and the native table scrambler they are built with) in the tree Wine runs here.
 # package: the same in the 32-bit tree, which scripts/package.sh ships.
 # Usage: scripts/build.sh [native|windows|sanitize|fuzz|all|program|package]   (default: all)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the release zip for Windows users: dist/Kovira-<version>.zip with the 32-bit
-# Kovira.exe, its data tree Kuvo\ (with the glyph lister under Kuvo\kuvoyel\execs\Mirlan\),
+# Kovira++.exe, its data tree Kuvo\ (with the glyph lister under Kuvo\kuvoyel\execs\Mirlan\),
 # License.txt and ReadMe.txt, unpacked as they stand (no top folder).
 # The version is the one the program's version resource is made from.
 # Usage: scripts/package.sh [--no-build] [--out DIR]
@@ -28,7 +28,7 @@ command -v i686-w64-mingw32-strip >/dev/null || kv_die "package" "the MinGW-w64 
 tree="$KOVIRA_BUILD/windows"
 bin="$tree/bin"
 lister_path="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
-[ -f "$bin/Kovira.exe" ] || kv_die "package" "no $bin/Kovira.exe (run scripts/build.sh package)"
+[ -f "$bin/Kovira++.exe" ] || kv_die "package" "no $bin/Kovira++.exe (run scripts/build.sh package)"
 [ -f "$bin/$lister_path" ] || kv_die "package" "no glyph lister $bin/$lister_path (run scripts/build.sh package)"
 
 # The version resource is built from this header (cmake/version.h.rc.in).
@@ -46,12 +46,12 @@ mkdir -p "$stage/Kovira"
 root="$stage/Kovira"
 
 # The programs without their debug information (the build keeps it; Release builds strip
-# it with -s): Kovira.exe is then 3 MB instead of 55 MB. Their link time stamp becomes
+# it with -s): Kovira++.exe is then 3 MB instead of 55 MB. Their link time stamp becomes
 # the last commit's time, as do the zip's entries' times.
 epoch="$(git -C "$KOVIRA_ROOT" log -1 --format=%ct 2>/dev/null || true)"
 [ -n "$epoch" ] || epoch=1767225600
 strip_to() { SOURCE_DATE_EPOCH="$epoch" i686-w64-mingw32-strip -o "$2" "$1" || kv_die "package" "could not strip $1"; }
-strip_to "$bin/Kovira.exe" "$root/Kovira.exe"
+strip_to "$bin/Kovira++.exe" "$root/Kovira++.exe"
 # The installed data tree, as the build copied it from data/Kuvo: exactly the files of
 # data/Kuvo (anything a run of the build's copy left there stays out), each as installed.
 (cd "$data" && find . -type f -print0) | while IFS= read -r -d '' f; do
@@ -73,17 +73,17 @@ Type Tamil and twelve other Indian scripts in any Windows application.
 
 Installing
   Unpack this zip into a folder of your own (for example Documents\\Kovira)
-  and keep Kovira.exe beside its data folder Kuvo. Nothing else is installed:
+  and keep Kovira++.exe beside its data folder Kuvo. Nothing else is installed:
   the settings are kept in Kuvo\\Verur Erirer Ivori, so the folder must be one
   you can write to (not Program Files).
 
 Starting
-  Double-click Kovira.exe. Its icon appears in the notification area.
+  Double-click Kovira++.exe. Its icon appears in the notification area.
   Choose a keyboard (an LFK) in the main window or in the LFKs floater, or press
   PrtScr and then its digit; PrtScr 0 switches typing off.
 
 What is in the zip
-  Kovira.exe     the program (32-bit; runs on 32-bit and 64-bit Windows 7 and later)
+  Kovira++.exe   the program (32-bit; runs on 32-bit and 64-bit Windows 7 and later)
   Kuvo\\          its keymaps, settings, help texts and tools' files
   License.txt    the licence (also in Kuvo\\License)
   ReadMe.txt     this file

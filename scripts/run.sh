@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kovira.exe (with its glyph lister and data tree, not
+# Installs what is missing, builds Kovira++.exe (with its glyph lister and data tree, not
 # the tests) and runs it under Wine on your display (or on a private Xvfb display when
 # there is none).
 set -euo pipefail
@@ -35,5 +35,5 @@ if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
 fi
 
 cd "$(kv_wine_tree)/bin"
-kv_log "run: starting $(pwd)/Kovira.exe"
-"$KV_WINE" ./Kovira.exe
+kv_log "run: starting $(pwd)/Kovira++.exe"
+"$KV_WINE" ./Kovira++.exe

@@ -8,7 +8,7 @@
 #include "shared/exception_report.h"
 #include "shared/file_system.h"
 #include "shared/fonts.h"
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 #include "shared/msgbox.h"
 #include "shared/resource_text.h"
 #include "shared/shell.h"
@@ -16,6 +16,8 @@
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "shared/utf.h"
 #include "shared/word/word.h"
 #include "ui/form_setup.h"
@@ -55,15 +57,10 @@ std::u16string KeyLine(std::u16string_view key) { return u"`````" + std::u16stri
 // The integer of a settings value line; nothing when it is none.
 std::optional<int> ParseInteger(std::u16string_view text) {
   const std::u16string t = TrimSpaces(text);
-  if (t.empty() || t.size() > 9) return std::nullopt;
-  std::size_t i = (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
-  if (i == t.size()) return std::nullopt;
-  int value = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
-    value = value * 10 + (t[i] - u'0');
-  }
-  return t[0] == u'-' ? -value : value;
+  if (t.size() > 9) return std::nullopt;
+  const std::optional<std::int64_t> value = ParseDecimal(t);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 std::vector<std::u16string> ReadLines(const std::u16string& path) { return SplitCrLf(ReadTextFile(path).text); }
@@ -786,7 +783,7 @@ void FontsConverterWindow::cmdConvertQuotes_Click() {
 }
 
 void RegisterConverterTool() {
-  tools::Tools().Register(tools::kFontsConverter, tools::ShowToolWindow<FontsConverterWindow>);
+  tools::Tools().Register(tools::kFontsConverter, ui::ShowToolWindow<FontsConverterWindow>);
   tools::TechnicalTools().Register(tools::kWin1252TableItem, OpenWin1252Table);
 }
 

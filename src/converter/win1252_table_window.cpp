@@ -8,6 +8,8 @@
 #include "shared/text_file.h"
 #include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "shared/utf.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
@@ -108,6 +110,6 @@ void Win1252TableWindow::win1252Grid_CellClick(int row, int col, int button) {
   ui::GridSortByColumn(win1252Grid, 2, descending ? 4 : 3);
 }
 
-void OpenWin1252Table() { tools::ShowToolWindow<Win1252TableWindow>(); }
+void OpenWin1252Table() { ui::ShowToolWindow<Win1252TableWindow>(); }
 
 }  // namespace kovira::converter

@@ -11,12 +11,14 @@
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
 #include "shared/file_system.h"
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/quietly.h"
@@ -853,6 +855,6 @@ void FontCharacterViewer::bwSrch_Click(int index) {
 
 void FontCharacterViewer::bCopy_Click() { SetClipboardTextW(charGrid.Clip()); }
 
-void OpenFontCharacterViewer() { tools::ShowToolWindow<FontCharacterViewer>(); }
+void OpenFontCharacterViewer() { ui::ShowToolWindow<FontCharacterViewer>(); }
 
 }  // namespace kovira::fonttools

@@ -4,6 +4,7 @@
 #include "ui/grid.h"
 #include "ui/quietly.h"
 #include "ui/text_compare.h"
+#include "shared/text_util.h"
 
 namespace kovira::fonttools {
 
@@ -12,15 +13,7 @@ namespace {
 bool IsExcludedNoncharacter(std::int32_t c) { return c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF); }
 
 // The whole text as a decimal number, or nothing.
-std::optional<std::int64_t> DecimalOf(std::u16string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int64_t value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return value;
-}
+std::optional<std::int64_t> DecimalOf(std::u16string_view text) { return ParseDecimal(text, DecimalSign::kNone, 9); }
 
 }  // namespace
 

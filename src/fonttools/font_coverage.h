@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "shared/service.h"
 #include "ui/ui_types.h"
 

@@ -8,6 +8,8 @@
 #include "shared/exception_report.h"
 #include "shared/msgbox.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -497,6 +499,6 @@ void FontsAndStylesWindow::TimerIndiv_Timer() {
   }
 }
 
-void OpenFontsAndStyles() { tools::ShowToolWindow<FontsAndStylesWindow>(); }
+void OpenFontsAndStyles() { ui::ShowToolWindow<FontsAndStylesWindow>(); }
 
 }  // namespace kovira::fonttools

@@ -5,7 +5,7 @@
 #include "shared/clipboard.h"
 #include "shared/data_folders.h"
 #include "shared/exception_report.h"
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/site.h"
 #include "shared/string_concat.h"

@@ -4,8 +4,8 @@
 
 #include "fonttools/unicode_fonts_lister.h"
 #include "shared/exception_report.h"
-#include "shared/forms/about_box.h"
-#include "shared/forms/font_families.h"
+#include "forms/about_box.h"
+#include "forms/font_families.h"
 #include "ui/form.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"

@@ -1,5 +1,7 @@
 #include "shared/text_util.h"
 
+#include <algorithm>
+
 #include "shared/string_concat.h"
 
 namespace kovira {
@@ -27,6 +29,21 @@ std::u16string TrimSpaces(std::u16string_view text) {
   if (first == std::u16string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(u' ');
   return std::u16string(text.substr(first, last - first + 1));
+}
+
+std::optional<std::int64_t> ParseDecimal(std::u16string_view text, DecimalSign sign, int maxDigits) {
+  bool negative = false;
+  if (sign == DecimalSign::kAllowed && !text.empty() && (text.front() == u'+' || text.front() == u'-')) {
+    negative = text.front() == u'-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > static_cast<std::size_t>(std::min(maxDigits, 18))) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return negative ? -value : value;
 }
 
 std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view separator) {

@@ -66,7 +66,7 @@ std::optional<std::u16string> MissingDataFolder() {
 std::u16string MissingDataTreeMessage(std::u16string_view folder) {
   return u"Kovira++ cannot start: its data folder is missing or empty:\r\n\r\n" + std::u16string(folder) +
          u"\r\n\r\nPlease repair the installation: reinstall Kovira++, or unpack it again with its folder "
-         u"\"Kuvo\" beside Kovira.exe.";
+         u"\"Kuvo\" beside Kovira++.exe.";
 }
 
 bool CheckInstalledDataTree() {

@@ -79,6 +79,10 @@ class LfkFloater : public ui::Form {
   // Selects and paints the row in both LFK grids; sets the current and
   // previous LFK names and rows.
   void SelectLfkRow(int row, int col);
+  // The start-up row of "Settings - General.txt" selected and painted in both
+  // grids without a switch (typing stays as it is); it counts as the two
+  // start-up clicks.
+  void SelectStartRow(int row);
   bool RowJustSelected() const { return rowJustSelected_; }
   void SetRowJustSelected(bool value) { rowJustSelected_ = value; }
   // The LFK name of a row of this grid (columns 1, 2, 3 joined with "-").

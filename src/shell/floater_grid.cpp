@@ -238,6 +238,15 @@ void LfkFloater::SelectLfkRow(int row, int /*col*/) {
   ui::Quietly([&] { ScrollLfkRowIntoView(lfkGrid, CurrentLfkRow); });
 }
 
+void LfkFloater::SelectStartRow(int row) {
+  if (row <= 0) return;
+  StartupClicksSeen = 2;
+  // Made current twice, so that the current and the previous LFK are both this
+  // one: choosing it next switches typing on.
+  SelectLfkRow(row, kSelectedColumn);
+  SelectLfkRow(row, kSelectedColumn);
+}
+
 // ---------------------------------------------------------------- clicks
 
 void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
@@ -252,7 +261,6 @@ void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
   SelectLfkRow(row, col);
   if (host.FloaterSelectingRow()) return;
   auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
-  if (main && main->SelectingStartRow) return;
   ui::Quietly([&] {
     if (!OptionTicked(kAutoFocusTypingWindow)) return;
     const ui::WindowHandle front = ui::GetForegroundHwnd();

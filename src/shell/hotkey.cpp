@@ -1,6 +1,7 @@
 #include "shell/hotkey.h"
 
 #include "shared/text_util.h"
+#include "shell/shell_services.h"
 
 namespace kovira::shell {
 
@@ -126,6 +127,26 @@ std::u16string StartupRegisterFailedMessage(std::u16string_view hk) {
 
 std::u16string PresentHotkeyDisplayText(std::u16string_view presentHotkey) {
   return u"Your presently active Global hotkey is:\r\n" + std::u16string(presentHotkey);
+}
+
+bool GlobalHotkey::Unregister() {
+  if (!registered_) return true;
+  if (!Service<HotkeyRegistrar>::Get().Unregister(window_())) return false;
+  registered_ = false;
+  return true;
+}
+
+bool GlobalHotkey::Register(std::u16string_view text, int modifierFlags, int vk) {
+  registered_ = Service<HotkeyRegistrar>::Get().Register(window_(), modifierFlags, vk);
+  if (!registered_) return false;
+  last_ = {std::u16string(text), modifierFlags, vk};
+  present_ = std::u16string(text);
+  return true;
+}
+
+bool GlobalHotkey::RegisterLastAgain() {
+  registered_ = Service<HotkeyRegistrar>::Get().Register(window_(), last_.flags, last_.vk);
+  return registered_;
 }
 
 }  // namespace kovira::shell

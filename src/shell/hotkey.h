@@ -3,9 +3,12 @@
 // stored in the settings ("Ctrl+Alt+K", "Shift+F5", "None"), the rules for a valid
 // hotkey with their messages, and the modifier flags that the registration takes.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/ui_types.h"
 
 namespace kovira::shell {
 
@@ -70,5 +73,38 @@ inline constexpr std::u16string_view kUntickAddedKeysMessage =
 
 // The text of the present-hotkey box: a title line and the hotkey.
 std::u16string PresentHotkeyDisplayText(std::u16string_view presentHotkey);
+
+// The program's global hotkey (id 1 of the main window's window): whether one is
+// registered and with what, and the hotkey shown as present. Registration goes
+// through the HotkeyRegistrar service.
+class GlobalHotkey {
+ public:
+  explicit GlobalHotkey(std::function<ui::WindowHandle()> window) : window_(std::move(window)) {}
+
+  // The hotkey shown as present ("None" when there is none; empty while the
+  // start-up registration runs, which shows no message).
+  const std::u16string& Present() const { return present_; }
+  void SetPresent(std::u16string_view text) { present_ = std::u16string(text); }
+  bool Registered() const { return registered_; }
+  // Lets go of the registered hotkey; true when none is registered any more.
+  bool Unregister();
+  // Registers the hotkey (nothing may be registered); true when it holds, and it is
+  // then the present one.
+  bool Register(std::u16string_view text, int modifierFlags, int vk);
+  // The last hotkey that held, registered again after a failed Register; true when it holds.
+  bool RegisterLastAgain();
+  const std::u16string& LastRegisteredText() const { return last_.text; }
+
+ private:
+  struct Registration {
+    std::u16string text;
+    int flags = 0;
+    int vk = 0;
+  };
+  std::function<ui::WindowHandle()> window_;
+  std::u16string present_;
+  bool registered_ = false;
+  Registration last_;  // what id 1 was last registered with
+};
 
 }  // namespace kovira::shell

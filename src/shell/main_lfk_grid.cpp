@@ -157,9 +157,7 @@ void MainWindow::ConnectLfkListChanges() {
   listChangesConnected_ = true;
   manager->AddLfkListChangedHandler([this](bool firstRowBecomesCurrent) {
     SetUpGrid();
-    ui::Quietly([this] {
-      if (setHotkeyOption) setHotkeyOption(1);
-    });
+    ui::Quietly([] { Service<TypingHost>::Get().SetHotkeyOption(1); });
     if (firstRowBecomesCurrent) SetTheStartingRowForLFKs(1, false);
   });
 }
@@ -199,15 +197,11 @@ void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
 
   if (atStartUp) {
     startingRow_ = row;
-    SelectingStartRow = true;
     if (Typing().HookingType == 2 && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
-      SelectingStartRow = false;
-      click(row);
+      click(row);  // typing for all applications starts at once with the stored LFK
     } else {
-      click(row);
-      click(row);
+      ui::Quietly([&] { floater->SelectStartRow(row); });  // typing stays off
     }
-    SelectingStartRow = false;
     return;
   }
 
@@ -243,9 +237,7 @@ void MainWindow::OnActivate() {
 
 void MainWindow::FirstActivation() {
   ui::Quietly([this] {
-    auto openTool = [this](std::u16string_view which) {
-      if (openStartupTool) openStartupTool(which);
-    };
+    auto openTool = [this](std::u16string_view which) { OpenStartupTool(which); };
     // A settings file without this setting (an older or damaged one) has no choice
     // for it: that is not the choice 0, which would hide the program's window.
     if (ui::FormRuntime::Get().IfLoaded<settings::SettingsWindow>() &&
@@ -273,9 +265,7 @@ void MainWindow::FirstActivation() {
         break;
     }
   });
-  ui::Quietly([this] {
-    if (setHotkeyOption) setHotkeyOption(1);
-  });
+  ui::Quietly([] { Service<TypingHost>::Get().SetHotkeyOption(1); });
   ui::Quietly([] {
     LfkFloater* floater = LoadedFloater();
     if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->Show();

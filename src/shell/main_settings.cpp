@@ -1,9 +1,14 @@
 #include "shell/main_settings.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "shared/exception_report.h"
 #include "shared/marker_file.h"
+#include "shared/settings/settings_writer.h"
+#include "shared/text_file.h"
 #include "shared/text_util.h"
+#include "shared/utf.h"
 
 namespace kovira::shell {
 
@@ -17,20 +22,40 @@ std::optional<std::u16string_view> MainSettingKeyOfLine(std::u16string_view line
 }
 
 std::optional<int> MainSettingNumber(std::u16string_view value) {
-  const std::u16string text = TrimSpaces(value);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  if (i == text.size()) return std::nullopt;
-  long number = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
-    number = number * 10 + (text[i] - u'0');
-    if (number > 32768) return std::nullopt;
+  const std::optional<std::int64_t> number = ParseDecimal(TrimSpaces(value));
+  if (!number || *number < -32768 || *number > 32767) return std::nullopt;
+  return static_cast<int>(*number);
+}
+
+std::u16string MainSettingsFile::Path() const { return folder_() + std::u16string(kMainSettingsFileName); }
+
+void MainSettingsFile::Load(const std::function<void(std::u16string_view key, std::u16string_view value)>& apply) {
+  try {
+    const TextFileContent file = ReadTextFile(Path());
+    missing_ = file.outcome == IoOutcome::kMissing;
+    if (!file.ok()) return;  // reported by the reader; every control keeps its design value
+    const std::vector<std::u16string> lines = SplitCrLf(file.text);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto key = MainSettingKeyOfLine(lines[i]);
+      if (!key) continue;
+      if (i + 1 >= lines.size()) throw std::runtime_error("the key '" + Utf16ToUtf8(*key) + "' has no value line");
+      apply(*key, lines[i + 1]);
+    }
+  } catch (...) {
+    ReportCurrentException(u"DT - LdS");
   }
-  if (negative) number = -number;
-  if (number < -32768 || number > 32767) return std::nullopt;
-  return static_cast<int>(number);
+}
+
+void MainSettingsFile::Store(std::u16string_view key, const std::function<std::u16string()>& value) {
+  try {
+    // A missing file was reported when the settings were read; the program adds no keys,
+    // so there is nothing to write into.
+    if (missing_) return;
+    const settings::StoreOutcome outcome = settings::StoreSettingValue(Path(), key, value());
+    if (outcome == settings::StoreOutcome::kMissingFile) missing_ = true;
+  } catch (...) {
+    ReportCurrentException(u"DT - WrS");
+  }
 }
 
 }  // namespace kovira::shell

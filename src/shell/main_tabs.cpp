@@ -292,8 +292,6 @@ void MainWindow::ConnectToolsAndTabs() {
   labwLfksShifter.onClick.Connect(guarded([] { Service<FloaterAccess>::Get().ShowFloater(); }));
   mnuSettings.onClick.Connect(guarded([] { ui::TheForm<settings::SettingsWindow>().Show(); }));
 
-  openStartupTool = [this](std::u16string_view which) { OpenStartupTool(which); };
-
   watchTimer.onTimer.Connect([this] { watchTimer_Timer(); });
   mottoTimer.onTimer.Connect([this] { mottoTimer_Timer(); });
 

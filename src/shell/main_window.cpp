@@ -10,8 +10,8 @@
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
-#include "shared/forms/about_box.h"
-#include "shared/forms/font_families.h"
+#include "forms/about_box.h"
+#include "forms/font_families.h"
 #include "shared/marker_file.h"
 #include "shared/msgbox.h"
 #include "shared/options/option_holders.h"
@@ -137,7 +137,7 @@ void MainWindow::LoadHiddenForms() {
 // applied earlier in the load must not bring it up before the LFK list exists.
 void MainWindow::FloaterResetTheScreen() {
   if (!HiddenFormLoaded(u"BelovedQuonGrace")) return;
-  if (floaterResetTheScreen) floaterResetTheScreen();
+  if (LfkFloater* floater = ui::FormRuntime::Get().IfLoaded<LfkFloater>()) floater->ResetTheScreen();
 }
 
 // ---------------------------------------------------------------- construction
@@ -445,30 +445,10 @@ void MainWindow::FillThemes(int theme, int tab) {
 
 // ---------------------------------------------------------------- settings file
 
-std::u16string MainWindow::SettingsPath() const {
-  return (TyperFolder.empty() ? AppDataFolder() : TyperFolder) + std::u16string(kMainSettingsFileName);
-}
+std::u16string MainWindow::SettingsPath() const { return settingsFile_.Path(); }
 
 void MainWindow::LoadMainSettings() {
-  loadingSettings_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{loadingSettings_};
-  try {
-    const TextFileContent file = ReadTextFile(SettingsPath());
-    settingsMissing_ = file.outcome == IoOutcome::kMissing;
-    if (!file.ok()) return;  // reported by the reader; every control keeps its design value
-    const std::vector<std::u16string> lines = SplitCrLf(file.text);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const auto key = MainSettingKeyOfLine(lines[i]);
-      if (!key) continue;
-      if (i + 1 >= lines.size()) throw std::runtime_error("the key '" + Utf16ToUtf8(*key) + "' has no value line");
-      ApplyMainSetting(*key, lines[i + 1]);
-    }
-  } catch (...) {
-    ReportCurrentException(u"DT - LdS");
-  }
+  settingsFile_.Load([this](std::u16string_view key, std::u16string_view value) { ApplyMainSetting(key, value); });
 }
 
 namespace {
@@ -536,15 +516,7 @@ std::u16string MainWindow::MainSettingValue(std::u16string_view key) const {
 }
 
 void MainWindow::SaveMainSetting(std::u16string_view key) {
-  try {
-    // A missing file was reported when the settings were read; the program adds no keys,
-    // so there is nothing to write into.
-    if (settingsMissing_) return;
-    const settings::StoreOutcome outcome = settings::StoreSettingValue(SettingsPath(), key, MainSettingValue(key));
-    if (outcome == settings::StoreOutcome::kMissingFile) settingsMissing_ = true;
-  } catch (...) {
-    ReportCurrentException(u"DT - WrS");
-  }
+  settingsFile_.Store(key, [this, key] { return MainSettingValue(key); });
 }
 
 // ---------------------------------------------------------------- option handlers
@@ -644,7 +616,7 @@ void MainWindow::SetHotkey(std::u16string_view text) {
     for (int i = 0; i < 4; ++i) {
       if (choice.modifiers[i]) ui::SetCheckSilently(HotkeyBox(i + 1), ui::CheckBox::kChecked);
     }
-    presentHotkey_ = std::u16string(text);
+    hotkey_.SetPresent(text);
     ShowPresentHotkey();
   } catch (...) {
     ReportCurrentException(u"DT-SH");
@@ -661,20 +633,15 @@ bool MainWindow::RegisterTheHotkey() {
     }
     choice.key = cmbHotkeys.List(cmbHotkeys.ListIndex());
     const std::u16string hk = HotkeyText(choice);
-    HotkeyRegistrar& registrar = Service<HotkeyRegistrar>::Get();
-    const bool quiet = presentHotkey_.empty();  // the start-up registration shows nothing
+    const bool quiet = hotkey_.Present().empty();  // the start-up registration shows nothing
 
     auto unregisterPresent = [&] {
-      if (hotkeyRegistered_ != 1) return true;
-      if (!registrar.Unregister(Handle())) {
-        if (!quiet) {
-          UniMsgBox(kUnregisterFailedMessage);
-          SetHotkey(presentHotkey_);
-        }
-        return false;
+      if (hotkey_.Unregister()) return true;
+      if (!quiet) {
+        UniMsgBox(kUnregisterFailedMessage);
+        SetHotkey(hotkey_.Present());
       }
-      hotkeyRegistered_ = 0;
-      return true;
+      return false;
     };
 
     const HotkeyVerdict verdict = ValidateHotkey(choice);
@@ -685,7 +652,7 @@ bool MainWindow::RegisterTheHotkey() {
         // "None" takes the present hotkey away.
         if (!unregisterPresent()) return false;
         if (!quiet) {
-          presentHotkey_ = std::u16string(kNoHotkey);
+          hotkey_.SetPresent(kNoHotkey);
           ShowPresentHotkey();
         }
         return true;
@@ -694,25 +661,20 @@ bool MainWindow::RegisterTheHotkey() {
       default:
         if (!quiet) {
           UniMsgBox(HotkeyRefusalMessage(verdict, hk));
-          SetHotkey(presentHotkey_);
+          SetHotkey(hotkey_.Present());
         }
         return false;
     }
 
     const int flags = HotkeyModifierFlags(choice);
     const int code = cmbHotkeys.ItemData(cmbHotkeys.ListIndex());
-    const std::u16string previous = presentHotkey_;
-    const bool hadOne = hotkeyRegistered_ == 1;
-    const Registered old = registered_;
+    const std::u16string previous = hotkey_.Present();
+    const bool hadOne = hotkey_.Registered();
     if (!unregisterPresent()) return false;
-    if (registrar.Register(Handle(), flags, code)) {
-      hotkeyRegistered_ = 1;
-      registered_ = {hk, flags, code};
-      presentHotkey_ = hk;
+    if (hotkey_.Register(hk, flags, code)) {
       ShowPresentHotkey();
       return true;
     }
-    hotkeyRegistered_ = 0;
     if (quiet) {
       hotkeyHeldAtStartup_ = hk;
       return false;
@@ -720,14 +682,13 @@ bool MainWindow::RegisterTheHotkey() {
     UniMsgBox(RegisterFailedMessage(hk));
     // The controls go back to the previous hotkey; it is shown as present only when it
     // is registered again.
-    if (hadOne && registrar.Register(Handle(), old.flags, old.vk)) {
-      hotkeyRegistered_ = 1;
-      SetHotkey(old.text);
+    if (hadOne && hotkey_.RegisterLastAgain()) {
+      SetHotkey(hotkey_.LastRegisteredText());
       return false;
     }
     SetHotkey(previous);
     if (hadOne) {
-      presentHotkey_ = std::u16string(kNoHotkey);
+      hotkey_.SetPresent(kNoHotkey);
       ShowPresentHotkey();
     }
     return false;
@@ -738,14 +699,14 @@ bool MainWindow::RegisterTheHotkey() {
 }
 
 void MainWindow::RegisterHotkeyAtStartup() {
-  presentHotkey_.clear();  // silences the messages of the registration
+  hotkey_.SetPresent({});  // silences the messages of the registration
   hotkeyHeldAtStartup_.clear();
   RegisterTheHotkey();
-  if (!presentHotkey_.empty()) {
-    presentHotkey_ = GetHotkeyStr();
+  if (!hotkey_.Present().empty()) {
+    hotkey_.SetPresent(GetHotkeyStr());
     return;
   }
-  presentHotkey_ = std::u16string(kNoHotkey);
+  hotkey_.SetPresent(kNoHotkey);
   if (!hotkeyHeldAtStartup_.empty()) {
     // Another program holds the stored hotkey: say so, and keep the choice in the
     // settings so that a later start registers it again.
@@ -759,7 +720,7 @@ void MainWindow::RegisterHotkeyAtStartup() {
 
 void MainWindow::ShowPresentHotkey() {
   try {
-    const std::u16string text = PresentHotkeyDisplayText(presentHotkey_);
+    const std::u16string text = PresentHotkeyDisplayText(hotkey_.Present());
     rtbPresentHotkey.SetText(text);
     rtbPresentHotkey.SetSelStart(0);
     rtbPresentHotkey.SetSelLength(static_cast<int>(text.size()));

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "shared/settings/setting_numbers.h"
+#include "shared/data_folders.h"
+#include "shell/hotkey.h"
+#include "shell/main_settings.h"
 #include "shell/typing_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -70,15 +73,9 @@ class MainWindow : public ui::Form {
   bool HiddenFormLoaded(std::u16string_view name) const;
   const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
 
-  // What the other libraries plug in (each is used only once its form has been
-  // loaded in its turn).
-  std::function<void()> floaterResetTheScreen;  // the floater's ResetTheScreen
-  std::function<int(int setting)> prefNumber;   // the numbered settings (GetPrefNumber)
-  std::function<void()> onTerminated;           // the main window is gone
-  // The start-up tool of setting 3: "f" the fixed top tool, "s" the one selected in cmbTopTools.
-  std::function<void(std::u16string_view which)> openStartupTool;
-  // The hotkey-digit map rebuilt from the LFK list (option 1).
-  std::function<void(int option)> setHotkeyOption;
+  // What the program's composition plugs in.
+  std::function<int(int setting)> prefNumber;  // the numbered settings (GetPrefNumber)
+  std::function<void()> onTerminated;          // the main window is gone
 
   // ---- the close button, the tray and the exit ----
   // The program's exit: every step runs even when one before it fails (each failure
@@ -90,8 +87,8 @@ class MainWindow : public ui::Form {
   // The global hotkey.
   void SetHotkey(std::u16string_view text);
   std::u16string GetHotkeyStr() const;
-  const std::u16string& PresentHotkey() const { return presentHotkey_; }
-  bool HotkeyRegistered() const { return hotkeyRegistered_ != 0; }
+  const std::u16string& PresentHotkey() const { return hotkey_.Present(); }
+  bool HotkeyRegistered() const { return hotkey_.Registered(); }
   void FillHotkeyCombo();
   void AddOrRemoveHotkeyKeys();
   // Validates and registers the controls' hotkey; true when the hotkey in force
@@ -126,10 +123,6 @@ class MainWindow : public ui::Form {
   static std::u16string LfkHelpPageUrl();
   static constexpr int kHelpColumn = 11;
   bool FirstActivationDone() const { return firstActivationDone_; }
-
-  // True while the main grid selects the starting row: the floater's click
-  // then does not switch the LFK.
-  bool SelectingStartRow = false;
 
   // ---- controls ----
   ui::MenuItem mnuTools{*this, u"mnuTools", u"&Tools"};
@@ -281,17 +274,9 @@ class MainWindow : public ui::Form {
   void StartStopGlobalTyping_Click();
   int editorLoads_ = 0;
 
-  std::u16string presentHotkey_;
-  std::int32_t hotkeyRegistered_ = 0;
-  struct Registered {
-    std::u16string text;
-    int flags = 0;
-    int vk = 0;
-  };
-  Registered registered_;  // what hotkey id 1 was last registered with
-  bool loadingSettings_ = false;
+  GlobalHotkey hotkey_{[this] { return Handle(); }};
   bool loadRunning_ = false;
-  bool settingsMissing_ = false;
+  MainSettingsFile settingsFile_{[this] { return TyperFolder.empty() ? AppDataFolder() : TyperFolder; }};
   // The stored hotkey that another program held at start-up (kept in the settings).
   std::u16string hotkeyHeldAtStartup_;
   std::vector<std::u16string> loadedHiddenForms_;

@@ -60,6 +60,8 @@ class TypingHost {
   virtual std::u16string PreviousLfkName() const { return {}; }
   // Forgets hotkey digits typed so far.
   virtual void ResetHotkeyDigits() {}
+  // Option 1: the hotkey-digit map is made again from the LFK list.
+  virtual void SetHotkeyOption(int) {}
   // Focused typing: the window typing is tied to, and the last window of another
   // application that was in front.
   virtual ui::WindowHandle HookedWindow() const { return {}; }

@@ -77,9 +77,7 @@ void MainWindow::RealExit() {
     }
   });
   ExitStep([] { Service<TypingHost>::Get().StopGlobalTyping(); });
-  ExitStep([this] {
-    if (hotkeyRegistered_ == 1 && Service<HotkeyRegistrar>::Get().Unregister(Handle())) hotkeyRegistered_ = 0;
-  });
+  ExitStep([this] { hotkey_.Unregister(); });
   ExitStep([] { Service<TypingHost>::Get().RemoveAllHooks(); });
   ExitStep([] { Service<TrayNotes>::Get().StopNotifierSound(); });
   // While the floater still knows the LFK chosen last.

@@ -6,7 +6,7 @@
 #include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 #include "shared/msgbox.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"

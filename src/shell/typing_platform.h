@@ -24,6 +24,9 @@ class TypingPlatform {
  public:
   virtual ~TypingPlatform() = default;
 
+  // The key logic the hook procedures hand each event to (the session's, given once).
+  virtual void AttachKeyLogic(KeyHooks& logic) = 0;
+
   // ---- Hooks: the typing and mouse hooks while typing is on, the hotkey watch while it is off.
   virtual void InstallKeyboardHook() = 0;
   virtual void RemoveKeyboardHook() = 0;

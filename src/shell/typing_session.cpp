@@ -158,7 +158,9 @@ TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
       copy_paste_(std::make_unique<CopyPaste>(platform)),
       lookups_(std::make_unique<Lookups>()),
       ports_(std::make_unique<Ports>(*this)),
-      switching_(*ports_) {}
+      switching_(*ports_) {
+  platform_.AttachKeyLogic(key_hooks_);
+}
 
 TypingSession::~TypingSession() = default;
 
@@ -260,16 +262,15 @@ void TypingSession::InitTyping() {
   // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
   settings::SetSettingsHooks({[this](int selector, int vk) { dispatcher_.SetHotkeyVk(selector, vk); }, {}});
   settings::ApplyLfkHotkeySettings();
-  if (LfkManager* list = LoadedLfkList()) {
-    RebuildHotkeyDigitMap();
-    list->AddLfkListChangedHandler([this] { RebuildHotkeyDigitMap(); });
-  }
+  // Digits work from the start; the main window makes the map again at its first
+  // activation and after every change of the LFK list.
+  SetHotkeyOption(1);
   initialised_ = true;
 }
 
-void TypingSession::RebuildHotkeyDigitMap() {
+void TypingSession::SetHotkeyOption(int option) {
   if (LfkManager* list = LoadedLfkList())
-    dispatcher_.BuildHotkeyDigitMap(LfkGridView(*list), PrefNumber(settings::kSettingHotkeyDigits));
+    dispatcher_.SetHotkeyOption(option, LfkGridView(*list), PrefNumber(settings::kSettingHotkeyDigits));
 }
 
 void TypingSession::InstallHotkeyHook() { platform_.InstallHotkeyHook(); }

@@ -67,6 +67,7 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
   void MakeLfkCurrent(std::u16string name) override;
   std::u16string PreviousLfkName() const override;
   void ResetHotkeyDigits() override;
+  void SetHotkeyOption(int option) override;
   ui::WindowHandle HookedWindow() const override;
   void SetHookedWindow(ui::WindowHandle window) override;
   ui::WindowHandle LastOtherAppWindow() const override;
@@ -92,7 +93,6 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
 
   KeySnapshot SnapshotForKey();
   void Carry(const KeyRequests& requests);
-  void RebuildHotkeyDigitMap();
 
   TypingPlatform& platform_;
   Engine engine_;

@@ -147,4 +147,18 @@ void WidenComboDropDown(ComboBox& combo) {
   combo.SetDroppedWidth(std::max(0, needed));
 }
 
+bool SnapToLeastSize(Form& form, int leastWidthPixels, int leastHeightPixels) {
+  const int leastWidth = PixelsToTwips(leastWidthPixels, u"x");
+  const int leastHeight = PixelsToTwips(leastHeightPixels, u"y");
+  if (form.Width() < leastWidth) {
+    form.SetWidth(leastWidth);
+    return true;
+  }
+  if (form.Height() < leastHeight) {
+    form.SetHeight(leastHeight);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace kovira::ui

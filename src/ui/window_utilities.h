@@ -23,6 +23,9 @@ void SetWindowNotTopMost(WindowHandle window);
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height, WindowHandle insertAfter);
 // Called by load handlers after their set-up; there is nothing to do.
 void FormLoadHook(Form& form);
+// A window dragged smaller than its least size (pixels) gets that width, or else that
+// height, back; true when it did (the resize that follows lays the window out).
+bool SnapToLeastSize(Form& form, int leastWidthPixels, int leastHeightPixels);
 WindowHandle GetForegroundHwnd();
 void BringWindowToForeground(WindowHandle window);
 // Puts the menu-bar item at that position (0-based, among the shown items) at the

@@ -2,7 +2,7 @@
 # The release zip of scripts/package.sh: what it holds, then the program unpacked
 # from it starts and types (the start-up scenario and a typing scenario, run in the
 # unpacked folder). Where this machine runs only 64-bit code, the scenarios run the
-# x86-64 twin's Kovira.exe with the zip's data tree, and say so.
+# x86-64 twin's Kovira++.exe with the zip's data tree, and say so.
 # Needs KOVIRA_BUILD (the folder of the build trees), KV_BIN (the bin folder of the
 # tree whose probe and test target Wine runs here) and the session of scripts/test.sh.
 set -euo pipefail
@@ -34,10 +34,10 @@ version="$(sed -n 's/^#define KOVIRA_RC_VERSION_STRING "\(.*\)"$/\1/p' "$KOVIRA_
 [ "$(basename "$zip_path")" = "Kovira-$version.zip" ] || fail "zip named $(basename "$zip_path"), expected Kovira-$version.zip"
 unzip -tq "$zip_path" >/dev/null || fail "the zip does not test clean"
 
-step "its entries: Kovira.exe, License.txt, ReadMe.txt and the data tree with the glyph lister"
+step "its entries: Kovira++.exe, License.txt, ReadMe.txt and the data tree with the glyph lister"
 expected="$(
   {
-    printf '%s\n' Kovira.exe License.txt ReadMe.txt "$lister"
+    printf '%s\n' Kovira++.exe License.txt ReadMe.txt "$lister"
     (cd "$root/data" && find Kuvo -type f)
   } | LC_ALL=C sort
 )"
@@ -67,8 +67,8 @@ if [ "$lines" -lt 5 ] || [ "$(grep -c $'\r$' "$unpacked/ReadMe.txt")" != "$lines
 fi
 grep -q "Kovira++ $version" "$unpacked/ReadMe.txt" || fail "ReadMe.txt does not name version $version"
 
-step "Kovira.exe and the glyph lister are 32-bit Windows programs importing system DLLs only"
-for exe in Kovira.exe "$lister"; do
+step "Kovira++.exe and the glyph lister are 32-bit Windows programs importing system DLLs only"
+for exe in Kovira++.exe "$lister"; do
   header="$(i686-w64-mingw32-objdump -f "$unpacked/$exe")" || fail "objdump cannot read $exe"
   grep -q 'file format pei-i386' <<<"$header" || fail "$exe is not PE32: $header"
   grep -q 'architecture: i386' <<<"$header" || fail "$exe is not for i386: $header"
@@ -89,8 +89,8 @@ run_scenario() {
   unpack "$dir"
   if [ "$(kv_wine_bits)" = 64 ]; then
     local twin="$KOVIRA_BUILD/windows64/bin"
-    [ -f "$twin/Kovira.exe" ] || fail "no x86-64 twin at $twin/Kovira.exe"
-    cp "$twin/Kovira.exe" "$dir/Kovira.exe"
+    [ -f "$twin/Kovira++.exe" ] || fail "no x86-64 twin at $twin/Kovira++.exe"
+    cp "$twin/Kovira++.exe" "$dir/Kovira++.exe"
     cp "$twin/$lister" "$dir/$lister"
   fi
   step "scenario $name in $dir"
@@ -99,10 +99,10 @@ run_scenario() {
 }
 
 if [ "$(kv_wine_bits)" = 64 ]; then
-  echo "This machine runs only 64-bit code: the scenarios run the x86-64 twin's Kovira.exe" \
-    "($KOVIRA_BUILD/windows64/bin) with the zip's data tree; the zip's 32-bit Kovira.exe was checked but not run."
+  echo "This machine runs only 64-bit code: the scenarios run the x86-64 twin's Kovira++.exe" \
+    "($KOVIRA_BUILD/windows64/bin) with the zip's data tree; the zip's 32-bit Kovira++.exe was checked but not run."
 else
-  echo "The scenarios run the zip's own 32-bit Kovira.exe, unpacked."
+  echo "The scenarios run the zip's own 32-bit Kovira++.exe, unpacked."
 fi
 run_scenario startup
 run_scenario global_hotkey

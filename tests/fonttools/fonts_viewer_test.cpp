@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "font_fakes.h"
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "shared/tools/tool_catalogue.h"
 #include "ui/services.h"
 

@@ -8,6 +8,7 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
+#include "shared/text_util.h"
 
 namespace kovira {
 namespace {
@@ -18,6 +19,43 @@ using testing::FakeShell;
 using testing::MemoryFileSystem;
 
 // ---- Code points -------------------------------------------------------------------
+
+// ---- Decimal numbers ----------------------------------------------------------------
+
+struct DecimalCase {
+  std::u16string_view text;
+  DecimalSign sign;
+  int maxDigits;
+  std::optional<std::int64_t> value;
+};
+
+TEST(ParseDecimal, WholeTextOfSignAndDigits) {
+  const DecimalCase cases[] = {
+      {u"0", DecimalSign::kAllowed, 18, 0},
+      {u"42", DecimalSign::kAllowed, 18, 42},
+      {u"+7", DecimalSign::kAllowed, 18, 7},
+      {u"-32768", DecimalSign::kAllowed, 18, -32768},
+      {u"007", DecimalSign::kNone, 18, 7},
+      {u"999999999999999999", DecimalSign::kAllowed, 18, 999999999999999999},
+      {u"", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"-", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"+", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"-5", DecimalSign::kNone, 18, std::nullopt},
+      {u" 5", DecimalSign::kAllowed, 18, std::nullopt},  // callers trim
+      {u"5 ", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"1.5", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"12a", DecimalSign::kAllowed, 18, std::nullopt},
+      {u"\uFF11", DecimalSign::kAllowed, 18, std::nullopt},  // a full-width digit is no digit
+      {u"123456789", DecimalSign::kNone, 9, 123456789},
+      {u"1234567890", DecimalSign::kNone, 9, std::nullopt},
+      {u"-123456789", DecimalSign::kAllowed, 9, -123456789},
+      {u"1234567890123456789", DecimalSign::kAllowed, 18, std::nullopt},  // more digits than fit
+      {u"1234567890123456789", DecimalSign::kAllowed, 40, std::nullopt},  // at most 18, whatever asked
+  };
+  for (const DecimalCase& c : cases) {
+    EXPECT_EQ(ParseDecimal(c.text, c.sign, c.maxDigits), c.value) << std::string(c.text.begin(), c.text.end());
+  }
+}
 
 TEST(PaddedHex, PadsByRange) {
   EXPECT_EQ(ToPaddedHex(0x41), u"0041");

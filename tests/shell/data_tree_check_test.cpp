@@ -92,7 +92,7 @@ TEST_F(DataTreeCheckTest, ProgramAloneShowsOneMessageNamingKuvo) {
   EXPECT_EQ(boxes.shown[0].prompt,
             u"Kovira++ cannot start: its data folder is missing or empty:\r\n\r\nC:\\Apps\\Kovira\\Kuvo\\\r\n\r\n"
             u"Please repair the installation: reinstall Kovira++, or unpack it again with its folder \"Kuvo\" "
-            u"beside Kovira.exe.");
+            u"beside Kovira++.exe.");
   EXPECT_EQ(boxes.shown[0].style, kMsgOk | kMsgIconStop);
 }
 

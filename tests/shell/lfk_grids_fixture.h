@@ -34,10 +34,12 @@ class SwitchingTyping final : public NoTyping {
   // choosing an LFK keeps typing on.
   bool hookedAndFocusElsewhere = false;
   std::vector<int> switched;
+  std::vector<int> hotkeyOptions;  // SetHotkeyOption calls
   int stops = 0;
   ui::WindowHandle hooked = 0, lastOther = 0, focusOf = 0;
 
   void SwitchLfk(int row) override { SwitchLfkFromFloater(row); }
+  void SetHotkeyOption(int option) override { hotkeyOptions.push_back(option); }
   bool TypingOn() const override { return typingOn; }
   void StopGlobalTyping() override {
     ++stops;

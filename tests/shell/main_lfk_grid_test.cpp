@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lfk_grids_fixture.h"
+#include "shared/tools/tool_catalogue.h"
 #include "shared/marker_file.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
@@ -175,14 +176,13 @@ TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
 TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
   MainWindow& main = LoadMain(5);
-  std::vector<int> digitMaps;
-  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  typing.hotkeyOptions.clear();
   ASSERT_EQ(Floater().CurrentLfkRow, 4);
   ui::TheForm<LfkManager>().NotifyLfkListChanged();
   EXPECT_EQ(typing.current, RowName(1));
   EXPECT_EQ(Floater().CurrentLfkRow, 1);
   EXPECT_EQ(Floater().PreviousLfkRow, 1);
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) {
     EXPECT_EQ(g->EffectiveBackColor(4, 1), kWhite);
     EXPECT_EQ(g->EffectiveBackColor(1, 1), kPinkRow);  // selected, typing off
@@ -228,7 +228,6 @@ TEST_P(StartingRow, StoredRowIsSelectedInBothGrids) {
   EXPECT_EQ(typing.current, RowName(4));
   EXPECT_EQ(typing.typingOn, c.typingOnAfter);
   EXPECT_EQ(typing.switched, c.typingOnAfter ? std::vector<int>{4} : std::vector<int>{});
-  EXPECT_FALSE(main.SelectingStartRow);
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
 }
 
@@ -309,22 +308,25 @@ class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterfac
 TEST_P(FirstActivation, StartupScreenOrTool) {
   const ActivationCase& c = GetParam();
   prefs[settings::kSettingStartupScreen] = c.setting3;
+  // "f" opens the fixed top tool of setting 1, "s" the tool selected in the combo.
+  prefs[settings::kSettingTopToolFixed] = 9;
   MainWindow& main = LoadMain();
-  std::vector<std::u16string> tools;
-  std::vector<int> digitMaps;
-  main.openStartupTool = [&](std::u16string_view which) { tools.emplace_back(which); };
-  main.setHotkeyOption = [&](int option) { digitMaps.push_back(option); };
+  main.cmbTopTools.SelectSilently(14);
+  std::vector<int> opened;
+  for (int i : {9, 15}) tools::Tools().Register(i, [&opened, i] { opened.push_back(i); });
+  typing.hotkeyOptions.clear();
   main.Show();
   main.PeerActivated();
   EXPECT_EQ(main.Visible(), !c.hidden);
-  EXPECT_EQ(tools,
-            std::u16string(c.tool).empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.tool});
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  const std::u16string which(c.tool);
+  EXPECT_EQ(opened, which == u"f" ? std::vector<int>{9} : which == u"s" ? std::vector<int>{15} : std::vector<int>{});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
   // Later activations do nothing here.
   main.Show();
   main.PeerDeactivated();
   main.PeerActivated();
-  EXPECT_EQ(digitMaps, std::vector<int>{1});
+  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
+  for (int i : {9, 15}) tools::Tools().Unregister(i);
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,

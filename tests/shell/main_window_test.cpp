@@ -11,6 +11,7 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
+#include "shell/floater.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
 #include "shell/main_window.h"
@@ -51,6 +52,8 @@ class FakeTyping final : public NoTyping {
   void InitTyping() override { log->push_back(u"InitTyping"); }
   void InstallHotkeyHook() override { log->push_back(u"InstallHotkeyHook"); }
   void SwitchLfk(int row) override { switches.push_back(row); }
+  // Only the floater's reset lets go of the hooked window through the typing side.
+  void SetHookedWindow(ui::WindowHandle) override { log->push_back(u"floater reset"); }
 };
 
 const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";
@@ -92,16 +95,20 @@ class MainWindowTest : public ::testing::Test {
     return bytes ? DecodeTextBytes(*bytes).text : u"<missing>";
   }
 
-  // The main window with recording stand-ins for the hidden forms.
-  MainWindow& LoadMainWindow() {
+  // The main window with recording stand-ins for the hidden forms; the floater
+  // itself loaded in its turn when asked for.
+  MainWindow& LoadMainWindow(bool withFloater = false) {
     MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       const std::u16string name = slot.name;
       slot.load = [this, name] { log.push_back(u"load " + name); };
+      if (withFloater && name == u"BelovedQuonGrace") {
+        slot.load = [this, name] {
+          log.push_back(u"load " + name);
+          ui::TheForm<LfkFloater>();
+        };
+      }
     }
-    main.floaterResetTheScreen = [this, &main] {
-      log.push_back(main.HiddenFormLoaded(u"BelovedQuonGrace") ? u"floater reset" : u"floater reset BEFORE its load");
-    };
     main.Load();
     return main;
   }
@@ -171,8 +178,11 @@ TEST_F(MainWindowTest, ToolsMenuTopToolComboAndTrayMenuListTheCatalogue) {
 // the floater is loaded only in its turn, so the load must not reach it before.
 TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
   WriteSettings(SettingsText({{u"Instant Typing", u"1"}, {u"Global Typing", u"0"}}));
-  MainWindow& main = LoadMainWindow();
-  for (const auto& entry : log) EXPECT_NE(entry, u"floater reset BEFORE its load");
+  MainWindow& main = LoadMainWindow(true);
+  for (const auto& entry : log) {
+    if (entry == u"load BelovedQuonGrace") break;
+    EXPECT_NE(entry, u"floater reset") << "the floater was reached before its turn";
+  }
   // Instant typing selected all applications, then Global Typing 0 took it back.
   EXPECT_EQ(Typing().HookingType, 1);
   EXPECT_TRUE(main.optHookingType1.Value());

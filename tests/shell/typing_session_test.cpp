@@ -1,6 +1,6 @@
-// The program's typing side as it runs: the main window loaded over an LFK
-// list, the real typing session behind it, and a fake platform in place of the
-// hooks, the clock and the focus queries. Keys go in as raw hook events; the
+// The program's typing side as it runs: the program composed as it starts, its
+// main window loaded over an LFK list, the real typing session behind it, and a
+// fake platform in place of the hooks, the clock and the focus queries. Keys go in as raw hook events; the
 // text comes out on a simulated screen.
 #include "shell/typing_session.h"
 
@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/caret/real_table.h"
@@ -16,65 +17,25 @@
 #include "engine/testing/screen_simulator.h"
 #include "engine/testing/typist.h"
 #include "lfk_grids_fixture.h"
+#include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shared/resource_text.h"
+#include "shell/floater.h"
 #include "shell/settings/settings_window.h"
+#include "shell/typing_state.h"
 #include "shell/word_caret_feed.h"
 #include "texttools/reverse_lookup_holder.h"
 
 namespace kovira::shell::testing {
 namespace {
 
+using FakePlatform = program::testing::FakeTypingPlatform;
+using program::testing::FakeProgramPlatform;
+
 using kovira::testing::ScreenSimulator;
 
 constexpr int kPrintScreen = 44;
 constexpr int kArrowLeft = 37;
-
-// The hooks as flags, the main window's posted switches as a queue, the keys
-// the program sends as lists.
-class FakePlatform final : public TypingPlatform {
- public:
-  void InstallKeyboardHook() override { keyboard = true; }
-  void RemoveKeyboardHook() override { keyboard = false; }
-  void InstallMouseHook() override { mouse = true; }
-  void RemoveMouseHook() override { mouse = false; }
-  void InstallHotkeyHook() override { hotkeyWatch = true; }
-  void RemoveHotkeyHook() override { hotkeyWatch = false; }
-  bool KeyboardHookInstalled() const override { return keyboard; }
-  bool HotkeyHookInstalled() const override { return hotkeyWatch; }
-  std::intptr_t KeyboardHookValue() const override { return keyboard ? 77 : 0; }
-
-  void HookMainWindow(ui::WindowHandle, MainWindowEvents& e) override { events = &e; }
-  bool PostLfkSwitch(int row) override {
-    posted.push_back(row);
-    return true;
-  }
-  std::uint32_t NowMs() const override { return now; }
-  void PulseKey(int vk) override {
-    if (pulseFails) throw std::runtime_error("no input");
-    pulses.push_back(vk);
-  }
-  void SendKeyOn(const KeyboardEvent& event) override { sentOn.push_back(event); }
-
-  void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
-  void SaveForegroundAndFocus() override {}
-  bool HookedAndFocusElsewhere() const override { return false; }
-  ui::WindowHandle ForegroundWindow() const override { return 0; }
-  bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
-  ui::WindowHandle HookedWindow() const override { return hooked; }
-  void SetHookedWindow(ui::WindowHandle window) override { hooked = window; }
-  ui::WindowHandle LastOtherAppWindow() const override { return 0; }
-  void SetLastOtherAppWindow(ui::WindowHandle) override {}
-  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return 0; }
-
-  bool keyboard = false, mouse = false, hotkeyWatch = false;
-  bool pulseFails = false;
-  MainWindowEvents* events = nullptr;
-  std::deque<int> posted;
-  std::vector<int> pulses;
-  std::vector<KeyboardEvent> sentOn;
-  std::uint32_t now = 5000;
-  ui::WindowHandle hooked = 0;
-};
 
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,11 +68,13 @@ class TypingSessionTest : public LfkGridsTest {
               FileBytes(kShippedKeymaps + "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml"));
     resources.resources[{kReverseLookupResourceId, std::u16string(kReverseLookupResourceType)}] =
         ScrambleTable(kovira::testing::RealReverseTableText(), TableCounting::kAfterMark);
+    program.emplace(programPlatform);
   }
   void TearDown() override {
     settings::SetSettingsHooks({});
     TheWordCaretFeed() = WordCaretFeed{};
     LfkGridsTest::TearDown();
+    program.reset();
   }
 
   // The program at start-up: the LFK list with one LFK of each kind (LFK
@@ -128,7 +91,7 @@ class TypingSessionTest : public LfkGridsTest {
     upto.AddItem(u"3");
     upto.SetListIndex(0);
     ui::FormRuntime::Get().Loaded<ReverseLookupHolder>();
-    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    MainWindow& main = program->Main();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       if (slot.name == u"kvAllXmls" || slot.name == u"kvprt2") continue;
       if (slot.name == u"BelovedQuonGrace") {
@@ -137,8 +100,6 @@ class TypingSessionTest : public LfkGridsTest {
         slot.load = {};
       }
     }
-    main.prefNumber = [this](int setting) { return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0; };
-    session.AttachMainWindow(main);
     main.Load();
     boxes.shown.clear();  // the list files of the LFK manager are not there
     // The settings file has no hotkey keys: PrtScr, as installed.
@@ -153,13 +114,13 @@ class TypingSessionTest : public LfkGridsTest {
     const KeyboardEvent down{0, KeyMessage::kKeyDown, vk, 0};
     const KeyboardEvent up{0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag};
     if (platform.keyboard) {
-      const bool swallowed = session.Hooks().OnTypingHookEvent(down, held, platform.now);
-      session.Hooks().OnTypingHookEvent(up, held, platform.now);
+      const bool swallowed = session().Hooks().OnTypingHookEvent(down, held, platform.now);
+      session().Hooks().OnTypingHookEvent(up, held, platform.now);
       return swallowed;
     }
     if (!platform.hotkeyWatch) return false;
-    const bool swallowed = session.Hooks().OnHotkeyWatchEvent(down, held, platform.now);
-    session.Hooks().OnHotkeyWatchEvent(up, held, platform.now);
+    const bool swallowed = session().Hooks().OnHotkeyWatchEvent(down, held, platform.now);
+    session().Hooks().OnHotkeyWatchEvent(up, held, platform.now);
     return swallowed;
   }
   void Type(std::u16string_view text) {
@@ -187,7 +148,7 @@ class TypingSessionTest : public LfkGridsTest {
   // What typing the same keys gives the engine on its own (no caret context).
   std::u16string TypedAlone(std::u16string_view keys) {
     ScreenSimulator alone;
-    Engine& engine = session.GetEngine();
+    Engine& engine = session().GetEngine();
     engine.GetOutput().SetSink(&alone);
     engine.BreakContext();
     kovira::testing::Typist(engine).Type(keys);
@@ -200,8 +161,9 @@ class TypingSessionTest : public LfkGridsTest {
   ScopedService<ResourceSource> useResources{resources};
   ScreenSimulator screen;
   FakePlatform platform;
-  TypingSession session{platform, screen};
-  ScopedService<TypingHost> useSession{session};
+  FakeProgramPlatform programPlatform{platform, screen};
+  std::optional<program::Program> program;
+  TypingSession& session() { return program->Typing(); }
 };
 
 // ---------------------------------------------------------------- the three kinds
@@ -223,8 +185,8 @@ TEST_P(TypingSessionKinds, HotkeyDigitChoosesTheLfkAndItsKeysComeOutTyped) {
   ChooseLfk(c.number);
   EXPECT_TRUE(platform.keyboard) << "typing is on";
   EXPECT_FALSE(platform.hotkeyWatch);
-  EXPECT_EQ(session.CurrentLfkName(), ui::TheForm<LfkManager>().LfkNameOfRow(c.number));
-  EXPECT_EQ(session.GetEngine().Kind(), c.kind);
+  EXPECT_EQ(session().CurrentLfkName(), ui::TheForm<LfkManager>().LfkNameOfRow(c.number));
+  EXPECT_EQ(session().GetEngine().Kind(), c.kind);
   Type(c.keys);
   EXPECT_FALSE(screen.Text().empty());
   EXPECT_NE(screen.Text(), c.keys) << "the keymap changed the keys";
@@ -253,7 +215,7 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   Type(u"amma");  // held: the switch has not had its turn yet
   EXPECT_TRUE(screen.Text().empty());
   MainWindowTurn();
-  EXPECT_EQ(session.GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  EXPECT_EQ(session().GetEngine().Kind(), EngineKind::kBuiltInTamil);
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
@@ -332,7 +294,7 @@ TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
 TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   Type(u"x");
-  const Engine& engine = session.GetEngine();
+  const Engine& engine = session().GetEngine();
   EXPECT_EQ(engine.KeyHistory()[1], u'k');
   EXPECT_EQ(engine.KeyHistory()[2], u'a');
   EXPECT_EQ(engine.KeyHistory()[3], u'x');
@@ -343,7 +305,72 @@ TEST_F(TypingSessionCaret, XWithoutADocumentStartsAWordOfItsOwn) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   TheWordCaretFeed().WordTargetActive = false;
   Type(u"x");
-  EXPECT_EQ(session.GetEngine().KeyHistory()[1], u'x');
+  EXPECT_EQ(session().GetEngine().KeyHistory()[1], u'x');
+}
+
+// ---------------------------------------------------------------- the typing mode
+
+// An application hooked and typed in; then "all applications" chosen in the main
+// window: the floater lets the application go and typing goes off. Turned on
+// again, keys are converted wherever they are typed; back to one application,
+// typing goes off again.
+TEST_F(TypingSessionTest, ChangingTheTypingModeResetsTheFloater) {
+  WriteMainSettings(1, false);
+  MainWindow& main = StartProgram();
+  LfkFloater& floater = ui::TheForm<LfkFloater>();
+  platform.lastOther = 501;
+  platform.focusOf = 502;
+  floater.optionsList.SetChecked(LfkFloater::kHookTheTypingWindow, true);
+  ASSERT_TRUE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
+  ASSERT_EQ(platform.hooked, 502);
+  ASSERT_TRUE(platform.keyboard) << "typing is on for the hooked application";
+  Type(u"amma");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+
+  main.optHookingType2.UserClick();
+  EXPECT_EQ(Typing().HookingType, 2);
+  EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
+  EXPECT_EQ(platform.hooked, 0);
+  EXPECT_FALSE(platform.keyboard) << "typing is off";
+  EXPECT_TRUE(platform.hotkeyWatch);
+
+  screen.SetText(u"");
+  ChooseLfk(1);
+  ASSERT_TRUE(platform.keyboard);
+  EXPECT_EQ(platform.hooked, 0) << "typing is tied to no application";
+  Type(u"amma");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+
+  main.optHookingType1.UserClick();
+  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
+}
+
+// The hotkey digits follow the LFK list: after a change, a digit chooses the row
+// that carries it now.
+TEST_F(TypingSessionTest, HotkeyDigitsFollowAChangeOfTheLfkList) {
+  StartProgram();
+  LfkManager& list = ui::TheForm<LfkManager>();
+  const std::u16string third = list.LfkNameOfRow(3);
+  const int column = KeyDispatcher::kHotkeyDigitColumnDefault;
+  const std::u16string first = list.lfkGrid.TextMatrix(1, column);
+  list.lfkGrid.SetTextMatrix(1, column, list.lfkGrid.TextMatrix(3, column));
+  list.lfkGrid.SetTextMatrix(3, column, first);
+  list.NotifyLfkListChanged();
+  ChooseLfk(1);
+  EXPECT_EQ(session().CurrentLfkName(), third);
+  EXPECT_EQ(session().GetEngine().Kind(), EngineKind::kXml);
+}
+
+// The main window closed for good: no hook stays in and the message loop ends.
+TEST_F(TypingSessionTest, TheMainWindowGoneEndsTheMessageLoop) {
+  MainWindow& main = StartProgram();
+  ChooseLfk(1);
+  main.RealExit();
+  main.Unload(ui::UnloadReason::User);
+  EXPECT_FALSE(platform.keyboard || platform.mouse || platform.hotkeyWatch);
+  EXPECT_EQ(programPlatform.ended, std::optional<int>(0));
 }
 
 // ---------------------------------------------------------------- failures
@@ -354,9 +381,9 @@ TEST_F(TypingSessionTest, AKeyThatFailsIsReportedAfterItIsDone) {
   struct ThrowingScheme : LetterScheme {
     void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
   } thrower;
-  session.GetEngine().SetBuiltInScheme(&thrower);
+  session().GetEngine().SetBuiltInScheme(&thrower);
   EXPECT_TRUE(Key('A'));
-  EXPECT_FALSE(session.HandlingKey());
+  EXPECT_FALSE(session().HandlingKey());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
 }

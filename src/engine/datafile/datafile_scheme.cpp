@@ -323,7 +323,7 @@ void KeyRules::FixedKey() {
     case u's':
       return Add(C(kCa));
     case u'X':
-      if (tamil::IsPreferenceOn(4)) return AythamThen(kSa);
+      if (tamil::IsPreferenceOn(tamil::Preference::kXGivesKssa)) return AythamThen(kSa);
       return Add(C(kKssa));
     default:
       return;
@@ -440,7 +440,7 @@ void KeyRules::KeyN() {
 void KeyRules::KeyX() {
   if (IsDigitKey(K1)) return Replace(1, t_.digits[static_cast<std::size_t>(K1 - u'0')]);
   if (K1 == u'M' && TamilNumeralsOn()) return ReplaceTail(t_.numbers[0]);
-  if (tamil::IsPreferenceOn(4)) return Add(C(kKssa));
+  if (tamil::IsPreferenceOn(tamil::Preference::kXGivesKssa)) return Add(C(kKssa));
   AythamThen(kSa);
 }
 
@@ -485,8 +485,8 @@ void KeyRules::KeyR() {
 void KeyRules::KeyHAfterS() {
   if (K2 == u'k') {
     const bool kk = K3 == u'k';
-    if (kk && tamil::IsPreferenceOn(6)) return Replace(Len(C(kKa)) + T(), C(kSsa));
-    if (tamil::IsPreferenceOn(5)) return ReplaceTail(C(kSsa));
+    if (kk && tamil::IsPreferenceOn(tamil::Preference::kKkshWithZwnj)) return Replace(Len(C(kKa)) + T(), C(kSsa));
+    if (tamil::IsPreferenceOn(tamil::Preference::kKshWithZwnj)) return ReplaceTail(C(kSsa));
     return Replace(Len(C(kKa)) + T(), C(kKssa));
   }
   ReplaceTail(C(kSsa));

@@ -7,6 +7,7 @@
 #include "engine/dispatch/key_classes.h"
 #include "engine/engine_state.h"
 #include "engine/typing_tables.h"
+#include "shared/text_util.h"
 
 namespace kovira {
 
@@ -32,13 +33,7 @@ char16_t KeypadChar(int vk) { return static_cast<char16_t>(NumpadCharTable(vk));
 long ParseSmallNumber(std::u16string_view text) {
   while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  if (text.empty() || text.size() > 9) return -1;
-  long n = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return -1;
-    n = n * 10 + (c - u'0');
-  }
-  return n;
+  return static_cast<long>(ParseDecimal(text, DecimalSign::kNone, 9).value_or(-1));
 }
 
 }  // namespace

@@ -118,9 +118,9 @@ bool IsPreferenceOn(int index) {
 }
 
 void JoinSri(Engine& e) {
-  if (IsPreferenceOn(11)) {
+  if (IsPreferenceOn(Preference::kSriWithZwnj)) {
     EmitZwnj(e);
-  } else if (IsPreferenceOn(14)) {
+  } else if (IsPreferenceOn(Preference::kSriWithShaSign)) {
     ReplaceText(e, ConsonantTable(kSha), 2);
   }
 }

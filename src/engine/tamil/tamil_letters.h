@@ -129,11 +129,24 @@ class KeyMappings {
 // tag "DT-schm " and the key count, and ends the step.
 bool ConsonantPreStep(Engine& e, KeyMappings* mappings);
 
+// The preferences of the "More Preferences..." list that the schemes ask, by
+// their line (from 0) in the installed preference keys file.
+enum class Preference {
+  kXGivesKssa = 4,       // x gives க்ஷ் and X gives ஃஸ் (in place of x ஃஸ், X க்ஷ்)
+  kKshWithZwnj = 5,      // ksh gives க், ZWNJ, ஷ் in place of க்ஷ்
+  kKkshWithZwnj = 6,     // kksh gives க், ZWNJ, ஷ் in place of க்க்ஷ்
+  kQGivesZwnj = 9,       // Q gives ZWNJ (in place of ஃ)
+  kQqGivesZwj = 10,      // QQ gives ZWJ (in place of ஃஃ)
+  kSriWithZwnj = 11,     // Sri gives ஸ், ZWNJ, ரீ
+  kSriWithShaSign = 14,  // sri gives ஶ்ரீ in place of ஸ்ரீ
+};
+
 // Preference i of the "More Preferences..." list: the item whose text is line i
 // of the preference keys file is ticked.
 bool IsPreferenceOn(int index);
+inline bool IsPreferenceOn(Preference preference) { return IsPreferenceOn(static_cast<int>(preference)); }
 
-// Joins Sri: preference 11 adds ZWNJ; else preference 14 turns the ஸ் before into ஶ்.
+// Joins Sri: with kSriWithZwnj adds ZWNJ; else with kSriWithShaSign turns the ஸ் before into ஶ்.
 void JoinSri(Engine& e);
 
 }  // namespace tamil

@@ -104,7 +104,7 @@ void KeyE(Engine& e, const KeyContext& c) {
   switch (c.L1) {
     case kSignE:
       if (c.Keys3(u"Sre")) return RetypeSri(e);
-      if (c.Keys3(u"sre") && IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
+      if (c.Keys3(u"sre") && IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
       return ReplaceSign(e, kIi, 1);
     case kSignO:
       return ReplaceSign(e, kOo, 1);
@@ -122,7 +122,7 @@ void KeyE(Engine& e, const KeyContext& c) {
 void KeyLowerI(Engine& e, const KeyContext& c) {
   if (c.AfterVirama()) {
     if (c.K1 == u'r' && c.K2 == u's') {
-      if (IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
+      if (IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
       return ReplaceSign(e, kIi, 1);
     }
     return ReplaceSign(e, kI, 1);
@@ -240,13 +240,13 @@ void KeyAfterTamilSignM(Engine& e, const KeyContext& c, char16_t sign, int conso
 
 void KeyCapitalQ(Engine& e, const KeyContext& c) {
   if (c.K1 == u'Q') {
-    if (IsPreferenceOn(10)) {
+    if (IsPreferenceOn(Preference::kQqGivesZwj)) {
       EraseOne(e);
       return EmitZwj(e);
     }
     return EmitSign(e, kAytham);
   }
-  if (IsPreferenceOn(9)) return EmitZwnj(e);
+  if (IsPreferenceOn(Preference::kQGivesZwnj)) return EmitZwnj(e);
   EmitSign(e, kAytham);
 }
 
@@ -292,15 +292,15 @@ void KeyX(Engine& e, const KeyContext& c) {
   if (c.K1 == u'M' && TamilNumeralsOn()) return ReplaceText(e, u"\u0BF0", 2);
   if (c.K1 == u'.') return ReplaceText(e, u"\u0964", 1);
   if (c.K1 == u'x' && c.K2 == u'.') return ReplaceText(e, u"\u0965", 1);
-  TypeAythamSaOrKssa(e, IsPreferenceOn(4));
+  TypeAythamSaOrKssa(e, IsPreferenceOn(Preference::kXGivesKssa));
 }
 
 // h after s: ஷ், or for k s h க்ஷ் (or க் ZWNJ ஷ் by preference).
 void KeyHAfterS(Engine& e, const KeyContext& c) {
   if (c.K2 == u'K' || c.K2 == u'c') return TypeKaZwnjSsa(e, 2);
   if (c.K2 == u'k') {
-    if (c.K3 == u'k' && IsPreferenceOn(6)) return TypeKaZwnjSsa(e, 4);
-    if (IsPreferenceOn(5)) return TypeKaZwnjSsa(e, 2);
+    if (c.K3 == u'k' && IsPreferenceOn(Preference::kKkshWithZwnj)) return TypeKaZwnjSsa(e, 4);
+    if (IsPreferenceOn(Preference::kKshWithZwnj)) return TypeKaZwnjSsa(e, 2);
     return ReplaceLetter4(e, kKssa);
   }
   ReplaceLetter2(e, kSsa);
@@ -466,7 +466,7 @@ void TamilPhoneticScheme::ApplyKeyRule(Engine& e, const KeyContext& c) {
     case u'S':
       return EmitLetter(e, kSa);
     case u'X':
-      return TypeAythamSaOrKssa(e, !IsPreferenceOn(4));
+      return TypeAythamSaOrKssa(e, !IsPreferenceOn(Preference::kXGivesKssa));
 
     case u'A':
       return CapitalVowel(e, c, kAa);

@@ -10,6 +10,7 @@
 #include "shared/error_report.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
+#include "shared/text_util.h"
 
 namespace kovira {
 namespace {
@@ -93,16 +94,9 @@ int LeadingNumber(std::u16string_view text) {
 
 // The whole text as a number; nothing when it is not one.
 std::optional<int> WholeNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  if (i == text.size() || text.size() - i > 9) return std::nullopt;
-  int value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
-    value = value * 10 + (text[i] - u'0');
-  }
-  return negative ? -value : value;
+  const std::optional<std::int64_t> value = ParseDecimal(text, DecimalSign::kAllowed, 9);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 bool IsLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }

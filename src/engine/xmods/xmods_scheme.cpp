@@ -139,7 +139,7 @@ void TamilXmodsScheme::KeyE(Engine& e, const KeyContext& c) {
     case kSignE:
       if (!ee && c.Keys3(u"Sre")) return RetypeSri(e);
       if (!ee && c.Keys3(u"sre")) {
-        if (IsPreferenceOn(14)) return ReplaceText(e, Engine::kSriSha, 4);
+        if (IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
         return ReplaceSign(e, kIi, 1);
       }
       return ReplaceSign(e, ee ? kEe : kIi, 1);
@@ -252,7 +252,7 @@ bool TamilXmodsScheme::ApplyCopyPasteRow(Engine& e, const KeyContext& c, CopyPas
         if (!ee && c.Keys3(u"Sre")) {
           cp.Sri();
         } else if (!ee && c.Keys3(u"sre")) {
-          if (IsPreferenceOn(14)) return false;  // ஶ்ரீ as in the other form
+          if (IsPreferenceOn(Preference::kSriWithShaSign)) return false;  // ஶ்ரீ as in the other form
           cp.Retype(kIi);
         } else {
           cp.Retype(ee ? kEe : kIi);
@@ -268,7 +268,8 @@ bool TamilXmodsScheme::ApplyCopyPasteRow(Engine& e, const KeyContext& c, CopyPas
     }
     case u'i':
       if (virama) {
-        if (c.K1 == u'r' && c.K2 == u's' && IsPreferenceOn(14)) return false;  // ஶ்ரீ as in the other form
+        if (c.K1 == u'r' && c.K2 == u's' && IsPreferenceOn(Preference::kSriWithShaSign))
+          return false;  // ஶ்ரீ as in the other form
         cp.Retype(c.K1 == u'r' && c.K2 == u's' ? kIi : kI);
       } else if (letter) {
         cp.RetypeLetter(kAi);

@@ -5,13 +5,15 @@
 #include "keymaps/pads/whole_text_pad.h"
 #include "keymaps/pads/word_by_word_pad.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 
 namespace kovira::pads {
 
 void RegisterPadTools() {
-  tools::Tools().Register(tools::kWordByWordPad, tools::ShowToolWindow<WordByWordPad>);
-  tools::Tools().Register(tools::kWholeTextPad, tools::ShowToolWindow<WholeTextPad>);
-  tools::Tools().Register(tools::kDualScreenPad, tools::ShowToolWindow<DualScreenPad>);
+  tools::Tools().Register(tools::kWordByWordPad, ui::ShowToolWindow<WordByWordPad>);
+  tools::Tools().Register(tools::kWholeTextPad, ui::ShowToolWindow<WholeTextPad>);
+  tools::Tools().Register(tools::kDualScreenPad, ui::ShowToolWindow<DualScreenPad>);
 }
 
 void UseTypingEngine(Engine& engine, std::function<bool()> xmlKeymapLfk) {

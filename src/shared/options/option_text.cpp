@@ -32,21 +32,9 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 std::optional<std::int32_t> ParseWholeNumber(std::u16string_view text, std::int32_t min, std::int32_t max) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
-    negative = text.front() == u'-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-    if (value > std::int64_t{1} << 32) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value < min || value > max) return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  const std::optional<std::int64_t> value = ParseDecimal(text);
+  if (!value || *value < min || *value > max) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
 }
 
 }  // namespace kovira::options

@@ -6,14 +6,7 @@
 namespace kovira::settings {
 
 std::int32_t ChoiceNumber(std::u16string_view choice) {
-  const std::u16string digits = TrimSpaces(choice.substr(0, 2));
-  if (digits.empty()) return 0;
-  std::int32_t number = 0;
-  for (char16_t c : digits) {
-    if (c < u'0' || c > u'9') return 0;
-    number = number * 10 + (c - u'0');
-  }
-  return number;
+  return static_cast<std::int32_t>(ParseDecimal(TrimSpaces(choice.substr(0, 2)), DecimalSign::kNone).value_or(0));
 }
 
 namespace {

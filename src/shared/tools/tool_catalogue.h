@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/form.h"
-
 namespace kovira::tools {
 
 struct ToolEntry {
@@ -85,14 +83,6 @@ class ToolCatalogue {
 ToolCatalogue& Tools();
 // The windows of the main window's Technical menu, by item number.
 ToolCatalogue& TechnicalTools();
-
-// Shows a tool's window modeless (loading it first when needed) and brings it forward.
-template <typename F>
-void ShowToolWindow() {
-  F& form = ui::FormRuntime::Get().Instance<F>();
-  form.Show();
-  form.BringToFront();
-}
 
 // The message for a tool whose window is not part of this build.
 std::u16string ToolNotInBuildMessage(int number);

@@ -4,7 +4,6 @@
 
 #include "shared/exception_report.h"
 #include "shared/marker_file.h"
-#include "ui/screen_metrics.h"
 
 namespace kovira::tools {
 
@@ -16,20 +15,6 @@ std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16
     ReportCurrentException(tag);
     return std::nullopt;
   }
-}
-
-bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels) {
-  const int leastWidth = ui::PixelsToTwips(leastWidthPixels, u"x");
-  const int leastHeight = ui::PixelsToTwips(leastHeightPixels, u"y");
-  if (form.Width() < leastWidth) {
-    form.SetWidth(leastWidth);
-    return true;
-  }
-  if (form.Height() < leastHeight) {
-    form.SetHeight(leastHeight);
-    return true;
-  }
-  return false;
 }
 
 bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16string_view value,

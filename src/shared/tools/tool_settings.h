@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/form.h"
-
 namespace kovira::tools {
 
 // The trimmed value of key in the file; nothing when the key or the file is missing.
@@ -17,9 +15,5 @@ std::optional<std::u16string> ReadToolSetting(std::u16string_view path, std::u16
 // when the key is not in the file or the file could not be read.
 bool SaveToolSetting(std::u16string_view path, std::u16string_view key, std::u16string_view value,
                      std::u16string_view tag);
-
-// A window dragged smaller than its least size (pixels) gets that width, or else that
-// height, back; true when it did (the resize that follows lays the window out).
-bool SnapToLeastSize(ui::Form& form, int leastWidthPixels, int leastHeightPixels);
 
 }  // namespace kovira::tools

@@ -30,14 +30,9 @@ constexpr int kMinChoiceWidth = 3000;  // twips for column 2 at least
 
 // A value line: a whole number (blanks around it allowed).
 std::optional<int> ParseWholeNumber(std::u16string_view text) {
-  const std::u16string digits = TrimSpaces(text);
-  if (digits.empty() || digits.size() > 9) return std::nullopt;
-  int number = 0;
-  for (char16_t c : digits) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    number = number * 10 + (c - u'0');
-  }
-  return number;
+  const std::optional<std::int64_t> number = ParseDecimal(TrimSpaces(text), DecimalSign::kNone, 9);
+  if (!number) return std::nullopt;
+  return static_cast<int>(*number);
 }
 
 int TextWidth(std::u16string_view text, const ui::FontSpec& font) {

@@ -5,11 +5,13 @@
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "shared/tools/tool_settings.h"
 #include "texttools/colouriser/colorizer_settings.h"
 #include "ui/form_setup.h"
@@ -137,6 +139,6 @@ void ColouriserWindow::cmdAboutHelp_Click(int index) {
   }
 }
 
-void OpenColorizer() { tools::ShowToolWindow<ColouriserWindow>(); }
+void OpenColorizer() { ui::ShowToolWindow<ColouriserWindow>(); }
 
 }  // namespace kovira::texttools

@@ -9,10 +9,12 @@
 #include "shared/data_folders.h"
 #include "shared/error_report.h"
 #include "shared/exception_report.h"
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "shared/tools/tool_settings.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
@@ -209,7 +211,7 @@ void AllUnicode::OnLoad() {
 
 void AllUnicode::OnResize() {
   try {
-    if (tools::SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
+    if (ui::SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
     charGrid.SetRedraw(false);
     charGrid.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
     charGrid.SetWidth(std::max(0, ClientWidth() - 240));
@@ -348,6 +350,6 @@ void AllUnicode::cmdCopy_Click() {
   }
 }
 
-void OpenUnicodeViewer() { tools::ShowToolWindow<AllUnicode>(); }
+void OpenUnicodeViewer() { ui::ShowToolWindow<AllUnicode>(); }
 
 }  // namespace kovira::texttools

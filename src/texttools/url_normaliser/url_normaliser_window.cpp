@@ -8,6 +8,8 @@
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/tool_window.h"
+#include "ui/form.h"
 #include "shared/tools/tool_settings.h"
 #include "texttools/url_normaliser/url_decode.h"
 #include "ui/form_setup.h"
@@ -170,7 +172,7 @@ void UrlNormaliserWindow::OnLoad() {
 
 void UrlNormaliserWindow::OnResize() {
   try {
-    if (tools::SnapToLeastSize(*this, kMinWidthPixels, kMinHeightPixels)) return;
+    if (ui::SnapToLeastSize(*this, kMinWidthPixels, kMinHeightPixels)) return;
     const int margin = 120;
     const int boxWidth = ClientWidth() - 2 * margin;
     const int bandHeight = 780;
@@ -188,6 +190,6 @@ void UrlNormaliserWindow::OnResize() {
   }
 }
 
-void OpenUrlNormaliser() { tools::ShowToolWindow<UrlNormaliserWindow>(); }
+void OpenUrlNormaliser() { ui::ShowToolWindow<UrlNormaliserWindow>(); }
 
 }  // namespace kovira::texttools

@@ -1,24 +1,18 @@
-// Kovira.exe: one instance at a time; the first shows the main window, whose load
-// sets up the whole program, and runs the message loop.
+// Kovira++.exe: the Win32 start-up. One instance at a time; the first installs the
+// Win32 services, composes the program over the Win32 platform, shows its main
+// window (whose load sets up the rest) and runs the message loop.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <optional>
 #include <string>
 
-#include "converter/fonts_converter_window.h"
-#include "keymaps/pads/pads_install.h"
 #include "shared/data_folders.h"
 #include "shared/hook_profile.h"
+#include "program/program.h"
 #include "shared/startup_profile.h"
-#include "shell/settings/prefs.h"
 #include "shell/data_tree_check.h"
 #include "shell/main_window.h"
-#include "shell/tool_plugs.h"
-#include "shell/typing_state.h"
-#include "texttools/reverse/register_tool.h"
-#include "texttools/tool_windows/register_tool_windows.h"
-#include "ui/form.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
 #include "win32/fonts/win32_fonts.h"
 #include "win32/shared/services.h"
@@ -112,36 +106,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   kovira::win32::InstallWin32Ui();
-  kovira::win32::InstallSettingsServices();  // the startup link's profile writer
-  kovira::win32::ProgramTyping& typing = kovira::win32::InstallShellServices();
+  kovira::win32::InstallSettingsServices();     // the startup link's profile writer
+  kovira::win32::InstallShellServices();        // the global hotkey, the process list, the font families
   kovira::win32::InstallTimerServices();        // the desktop as the main window's timer sees it
   kovira::win32::InstallWordServices();         // the word processor's automation and its caret context
   kovira::win32::InstallTrayServices();         // the notification-area icons, the notes and their sounds
-  kovira::win32::InstallFontServices();         // font styles and glyph ranges; the font viewers' tools
-  kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi and the fonts-and-styles window
+  kovira::win32::InstallFontServices();         // font styles and glyph ranges
+  kovira::win32::InstallCharAndStyleViewers();  // the Ravid Oredi Deruvi's and the fonts-and-styles window's services
 
-  kovira::converter::RegisterConverterTool();  // the fonts converter and the Win1252 table
-  kovira::converter::SetWordProcessWatch({[] {
-                                            const auto& ids = kovira::shell::Typing().WordProcessIds;
-                                            return ids.size() > 1 && ids[1] != -1;
-                                          },
-                                          [] { kovira::shell::CollectProcessIds(u"winword.exe"); }});
-  kovira::texttools::RegisterTextToolWindows();  // colouriser, Unicode viewer, URL normaliser
-  kovira::pads::RegisterPadTools();              // the transliteration pads
-  kovira::reverse::RegisterReverseTransliterator();
-
-  auto& runtime = kovira::ui::FormRuntime::Get();
-  MainWindow& main = runtime.Instance<MainWindow>();
-  typing.Session().AttachMainWindow(main);
-  main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
-  main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
-  kovira::shell::PlugPadsIntoMainWindow(main);
-  kovira::pads::UseTypingEngine(typing.Session().GetEngine(), [&typing] { return typing.Session().XmlLfkCurrent(); });
-  kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
+  kovira::win32::Win32ProgramPlatform platform;
+  kovira::program::Program program(platform);
   services.reset();
   {
     const profile::Step shown("main window load and show");
-    main.Show();  // runs the load handler first
+    program.Start();  // the main window's load handler runs first
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));

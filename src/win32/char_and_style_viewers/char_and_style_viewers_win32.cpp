@@ -13,7 +13,6 @@
 #include "fonttools/fonts_and_styles_window.h"
 #include "shared/file_system.h"
 #include "shared/shell.h"
-#include "shared/tools/tool_catalogue.h"
 #include "win32/char_and_style_viewers/shell_font_folder.h"
 #include "win32/shared/services.h"
 
@@ -136,8 +135,6 @@ void InstallCharAndStyleViewers() {
   static FontsFolder fontsFolder;
   Service<fonttools::FontFolderSource>::Install(&fontsFolder);
   Service<fonttools::HiddenProgramRunner>::Install(&runner);
-  tools::Tools().Register(tools::kFontCharacterViewer, fonttools::OpenFontCharacterViewer);
-  tools::Tools().Register(tools::kFontsAndStyles, fonttools::OpenFontsAndStyles);
 }
 
 }  // namespace kovira::win32

@@ -1,7 +1,6 @@
 #pragma once
 // Installs the Win32 services of the character viewer and the fonts-and-styles
-// window (the glyph lister's runner, the Fonts folder), and puts both windows on
-// the Tools menu.
+// window (the glyph lister's runner, the Fonts folder).
 namespace kovira::win32 {
 
 void InstallCharAndStyleViewers();

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "fonttools/font_tools.h"
 #include "win32/shared/services.h"
 #include "win32/shared/font_families.h"
 #include "win32/ui/win32_ui.h"
@@ -62,7 +61,6 @@ void InstallFontServices() {
   static Win32ToolDesktop desktop;
   Service<fonttools::FontCoverageSource>::Install(&coverage);
   Service<fonttools::ToolDesktop>::Install(&desktop);
-  fonttools::RegisterFontViewers();
 }
 
 }  // namespace kovira::win32

@@ -21,7 +21,7 @@ class Win32ToolDesktop final : public fonttools::ToolDesktop {
   int waiting_ = 0;
 };
 
-// Installs the services above and puts the font viewers in the Tools menu.
+// Installs the services above.
 void InstallFontServices();
 
 }  // namespace kovira::win32

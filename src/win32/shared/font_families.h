@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "ui/ui_types.h"
 
 namespace kovira::win32 {

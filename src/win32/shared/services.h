@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 implementations of the shared services, and their installation.
 //
-// Kovira.exe calls InstallSharedServices() first thing in wWinMain: it sets the
+// Kovira++.exe calls InstallSharedServices() first thing in wWinMain: it sets the
 // program folder from the executable's path and installs the file system,
 // message box, shell, resource and font services below.
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include "win32/hooks/low_level_hooks.h"
 #include "win32/shared/font_families.h"
 #include "win32/shared/services.h"
+#include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
 
@@ -63,7 +64,7 @@ void LetHookMessagesRun() {
 Win32TypingPlatform::Win32TypingPlatform() = default;
 Win32TypingPlatform::~Win32TypingPlatform() = default;
 
-void Win32TypingPlatform::AttachHooks(KeyHooks& logic) { hooks_ = std::make_unique<LowLevelHooks>(logic); }
+void Win32TypingPlatform::AttachKeyLogic(KeyHooks& logic) { hooks_ = std::make_unique<LowLevelHooks>(logic); }
 
 void Win32TypingPlatform::InstallKeyboardHook() { hooks_->InstallKeyboardHook(); }
 void Win32TypingPlatform::RemoveKeyboardHook() { hooks_->RemoveKeyboardHook(); }
@@ -139,27 +140,17 @@ ui::WindowHandle Win32TypingPlatform::FocusWindowOfApplication(ui::WindowHandle 
   return AsHandle(GetGuiThreadInfoVar());
 }
 
-ProgramTyping::ProgramTyping() : platform_(std::make_unique<Win32TypingPlatform>()) {
-  sink_.SetAsciiInputs(InitAsciiInputs(AnsiCodeOfChar));
-  session_ = std::make_unique<shell::TypingSession>(*platform_, sink_);
-  platform_->AttachHooks(session_->Hooks());
-}
+Win32ProgramPlatform::Win32ProgramPlatform() { sink_.SetAsciiInputs(InitAsciiInputs(AnsiCodeOfChar)); }
 
-ProgramTyping::~ProgramTyping() {
-  // The hooks come out before the session they call goes.
-  platform_.reset();
-}
+void Win32ProgramPlatform::EndMessageLoop(int exitCode) { QuitMessageLoop(exitCode); }
 
-ProgramTyping& InstallShellServices() {
+void InstallShellServices() {
   static Win32HotkeyRegistrar registrar;
   static Win32ProcessLister processes;
   static Win32FontFamilies fonts;
-  static ProgramTyping typing;
   Service<shell::HotkeyRegistrar>::Install(&registrar);
   Service<shell::ProcessLister>::Install(&processes);
   Service<forms::FontFamilySource>::Install(&fonts);
-  Service<shell::TypingHost>::Install(&typing.Session());
-  return typing;
 }
 
 }  // namespace kovira::win32

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
+#include "program/program_platform.h"
 #include "shell/shell_services.h"
 #include "shell/typing_platform.h"
-#include "shell/typing_session.h"
 #include "win32/engine/send_input_output.h"
 
 namespace kovira::win32 {
@@ -34,8 +34,7 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
  public:
   Win32TypingPlatform();
   ~Win32TypingPlatform() override;
-  // The hook procedures hand their events to this key logic.
-  void AttachHooks(KeyHooks& logic);
+  void AttachKeyLogic(KeyHooks& logic) override;
 
   void InstallKeyboardHook() override;
   void RemoveKeyboardHook() override;
@@ -67,25 +66,21 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
   HWND main_ = nullptr;
 };
 
-// The typing side of the program: the portable typing session over the Win32
-// hooks, SendInput output, focus queries and the main window's messages.
-class ProgramTyping {
+// What the composed program asks of Windows: the hooks, SendInput output, the
+// focus queries, the main window's messages and the message loop's end.
+class Win32ProgramPlatform final : public program::ProgramPlatform {
  public:
-  ProgramTyping();
-  ~ProgramTyping();
-  ProgramTyping(const ProgramTyping&) = delete;
-  ProgramTyping& operator=(const ProgramTyping&) = delete;
-
-  shell::TypingSession& Session() { return *session_; }
+  Win32ProgramPlatform();
+  shell::TypingPlatform& Typing() override { return typing_; }
+  OutputSink& Output() override { return sink_; }
+  void EndMessageLoop(int exitCode) override;
 
  private:
   SendInputOutput sink_;
-  std::unique_ptr<Win32TypingPlatform> platform_;
-  std::unique_ptr<shell::TypingSession> session_;
+  Win32TypingPlatform typing_;
 };
 
-// Installs the services above for the whole run; the typing side is returned so
-// that the program can connect the main window to it.
-ProgramTyping& InstallShellServices();
+// Installs the services above for the whole run.
+void InstallShellServices();
 
 }  // namespace kovira::win32

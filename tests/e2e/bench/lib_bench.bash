@@ -18,7 +18,7 @@ start_profiled_kovira() { start_kovira "KOVIRA_${1^^}_PROFILE=1"; }
 # $KV_SCENARIO.profile-NAME.txt.
 keep_profile() {
   local log="$KV_INSTALL/Kovira-$1-profile.txt"
-  [ -s "$log" ] || fail "Kovira.exe wrote no $1 profile ($log)"
+  [ -s "$log" ] || fail "Kovira++.exe wrote no $1 profile ($log)"
   cp "$log" "$KV_ARTIFACTS/$KV_SCENARIO.profile-$2.txt"
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up benchmark (measures, never fails on time): Kovira.exe against Wine's own
+# Start-up benchmark (measures, never fails on time): Kovira++.exe against Wine's own
 # notepad, launched the same way in the same Wine session, RUNS runs each, taken in turn.
 #   launch -> shown: until the main window is on the screen. Its caption is set at
 #     the end of the load, after the hotkey-watch hook is installed, so the window
@@ -137,7 +137,7 @@ report_line() {
   k="$2" n="$3"
   km=$(tr ' ' '\n' <<<"$k" | median)
   nm=$(tr ' ' '\n' <<<"$n" | median)
-  printf '%-22s Kovira.exe %5d ms  notepad %5d ms  ours %5d ms  ratio %s   (runs: Kovira %s; notepad %s)\n' \
+  printf '%-22s Kovira++.exe %5d ms  notepad %5d ms  ours %5d ms  ratio %s   (runs: Kovira %s; notepad %s)\n' \
     "$what" "$km" "$nm" $((km - nm)) "$(awk -v a="$km" -v b="$nm" 'BEGIN { printf "%.2f", a / b }')" "$k" "$n"
 }
 {

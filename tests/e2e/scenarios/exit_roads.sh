@@ -23,7 +23,7 @@ general_settings() { echo "$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Genera
 
 # expect_general_settings: the exit wrote the general settings (dated back at the install).
 expect_general_settings() {
-  [ "$(general_settings)" -nt "$KV_INSTALL/Kovira.exe" ] || fail "the exit did not write 'Settings - General.txt'"
+  [ "$(general_settings)" -nt "$KV_INSTALL/Kovira++.exe" ] || fail "the exit did not write 'Settings - General.txt'"
 }
 
 step "setting 6 = 0: the close button exits"

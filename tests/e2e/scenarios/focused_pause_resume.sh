@@ -24,14 +24,7 @@ to_front() {
   probe wait-foreground "$2" 1000 || fail "'$2' did not stay in front (Wine sees: '$(probe foreground || true)')"
 }
 
-install_copy
-# Typing in one application; no hotkey; the floater shows at start with its options.
-write_quiet_settings
-write_floater_settings 0 0 0 0 0 0 0 0 1 1
-
-start_kovira
-wait_window "$MAIN_TITLE" >/dev/null
-floater_xid=$(wait_window "$FLOATER_TITLE")
+start_typing_in_one_application
 window_shot "$floater_xid" "$KV_SCENARIO.start"
 
 start_program kvtarget.exe "$OTHER_TITLE"
@@ -39,12 +32,7 @@ other_xid=$(wait_window "$OTHER_TITLE")
 start_target
 
 step "'Hook the Typing Window' ties typing to the target, where it converts"
-# The program learns which application was last in front from its main window's watch
-# timer: the option is clicked once that timer has run with the target in front.
-probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
-read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
-xdotool mousemove "$hook_x" "$hook_y" click 1
-probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
+hook_target_from_floater
 window_shot "$floater_xid" "$KV_SCENARIO.hooked"
 to_front "$TARGET_XID" "$TARGET_TITLE" $ON
 type_text "vaNakkam "

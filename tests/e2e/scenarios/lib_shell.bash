@@ -1,22 +1,22 @@
 # Helpers for the scenarios of the main window. Source after lib.sh.
-# Each scenario runs its own copy of Kovira.exe and its data tree, so that it can
+# Each scenario runs its own copy of Kovira++.exe and its data tree, so that it can
 # change the settings without touching the build's installed tree.
 
 # install_copy: a fresh install folder in KV_INSTALL. The data tree comes from the
 # sources, so that nothing a test left in the build's tree can leak into a scenario.
-# With KV_INSTALL_DIR set (a freshly unpacked release, Kovira.exe beside Kuvo\), the
+# With KV_INSTALL_DIR set (a freshly unpacked release, Kovira++.exe beside Kuvo\), the
 # scenario runs that folder in place and leaves it where it is.
 install_copy() {
   if [ -n "${KV_INSTALL_DIR:-}" ]; then
     KV_INSTALL="$KV_INSTALL_DIR"
     KV_KEEP_INSTALL=1
-    [ -f "$KV_INSTALL/Kovira.exe" ] || fail "no Kovira.exe in $KV_INSTALL"
+    [ -f "$KV_INSTALL/Kovira++.exe" ] || fail "no Kovira++.exe in $KV_INSTALL"
     [ -d "$KV_INSTALL/Kuvo" ] || fail "no data tree in $KV_INSTALL"
     KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
     return 0
   fi
   KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
-  cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
+  cp "$KV_BIN/Kovira++.exe" "$KV_INSTALL/" || fail "no Kovira++.exe in $KV_BIN"
   cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
 }
@@ -62,7 +62,7 @@ settings_text() {
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
-  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira++.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
 }
@@ -226,6 +226,35 @@ wait_message_box() {
 
 remove_install() {
   if [ -n "${KV_INSTALL:-}" ] && [ -z "${KV_KEEP_INSTALL:-}" ]; then rm -rf "$KV_INSTALL"; fi
+}
+
+# start_typing_in_one_application [KEY VALUE]...: a fresh copy with typing in one
+# application, no hotkey, and the floater shown at start with its options; the pairs
+# are numbered settings (the Settings window's, after "TopTool Fixed"). Starts it;
+# floater_xid is the floater's window.
+start_typing_in_one_application() {
+  install_copy
+  write_quiet_settings
+  while [ $# -ge 2 ]; do
+    printf '`````%s\r\n%s\r\n' "$1" "$2" | iconv -f UTF-8 -t UTF-16LE >>"$KV_SETTINGS"
+    shift 2
+  done
+  write_floater_settings 0 0 0 0 0 0 0 0 1 1
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  floater_xid=$(wait_window "Lfks Floater")
+}
+
+# hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
+# target in front and waits until the hooked target is in front again. The program
+# learns which application was last in front from its main window's watch timer: the
+# option is clicked once that timer has run with the target in front.
+hook_target_from_floater() {
+  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+  local hook_x hook_y
+  read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
+  xdotool mousemove "$hook_x" "$hook_y" click 1
+  probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
 }
 
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values

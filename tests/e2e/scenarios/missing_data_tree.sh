@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Kovira.exe copied alone into a folder: one message names the missing data folder
+# Kovira++.exe copied alone into a folder: one message names the missing data folder
 # and says how to repair the installation; once it is dismissed the program ends.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
 KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
-cp "$KV_BIN/Kovira.exe" "$KV_INSTALL/" || fail "no Kovira.exe in $KV_BIN"
+cp "$KV_BIN/Kovira++.exe" "$KV_INSTALL/" || fail "no Kovira++.exe in $KV_BIN"
 
 step "the program alone"
 start_kovira
 texts=$(wait_message_box)
 echo "$texts" | grep -q "its data folder is missing or empty" || fail "not the missing-tree message: $texts"
 echo "$texts" | grep -q 'Kuvo\\' || fail "the message does not name the folder: $texts"
-echo "$texts" | grep -q "reinstall Kovira++, or unpack it again with its folder \"Kuvo\" beside Kovira.exe" ||
+echo "$texts" | grep -q "reinstall Kovira++, or unpack it again with its folder \"Kuvo\" beside Kovira++.exe" ||
   fail "the message does not say how to repair: $texts"
 boxes=$(xdotool search --onlyvisible --name "$(exact_title_pattern "Kovira++")" 2>/dev/null | wc -l)
 [ "$boxes" -eq 1 ] || fail "$boxes message boxes at once"

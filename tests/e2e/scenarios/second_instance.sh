@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A second start of Kovira.exe brings the first instance's main window forward and
+# A second start of Kovira++.exe brings the first instance's main window forward and
 # ends without a window of its own. Also measures the time from start to a
 # responsive main window.
 source "$(dirname "$0")/../lib.sh"

@@ -15,9 +15,9 @@
 #include "shared/testing/fake_services.h"
 #include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
+#include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shell/main_window.h"
-#include "shell/tool_plugs.h"
-#include "texttools/reverse/register_tool.h"
 #include "texttools/reverse/reverse_transliterator_window.h"
 #include "ui/form.h"
 #include "ui/services.h"
@@ -246,10 +246,16 @@ TEST_F(ReverseTransliteratorWindowTest, BadWordRuleIsReportedWithItsLine) {
   EXPECT_FALSE(w.ttam.Locked());
 }
 
+// The program as it is composed: the window is among the main window's hidden
+// forms and on the Tools menu.
 TEST_F(ReverseTransliteratorWindowTest, LoadedHiddenAtStartUpAndOpenedFromTheToolsMenu) {
-  shell::MainWindow main;
-  RegisterReverseTransliterator();
-  shell::PlugReverseTransliteratorIntoMainWindow(main);
+  struct NoOutput final : OutputSink {
+    void OutputText(int, std::u16string_view) override {}
+  } output;
+  program::testing::FakeTypingPlatform typing;
+  program::testing::FakeProgramPlatform platform(typing, output);
+  program::Program program(platform);
+  const shell::MainWindow& main = program.Main();
   ASSERT_TRUE(tools::Tools().Available(tools::kReverseTransliterator.number));
   for (const auto& slot : main.hiddenForms) {
     if (slot.name == u"kvprt" && slot.load) slot.load();

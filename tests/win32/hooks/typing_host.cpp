@@ -2,7 +2,7 @@
 // chosen on its command line, through the real low-level hooks and SendInput,
 // so that scenarios can show another program receiving the right text.
 //   kovira_typing_host.exe LFK-NAME
-// The data tree is the Kuvo folder beside the program, as for Kovira.exe.
+// The data tree is the Kuvo folder beside the program, as for Kovira++.exe.
 #include <windows.h>
 
 #include <string>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shared/error_report.h"
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 #include "win32/focus/main_window_subclass.h"
 #include "win32/shared/font_families.h"
 #include "win32/shared/services.h"

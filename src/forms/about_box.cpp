@@ -1,4 +1,4 @@
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 
 #include "shared/exception_report.h"
 #include "shared/shell.h"

@@ -1,7 +1,7 @@
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 
 #include "shared/exception_report.h"
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::forms {

@@ -1,8 +1,8 @@
-#include "shared/forms/font_families.h"
+#include "forms/font_families.h"
 
 #include <gtest/gtest.h>
 
-#include "shared/forms/about_box.h"
+#include "forms/about_box.h"
 #include "shared/testing/fake_msgbox.h"
 
 namespace kovira::forms {

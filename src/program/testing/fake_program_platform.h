@@ -1,0 +1,78 @@
+#pragma once
+// The program's platform for tests that compose the program: the hooks as flags,
+// the main window's posted switches as a queue, the keys the program sends as
+// lists, the engine's text into the sink the test gives.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "program/program_platform.h"
+
+namespace kovira::program::testing {
+
+// The hooks as flags, the main window's posted switches as a queue, the keys
+// the program sends as lists.
+class FakeTypingPlatform final : public shell::TypingPlatform {
+ public:
+  void AttachKeyLogic(KeyHooks& logic) override { keyLogic = &logic; }
+  void InstallKeyboardHook() override { keyboard = true; }
+  void RemoveKeyboardHook() override { keyboard = false; }
+  void InstallMouseHook() override { mouse = true; }
+  void RemoveMouseHook() override { mouse = false; }
+  void InstallHotkeyHook() override { hotkeyWatch = true; }
+  void RemoveHotkeyHook() override { hotkeyWatch = false; }
+  bool KeyboardHookInstalled() const override { return keyboard; }
+  bool HotkeyHookInstalled() const override { return hotkeyWatch; }
+  std::intptr_t KeyboardHookValue() const override { return keyboard ? 77 : 0; }
+
+  void HookMainWindow(ui::WindowHandle, shell::MainWindowEvents& e) override { events = &e; }
+  bool PostLfkSwitch(int row) override {
+    posted.push_back(row);
+    return true;
+  }
+  std::uint32_t NowMs() const override { return now; }
+  void PulseKey(int vk) override {
+    if (pulseFails) throw std::runtime_error("no input");
+    pulses.push_back(vk);
+  }
+  void SendKeyOn(const KeyboardEvent& event) override { sentOn.push_back(event); }
+
+  void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
+  void SaveForegroundAndFocus() override {}
+  bool HookedAndFocusElsewhere() const override { return false; }
+  ui::WindowHandle ForegroundWindow() const override { return 0; }
+  bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
+  ui::WindowHandle HookedWindow() const override { return hooked; }
+  void SetHookedWindow(ui::WindowHandle window) override { hooked = window; }
+  ui::WindowHandle LastOtherAppWindow() const override { return lastOther; }
+  void SetLastOtherAppWindow(ui::WindowHandle window) override { lastOther = window; }
+  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
+  ui::WindowHandle lastOther = 0, focusOf = 0;
+
+  bool keyboard = false, mouse = false, hotkeyWatch = false;
+  bool pulseFails = false;
+  shell::MainWindowEvents* events = nullptr;
+  KeyHooks* keyLogic = nullptr;
+  std::deque<int> posted;
+  std::vector<int> pulses;
+  std::vector<KeyboardEvent> sentOn;
+  std::uint32_t now = 5000;
+  ui::WindowHandle hooked = 0;
+};
+
+class FakeProgramPlatform final : public ProgramPlatform {
+ public:
+  FakeProgramPlatform(FakeTypingPlatform& typing, OutputSink& sink) : typing_(typing), sink_(sink) {}
+  shell::TypingPlatform& Typing() override { return typing_; }
+  OutputSink& Output() override { return sink_; }
+  void EndMessageLoop(int exitCode) override { ended = exitCode; }
+  std::optional<int> ended;
+
+ private:
+  FakeTypingPlatform& typing_;
+  OutputSink& sink_;
+};
+
+}  // namespace kovira::program::testing
