@@ -340,6 +340,13 @@ TEST_F(Peers, ATamilCaptionIsShownInAFontThatDrawsTamil) {
   EXPECT_EQ(FaceOf(Hwnd(form.lblTitle), L"Every").face, L"Tahoma");
 }
 
+TEST_F(Peers, ACaptionMixingTamilAndLatinLettersIsShownInAFontThatDrawsBoth) {
+  const wchar_t mixed[] = L"ee=\u0B88, oo=\u0B8A, na=\u0BA8, etc.";
+  form.lblTitle.SetCaption(reinterpret_cast<const char16_t*>(mixed));
+  const ShownFace shown = FaceOf(Hwnd(form.lblTitle), mixed);
+  EXPECT_TRUE(shown.draws) << std::string(shown.face.begin(), shown.face.end());
+}
+
 TEST_F(Peers, AMoveOntoAScreenOfTwiceTheDpiDoublesTheControlsAndTheirFonts) {
   HWND window = reinterpret_cast<HWND>(form.Handle());
   RECT before{}, button{};
