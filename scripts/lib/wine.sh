@@ -93,10 +93,12 @@ kv_wine_version() { "$KV_WINE" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_'
 
 # The script fonts scripts/setup.sh installs, as "script tag|file|family", in the order a
 # missing character is looked for: one for each of the thirteen languages' scripts, then
-# Symbola (symbols and emoji). The tag names the script whose text Wine's Uniscribe
+# Symbola (symbols and emoji). Meera Inimai is a Tamil font with Latin letters, for
+# captions that mix them. The tag names the script whose text Wine's Uniscribe
 # draws in that font when the chosen one has no glyph for it ("-": none).
 KV_SCRIPT_FONTS=(
   "taml|lohit-tamil/Lohit-Tamil.ttf|Lohit Tamil" "-|samyak-fonts/Samyak-Tamil.ttf|Samyak Tamil"
+  "-|fonts-meera-inimai/MeeraInimai-Regular.ttf|Meera Inimai"
   "deva|lohit-devanagari/Lohit-Devanagari.ttf|Lohit Devanagari"
   "beng|lohit-bengali/Lohit-Bengali.ttf|Lohit Bengali" "gujr|lohit-gujarati/Lohit-Gujarati.ttf|Lohit Gujarati"
   "guru|lohit-punjabi/Lohit-Gurmukhi.ttf|Lohit Gurmukhi" "knda|lohit-kannada/Lohit-Kannada.ttf|Lohit Kannada"
