@@ -239,8 +239,16 @@ glyph_shapes() {
 # their outline (as a font draws a character it has no glyph for); no letter of any
 # script is that.
 missing_glyph_boxes() {
-  glyph_shapes "$1" | awk '{ split($1, g, /[x+]/); w = g[1]; h = g[2]
-    if (w >= 4 && h >= 6 && w <= 40 && h <= 40 && $2 == 2 * w + 2 * h - 4) print $1 }'
+  local ink="$KV_TMP/ink.png" shape area w h x y
+  /usr/bin/convert "$1" -colorspace gray -threshold 50% -negate "$ink"
+  glyph_shapes "$1" | while read -r shape area; do
+    IFS='x+' read -r w h x y <<<"$shape"
+    [ "$w" -ge 4 ] && [ "$h" -ge 6 ] && [ "$w" -le 40 ] && [ "$h" -le 40 ] && [ "$area" -eq $((2 * w + 2 * h - 4)) ] \
+      || continue
+    # As many inked pixels as the outline has, and none of them inside it.
+    [ "$(/usr/bin/convert "$ink" -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" +repage -format '%[fx:maxima]' info:)" = 0 ] \
+      && echo "$shape"
+  done
 }
 
 # wait_drawn TITLE CLASS NAME SHAPES: waits until that child shows at least SHAPES
