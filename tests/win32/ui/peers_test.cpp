@@ -143,7 +143,9 @@ TEST_F(Peers, AHiddenFormSetToMaximizedStaysHiddenUntilShownMaximized) {
     auto& holder = TheForm<HolderForm>();
     FormRuntime::Get().SetWindowsOnDemand(false);
     holder.SetState(WindowState::Maximized);
-    if (holder.Peer()) EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+    if (holder.Peer()) {
+      EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+    }
     holder.Show();
     const HWND hwnd = reinterpret_cast<HWND>(holder.Handle());
     EXPECT_TRUE(IsWindowVisible(hwnd));
