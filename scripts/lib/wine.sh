@@ -117,16 +117,17 @@ KV_LINKED_FACES=(
   "Courier New:LiberationMono-Regular.ttf,Liberation Mono" "Lucida Console:LiberationMono-Regular.ttf,Liberation Mono"
 )
 
-# kv_prefix_fonts DIR: Wine's own fonts, Liberation (the common faces' metrics) and the
-# script fonts into the prefix's Fonts folder (this Debian build does not load Wine's own
-# fonts otherwise), and the font links (SystemLink) that let text of any of the scripts be
+# kv_prefix_fonts DIR: Wine's own fonts and the Tamil ones into the prefix's Fonts folder
+# (this Debian build does not load Wine's own fonts otherwise; the others Wine finds through
+# fontconfig, and the program's font lists keep to what a Windows with Tamil has), and the font links (SystemLink) that let text of any of the scripts be
 # drawn in any common face: the common faces fall back to the script fonts, and the
 # script fonts, most of which have no Latin letters, to Tahoma. Uniscribe (edit boxes,
 # labels) looks for a missing script in a face of its own per script: ours are named to it.
 kv_prefix_fonts() {
   local prefix="$1" fonts="$1/drive_c/windows/Fonts" f entry tag file family
   mkdir -p "$fonts"
-  for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/liberation/Liberation{Sans,Serif,Mono}-*.ttf; do
+  for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/lohit-tamil/*.ttf \
+    /usr/share/fonts/truetype/samyak-fonts/*Tamil*.ttf; do
     [ -e "$f" ] && ln -sf "$f" "$fonts/$(basename "$f")"
   done
   local links=() fallbacks="" families=()
@@ -134,7 +135,6 @@ kv_prefix_fonts() {
     IFS='|' read -r tag file family <<<"$entry"
     f="/usr/share/fonts/truetype/$file"
     [ -e "$f" ] || continue
-    ln -sf "$f" "$fonts/$(basename "$f")"
     links+=("$(basename "$f"),$family")
     # Uniscribe names a script by its tag's number in hexadecimal (the tag's letters backwards).
     [ "$tag" = - ] || fallbacks+="\"$(printf '%s' "$tag" | rev | od -An -tx1 | tr -d ' \n')\"=\"$family\""$'\n'

@@ -158,6 +158,8 @@ struct FontKey {
 
 bool IsTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
 bool HoldsTamil(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsTamil); }
+bool IsLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool HoldsLatinLetter(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsLatinLetter); }
 
 // Tamil letters, vowel signs and the virama; Latin letters.
 constexpr std::wstring_view kTamilSample = L"\u0B85\u0B95\u0BAE\u0BA4\u0BBF\u0BCD";
@@ -200,17 +202,17 @@ bool FaceHas(const std::u16string& face, std::wstring_view sample) {
 bool FaceHasTamil(const std::u16string& face) { return FaceHas(face, kTamilSample); }
 
 // The system's Tamil interface font: the one Windows ships for Tamil where it is
-// installed, else the first installed family that draws Tamil, one that draws Latin
-// letters too before others (captions mix them); empty when none draws Tamil.
-std::u16string FindTamilInterfaceFace() {
+// installed, else the first installed family that draws Tamil (and Latin letters, when
+// asked: for text that mixes them); empty when none does.
+std::u16string FindTamilInterfaceFace(bool withLatin) {
   for (const char16_t* known : {u"Nirmala UI", u"Latha", u"Vijaya"}) {
     if (!EnumerateFonts(0, known).empty() && FaceHasTamil(known)) return known;
   }
   const std::vector<forms::EnumeratedFont> fonts = EnumerateFonts(0, {});
-  for (const bool withLatin : {true, false}) {
+  for (const bool latin : {withLatin, false}) {
     for (const forms::EnumeratedFont& font : fonts) {
       const std::u16string& face = font.faceName;
-      if (!face.empty() && face[0] != u'@' && FaceHasTamil(face) && (!withLatin || FaceHas(face, kLatinSample))) {
+      if (!face.empty() && face[0] != u'@' && FaceHasTamil(face) && (!latin || FaceHas(face, kLatinSample))) {
         return face;
       }
     }
@@ -218,9 +220,10 @@ std::u16string FindTamilInterfaceFace() {
   return {};
 }
 
-const std::u16string& TamilInterfaceFace() {
-  static const std::u16string face = FindTamilInterfaceFace();
-  return face;
+const std::u16string& TamilInterfaceFace(bool withLatin) {
+  static const std::u16string face = FindTamilInterfaceFace(false);
+  static const std::u16string withLatinFace = FindTamilInterfaceFace(true);
+  return withLatin ? withLatinFace : face;
 }
 
 struct FontDeleter {
@@ -276,7 +279,7 @@ HFONT FontFor(const ui::FontSpec& font, int dpi) {
 
 ui::FontSpec FontShowing(const ui::FontSpec& font, std::u16string_view text) {
   if (!HoldsTamil(text) || FaceHasTamil(font.name)) return font;
-  const std::u16string& tamilFace = TamilInterfaceFace();
+  const std::u16string& tamilFace = TamilInterfaceFace(HoldsLatinLetter(text));
   if (tamilFace.empty()) return font;
   ui::FontSpec shown = font;
   shown.name = tamilFace;
