@@ -7,7 +7,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KOVIRA_RUNTIME_DIR})
 add_library(kovira_options INTERFACE)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in ${CMAKE_BINARY_DIR}/generated/kovira/version.h @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.rc.in ${CMAKE_BINARY_DIR}/generated/kovira/version.h.rc @ONLY)
-target_compile_options(kovira_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# A brace initializer that names the leading members zeroes the rest (Win32's {sizeof(x)}).
+# Our code builds without warnings; KOVIRA_WARNINGS_AS_ERRORS keeps it so (third-party code,
+# which does not link kovira_options, is not held to it).
+option(KOVIRA_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" ON)
+target_compile_options(kovira_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+                                                $<$<BOOL:${KOVIRA_WARNINGS_AS_ERRORS}>:-Werror>)
 target_include_directories(kovira_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 
 if(KOVIRA_WINDOWS)

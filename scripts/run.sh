@@ -32,6 +32,13 @@ if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
   kv_log "run: preparing the Wine prefix $WINEPREFIX (once, about 15 s)"
   kv_prepare_prefix "$WINEPREFIX"
   touch "$WINEPREFIX/.kovira-ready"
+  kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
+fi
+# A prefix made before the font set-up changed gets the new one.
+if [ "$(cat "$WINEPREFIX/.kovira-fonts" 2>/dev/null)" != "$(kv_fonts_recipe)" ]; then
+  kv_log "run: linking the script fonts into $WINEPREFIX"
+  kv_prefix_fonts "$WINEPREFIX"
+  kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
 fi
 
 cd "$(kv_wine_tree)/bin"

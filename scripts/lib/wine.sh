@@ -91,38 +91,92 @@ kv_stop_xvfb() {
 
 kv_wine_version() { "$KV_WINE" --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_'; }
 
+# The script fonts scripts/setup.sh installs, as "script tag|file|family", in the order a
+# missing character is looked for: one for each of the thirteen languages' scripts, then
+# Symbola (symbols and emoji). Meera Inimai is a Tamil font with Latin letters, for
+# captions that mix them. The tag names the script whose text Wine's Uniscribe
+# draws in that font when the chosen one has no glyph for it ("-": none).
+KV_SCRIPT_FONTS=(
+  "taml|lohit-tamil/Lohit-Tamil.ttf|Lohit Tamil" "-|samyak-fonts/Samyak-Tamil.ttf|Samyak Tamil"
+  "-|fonts-meera-inimai/MeeraInimai-Regular.ttf|Meera Inimai"
+  "deva|lohit-devanagari/Lohit-Devanagari.ttf|Lohit Devanagari"
+  "beng|lohit-bengali/Lohit-Bengali.ttf|Lohit Bengali" "gujr|lohit-gujarati/Lohit-Gujarati.ttf|Lohit Gujarati"
+  "guru|lohit-punjabi/Lohit-Gurmukhi.ttf|Lohit Gurmukhi" "knda|lohit-kannada/Lohit-Kannada.ttf|Lohit Kannada"
+  "mlym|lohit-malayalam/Lohit-Malayalam.ttf|Lohit Malayalam" "orya|lohit-oriya/Lohit-Odia.ttf|Lohit Odia"
+  "telu|lohit-telugu/Lohit-Telugu.ttf|Lohit Telugu" "-|ancient-scripts/Symbola_hint.ttf|Symbola"
+)
+# The faces programs and our boxes ask for, each with the Latin face that stands in for
+# it when it is not installed ("-": it is, from Wine). Wine draws an absent face with
+# the first font of its links, so that one comes first; every stand-in links to the
+# script fonts itself. "System" is notepad's.
+KV_LINKED_FACES=(
+  "Tahoma:-" "MS Shell Dlg:-" "MS Shell Dlg 2:-" "Liberation Sans:-" "Liberation Serif:-" "Liberation Mono:-"
+  "Microsoft Sans Serif:tahoma.ttf,Tahoma" "MS Sans Serif:tahoma.ttf,Tahoma" "Segoe UI:tahoma.ttf,Tahoma"
+  "System:tahoma.ttf,Tahoma" "Arial:LiberationSans-Regular.ttf,Liberation Sans"
+  "Times New Roman:LiberationSerif-Regular.ttf,Liberation Serif"
+  "Courier New:LiberationMono-Regular.ttf,Liberation Mono" "Lucida Console:LiberationMono-Regular.ttf,Liberation Mono"
+)
+
+# kv_prefix_fonts DIR: Wine's own fonts and the Tamil ones into the prefix's Fonts folder
+# (this Debian build does not load Wine's own fonts otherwise; the others Wine finds through
+# fontconfig, and the program's font lists keep to what a Windows with Tamil has), and the font links (SystemLink) that let text of any of the scripts be
+# drawn in any common face: the common faces fall back to the script fonts, and the
+# script fonts, most of which have no Latin letters, to Tahoma. Uniscribe (edit boxes,
+# labels) looks for a missing script in a face of its own per script: ours are named to it.
+kv_prefix_fonts() {
+  local prefix="$1" fonts="$1/drive_c/windows/Fonts" f entry tag file family
+  mkdir -p "$fonts"
+  for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/lohit-tamil/*.ttf \
+    /usr/share/fonts/truetype/samyak-fonts/*Tamil*.ttf; do
+    [ -e "$f" ] && ln -sf "$f" "$fonts/$(basename "$f")"
+  done
+  local links=() fallbacks="" families=()
+  for entry in "${KV_SCRIPT_FONTS[@]}"; do
+    IFS='|' read -r tag file family <<<"$entry"
+    f="/usr/share/fonts/truetype/$file"
+    [ -e "$f" ] || continue
+    links+=("$(basename "$f"),$family")
+    # Uniscribe names a script by its tag's number in hexadecimal (the tag's letters backwards).
+    [ "$tag" = - ] || fallbacks+="\"$(printf '%s' "$tag" | rev | od -An -tx1 | tr -d ' \n')\"=\"$family\""$'\n'
+    [ "$family" = Symbola ] || families+=("$family")
+  done
+  [ ${#links[@]} -gt 0 ] || return 0
+  local reg="$prefix/drive_c/kovira-fonts.reg" face stand_in
+  {
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Uniscribe\\Fallback]\n%s\n' "$fallbacks"
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\n'
+    for face in "${families[@]}"; do
+      printf '"%s"=%s\n' "$face" "$(kv_reg_multi_sz tahoma.ttf,Tahoma "${links[@]}")"
+    done
+    for entry in "${KV_LINKED_FACES[@]}"; do
+      face="${entry%%:*}" stand_in="${entry#*:}"
+      if [ "$stand_in" = - ]; then stand_in=(); else stand_in=("$stand_in"); fi
+      printf '"%s"=%s\n' "$face" "$(kv_reg_multi_sz "${stand_in[@]}" "${links[@]}")"
+    done
+  } >"$reg"
+  WINEPREFIX="$prefix" "$KV_WINE" regedit /S 'C:\kovira-fonts.reg' >/dev/null 2>&1 \
+    || kv_die "wine prefix" "could not write the font links"
+  rm -f "$reg"
+}
+
+# kv_reg_multi_sz STRING...: the strings as a REG_MULTI_SZ value of a REGEDIT4 file.
+kv_reg_multi_sz() {
+  printf 'hex(7):%s' "$( (printf '%s\0' "$@"; printf '\0') | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')"
+}
+
+# kv_fonts_recipe: a short key of the font set-up above, which changes with it.
+kv_fonts_recipe() { { declare -f kv_prefix_fonts kv_reg_multi_sz; declare -p KV_SCRIPT_FONTS KV_LINKED_FACES; } | md5sum | cut -c1-8; }
+
 # kv_prepare_prefix DIR: makes DIR a ready Wine prefix (fonts linked, focus and sound settings).
 kv_prepare_prefix() {
   local prefix="$1"
   mkdir -p "$(dirname "$prefix")"
   WINEPREFIX="$prefix" "$KV_WINE" wineboot -i >/dev/null 2>&1 || kv_die "wine prefix" "wineboot -i failed for $prefix"
-  local fonts="$prefix/drive_c/windows/Fonts"
-  mkdir -p "$fonts"
-  local f
-  for f in /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/lohit-tamil/*.ttf /usr/share/fonts/truetype/samyak-fonts/*Tamil*.ttf; do
-    [ -e "$f" ] && ln -sf "$f" "$fonts/$(basename "$f")"
-  done
+  kv_prefix_fonts "$prefix"
   # The scenarios move the X focus themselves (xdotool windowfocus); Wine follows such a change
   # only with take-focus off (with it on, Wine waits for the window manager's WM_TAKE_FOCUS).
   WINEPREFIX="$prefix" "$KV_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null 2>&1 \
     || kv_die "wine prefix" "could not write the X11 driver settings"
-  # Font linking as a Windows installation has it for Tamil: the interface font falls
-  # back to a Tamil font, and the Tamil fonts (which have no Latin letters) to Tahoma.
-  local tamil_fonts=""
-  for f in Lohit-Tamil.ttf,"Lohit Tamil" Samyak-Tamil.ttf,"Samyak Tamil"; do
-    [ -e "$fonts/${f%%,*}" ] && tamil_fonts="${tamil_fonts:+$tamil_fonts\0}$f"
-  done
-  if [ -n "$tamil_fonts" ]; then
-    local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
-    for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
-      WINEPREFIX="$prefix" "$KV_WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d "$tamil_fonts" /f >/dev/null 2>&1 \
-        || kv_die "wine prefix" "could not write the font links"
-    done
-    for face in "Lohit Tamil" "Samyak Tamil"; do
-      WINEPREFIX="$prefix" "$KV_WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'tahoma.ttf,Tahoma' /f >/dev/null 2>&1 \
-        || kv_die "wine prefix" "could not write the font links"
-    done
-  fi
   # No sound card here.
   WINEPREFIX="$prefix" "$KV_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d '' /f >/dev/null 2>&1 \
     || kv_die "wine prefix" "could not write the audio driver settings"
@@ -133,7 +187,7 @@ kv_prepare_prefix() {
 kv_template_prefix() {
   # Keyed by the recipe's own text too, so a changed recipe never meets an older cache.
   local recipe
-  recipe="$(declare -f kv_prepare_prefix | md5sum | cut -c1-8)"
+  recipe="$({ declare -f kv_prepare_prefix; kv_fonts_recipe; } | md5sum | cut -c1-8)"
   local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$recipe"
   local template="$cache/prefix"
   mkdir -p "$cache"

@@ -330,7 +330,7 @@ TEST_F(ConverterWindowTest, ConvertsATsciiDocumentToUnicodeAndBack) {
   EXPECT_EQ(w.lblPerc.Caption().rfind(u"100% Completed. Time taken = ", 0), 0u);
 
   // and back: Unicode to TSCII in the default TSCII font
-  for (int i = 0; i < doc.Text().size(); ++i) doc.MakeRange(i, i + 1)->SetFontNameBi(u"Latha");
+  for (int i = 0; i < static_cast<int>(doc.Text().size()); ++i) doc.MakeRange(i, i + 1)->SetFontNameBi(u"Latha");
   w.cmdSwap_Click();
   w.legacyFontList.SetListIndex(1);
   boxes_.answers = {kIdYes};

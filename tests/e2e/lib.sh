@@ -215,3 +215,52 @@ start_word() {
   WORD_XID=$(wait_window "$WORD_TITLE")
   kvword wait-running 20000 || fail "the stand-in word processor did not reach the running object table"
 }
+
+# ---------------------------------------------------------------- drawn glyphs
+# snap_child TITLE CLASS NAME: NAME.png in the artefacts, the screen area of the first
+# child of class CLASS of window TITLE: its left half inside its border, clear of
+# scroll bars.
+snap_child() {
+  local left top right bottom
+  read -r left top right bottom < <(probe child-rect "$1" "$2") || fail "no $2 in '$1'"
+  import -window root -crop "$(( (right - left) / 2 ))x$((bottom - top - 4))+$((left + 2))+$((top + 2))" +repage \
+    "$KV_ARTIFACTS/$3.png" || fail "screenshot $3 failed"
+}
+
+# glyph_shapes PNG: the separate shapes of ink of the image, one "WxH+X+Y AREA" a line.
+glyph_shapes() {
+  /usr/bin/convert "$1" -colorspace gray -threshold 50% -negate \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk 'NR > 1 && $NF == "gray(255)" { print $2, $4 + 0 }'
+}
+
+# missing_glyph_boxes PNG: the missing-glyph boxes drawn in the image, one "WxH+X+Y" a
+# line: one-pixel hollow rectangles of a glyph's size, shapes whose ink is exactly
+# their outline (as a font draws a character it has no glyph for); no letter of any
+# script is that.
+missing_glyph_boxes() {
+  local ink="$KV_TMP/ink.png" shape area w h x y
+  /usr/bin/convert "$1" -colorspace gray -threshold 50% -negate "$ink"
+  glyph_shapes "$1" | while read -r shape area; do
+    IFS='x+' read -r w h x y <<<"$shape"
+    [ "$w" -ge 4 ] && [ "$h" -ge 6 ] && [ "$w" -le 40 ] && [ "$h" -le 40 ] && [ "$area" -eq $((2 * w + 2 * h - 4)) ] \
+      || continue
+    # As many inked pixels as the outline has, and none of them inside it.
+    [ "$(/usr/bin/convert "$ink" -crop "$((w - 2))x$((h - 2))+$((x + 1))+$((y + 1))" +repage -format '%[fx:maxima]' info:)" = 0 ] \
+      && echo "$shape"
+  done
+}
+
+# wait_drawn TITLE CLASS NAME SHAPES: waits until that child shows at least SHAPES
+# shapes and two looks agree (drawn and still); the last look stays in NAME.png.
+wait_drawn() {
+  local deadline=$((SECONDS + 10)) before="" now
+  while :; do
+    snap_child "$1" "$2" "$3"
+    now="$(glyph_shapes "$KV_ARTIFACTS/$3.png")"
+    [ "$now" = "$before" ] && [ "$(grep -c . <<<"$now")" -ge "$4" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "the text of '$1' was not drawn within 10 s (see $3.png)"
+    before="$now"
+    sleep 0.2
+  done
+}

@@ -50,7 +50,9 @@ TEST_F(StartupProfileTest, StepsNestInTheOrderTheyBeganWithTheirDurations) {
   for (std::size_t i = 0; i < e.size(); ++i) {
     EXPECT_EQ(e[i].name, expected[i].name) << i;
     EXPECT_EQ(e[i].depth, expected[i].depth) << i;
-    if (i > 0) EXPECT_GE(e[i].startMs, e[i - 1].startMs) << i;
+    if (i > 0) {
+      EXPECT_GE(e[i].startMs, e[i - 1].startMs) << i;
+    }
   }
   EXPECT_GE(e[0].durationMs, e[1].durationMs);
   EXPECT_LE(e[1].startMs + e[1].durationMs, e[0].startMs + e[0].durationMs + 0.001);

@@ -103,7 +103,6 @@ TEST_F(MainLfkGridTest, UnloadWritesTheGeneralSettings) {
   MainWindow& main = LoadMain();
   Floater().lfkGrid_CellClick(3, 2, 1);
   main.Unload();
-  int row = 0, tab = 0, theme = 0;
   const std::vector<std::u16string> values = ReadMarkedValues(kGeneralFile);
   ASSERT_EQ(values.size(), 3u);
   EXPECT_EQ(values[0], u"3");

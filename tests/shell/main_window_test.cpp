@@ -446,8 +446,12 @@ TEST_F(MainWindowTest, TabsAreTheProgramsTabsInTheirOrder) {
   for (int i = 0; i < 12; ++i) {
     const TabRow& row = table[i];
     EXPECT_EQ(main.mainTabs.Tab(i).visible, i != 5) << i;
-    if (!row.caption.empty()) EXPECT_EQ(main.mainTabs.Tab(i).caption, row.caption) << i;
-    if (row.panel >= 0) EXPECT_EQ(main.picForTabs[static_cast<std::size_t>(row.panel)], main.tabPages[i].get()) << i;
+    if (!row.caption.empty()) {
+      EXPECT_EQ(main.mainTabs.Tab(i).caption, row.caption) << i;
+    }
+    if (row.panel >= 0) {
+      EXPECT_EQ(main.picForTabs[static_cast<std::size_t>(row.panel)], main.tabPages[i].get()) << i;
+    }
   }
   EXPECT_EQ(main.mainTabs.Tab(11).toolTip, inTamil);
   // The hotkey and the typing options are on the window itself, not on a tab.

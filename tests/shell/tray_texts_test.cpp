@@ -191,7 +191,9 @@ TEST_P(NotifierSoundTest, ChoosesTheFileOrFallsBack) {
       },
       [&](std::u16string_view p) { return c.files.count(std::u16string(p)) > 0; });
   EXPECT_EQ(result, c.expected) << c.what;
-  if (c.soundChoice != 3) EXPECT_EQ(listReads, 0) << c.what << ": the list is read only for setting 3";
+  if (c.soundChoice != 3) {
+    EXPECT_EQ(listReads, 0) << c.what << ": the list is read only for setting 3";
+  }
 }
 
 const std::u16string kWin = kWindowsNotifySound;

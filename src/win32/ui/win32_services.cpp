@@ -158,10 +158,16 @@ struct FontKey {
 
 bool IsTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
 bool HoldsTamil(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsTamil); }
+bool IsLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool HoldsLatinLetter(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsLatinLetter); }
 
-// True when the face is installed under that name and has glyphs for Tamil letters,
-// vowel signs and the virama.
-bool FaceDrawsTamil(const std::u16string& face) {
+// Tamil letters, vowel signs and the virama; Latin letters.
+constexpr std::wstring_view kTamilSample = L"\u0B85\u0B95\u0BAE\u0BA4\u0BBF\u0BCD";
+constexpr std::wstring_view kLatinSample = L"AZaz";
+
+// True when the face is installed under that name and has a glyph for every
+// character of the sample.
+bool FaceDraws(const std::u16string& face, std::wstring_view sample) {
   if (face.empty() || face.size() >= LF_FACESIZE) return false;
   LOGFONTW lf{};
   lf.lfHeight = -12;
@@ -174,12 +180,11 @@ bool FaceDrawsTamil(const std::u16string& face) {
     HGDIOBJ old = SelectObject(dc, font);
     wchar_t chosen[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, chosen);
-    const wchar_t sample[] = L"\u0B85\u0B95\u0BAE\u0BA4\u0BBF\u0BCD";
-    WORD glyphs[std::size(sample) - 1] = {};
+    std::vector<WORD> glyphs(sample.size());
     draws = _wcsicmp(chosen, Wide(face)) == 0 &&
-            GetGlyphIndicesW(dc, sample, static_cast<int>(std::size(glyphs)), glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
-                static_cast<DWORD>(std::size(glyphs)) &&
-            std::none_of(std::begin(glyphs), std::end(glyphs), [](WORD g) { return g == 0xFFFF; });
+            GetGlyphIndicesW(dc, sample.data(), static_cast<int>(sample.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS) == static_cast<DWORD>(sample.size()) &&
+            std::none_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
     SelectObject(dc, old);
   }
   if (dc) DeleteDC(dc);
@@ -187,28 +192,38 @@ bool FaceDrawsTamil(const std::u16string& face) {
   return draws;
 }
 
-bool FaceHasTamil(const std::u16string& face) {
-  static std::map<std::u16string, bool> known;
-  auto it = known.find(face);
-  if (it == known.end()) it = known.emplace(face, FaceDrawsTamil(face)).first;
+bool FaceHas(const std::u16string& face, std::wstring_view sample) {
+  static std::map<std::pair<std::u16string, std::wstring_view>, bool> known;
+  auto it = known.find({face, sample});
+  if (it == known.end()) it = known.emplace(std::pair{face, sample}, FaceDraws(face, sample)).first;
   return it->second;
 }
 
+bool FaceHasTamil(const std::u16string& face) { return FaceHas(face, kTamilSample); }
+
 // The system's Tamil interface font: the one Windows ships for Tamil where it is
-// installed, else the first installed family that draws Tamil; empty when none does.
-std::u16string FindTamilInterfaceFace() {
+// installed, else the first installed family that draws Tamil (and Latin letters, when
+// asked: for text that mixes them); empty when none does.
+std::u16string FindTamilInterfaceFace(bool withLatin) {
   for (const char16_t* known : {u"Nirmala UI", u"Latha", u"Vijaya"}) {
     if (!EnumerateFonts(0, known).empty() && FaceHasTamil(known)) return known;
   }
-  for (const forms::EnumeratedFont& font : EnumerateFonts(0, {})) {
-    if (!font.faceName.empty() && font.faceName[0] != u'@' && FaceHasTamil(font.faceName)) return font.faceName;
+  const std::vector<forms::EnumeratedFont> fonts = EnumerateFonts(0, {});
+  for (const bool latin : {withLatin, false}) {
+    for (const forms::EnumeratedFont& font : fonts) {
+      const std::u16string& face = font.faceName;
+      if (!face.empty() && face[0] != u'@' && FaceHasTamil(face) && (!latin || FaceHas(face, kLatinSample))) {
+        return face;
+      }
+    }
   }
   return {};
 }
 
-const std::u16string& TamilInterfaceFace() {
-  static const std::u16string face = FindTamilInterfaceFace();
-  return face;
+const std::u16string& TamilInterfaceFace(bool withLatin) {
+  static const std::u16string face = FindTamilInterfaceFace(false);
+  static const std::u16string withLatinFace = FindTamilInterfaceFace(true);
+  return withLatin ? withLatinFace : face;
 }
 
 struct FontDeleter {
@@ -264,7 +279,7 @@ HFONT FontFor(const ui::FontSpec& font, int dpi) {
 
 ui::FontSpec FontShowing(const ui::FontSpec& font, std::u16string_view text) {
   if (!HoldsTamil(text) || FaceHasTamil(font.name)) return font;
-  const std::u16string& tamilFace = TamilInterfaceFace();
+  const std::u16string& tamilFace = TamilInterfaceFace(HoldsLatinLetter(text));
   if (tamilFace.empty()) return font;
   ui::FontSpec shown = font;
   shown.name = tamilFace;

@@ -35,6 +35,9 @@ press_button "$RT_TITLE" "Reverse Transliterate"
 expect_output "thamizh kadal pachchai"
 probe visible-edits "$RT_TITLE" | grep -q "Output characters = 22" || fail "no character counts: $(probe visible-edits "$RT_TITLE")"
 screenshot "$RT_XID" reverse-transliterator
+wait_drawn "$RT_TITLE" richedit50w reverse-transliterator-input 5
+[ -z "$(missing_glyph_boxes "$KV_ARTIFACTS/reverse-transliterator-input.png")" ] \
+  || fail "the Tamil input is drawn with missing-glyph boxes (see reverse-transliterator-input.png)"
 
 step "swap the first dual-sounding letter"
 press_button "$RT_TITLE" "Replace dual sounding letters"

@@ -293,7 +293,9 @@ TEST_F(HeldKeysTest, KeysArrivingWhileTheHeldOnesGoWaitBehindThem) {
     std::vector<int> typed;
     void HandleKey(int, int key) override {
       typed.push_back(key);
-      if (key == 'A') EXPECT_TRUE(hooks->OnTypingHookEvent(Down('C'), kNone, 130));
+      if (key == 'A') {
+        EXPECT_TRUE(hooks->OnTypingHookEvent(Down('C'), kNone, 130));
+      }
     }
     void ResetEngine() override {}
   } nesting;

@@ -253,8 +253,12 @@ TEST(InstalledOptionFiles, AreCrLfTextInTheirRecognisedEncodings) {
     const auto text = testing::ReadInstalledText(std::string("kuvoyel/inis/") + name);
     ASSERT_TRUE(text) << name;
     for (std::size_t i = 0; i < text->size(); ++i) {
-      if ((*text)[i] == u'\n') EXPECT_TRUE(i > 0 && (*text)[i - 1] == u'\r') << name << " at " << i;
-      if ((*text)[i] == u'\r') EXPECT_TRUE(i + 1 < text->size() && (*text)[i + 1] == u'\n') << name;
+      if ((*text)[i] == u'\n') {
+        EXPECT_TRUE(i > 0 && (*text)[i - 1] == u'\r') << name << " at " << i;
+      }
+      if ((*text)[i] == u'\r') {
+        EXPECT_TRUE(i + 1 < text->size() && (*text)[i + 1] == u'\n') << name;
+      }
     }
     EXPECT_EQ(text->find(u'\uFFFD'), std::u16string::npos) << name;
   }

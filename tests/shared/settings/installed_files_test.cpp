@@ -52,7 +52,9 @@ TEST(InstalledFilesTest, ChoicesAreNumberedByPositionAndStoredChoicesExist) {
     ASSERT_GE(choices.size(), 2u) << "setting " << row;
     for (std::size_t k = 0; k < choices.size(); ++k) {
       EXPECT_EQ(ChoiceNumber(choices[k]), static_cast<std::int32_t>(k)) << "setting " << row;
-      if (row == 1) EXPECT_GE(choices[k].size(), 6u) << "a short text would be read as a tool number";
+      if (row == 1) {
+        EXPECT_GE(choices[k].size(), 6u) << "a short text would be read as a tool number";
+      }
     }
     const std::u16string& stored = keys[row - 1].second;
     ASSERT_FALSE(stored.empty());

@@ -18,7 +18,9 @@ TEST(CharGrid, CellMapping) {
                {65535, 60, {1093, 15}}, {0, 60, {0, 60}},  {7, 1, {7, 1}}};
   for (const auto& c : cases) {
     EXPECT_EQ(CellOfCodeUnit(c.n, c.cols), c.cell) << c.n;
-    if (c.n > 0) EXPECT_EQ(CodeUnitOfCell(c.cell.row, c.cell.col, c.cols), c.n);
+    if (c.n > 0) {
+      EXPECT_EQ(CodeUnitOfCell(c.cell.row, c.cell.col, c.cols), c.n);
+    }
   }
   EXPECT_EQ(RowsForCodeUnits(65535, 60), 1094);
   EXPECT_EQ(RowsForCodeUnits(120, 60), 3);

@@ -56,7 +56,9 @@ TEST(Win32Fonts, FamiliesAreEnumeratedOnAWindowsDeviceContext) {
   ASSERT_FALSE(fonts.empty());
   for (const auto& font : fonts) {
     EXPECT_LE(font.faceName.size(), 31u);
-    if (!font.fullName.empty() && font.fullName[0] != u'@') EXPECT_FALSE(forms::FamilyNameOf(font).empty());
+    if (!font.fullName.empty() && font.fullName[0] != u'@') {
+      EXPECT_FALSE(forms::FamilyNameOf(font).empty());
+    }
   }
 }
 

@@ -145,7 +145,9 @@ TEST_F(Peers, AHiddenFormSetToMaximizedStaysHiddenUntilShownMaximized) {
     auto& holder = TheForm<HolderForm>();
     FormRuntime::Get().SetWindowsOnDemand(false);
     holder.SetState(WindowState::Maximized);
-    if (holder.Peer()) EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+    if (holder.Peer()) {
+      EXPECT_FALSE(IsWindowVisible(reinterpret_cast<HWND>(holder.Handle())));
+    }
     holder.Show();
     const HWND hwnd = reinterpret_cast<HWND>(holder.Handle());
     EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -340,6 +342,13 @@ TEST_F(Peers, ATamilCaptionIsShownInAFontThatDrawsTamil) {
   EXPECT_TRUE(shown.draws) << std::string(shown.face.begin(), shown.face.end());
   form.lblTitle.SetCaption(u"Every control of the runtime");
   EXPECT_EQ(FaceOf(Hwnd(form.lblTitle), L"Every").face, L"Tahoma");
+}
+
+TEST_F(Peers, ACaptionMixingTamilAndLatinLettersIsShownInAFontThatDrawsBoth) {
+  const wchar_t mixed[] = L"ee=\u0B88, oo=\u0B8A, na=\u0BA8, etc.";
+  form.lblTitle.SetCaption(reinterpret_cast<const char16_t*>(mixed));
+  const ShownFace shown = FaceOf(Hwnd(form.lblTitle), mixed);
+  EXPECT_TRUE(shown.draws) << std::string(shown.face.begin(), shown.face.end());
 }
 
 TEST_F(Peers, AMoveOntoAScreenOfTwiceTheDpiDoublesTheControlsAndTheirFonts) {
