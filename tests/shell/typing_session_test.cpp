@@ -33,6 +33,10 @@ constexpr int kArrowLeft = 37;
 // the program sends as lists.
 class FakePlatform final : public TypingPlatform {
  public:
+  // The key side takes each state as soon as it is published (one thread here).
+  void WakeKeySide() override {
+    if (keySide) keySide->TakeState();
+  }
   void InstallKeyboardHook() override { keyboard = true; }
   void RemoveKeyboardHook() override { keyboard = false; }
   void InstallMouseHook() override { mouse = true; }
@@ -66,6 +70,7 @@ class FakePlatform final : public TypingPlatform {
   void SetLastOtherAppWindow(ui::WindowHandle) override {}
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return 0; }
 
+  KeySide* keySide = nullptr;
   bool keyboard = false, mouse = false, hotkeyWatch = false;
   bool pulseFails = false;
   MainWindowEvents* events = nullptr;
@@ -153,13 +158,13 @@ class TypingSessionTest : public LfkGridsTest {
     const KeyboardEvent down{0, KeyMessage::kKeyDown, vk, 0};
     const KeyboardEvent up{0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag};
     if (platform.keyboard) {
-      const bool swallowed = session.Hooks().OnTypingHookEvent(down, held, platform.now);
-      session.Hooks().OnTypingHookEvent(up, held, platform.now);
+      const bool swallowed = session.Keys().OnTypingHookEvent(down, held, platform.now);
+      session.Keys().OnTypingHookEvent(up, held, platform.now);
       return swallowed;
     }
     if (!platform.hotkeyWatch) return false;
-    const bool swallowed = session.Hooks().OnHotkeyWatchEvent(down, held, platform.now);
-    session.Hooks().OnHotkeyWatchEvent(up, held, platform.now);
+    const bool swallowed = session.Keys().OnHotkeyWatchEvent(down, held, platform.now);
+    session.Keys().OnHotkeyWatchEvent(up, held, platform.now);
     return swallowed;
   }
   void Type(std::u16string_view text) {
@@ -187,7 +192,7 @@ class TypingSessionTest : public LfkGridsTest {
   // What typing the same keys gives the engine on its own (no caret context).
   std::u16string TypedAlone(std::u16string_view keys) {
     ScreenSimulator alone;
-    Engine& engine = session.GetEngine();
+    Engine& engine = session.Keys().GetEngine();
     engine.GetOutput().SetSink(&alone);
     engine.BreakContext();
     kovira::testing::Typist(engine).Type(keys);
@@ -201,6 +206,10 @@ class TypingSessionTest : public LfkGridsTest {
   ScreenSimulator screen;
   FakePlatform platform;
   TypingSession session{platform, screen};
+  bool wired = [this] {
+    platform.keySide = &session.Keys();
+    return true;
+  }();
   ScopedService<TypingHost> useSession{session};
 };
 
@@ -224,7 +233,7 @@ TEST_P(TypingSessionKinds, HotkeyDigitChoosesTheLfkAndItsKeysComeOutTyped) {
   EXPECT_TRUE(platform.keyboard) << "typing is on";
   EXPECT_FALSE(platform.hotkeyWatch);
   EXPECT_EQ(session.CurrentLfkName(), ui::TheForm<LfkManager>().LfkNameOfRow(c.number));
-  EXPECT_EQ(session.GetEngine().Kind(), c.kind);
+  EXPECT_EQ(session.Keys().GetEngine().Kind(), c.kind);
   Type(c.keys);
   EXPECT_FALSE(screen.Text().empty());
   EXPECT_NE(screen.Text(), c.keys) << "the keymap changed the keys";
@@ -253,7 +262,7 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   Type(u"amma");  // held: the switch has not had its turn yet
   EXPECT_TRUE(screen.Text().empty());
   MainWindowTurn();
-  EXPECT_EQ(session.GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  EXPECT_EQ(session.Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil);
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
@@ -305,6 +314,7 @@ class TypingSessionCaret : public TypingSessionTest {
     feed.TextBeforeCaret = last;
     feed.WordBeforeCaret = word;
     feed.CharCodeBeforeCaret = last.empty() ? 0 : last[0];
+    session.PublishKeySideState();  // as the main window's timer does after reading it
     screen.SetText(std::u16string(word));
     screen.ClearEvents();
     Key(kArrowLeft);  // the caret was placed there: the context counts as broken
@@ -314,6 +324,7 @@ class TypingSessionCaret : public TypingSessionTest {
 TEST_F(TypingSessionCaret, SmartEditingGivesTheConsonantItsViramaFirst) {
   CaretAfter(u"\u0B95", u"\u0B95");
   ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kChecked);
+  session.PublishKeySideState();
   Type(u"a");
   ASSERT_FALSE(screen.Events().empty());
   EXPECT_EQ(screen.Events().front(), (ScreenSimulator::Event{0, u"\u0BCD", false}));
@@ -323,6 +334,7 @@ TEST_F(TypingSessionCaret, SmartEditingGivesTheConsonantItsViramaFirst) {
 TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
   CaretAfter(u"\u0B95", u"\u0B95");
   ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kUnchecked);
+  session.PublishKeySideState();
   Type(u"a");
   ASSERT_FALSE(screen.Events().empty());
   EXPECT_NE(screen.Events().front().text, u"\u0BCD");
@@ -332,7 +344,7 @@ TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
 TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   Type(u"x");
-  const Engine& engine = session.GetEngine();
+  const Engine& engine = session.Keys().GetEngine();
   EXPECT_EQ(engine.KeyHistory()[1], u'k');
   EXPECT_EQ(engine.KeyHistory()[2], u'a');
   EXPECT_EQ(engine.KeyHistory()[3], u'x');
@@ -342,8 +354,9 @@ TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
 TEST_F(TypingSessionCaret, XWithoutADocumentStartsAWordOfItsOwn) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   TheWordCaretFeed().WordTargetActive = false;
+  session.PublishKeySideState();
   Type(u"x");
-  EXPECT_EQ(session.GetEngine().KeyHistory()[1], u'x');
+  EXPECT_EQ(session.Keys().GetEngine().KeyHistory()[1], u'x');
 }
 
 // ---------------------------------------------------------------- failures
@@ -354,9 +367,10 @@ TEST_F(TypingSessionTest, AKeyThatFailsIsReportedAfterItIsDone) {
   struct ThrowingScheme : LetterScheme {
     void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
   } thrower;
-  session.GetEngine().SetBuiltInScheme(&thrower);
+  session.Keys().GetEngine().SetBuiltInScheme(&thrower);
   EXPECT_TRUE(Key('A'));
   EXPECT_FALSE(session.HandlingKey());
+  EXPECT_FALSE(session.Keys().Dispatcher().HandlingKey());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
 }

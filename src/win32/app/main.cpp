@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -88,6 +89,17 @@ bool HookProfileWanted() {
   return n == 1 && value[0] == L'1';
 }
 
+// Test switch KOVIRA_TEST_HOLD_GUI_MS=N: the GUI thread is held N ms at a time
+// (with N / 4 ms between), to show that the keys do not wait for it.
+UINT HeldGuiMs() {
+  wchar_t value[16]{};
+  const DWORD n = GetEnvironmentVariableW(L"KOVIRA_TEST_HOLD_GUI_MS", value, 16);
+  if (n == 0 || n >= 16) return 0;
+  return static_cast<UINT>(std::wcstoul(value, nullptr, 10));
+}
+
+void CALLBACK HoldGuiThread(HWND, UINT, UINT_PTR, DWORD) { Sleep(HeldGuiMs()); }
+
 void StartHookProfile() {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
@@ -136,7 +148,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   main.prefNumber = [](int setting) { return static_cast<int>(kovira::settings::GetPrefNumber(setting)); };
   main.onTerminated = [] { kovira::win32::QuitMessageLoop(0); };
   kovira::shell::PlugPadsIntoMainWindow(main);
-  kovira::pads::UseTypingEngine(typing.Session().GetEngine(), [&typing] { return typing.Session().XmlLfkCurrent(); });
+  kovira::pads::FollowTypingLfk([&typing] { return typing.Session().LfkInUse(); },
+                                [&typing](bool silenced) { typing.Session().SilenceTyping(silenced); });
   kovira::shell::PlugReverseTransliteratorIntoMainWindow(main);
   services.reset();
   {
@@ -145,7 +158,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));
+  if (const UINT held = HeldGuiMs()) SetTimer(nullptr, 0, held + held / 4, HoldGuiThread);
   const int exitCode = kovira::win32::RunMessageLoop();
+  typing.StopKeySide();  // no hook call records into the profile while it is written
   kovira::hook_profile::Program().WriteLog(kovira::ProgramFolder() + u"\\" +
                                            std::u16string(kovira::hook_profile::kLogFileName));
   return exitCode;
