@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <stdexcept>
 
@@ -266,6 +268,53 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
+}
+
+// ---------------------------------------------------------------- the key side's own state
+
+// The key side reads what the GUI side published, not the forms as they stand.
+TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
+  StartProgram();
+  ChooseLfk(3);
+  const std::u16string hindi = TypedAlone(u"namaste");
+  platform.keySide = nullptr;  // published states now wait until the key side takes one
+  session.SwitchLfk(1);
+  EXPECT_EQ(session.Keys().GetEngine().Kind(), EngineKind::kXml) << "nothing taken yet";
+  screen.SetText(u"");
+  session.Keys().TakeState();
+  EXPECT_EQ(session.Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  Type(u"namaste");
+  ASSERT_FALSE(screen.Text().empty());
+  EXPECT_NE(screen.Text(), hindi);
+  EXPECT_TRUE(screen.Text()[0] >= 0x0B80 && screen.Text()[0] <= 0x0BFF) << "Tamil letters";
+}
+
+// Keys handled on a thread of their own while the GUI side switches LFKs over
+// and over: each key meets one whole state (run under the sanitizers, a state
+// freed under the key side would show).
+TEST_F(TypingSessionTest, KeysOnAThreadOfTheirOwnMeetEachPublishedStateWhole) {
+  StartProgram();
+  ChooseLfk(1);
+  platform.keySide = nullptr;
+  std::atomic<bool> stop{false};
+  std::atomic<int> typed{0};
+  std::thread keys([&] {
+    std::uint32_t now = 100000;
+    while (!stop) {
+      session.Keys().TakeState();
+      now += 150;
+      session.Keys().OnTypingHookEvent({0, KeyMessage::kKeyDown, 'A', 0}, {}, now);
+      session.Keys().OnTypingHookEvent({0, KeyMessage::kKeyUp, 'A', keys::kKeyUpFlag}, {}, now);
+      ++typed;
+    }
+  });
+  for (int i = 0; i < 60; ++i) session.SwitchLfk(i % 2 == 0 ? 3 : 1);
+  while (typed < 50) std::this_thread::yield();
+  stop = true;
+  keys.join();
+  session.Keys().TakeState();
+  EXPECT_EQ(session.Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil) << "the last LFK published";
+  EXPECT_TRUE(session.TypingOn());
 }
 
 // ---------------------------------------------------------------- hotkey key 3 as Alt or Win
