@@ -20,7 +20,8 @@ lister="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
 # The DLLs a shipped program may import: Windows system DLLs only (the C and C++
 # run-times are linked in statically; msvcrt.dll comes with every Windows).
 allowed_dlls="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msimg32.dll msvcrt.dll
-  ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll winmm.dll"
+  ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll winmm.dll
+  wtsapi32.dll"
 
 rm -rf "$work"
 mkdir -p "$work"

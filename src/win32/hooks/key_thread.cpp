@@ -34,7 +34,7 @@ KeyThread::KeyThread(HookEvents& hooks, std::function<void()> take_state, std::f
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   thread_ = std::thread([this, started] { Run(started); });
   // The thread's message queue exists once it has started: posts to it are not lost.
-  WaitForSingleObject(started, 10000);
+  WaitForSingleObject(started, INFINITE);
   CloseHandle(started);
 }
 
