@@ -54,6 +54,9 @@ void KeyThread::Run(HANDLE started) {
   // Nothing on this thread may show a box and stall the hooks: reports are
   // queued for the main window.
   ErrorReportHookScope never_show;
+  // The thread only waits for messages and spends microseconds on each: it
+  // runs before busier threads, so a loaded machine does not keep keys waiting.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   MSG msg;
   PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // makes the queue
   thread_id_ = GetCurrentThreadId();
