@@ -1,10 +1,11 @@
 #include "shell/typing_session.h"
 
+#include <algorithm>
+
 #include "engine/datafile/datafile_tables.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xmods/xmods_file.h"
 #include "keymaps/lfk_manager.h"
-#include "shared/error_report.h"
 #include "shell/floater.h"
 #include "shell/main_window.h"
 #include "shell/settings/prefs.h"
