@@ -1,7 +1,5 @@
 #include "win32/hooks/low_level_hooks.h"
 
-#include <array>
-
 #include "shared/error_report.h"
 #include "shared/hook_profile.h"
 
@@ -86,56 +84,6 @@ HeldModifiers CurrentModifiers() {
 }
 
 namespace {
-
-bool IsShiftVk(DWORD vk) { return vk == VK_SHIFT || vk == VK_LSHIFT || vk == VK_RSHIFT; }
-bool IsCtrlAltWinVk(DWORD vk) {
-  return vk == VK_CONTROL || vk == VK_LCONTROL || vk == VK_RCONTROL || vk == VK_MENU || vk == VK_LMENU ||
-         vk == VK_RMENU || vk == VK_LWIN || vk == VK_RWIN;
-}
-
-// The modifier presses and releases the keyboard hooks saw. Wine answers
-// GetAsyncKeyState from a copy of the thread's own up to 50 ms old for a key
-// it last found up, so a Shift pressed just before a letter can read as up;
-// a press the hooks saw within kFreshMs stands for the key state meanwhile.
-class ModifierRecord {
- public:
-  static constexpr DWORD kFreshMs = 500;
-
-  void Saw(DWORD vk, bool down, DWORD tick) {
-    if (vk < keys_.size() && (IsShiftVk(vk) || IsCtrlAltWinVk(vk))) keys_[vk] = {down, tick};
-  }
-  HeldModifiers Over(HeldModifiers now_held, DWORD now) const {
-    for (DWORD vk = 0; vk < keys_.size(); ++vk) {
-      const Key& k = keys_[vk];
-      if (!k.down || now - k.tick > kFreshMs) continue;
-      if (IsShiftVk(vk)) now_held.shift = true;
-      if (IsCtrlAltWinVk(vk)) now_held.ctrl_alt_win = true;
-    }
-    return now_held;
-  }
-
- private:
-  struct Key {
-    bool down = false;
-    DWORD tick = 0;
-  };
-  std::array<Key, 256> keys_{};
-};
-
-ModifierRecord g_modifiers;  // the key side's thread only, like the hooks
-
-// The modifiers held as the event arrives; then the event itself is noted.
-HeldModifiers ModifiersAt(WPARAM wp, LPARAM lp) {
-  const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
-  const DWORD now = GetTickCount();
-  const HeldModifiers held = g_modifiers.Over(CurrentModifiers(), now);
-  g_modifiers.Saw(k->vkCode, wp == WM_KEYDOWN || wp == WM_SYSKEYDOWN, now);
-  return held;
-}
-
-}  // namespace
-
-namespace {
 KeyboardEvent EventOf(int code, WPARAM wp, LPARAM lp) {
   const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
   return KeyboardEvent{code, KeyMessageOf(wp), static_cast<int>(k->vkCode & 0xFFFF),
@@ -174,7 +122,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->keys_.OnTypingHookEvent(EventOf(code, wp, lp), ModifiersAt(wp, lp), GetTickCount())) {
+      if (g_hooks->keys_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
@@ -193,7 +141,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->keys_.OnHotkeyWatchEvent(EventOf(code, wp, lp), ModifiersAt(wp, lp), GetTickCount())) {
+      if (g_hooks->keys_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
