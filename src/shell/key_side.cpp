@@ -99,9 +99,15 @@ void KeySide::Apply(const KeySideState& next) {
   engine_.SetOutputMode(next.typing_silenced ? kOutputSuppressed : kOutputNormal);
 }
 
-// The hooks asked for go in; the ones no longer asked for come out.
+// The hooks asked for go in before the ones no longer asked for come out: a
+// key arriving in between meets a hook, never none (and passes the program by).
 void KeySide::ApplyHooks(HooksWanted wanted) {
   if (wanted == hooks_in_) return;
+  if (wanted == HooksWanted::kTyping) {
+    platform_.InstallKeyboardHook();
+    platform_.InstallMouseHook();
+  }
+  if (wanted == HooksWanted::kHotkeyWatch) platform_.InstallHotkeyHook();
   if (wanted != HooksWanted::kTyping) {
     if (platform_.KeyboardHookInstalled()) {
       platform_.RemoveKeyboardHook();
@@ -110,11 +116,6 @@ void KeySide::ApplyHooks(HooksWanted wanted) {
     platform_.RemoveMouseHook();
   }
   if (wanted != HooksWanted::kHotkeyWatch) platform_.RemoveHotkeyHook();
-  if (wanted == HooksWanted::kTyping) {
-    platform_.InstallKeyboardHook();
-    platform_.InstallMouseHook();
-  }
-  if (wanted == HooksWanted::kHotkeyWatch) platform_.InstallHotkeyHook();
   hooks_in_ = wanted;
 }
 

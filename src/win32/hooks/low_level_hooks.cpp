@@ -117,6 +117,9 @@ bool LowLevelHooks::TakesProbe(LPARAM lp) {
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
   if (g_hooks && code == HC_ACTION && g_hooks->TakesProbe(lp)) return 1;
+  // While the hooks change over, both keyboard hooks are in for a moment: the
+  // hotkey watch alone decides then.
+  if (g_hooks && g_hooks->hotkey_) return CallNextHookEx(nullptr, code, wp, lp);
   g_input_events.fetch_add(1, std::memory_order_relaxed);
   if (g_hooks && code == HC_ACTION) {
     HookTiming timing(wp, lp);
