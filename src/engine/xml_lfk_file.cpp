@@ -41,25 +41,33 @@ std::u16string_view LfkLanguage(std::u16string_view lfk_name) { return lfk_name.
 
 int ScriptIndexOfLfkName(std::u16string_view lfk_name) { return ScriptIndexOfLanguage(LfkLanguage(lfk_name)); }
 
-XmlLoadStatus LoadLfkXml(Engine& engine, std::u16string_view path, const TextFileReader& read) {
+XmlKeymapLoad LoadXmlKeymap(std::u16string_view path, int script_index, const TextFileReader& read) {
   try {
-    if (!KeymapFileExists(path)) return XmlLoadStatus::kMissing;
+    if (!KeymapFileExists(path)) return {XmlLoadStatus::kMissing, nullptr};
     const std::optional<std::u16string> text = read ? read(path) : ReadKeymapText(path);
-    if (!text) return XmlLoadStatus::kUnreadable;
-    if (engine.ViramaText().empty()) engine.SelectScript(engine.GetScriptIndex());
-    std::shared_ptr<const XmlKeymap> keymap = BuildXmlKeymap(*text, engine.Script());
-    const bool empty = keymap->size() == 0;
-    engine.Xml().SetKeymap(std::move(keymap));
-    if (empty) {
+    if (!text) return {XmlLoadStatus::kUnreadable, nullptr};
+    std::shared_ptr<const XmlKeymap> keymap = BuildXmlKeymap(*text, ScriptForIndex(script_index));
+    if (keymap->size() == 0) {
       ReportLoadProblem(path,
                         u"The keymap file holds no mappings (lines with <om>keys text</om>); every key types nothing.");
-      return XmlLoadStatus::kNoMappings;
+      return {XmlLoadStatus::kNoMappings, std::move(keymap)};
     }
-    return XmlLoadStatus::kLoaded;
+    return {XmlLoadStatus::kLoaded, std::move(keymap)};
   } catch (const std::exception&) {
     ReportLoadProblem(path, u"The keymap file could not be loaded; the previous keymap stays in force.");
-    return XmlLoadStatus::kUnreadable;
+    return {XmlLoadStatus::kUnreadable, nullptr};
   }
+}
+
+XmlKeymapLoad LoadXmlKeymapByName(std::u16string_view lfk_name, int script_index) {
+  return LoadXmlKeymap(XmlLfkPath(KeymapFolder(), lfk_name), script_index);
+}
+
+XmlLoadStatus LoadLfkXml(Engine& engine, std::u16string_view path, const TextFileReader& read) {
+  if (engine.ViramaText().empty()) engine.SelectScript(engine.GetScriptIndex());
+  XmlKeymapLoad load = LoadXmlKeymap(path, engine.GetScriptIndex(), read);
+  if (load.keymap) engine.Xml().SetKeymap(std::move(load.keymap));
+  return load.status;
 }
 
 XmlLoadStatus LoadLfkXmlByName(Engine& engine, std::u16string_view lfk_name) {

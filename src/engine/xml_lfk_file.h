@@ -2,6 +2,7 @@
 // Loading an XML LFK file into the engine's matcher. Paths are Windows paths
 // in UTF-16, as everywhere in the program.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 namespace kovira {
 
 class Engine;
+struct XmlKeymap;
 
 // Reads a text file whole: a byte-order mark is recognised, a file without one
 // is UTF-8. Returns nothing when the file cannot be read, after reporting it.
@@ -31,6 +33,16 @@ std::u16string XmlLfkPath(std::u16string_view keymap_folder, std::u16string_view
 // The language of an LFK name ("Hindi" of "Hindi-Unicode-Phonetic") and its script index.
 std::u16string_view LfkLanguage(std::u16string_view lfk_name);
 int ScriptIndexOfLfkName(std::u16string_view lfk_name);
+
+// A keymap file read and built aside, for the script given; the keymap is null
+// unless the status is kLoaded or kNoMappings. Problems are reported as by
+// LoadLfkXml. Never throws.
+struct XmlKeymapLoad {
+  XmlLoadStatus status = XmlLoadStatus::kMissing;
+  std::shared_ptr<const XmlKeymap> keymap;
+};
+XmlKeymapLoad LoadXmlKeymap(std::u16string_view path, int script_index, const TextFileReader& read = {});
+XmlKeymapLoad LoadXmlKeymapByName(std::u16string_view lfk_name, int script_index);
 
 // Loads the keymap file into the engine's XML matcher, for the script selected
 // before. The tables are built aside and swapped in only when the file was

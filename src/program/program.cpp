@@ -53,7 +53,8 @@ Program::Program(ProgramPlatform& platform)
   main_.onTerminated = [this] { platform_.EndMessageLoop(0); };
   shell::PlugPadsIntoMainWindow(main_);
   shell::PlugReverseTransliteratorIntoMainWindow(main_);
-  pads::UseTypingEngine(session_->GetEngine(), [this] { return session_->XmlLfkCurrent(); });
+  pads::FollowTypingLfk([this] { return session_->LfkInUse(); },
+                        [this](bool silenced) { session_->SilenceTyping(silenced); });
 }
 
 // The hooks come out before the session they call goes.
@@ -63,8 +64,8 @@ Program::~Program() {
   } catch (...) {
   }
   converter::SetWordProcessWatch({});
-  pads::ThePadServices().typingEngine = nullptr;
-  pads::ThePadServices().typingWithXmlKeymap = {};
+  pads::ThePadServices().typingLfk = {};
+  pads::ThePadServices().silenceTyping = {};
 }
 
 void Program::Start() { main_.Show(); }

@@ -1,6 +1,7 @@
 #include "shared/error_report.h"
 
 #include <deque>
+#include <mutex>
 #include <utility>
 
 #include "kovira/version.h"
@@ -16,12 +17,18 @@ struct QueuedReport {
   ErrorInfo err;
 };
 
+// The queue is filled on any thread (the key side's among them) and shown on
+// the GUI side; its lock is held only to push or pop one report.
 struct ReportState {
-  int hook_depth = 0;
   bool showing_queue = false;
+  std::mutex queue_lock;
   std::deque<QueuedReport> queue;
   std::function<void()> on_queued;
 };
+
+// Per thread: a thread that must never show a box (the key side's) stays in
+// the scope for its whole life.
+thread_local int t_hook_depth = 0;
 
 ReportState& State() {
   static ReportState state;
@@ -37,13 +44,26 @@ bool SameReport(const QueuedReport& a, std::u16string_view tag, const ErrorInfo&
 
 void Queue(std::u16string_view tag, const ErrorInfo& err) {
   ReportState& state = State();
-  for (const auto& queued : state.queue) {
-    if (SameReport(queued, tag, err)) return;
+  bool was_empty = false;
+  {
+    const std::lock_guard<std::mutex> lock(state.queue_lock);
+    for (const auto& queued : state.queue) {
+      if (SameReport(queued, tag, err)) return;
+    }
+    if (state.queue.size() >= kMaxQueuedErrorReports) return;
+    was_empty = state.queue.empty();
+    state.queue.push_back({std::u16string(tag), err});
   }
-  if (state.queue.size() >= kMaxQueuedErrorReports) return;
-  const bool was_empty = state.queue.empty();
-  state.queue.push_back({std::u16string(tag), err});
   if (was_empty && state.on_queued) state.on_queued();
+}
+
+bool PopQueued(QueuedReport& report) {
+  ReportState& state = State();
+  const std::lock_guard<std::mutex> lock(state.queue_lock);
+  if (state.queue.empty()) return false;
+  report = std::move(state.queue.front());
+  state.queue.pop_front();
+  return true;
 }
 
 void Show(std::u16string_view tag, const ErrorInfo& err) {
@@ -101,29 +121,30 @@ void ShowErrorReport(std::u16string_view tag, const ErrorInfo& err) {
   }
 }
 
-ErrorReportHookScope::ErrorReportHookScope() { ++State().hook_depth; }
-ErrorReportHookScope::~ErrorReportHookScope() { --State().hook_depth; }
+ErrorReportHookScope::ErrorReportHookScope() { ++t_hook_depth; }
+ErrorReportHookScope::~ErrorReportHookScope() { --t_hook_depth; }
 
-bool InErrorReportHookScope() { return State().hook_depth > 0; }
+bool InErrorReportHookScope() { return t_hook_depth > 0; }
 
 void SetErrorReportQueuedHandler(std::function<void()> handler) { State().on_queued = std::move(handler); }
 
 void ShowQueuedErrorReports() {
   ReportState& state = State();
-  if (state.hook_depth > 0 || state.showing_queue) return;
+  if (t_hook_depth > 0 || state.showing_queue) return;
   state.showing_queue = true;
   try {
     // A box pumps messages, so hooks may queue more meanwhile: take one at a time.
-    while (!state.queue.empty()) {
-      QueuedReport report = std::move(state.queue.front());
-      state.queue.pop_front();
-      Show(report.tag, report.err);
-    }
+    QueuedReport report;
+    while (PopQueued(report)) Show(report.tag, report.err);
   } catch (...) {
   }
   state.showing_queue = false;
 }
 
-std::size_t QueuedErrorReportCount() { return State().queue.size(); }
+std::size_t QueuedErrorReportCount() {
+  ReportState& state = State();
+  const std::lock_guard<std::mutex> lock(state.queue_lock);
+  return state.queue.size();
+}
 
 }  // namespace kovira

@@ -73,9 +73,15 @@ void CaretAndFocusWatch::Tick(const MainWindowView& main) {
   if (ticking_) return;
   ticking_ = true;
   struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{ticking_};
+    CaretAndFocusWatch& watch;
+    ~Done() {
+      watch.ticking_ = false;
+      try {
+        if (watch.ticked) watch.ticked();
+      } catch (...) {
+      }
+    }
+  } done{*this};
   phase_ = 0;
   try {
     if (AnyBusy()) return;

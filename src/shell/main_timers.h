@@ -120,6 +120,8 @@ class CaretAndFocusWatch {
   std::function<void()> resetEngine;
   // The other busy flag that the typing host does not answer (a key being handled).
   std::function<bool()> handlingKey;
+  // After every tick, also one that did nothing: what the tick read goes to the typing side.
+  std::function<void()> ticked;
 
   void Tick(const MainWindowView& main);
 

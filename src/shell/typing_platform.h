@@ -10,6 +10,8 @@
 
 namespace kovira::shell {
 
+class KeySide;
+
 // What the main window's messages bring to the typing session.
 class MainWindowEvents {
  public:
@@ -20,14 +22,23 @@ class MainWindowEvents {
   virtual void OnPostedLfkSwitch(int row) = 0;
 };
 
+// The key side (the hooks and what they call: KeySide) runs on a thread of
+// its own; the GUI side runs on the main window's. Each call below is made on
+// one of the two, as marked.
 class TypingPlatform {
  public:
   virtual ~TypingPlatform() = default;
 
-  // The key logic the hook procedures hand each event to (the session's, given once).
-  virtual void AttachKeyLogic(KeyHooks& logic) = 0;
+  // The key side the hook procedures hand each event to (the session's, given
+  // once): its thread starts, and serves the hooks from now on.
+  virtual void AttachKeySide(KeySide& keys) = 0;
+  // The key side's thread ends and its hooks come out (before the session goes).
+  virtual void DetachKeySide() = 0;
 
-  // ---- Hooks: the typing and mouse hooks while typing is on, the hotkey watch while it is off.
+  // ---- GUI side: a new KeySideState was published; the key side is to take it.
+  virtual void WakeKeySide() = 0;
+
+  // ---- Key side. Hooks: the typing and mouse hooks while typing is on, the hotkey watch while it is off.
   virtual void InstallKeyboardHook() = 0;
   virtual void RemoveKeyboardHook() = 0;
   virtual void InstallMouseHook() = 0;
@@ -40,12 +51,12 @@ class TypingPlatform {
   // The typing hook's handle as a number (0 while typing is off), for error reports.
   virtual std::intptr_t KeyboardHookValue() const = 0;
 
-  // ---- The main window: its messages come to events from now on.
+  // ---- GUI side. The main window: its messages come to events from now on.
   virtual void HookMainWindow(ui::WindowHandle window, MainWindowEvents& events) = 0;
-  // Asks for OnPostedLfkSwitch(row) on the main window's turn; false when it cannot be asked.
+  // Key side: asks for OnPostedLfkSwitch(row) on the main window's turn; false when it cannot be asked.
   virtual bool PostLfkSwitch(int row) = 0;
 
-  // ---- Keys and time.
+  // ---- Key side: keys and time (the clock from either).
   // The system's tick count in milliseconds.
   virtual std::uint32_t NowMs() const = 0;
   // An injected press and release of vk; pending messages run between them.
@@ -53,7 +64,7 @@ class TypingPlatform {
   // A key held for an LFK switch, sent on to the application as it came.
   virtual void SendKeyOn(const KeyboardEvent& event) = 0;
 
-  // ---- Focus and caret.
+  // ---- GUI side: focus and caret (DetectWordTarget from either).
   // Ties typing to the focus window of the foreground application, unless the
   // floater or the note is in front.
   virtual void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) = 0;

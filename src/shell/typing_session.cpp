@@ -1,12 +1,11 @@
 #include "shell/typing_session.h"
 
-#include "engine/datafile/datafile_scheme.h"
+#include <algorithm>
+
 #include "engine/datafile/datafile_tables.h"
-#include "engine/typing_tables.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xmods/xmods_file.h"
 #include "keymaps/lfk_manager.h"
-#include "shared/error_report.h"
 #include "shell/floater.h"
 #include "shell/main_window.h"
 #include "shell/settings/prefs.h"
@@ -40,32 +39,6 @@ int PrefNumber(int setting) { return static_cast<int>(settings::GetPrefNumber(se
 
 }  // namespace
 
-// The copy-paste form of the extended scheme: the main window's box, and the
-// focus in a word-processor document (asked per key; no blocking calls).
-class TypingSession::CopyPaste final : public CopyPasteTarget {
- public:
-  explicit CopyPaste(TypingPlatform& platform) : platform_(platform) {}
-  bool CopyPasteEditingOn() override {
-    const MainWindow* main = LoadedMainWindow();
-    return main && Ticked(main->chbCopyPaste);
-  }
-  bool DetectWordTarget() override { return platform_.DetectWordTarget(Typing().WordProcessIds); }
-
- private:
-  TypingPlatform& platform_;
-};
-
-// The floater's hidden rows and the reverse-lookup table, as the dispatcher reads them.
-class TypingSession::Lookups final : public KeyLookups {
- public:
-  bool FloaterRowHidden(int row) const override {
-    const LfkFloater* floater = LoadedFloater();
-    return floater && row >= 0 && row < floater->lfkGrid.Rows() && floater->lfkGrid.RowHidden(row);
-  }
-  int HotkeyDigitsSetting() const override { return PrefNumber(settings::kSettingHotkeyDigits); }
-  std::u16string ReverseKeys(std::u16string_view tamil) const override { return ProgramGetRT(tamil); }
-};
-
 // The hooks, the engine, the focus and the floater as the LFK switch drives them.
 class TypingSession::Ports final : public SwitchingPorts {
  public:
@@ -78,15 +51,19 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
   int PrefNumber(int setting) const override { return shell::PrefNumber(setting); }
 
-  bool TypingOn() const override { return platform_.KeyboardHookInstalled(); }
-  void InstallTypingHooks() override {
-    platform_.InstallKeyboardHook();
-    platform_.InstallMouseHook();
+  // The hooks are the key side's to put in: the switch says which it wants.
+  bool TypingOn() const override { return s_.TypingOn(); }
+  void InstallTypingHooks() override { Want(HooksWanted::kTyping); }
+  void RemoveKeyboardHook() override {
+    if (s_.next_.hooks == HooksWanted::kTyping) Want(HooksWanted::kNone);
   }
-  void RemoveKeyboardHook() override { platform_.RemoveKeyboardHook(); }
-  void RemoveMouseHook() override { platform_.RemoveMouseHook(); }
-  void InstallHotkeyHook() override { platform_.InstallHotkeyHook(); }
-  void RemoveHotkeyHook() override { platform_.RemoveHotkeyHook(); }
+  void RemoveMouseHook() override {}  // it follows the typing hook
+  void InstallHotkeyHook() override {
+    if (s_.next_.hooks != HooksWanted::kTyping) Want(HooksWanted::kHotkeyWatch);
+  }
+  void RemoveHotkeyHook() override {
+    if (s_.next_.hooks == HooksWanted::kHotkeyWatch) Want(HooksWanted::kNone);
+  }
 
   // Typing is never tied to the floater or the note.
   void RememberTargetWindow() override {
@@ -101,26 +78,29 @@ class TypingSession::Ports final : public SwitchingPorts {
     return window && window->Handle() != 0 && window->Handle() == platform_.ForegroundWindow();
   }
 
+  // The LFK's file is read here, on the GUI side; the key side takes the
+  // tables whole.
   void SelectBuiltIn(std::u16string_view name) override {
-    s_.engine_.SetCurrentLfk(name, EngineKind::kBuiltInTamil);
-    s_.engine_.SelectScript(0);
-    s_.engine_.BreakContext();
+    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kBuiltInTamil, 0, nullptr, nullptr});
   }
   void SelectDataFile(std::u16string_view name) override {
-    s_.engine_.SetCurrentLfk(name, EngineKind::kTamilDataFile);
-    s_.engine_.SelectDataFileScheme(0);
-    s_.engine_.BreakContext();
-    // A file that is not in order is reported by the loader; typing stays on.
-    s_.datafile_->LoadDataFile(s_.engine_, LfkDataFile(name));
+    // A file that is not in order is reported by the loader; typing stays on
+    // with the tables the scheme had.
+    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kTamilDataFile, 0, nullptr,
+                        ReadLfkDataFile(LfkDataFile(name))});
   }
   void SelectScript(std::u16string_view name, int script) override {
-    s_.engine_.SetCurrentLfk(name, EngineKind::kXml);
-    s_.engine_.SelectScript(script);
-    s_.engine_.BreakContext();
+    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kXml, script, nullptr, nullptr});
   }
-  void LoadLfkXml(std::u16string_view name) override { LoadLfkXmlByName(s_.engine_, name); }
-  void ResetEngine() override { s_.engine_.ResetEngine(); }
-  int ScriptIndex() const override { return s_.engine_.GetScriptIndex(); }
+  void LoadLfkXml(std::u16string_view name) override {
+    LoadedLfk lfk = *s_.next_.lfk;
+    XmlKeymapLoad load = LoadXmlKeymapByName(name, lfk.script);
+    if (!load.keymap) return;
+    lfk.keymap = std::move(load.keymap);
+    s_.UseLfk(std::move(lfk));
+  }
+  void ResetEngine() override { s_.ResetEngine(); }
+  int ScriptIndex() const override { return s_.ScriptIndex(); }
   int LfkLanguageIndex(int row) const override {
     const LfkManager* list = LoadedLfkList();
     return list ? list->GetLfkLanguageIndex(row) : 0;
@@ -148,99 +128,123 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
 
  private:
+  void Want(HooksWanted hooks) {
+    s_.next_.hooks = hooks;
+    s_.PublishKeySideState();
+  }
+
   TypingSession& s_;
   TypingPlatform& platform_;
 };
 
 TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
     : platform_(platform),
-      engine_(&sink),
-      copy_paste_(std::make_unique<CopyPaste>(platform)),
-      lookups_(std::make_unique<Lookups>()),
+      key_side_(platform, sink, channel_),
       ports_(std::make_unique<Ports>(*this)),
       switching_(*ports_) {
-  platform_.AttachKeyLogic(key_hooks_);
+  platform_.AttachKeySide(key_side_);
 }
 
-TypingSession::~TypingSession() = default;
+// The key side's thread and its hooks end before the key side they call goes.
+TypingSession::~TypingSession() {
+  try {
+    platform_.DetachKeySide();
+  } catch (...) {
+  }
+}
 
 void TypingSession::AttachMainWindow(MainWindow& main) {
   main.caretAndFocusWatch.handlingKey = [this] { return HandlingKey(); };
   main.caretAndFocusWatch.resetEngine = [this] { ResetEngine(); };
   main.caretAndFocusWatch.keyboardHookHandle = [this] { return KeyboardHookValue(); };
+  main.caretAndFocusWatch.ticked = [this] { PublishKeySideState(); };
 }
 
-// ---------------------------------------------------------------- the key path
+// ---------------------------------------------------------------- the key side's state
 
-// What the dispatcher reads, taken afresh for each key. Assigning into the
-// kept caret strings reuses their storage: no allocation per key.
-KeySnapshot TypingSession::SnapshotForKey() {
-  const WordCaretFeed& feed = TheWordCaretFeed();
-  caret_.TextBeforeCaret = feed.TextBeforeCaret;
-  caret_.WordBeforeCaret = feed.WordBeforeCaret;
-  caret_.CharCodeBeforeCaret = static_cast<int>(feed.CharCodeBeforeCaret);
-  KeySnapshot snapshot;
-  snapshot.typing_on = platform_.KeyboardHookInstalled();
-  snapshot.kind = engine_.Kind();
-  snapshot.current_lfk_row = Service<FloaterAccess>::Get().CurrentLfkRow();
+namespace {
+
+// The floater's hidden rows, by row.
+std::vector<bool> FloaterHiddenRows() {
+  std::vector<bool> hidden;
+  if (const LfkFloater* floater = LoadedFloater()) {
+    const int rows = floater->lfkGrid.Rows();
+    hidden.resize(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int r = 0; r < rows; ++r) hidden[static_cast<std::size_t>(r)] = floater->lfkGrid.RowHidden(r);
+  }
+  return hidden;
+}
+
+}  // namespace
+
+// The options, preferences and caret context the key side reads, as the forms
+// and the main window's timer hold them now.
+void TypingSession::ReadProgramState(KeySideState& state) const {
+  state.current_lfk_row = Service<FloaterAccess>::Get().CurrentLfkRow();
   const MainWindow* main = LoadedMainWindow();
-  snapshot.smart_editing = main && Ticked(main->chbSmart);
-  snapshot.word_target_active = feed.WordTargetActive;
-  snapshot.caret = &caret_;
-  snapshot.lookups = lookups_.get();
-  return snapshot;
-}
-
-void TypingSession::HandleKey(int shift, int key) {
-  KeyRequests requests;
-  try {
-    requests = dispatcher_.HandleKey(shift, key, SnapshotForKey());
-  } catch (...) {
-    requests.error_tag = u"WPT-Trans";
-  }
-  Carry(requests);
-}
-
-// Does what the dispatcher asked for. A failure here is reported under the
-// dispatcher's outer tag; nothing escapes into the hook.
-void TypingSession::Carry(const KeyRequests& requests) {
-  try {
-    if (requests.pulse_vk != 0) platform_.PulseKey(requests.pulse_vk);
-    // Inside the keyboard hook: the switch itself runs on the main window's
-    // turn, and the keys typed until then wait for it.
-    if (requests.switch_row != 0 && platform_.PostLfkSwitch(requests.switch_row))
-      key_hooks_.HoldKeysForSwitch(platform_.NowMs());
-    if (!requests.error_tag.empty()) ShowErrorReport(requests.error_tag);
-  } catch (...) {
-    try {
-      ShowErrorReport(u"WPT-Trans");
-    } catch (...) {
-    }
+  state.smart_editing = main && Ticked(main->chbSmart);
+  state.copy_paste_editing = main && Ticked(main->chbCopyPaste);
+  state.hotkey_digits_setting = PrefNumber(settings::kSettingHotkeyDigits);
+  state.floater_hidden_rows = FloaterHiddenRows();
+  const WordCaretFeed& feed = TheWordCaretFeed();
+  state.caret.TextBeforeCaret = feed.TextBeforeCaret;
+  state.caret.WordBeforeCaret = feed.WordBeforeCaret;
+  state.caret.CharCodeBeforeCaret = static_cast<int>(feed.CharCodeBeforeCaret);
+  state.word_target_active = feed.WordTargetActive;
+  state.word_process_ids = Typing().WordProcessIds;
+  // The reverse-lookup table is built once, at start-up: shared from then on.
+  if (!state.reverse_keys) {
+    if (const auto* holder = ui::FormRuntime::Get().IfLoaded<ReverseLookupHolder>();
+        holder && holder->Table().Size() > 0)
+      state.reverse_keys = std::make_shared<const ReverseLookupTable>(holder->Table());
   }
 }
 
+void TypingSession::PublishKeySideState() {
+  try {
+    ReadProgramState(next_);
+    Publish();
+  } catch (...) {
+    // What cannot be read now is read again at the next change or timer tick.
+  }
+}
+
+void TypingSession::Publish() {
+  if (publish_holds_ > 0) return;  // a switch publishes once, when it is done
+  const KeySideState* last = channel_.LatestPublished();
+  if (last && *last == next_) return;
+  channel_.Publish(std::make_unique<const KeySideState>(next_));
+  platform_.WakeKeySide();
+}
+
+void TypingSession::UseLfk(LoadedLfk lfk) {
+  next_.lfk = std::make_shared<const LoadedLfk>(std::move(lfk));
+  ++next_.lfk_loads;
+  PublishKeySideState();
+}
+
+void TypingSession::ResetEngine() {
+  ++next_.engine_resets;
+  PublishKeySideState();
+}
+
+void TypingSession::SilenceTyping(bool silenced) {
+  next_.typing_silenced = silenced;
+  ++next_.context_breaks;
+  PublishKeySideState();
+}
+
+// A hotkey digit's switch has its turn. Whatever it does, the key side hears
+// that it was carried out, and lets the keys it held go.
 void TypingSession::OnPostedLfkSwitch(int row) {
-  struct LetHeldKeysGo {
+  struct Done {
     TypingSession& session;
-    ~LetHeldKeysGo() { session.ReleaseHeldKeys(); }
-  } let_go{*this};
-  key_hooks_.SwitchStarting(platform_.NowMs());
-  SwitchLfk(row);
-}
-
-void TypingSession::ReleaseHeldKeys() noexcept {
-  try {
-    const HookInPlace hook = platform_.KeyboardHookInstalled() ? HookInPlace::kTyping
-                             : platform_.HotkeyHookInstalled() ? HookInPlace::kHotkeyWatch
-                                                               : HookInPlace::kNone;
-    key_hooks_.ReleaseHeldKeys(hook, platform_.NowMs(),
-                               [this](const KeyboardEvent& event) { platform_.SendKeyOn(event); });
-  } catch (...) {
-    try {
-      ShowErrorReport(u"dt - rhk");
-    } catch (...) {
+    ~Done() {
+      ++session.next_.switches_done;
+      session.PublishKeySideState();
     }
-  }
+  } done{*this};
+  SwitchLfk(row);
 }
 
 void TypingSession::OnGlobalHotkey() {
@@ -252,63 +256,86 @@ void TypingSession::OnGlobalHotkey() {
 void TypingSession::HookMainWindow(ui::WindowHandle window) { platform_.HookMainWindow(window, *this); }
 
 void TypingSession::InitTyping() {
-  engine_.SetBuiltInScheme(&builtin_);
-  datafile_ = &RegisterDataFileScheme(engine_);
-  RegisterXmodsScheme(engine_, builtin_, copy_paste_.get());
-  engine_.InitEngine();
   LoadXmodsFile(MappingBoxes());
-  engine_.SelectScript(0);
-  engine_.SetCurrentLfk(kBuiltInLfkName, EngineKind::kBuiltInTamil);
+  next_.xmods = std::make_shared<const XmodsTables>(ProgramXmods());
+  next_.lfk = std::make_shared<const LoadedLfk>();
   // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
-  settings::SetSettingsHooks({[this](int selector, int vk) { dispatcher_.SetHotkeyVk(selector, vk); }, {}});
+  settings::SetSettingsHooks({[this](int selector, int vk) {
+                                if (selector < 1 || selector > 3) return;
+                                next_.hotkey_keys[static_cast<std::size_t>(selector - 1)] = vk;
+                                PublishKeySideState();
+                              },
+                              {}});
   settings::ApplyLfkHotkeySettings();
   // Digits work from the start; the main window makes the map again at its first
   // activation and after every change of the LFK list.
   SetHotkeyOption(1);
   initialised_ = true;
+  PublishKeySideState();
 }
 
 void TypingSession::SetHotkeyOption(int option) {
-  if (LfkManager* list = LoadedLfkList())
-    dispatcher_.SetHotkeyOption(option, LfkGridView(*list), PrefNumber(settings::kSettingHotkeyDigits));
+  if (option != 1) return;
+  if (LfkManager* list = LoadedLfkList()) {
+    next_.digits = ReadHotkeyDigitMap(LfkGridView(*list), PrefNumber(settings::kSettingHotkeyDigits),
+                                      KeyDispatcher::kHotkeyDigitColumnDefault, next_.digits.lfk_count);
+    PublishKeySideState();
+  }
 }
 
-void TypingSession::InstallHotkeyHook() { platform_.InstallHotkeyHook(); }
+void TypingSession::InstallHotkeyHook() { ports_->InstallHotkeyHook(); }
 
 // ---------------------------------------------------------------- switching
 
-bool TypingSession::TypingOn() const { return platform_.KeyboardHookInstalled(); }
+bool TypingSession::TypingOn() const { return next_.hooks == HooksWanted::kTyping; }
+
+// A switch's changes reach the key side as one state, once it is done.
+template <typename Switch>
+void TypingSession::PublishedOnce(Switch&& run) {
+  struct Publish {
+    TypingSession& session;
+    ~Publish() {
+      if (--session.publish_holds_ == 0) session.PublishKeySideState();
+    }
+  } publish{*this};
+  ++publish_holds_;
+  run();
+}
 
 void TypingSession::SwitchLfk(int row) {
-  if (initialised_) switching_.SwitchLfk(row, true);
+  if (initialised_) PublishedOnce([&] { switching_.SwitchLfk(row, true); });
 }
 
 void TypingSession::SwitchLfkFromFloater(int row) {
-  if (initialised_) switching_.SwitchLfk(row, false);
+  if (initialised_) PublishedOnce([&] { switching_.SwitchLfk(row, false); });
 }
 
 void TypingSession::StartGlobalTyping() {
-  if (initialised_) switching_.StartGlobalTyping();
+  if (initialised_) PublishedOnce([&] { switching_.StartGlobalTyping(); });
 }
 
-void TypingSession::StopGlobalTyping() { switching_.StopGlobalTyping(); }
+void TypingSession::StopGlobalTyping() {
+  PublishedOnce([&] { switching_.StopGlobalTyping(); });
+}
 
 void TypingSession::ToggleGlobalTypingFromMenu() {
-  if (initialised_) switching_.ToggleGlobalTypingFromMenu();
+  if (initialised_) PublishedOnce([&] { switching_.ToggleGlobalTypingFromMenu(); });
 }
 
 std::u16string TypingSession::CurrentLfkName() const { return switching_.CurrentLfkName; }
 std::u16string TypingSession::PreviousLfkName() const { return switching_.PreviousLfkName; }
 void TypingSession::MakeLfkCurrent(std::u16string name) { switching_.MakeLfkCurrent(std::move(name)); }
-int TypingSession::ScriptIndex() const { return engine_.GetScriptIndex(); }
+int TypingSession::ScriptIndex() const { return next_.lfk->script; }
 bool TypingSession::SwitchingLfk() const { return switching_.SwitchingLfk; }
 bool TypingSession::FloaterSelectingRow() const { return switching_.FloaterSelectingRow; }
-void TypingSession::ResetHotkeyDigits() { dispatcher_.ResetHotkeyDigits(); }
+void TypingSession::ResetHotkeyDigits() {
+  ++next_.hotkey_digit_resets;
+  PublishKeySideState();
+}
 
 void TypingSession::RemoveAllHooks() {
-  platform_.RemoveKeyboardHook();
-  platform_.RemoveMouseHook();
-  platform_.RemoveHotkeyHook();
+  next_.hooks = HooksWanted::kNone;
+  PublishKeySideState();
 }
 
 // A ticked box (re)loads the extended-modifier file as both boxes stand; an
@@ -316,9 +343,11 @@ void TypingSession::RemoveAllHooks() {
 void TypingSession::SetExtendedMappings(int which, bool on) {
   if (on) {
     LoadXmodsFile(MappingBoxes());
-    return;
+  } else {
+    ProgramXmods().ResetXmods(which == 1 ? kResetAlternatives : kResetKeyMappings);
   }
-  ProgramXmods().ResetXmods(which == 1 ? kResetAlternatives : kResetKeyMappings);
+  next_.xmods = std::make_shared<const XmodsTables>(ProgramXmods());
+  PublishKeySideState();
 }
 
 // ---------------------------------------------------------------- focus

@@ -1,32 +1,30 @@
 #pragma once
-// The running program's typing side, composed once: the engine with its
-// schemes, the key dispatcher and the hooks' key logic, the LFK switch, the
-// main window's mapping boxes and the settings' hotkey keys, all wired
-// together. The operating system is reached only through TypingPlatform and
-// the output sink, so the whole road from a raw key event to the text sent
-// runs the same natively under test.
+// The running program's typing side, composed once: the LFK switch, the main
+// window's mapping boxes and the settings' hotkey keys on the GUI side, and the
+// key side (the hooks' key logic, the key dispatcher and the engine) that the
+// hooks run. What the key side reads is published to it whole (KeySideState)
+// whenever the GUI side changes it; the LFK switches the key side asks for come
+// back as the main window's messages. The operating system is reached only
+// through TypingPlatform and the output sink, so the whole road from a raw key
+// event to the text sent runs the same natively under test.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/dispatch/key_dispatcher.h"
-#include "engine/dispatch/key_hooks.h"
 #include "engine/engine_state.h"
-#include "engine/xmods/xmods_scheme.h"
-#include "engine/tamil/tamil_scheme.h"
+#include "shared/snapshot_channel.h"
+#include "shell/key_side.h"
+#include "shell/key_side_state.h"
 #include "shell/lfk_switching.h"
 #include "shell/shell_services.h"
 #include "shell/typing_platform.h"
-
-namespace kovira {
-class TamilDataFileScheme;
-}
 
 namespace kovira::shell {
 
 class MainWindow;
 
-class TypingSession final : public TypingHost, private KeyHandler, private MainWindowEvents {
+class TypingSession final : public TypingHost, private MainWindowEvents {
  public:
   TypingSession(TypingPlatform& platform, OutputSink& sink);
   ~TypingSession() override;
@@ -36,17 +34,19 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
   // The main window's timer asks the typing side through these.
   void AttachMainWindow(MainWindow& main);
 
-  // The hooks' key logic: the platform's hook procedures hand each event here.
-  KeyHooks& Hooks() { return key_hooks_; }
-  // The engine every typed key goes through; whether its current LFK is an XML
-  // keymap (the word pad converts with them).
-  Engine& GetEngine() { return engine_; }
-  bool XmlLfkCurrent() const { return engine_.Kind() == EngineKind::kXml; }
-  const KeyDispatcher& Dispatcher() const { return dispatcher_; }
+  // The key side: the platform's hook procedures hand each event to it, on
+  // the thread that serves the hooks.
+  KeySide& Keys() { return key_side_; }
   const LfkSwitching& Switching() const { return switching_; }
-  // After an LFK switch asked for from the hook: the held keys go through the
-  // hook in place now. Never throws.
-  void ReleaseHeldKeys() noexcept;
+  // The LFK typing goes on with, as last loaded (the word pad converts with it).
+  std::shared_ptr<const LoadedLfk> LfkInUse() const { return next_.lfk; }
+
+  // Publishes what the key side reads, as the program stands now, when it
+  // differs from what was published last; the key side is woken to take it.
+  void PublishKeySideState();
+  // A window of the program converts the keys typed into it itself: the
+  // engine sends nothing meanwhile, and the caret context breaks both ways.
+  void SilenceTyping(bool silenced);
 
   // ---- TypingHost
   void HookMainWindow(ui::WindowHandle window) override;
@@ -74,38 +74,32 @@ class TypingSession final : public TypingHost, private KeyHandler, private MainW
   void SetLastOtherAppWindow(ui::WindowHandle window) override;
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) override;
 
-  bool HandlingKey() const { return dispatcher_.HandlingKey(); }
-  // Also the hooks' reset at a fast second press after a click.
-  void ResetEngine() override { engine_.ResetEngine(); }
+  bool HandlingKey() const { return key_side_.HandlingKey(); }
+  // The word ends (asked by the main window's timer at a document's start).
+  void ResetEngine();
   std::intptr_t KeyboardHookValue() const { return platform_.KeyboardHookValue(); }
 
  private:
   class Ports;
-  class CopyPaste;
-  class Lookups;
 
-  // KeyHandler: the hooks' calls into the dispatcher.
-  void HandleKey(int shift, int key) override;
-  bool TypingSilenced() const override { return dispatcher_.TypingSilenced(); }
   // MainWindowEvents
   void OnGlobalHotkey() override;
   void OnPostedLfkSwitch(int row) override;
 
-  KeySnapshot SnapshotForKey();
-  void Carry(const KeyRequests& requests);
+  void UseLfk(LoadedLfk lfk);
+  void ReadProgramState(KeySideState& state) const;
+  void Publish();
+  template <typename Switch>
+  void PublishedOnce(Switch&& run);
 
   TypingPlatform& platform_;
-  Engine engine_;
-  TamilPhoneticScheme builtin_;
-  TamilDataFileScheme* datafile_ = nullptr;
-  std::unique_ptr<CopyPaste> copy_paste_;
-  std::unique_ptr<Lookups> lookups_;
-  KeyHookState state_;
-  KeyDispatcher dispatcher_{state_, engine_};
-  KeyHooks key_hooks_{state_, *this};
+  SnapshotChannel<KeySideState> channel_;
+  KeySide key_side_;
+  // What the key side is to read next; published on every change.
+  KeySideState next_;
   std::unique_ptr<Ports> ports_;
   LfkSwitching switching_;
-  CaretContext caret_;
+  int publish_holds_ = 0;
   bool initialised_ = false;
 };
 

@@ -22,7 +22,7 @@ lister="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
 # component, windowscodecs.dll, that decodes the pictures, with every Windows since Vista).
 allowed_dlls="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msimg32.dll msvcrt.dll
   ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll windowscodecs.dll
-  winmm.dll"
+  winmm.dll wtsapi32.dll"
 
 rm -rf "$work"
 mkdir -p "$work"

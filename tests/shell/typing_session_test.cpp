@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -114,13 +116,13 @@ class TypingSessionTest : public LfkGridsTest {
     const KeyboardEvent down{0, KeyMessage::kKeyDown, vk, 0};
     const KeyboardEvent up{0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag};
     if (platform.keyboard) {
-      const bool swallowed = session().Hooks().OnTypingHookEvent(down, held, platform.now);
-      session().Hooks().OnTypingHookEvent(up, held, platform.now);
+      const bool swallowed = session().Keys().OnTypingHookEvent(down, held, platform.now);
+      session().Keys().OnTypingHookEvent(up, held, platform.now);
       return swallowed;
     }
     if (!platform.hotkeyWatch) return false;
-    const bool swallowed = session().Hooks().OnHotkeyWatchEvent(down, held, platform.now);
-    session().Hooks().OnHotkeyWatchEvent(up, held, platform.now);
+    const bool swallowed = session().Keys().OnHotkeyWatchEvent(down, held, platform.now);
+    session().Keys().OnHotkeyWatchEvent(up, held, platform.now);
     return swallowed;
   }
   void Type(std::u16string_view text) {
@@ -148,7 +150,7 @@ class TypingSessionTest : public LfkGridsTest {
   // What typing the same keys gives the engine on its own (no caret context).
   std::u16string TypedAlone(std::u16string_view keys) {
     ScreenSimulator alone;
-    Engine& engine = session().GetEngine();
+    Engine& engine = session().Keys().GetEngine();
     engine.GetOutput().SetSink(&alone);
     engine.BreakContext();
     kovira::testing::Typist(engine).Type(keys);
@@ -186,7 +188,7 @@ TEST_P(TypingSessionKinds, HotkeyDigitChoosesTheLfkAndItsKeysComeOutTyped) {
   EXPECT_TRUE(platform.keyboard) << "typing is on";
   EXPECT_FALSE(platform.hotkeyWatch);
   EXPECT_EQ(session().CurrentLfkName(), ui::TheForm<LfkManager>().LfkNameOfRow(c.number));
-  EXPECT_EQ(session().GetEngine().Kind(), c.kind);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), c.kind);
   Type(c.keys);
   EXPECT_FALSE(screen.Text().empty());
   EXPECT_NE(screen.Text(), c.keys) << "the keymap changed the keys";
@@ -215,10 +217,57 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   Type(u"amma");  // held: the switch has not had its turn yet
   EXPECT_TRUE(screen.Text().empty());
   MainWindowTurn();
-  EXPECT_EQ(session().GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil);
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
+}
+
+// ---------------------------------------------------------------- the key side's own state
+
+// The key side reads what the GUI side published, not the forms as they stand.
+TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
+  StartProgram();
+  ChooseLfk(3);
+  const std::u16string hindi = TypedAlone(u"namaste");
+  platform.keySide = nullptr;  // published states now wait until the key side takes one
+  session().SwitchLfk(1);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml) << "nothing taken yet";
+  screen.SetText(u"");
+  session().Keys().TakeState();
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil);
+  Type(u"namaste");
+  ASSERT_FALSE(screen.Text().empty());
+  EXPECT_NE(screen.Text(), hindi);
+  EXPECT_TRUE(screen.Text()[0] >= 0x0B80 && screen.Text()[0] <= 0x0BFF) << "Tamil letters";
+}
+
+// Keys handled on a thread of their own while the GUI side switches LFKs over
+// and over: each key meets one whole state (run under the sanitizers, a state
+// freed under the key side would show).
+TEST_F(TypingSessionTest, KeysOnAThreadOfTheirOwnMeetEachPublishedStateWhole) {
+  StartProgram();
+  ChooseLfk(1);
+  platform.keySide = nullptr;
+  std::atomic<bool> stop{false};
+  std::atomic<int> typed{0};
+  std::thread keys([&] {
+    std::uint32_t now = 100000;
+    while (!stop) {
+      session().Keys().TakeState();
+      now += 150;
+      session().Keys().OnTypingHookEvent({0, KeyMessage::kKeyDown, 'A', 0}, {}, now);
+      session().Keys().OnTypingHookEvent({0, KeyMessage::kKeyUp, 'A', keys::kKeyUpFlag}, {}, now);
+      ++typed;
+    }
+  });
+  for (int i = 0; i < 60; ++i) session().SwitchLfk(i % 2 == 0 ? 3 : 1);
+  while (typed < 50) std::this_thread::yield();
+  stop = true;
+  keys.join();
+  session().Keys().TakeState();
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil) << "the last LFK published";
+  EXPECT_TRUE(session().TypingOn());
 }
 
 // ---------------------------------------------------------------- hotkey key 3 as Alt or Win
@@ -267,6 +316,7 @@ class TypingSessionCaret : public TypingSessionTest {
     feed.TextBeforeCaret = last;
     feed.WordBeforeCaret = word;
     feed.CharCodeBeforeCaret = last.empty() ? 0 : last[0];
+    session().PublishKeySideState();  // as the main window's timer does after reading it
     screen.SetText(std::u16string(word));
     screen.ClearEvents();
     Key(kArrowLeft);  // the caret was placed there: the context counts as broken
@@ -276,6 +326,7 @@ class TypingSessionCaret : public TypingSessionTest {
 TEST_F(TypingSessionCaret, SmartEditingGivesTheConsonantItsViramaFirst) {
   CaretAfter(u"\u0B95", u"\u0B95");
   ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kChecked);
+  session().PublishKeySideState();
   Type(u"a");
   ASSERT_FALSE(screen.Events().empty());
   EXPECT_EQ(screen.Events().front(), (ScreenSimulator::Event{0, u"\u0BCD", false}));
@@ -285,6 +336,7 @@ TEST_F(TypingSessionCaret, SmartEditingGivesTheConsonantItsViramaFirst) {
 TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
   CaretAfter(u"\u0B95", u"\u0B95");
   ui::TheForm<MainWindow>().chbSmart.SetValue(ui::CheckBox::kUnchecked);
+  session().PublishKeySideState();
   Type(u"a");
   ASSERT_FALSE(screen.Events().empty());
   EXPECT_NE(screen.Events().front().text, u"\u0BCD");
@@ -294,7 +346,7 @@ TEST_F(TypingSessionCaret, WithoutSmartEditingTheVowelLengthensTheLetter) {
 TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   Type(u"x");
-  const Engine& engine = session().GetEngine();
+  const Engine& engine = session().Keys().GetEngine();
   EXPECT_EQ(engine.KeyHistory()[1], u'k');
   EXPECT_EQ(engine.KeyHistory()[2], u'a');
   EXPECT_EQ(engine.KeyHistory()[3], u'x');
@@ -304,8 +356,9 @@ TEST_F(TypingSessionCaret, XContinuesTheWordReadBackFromTheDocument) {
 TEST_F(TypingSessionCaret, XWithoutADocumentStartsAWordOfItsOwn) {
   CaretAfter(u"\u0B95", u"ab \u0B95");
   TheWordCaretFeed().WordTargetActive = false;
+  session().PublishKeySideState();
   Type(u"x");
-  EXPECT_EQ(session().GetEngine().KeyHistory()[1], u'x');
+  EXPECT_EQ(session().Keys().GetEngine().KeyHistory()[1], u'x');
 }
 
 // ---------------------------------------------------------------- the typing mode
@@ -360,7 +413,7 @@ TEST_F(TypingSessionTest, HotkeyDigitsFollowAChangeOfTheLfkList) {
   list.NotifyLfkListChanged();
   ChooseLfk(1);
   EXPECT_EQ(session().CurrentLfkName(), third);
-  EXPECT_EQ(session().GetEngine().Kind(), EngineKind::kXml);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
 }
 
 // The main window closed for good: no hook stays in and the message loop ends.
@@ -381,9 +434,10 @@ TEST_F(TypingSessionTest, AKeyThatFailsIsReportedAfterItIsDone) {
   struct ThrowingScheme : LetterScheme {
     void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
   } thrower;
-  session().GetEngine().SetBuiltInScheme(&thrower);
+  session().Keys().GetEngine().SetBuiltInScheme(&thrower);
   EXPECT_TRUE(Key('A'));
   EXPECT_FALSE(session().HandlingKey());
+  EXPECT_FALSE(session().Keys().Dispatcher().HandlingKey());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
 }

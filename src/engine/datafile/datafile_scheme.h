@@ -39,6 +39,8 @@ class TamilDataFileScheme final : public LetterScheme {
   bool LoadDataText(Engine& engine, std::u16string_view text);
 
   const DataFileTables& Tables() const { return tables_; }
+  // Tables read elsewhere (ReadLfkDataFile) take the place of the scheme's.
+  void UseTables(const DataFileTables& tables) { tables_ = tables; }
 
  private:
   void TypeKey(Engine& engine, char16_t key);

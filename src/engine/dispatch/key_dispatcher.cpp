@@ -333,25 +333,37 @@ void KeyDispatcher::ResetHotkeyDigits() {
 }
 
 void KeyDispatcher::BuildHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting) {
+  SetHotkeyDigitMap(ReadHotkeyDigitMap(list, hotkey_digits_setting, hotkey_digit_column_, lfk_count_));
+}
+
+void KeyDispatcher::SetHotkeyDigitMap(const HotkeyDigitMap& map) {
+  digit_map_ = map.rows;
+  lfk_count_ = map.lfk_count;
+}
+
+HotkeyDigitMap ReadHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting, int column,
+                                  int lfk_count_before) {
+  HotkeyDigitMap map;
+  map.lfk_count = lfk_count_before;
   // Rebuilt from scratch: a digit that no row carries any more selects nothing.
-  digit_map_.fill(0);
   const int rows = list.Rows();
   const int last_row = std::min(9, rows - 1);
   for (int r = 1; r <= last_row; ++r) {
-    const long d = ParseSmallNumber(list.Cell(r, hotkey_digit_column_));
-    if (d >= 1 && d <= 9) digit_map_[static_cast<std::size_t>(d)] = r;
+    const long d = ParseSmallNumber(list.Cell(r, column));
+    if (d >= 1 && d <= 9) map.rows[static_cast<std::size_t>(d)] = r;
   }
   const long upto = ParseSmallNumber(list.ShowUptoText());
   if (upto >= 0 && upto <= 9) {
     long largest = 0;
     for (int r = 1; r <= std::min<long>(upto, rows - 1); ++r)
-      largest = std::max(largest, ParseSmallNumber(list.Cell(r, hotkey_digit_column_)));
-    if (upto < 1 && rows > 1) largest = std::max(largest, ParseSmallNumber(list.Cell(1, hotkey_digit_column_)));
-    lfk_count_ = static_cast<int>(largest);
+      largest = std::max(largest, ParseSmallNumber(list.Cell(r, column)));
+    if (upto < 1 && rows > 1) largest = std::max(largest, ParseSmallNumber(list.Cell(1, column)));
+    map.lfk_count = static_cast<int>(largest);
   } else if (upto > 9) {
-    lfk_count_ = static_cast<int>(upto);
+    map.lfk_count = static_cast<int>(upto);
   }
-  if (hotkey_digits_setting == 1) lfk_count_ = std::max(0, rows - 1);
+  if (hotkey_digits_setting == 1) map.lfk_count = std::max(0, rows - 1);
+  return map;
 }
 
 }  // namespace kovira

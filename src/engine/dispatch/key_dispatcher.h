@@ -18,6 +18,7 @@ struct CaretContext {
   std::u16string TextBeforeCaret;    // the last character (1 to 3 UTF-16 units)
   std::u16string WordBeforeCaret;    // up to six characters
   int CharCodeBeforeCaret = 0x0B81;  // 0x0B81 (2945): no context was read
+  friend bool operator==(const CaretContext&, const CaretContext&) = default;
 };
 
 // What the dispatcher looks up while it handles a key; plain reads.
@@ -61,6 +62,18 @@ class LfkListView {
   virtual std::u16string ShowUptoText() const = 0;  // the LFKs in use, as text
 };
 
+// The hotkey digits as the LFK list sets them.
+struct HotkeyDigitMap {
+  std::array<int, 10> rows{};  // the LFK-list row of digits 1..9 (0: none)
+  int lfk_count = 0;           // the largest number accepted after a hotkey key
+  friend bool operator==(const HotkeyDigitMap&, const HotkeyDigitMap&) = default;
+};
+
+// The map as the LFK list gives it; a list whose "Show Upto" holds no number
+// keeps lfk_count_before. hotkey_digits_setting 1 makes every row reachable by number.
+HotkeyDigitMap ReadHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting, int column,
+                                  int lfk_count_before);
+
 class KeyDispatcher {
  public:
   static constexpr int kHotkeyDigitColumnDefault = 10;
@@ -81,6 +94,8 @@ class KeyDispatcher {
   // 1 makes every row of the list reachable by number.
   void SetHotkeyOption(int option, const LfkListView& list, int hotkey_digits_setting);
   void BuildHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting);
+  void SetHotkeyDigitMap(const HotkeyDigitMap& map);
+  int HotkeyDigitColumn() const { return hotkey_digit_column_; }
   void ResetHotkeyDigits();
 
   void SetHotkeyDigitColumn(int column) { hotkey_digit_column_ = column; }

@@ -65,7 +65,16 @@ class KeyHandler {
   virtual bool TypingSilenced() const { return false; }
 };
 
-class KeyHooks {
+// What the hook procedures hand their events to; true when the event is swallowed.
+class HookEvents {
+ public:
+  virtual ~HookEvents() = default;
+  virtual bool OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) = 0;
+  virtual bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms = 0) = 0;
+  virtual void OnLeftButton(int hook_code) = 0;
+};
+
+class KeyHooks final : public HookEvents {
  public:
   // Two presses closer than this after a click end the deferred mode.
   static constexpr std::uint32_t kDeferredRepeatMs = 56;
@@ -82,9 +91,9 @@ class KeyHooks {
   }
 
   // The typing hook (typing on). Returns true when the event is swallowed.
-  bool OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  bool OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) override;
   // The hotkey watch (typing off). Returns true when the event is swallowed.
-  bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms = 0);
+  bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms = 0) override;
 
   // A hotkey digit asked for an LFK switch, which runs later on the main
   // window's turn. The hooks' own calls are served before that turn, so the
@@ -105,7 +114,7 @@ class KeyHooks {
   void ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
                        const std::function<void(const KeyboardEvent&)>& pass_on);
   // The mouse hook: a left-button press or release enters the deferred mode.
-  void OnLeftButton(int hook_code) {
+  void OnLeftButton(int hook_code) override {
     if (hook_code == 0) state_.MouseClicked = 1;
   }
 

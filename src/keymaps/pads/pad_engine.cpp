@@ -5,6 +5,7 @@ namespace kovira::pads {
 PadEngine::PadEngine(XmodsTables& xmods) : builtin_(&xmods), xmods_scheme_(xmods) {
   engine_.SetBuiltInScheme(&builtin_);
   engine_.SetXmodsScheme(&xmods_scheme_);
+  engine_.SetDataFileScheme(&data_file_);
   engine_.SetModifierKeys(&xmods);
   engine_.InitEngine();
   engine_.SelectScript(0);

@@ -5,6 +5,8 @@
 // engine, so a run neither changes the LFK typing goes on with (the one the
 // floater shows) nor silences keys typed into other programs meanwhile. The
 // word pad types with the typing engine's LFK instead.
+#include "engine/datafile/datafile_scheme.h"
+#include "engine/datafile/loaded_lfk.h"
 #include "engine/engine_state.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/xmods/xmods_file.h"
@@ -20,10 +22,13 @@ class PadEngine {
   PadEngine& operator=(const PadEngine&) = delete;
 
   Engine& Get() { return engine_; }
+  // Converts with this LFK from now on (the word pad follows the typing LFK).
+  void Use(const LoadedLfk& lfk) { UseLoadedLfk(engine_, data_file_, lfk); }
 
  private:
   TamilPhoneticScheme builtin_;
   TamilXmodsScheme xmods_scheme_;
+  TamilDataFileScheme data_file_;
   Engine engine_;
 };
 

@@ -3,9 +3,11 @@
 // they convert with and the main window's option boxes a run switches off for its
 // length.
 #include <functional>
+#include <memory>
 
 namespace kovira {
 class Engine;
+struct LoadedLfk;
 }
 
 namespace kovira::pads {
@@ -24,17 +26,20 @@ class PadOptionBoxes {
 
 struct PadServices {
   Engine* engine = nullptr;  // the whole-text pads' engine; null: the program's pad engine
-  // The engine every typed key goes through, with the LFK the user chose; the
-  // word pad converts with it. Null: the pad engine (no typing side).
-  Engine* typingEngine = nullptr;
-  // Whether the typing engine's current LFK is an XML keymap; unset: it never is.
-  std::function<bool()> typingWithXmlKeymap;
+  // The LFK the user types with; the word pad converts with it, in an engine
+  // of its own. Unset: the built-in LFK.
+  std::function<std::shared_ptr<const LoadedLfk>()> typingLfk;
+  // true while the word pad's box has the focus: typing sends nothing
+  // meanwhile (the box converts its keys itself); false again after it.
+  std::function<void(bool)> silenceTyping;
   PadOptionBoxes* options = nullptr;  // null: no box is ticked
 };
 
 PadServices& ThePadServices();
 Engine& PadEngineInUse();
-Engine& TypingEngineInUse();
+// The word pad's engine, loaded with the LFK the user types with.
+Engine& WordPadEngine();
 bool TypingWithXmlKeymap();
+void SilenceTyping(bool silenced);
 
 }  // namespace kovira::pads

@@ -16,9 +16,10 @@ void RegisterPadTools() {
   tools::Tools().Register(tools::kDualScreenPad, ui::ShowToolWindow<DualScreenPad>);
 }
 
-void UseTypingEngine(Engine& engine, std::function<bool()> xmlKeymapLfk) {
-  ThePadServices().typingEngine = &engine;
-  ThePadServices().typingWithXmlKeymap = std::move(xmlKeymapLfk);
+void FollowTypingLfk(std::function<std::shared_ptr<const LoadedLfk>()> typingLfk,
+                     std::function<void(bool)> silenceTyping) {
+  ThePadServices().typingLfk = std::move(typingLfk);
+  ThePadServices().silenceTyping = std::move(silenceTyping);
 }
 
 }  // namespace kovira::pads

@@ -4,15 +4,19 @@
 // of their windows among its hidden forms) is plugged in from the main window's side.
 #include <functional>
 
+#include <memory>
+
 namespace kovira {
-class Engine;
+struct LoadedLfk;
 }
 
 namespace kovira::pads {
 
 void RegisterPadTools();
 
-// The word pad converts with the LFK the user types with: the typing engine's.
-void UseTypingEngine(Engine& engine, std::function<bool()> xmlKeymapLfk);
+// The word pad converts with the LFK the user types with (in an engine of its
+// own), and silences typing while its box has the focus.
+void FollowTypingLfk(std::function<std::shared_ptr<const LoadedLfk>()> typingLfk,
+                     std::function<void(bool)> silenceTyping);
 
 }  // namespace kovira::pads

@@ -71,9 +71,7 @@ std::u16string TypeWithPadEntry(Engine& engine, std::u16string_view word) {
   return engine.GetComposedText();
 }
 
-// The word converted with the LFK the typing engine holds, from a reset word.
-// The engine ends reset, so typing in another window never continues the
-// pad's word.
+// The word converted with the LFK typing goes on with, from a reset word.
 std::u16string ConvertWord(Engine& engine, std::u16string_view word) {
   struct ResetAfter {
     Engine& engine;
@@ -88,11 +86,6 @@ std::size_t LineBreakLengthBefore(std::u16string_view text, std::size_t end) {
   return (end >= 2 && text[end - 2] == u'\r' && text[end - 1] == u'\n') ? 2 : 1;
 }
 
-void SetTypingOutput(int mode) {
-  Engine& engine = TypingEngineInUse();
-  engine.SetOutputMode(mode);
-  engine.BreakContext();
-}
 
 }  // namespace
 
@@ -106,12 +99,12 @@ WordByWordPad::WordByWordPad() : Form(u"kvbest", u"Neo Transliteration") {
   Move(0, 0, 1112 * kTwips + FrameWidth(), 352 * kTwips + FrameHeight());
   rtbnw.Move(8 * kTwips, 8 * kTwips, 1097 * kTwips, 337 * kTwips);
   rtbnw.SetFont({u"Arial", 9.75});
-  // While the box has the focus the typing engine sends nothing: the keys
-  // typed reach the box as they are and are converted here, once. The focus
-  // moving in or out breaks the caret context, so no word typed on one side
-  // is continued on the other.
-  rtbnw.onGotFocus.Connect([] { SetTypingOutput(kOutputSuppressed); });
-  rtbnw.onLostFocus.Connect([] { SetTypingOutput(kOutputNormal); });
+  // While the box has the focus typing sends nothing: the keys typed reach
+  // the box as they are and are converted here, once, by the pad's own
+  // engine. The focus moving in or out breaks the caret context, so no word
+  // typed on one side is continued on the other.
+  rtbnw.onGotFocus.Connect([] { SilenceTyping(true); });
+  rtbnw.onLostFocus.Connect([] { SilenceTyping(false); });
   rtbnw.onKeyPress.Connect([this](char16_t& key) { ConvertWordBeforeCaret(key); });
 }
 
@@ -130,17 +123,16 @@ void WordByWordPad::OnResize() {
   }
 }
 
-void WordByWordPad::OnUnload(bool&, ui::UnloadReason) { TypingEngineInUse().SetOutputMode(kOutputNormal); }
+void WordByWordPad::OnUnload(bool&, ui::UnloadReason) { SilenceTyping(false); }
 
 // Word keys and Backspace go into the box as they are; any other key ends the
 // word before the caret. The key itself is never swallowed.
 void WordByWordPad::ConvertWordBeforeCaret(char16_t key) {
-  const int modifier = TypingEngineInUse().ModifierCharCode();
+  const int modifier = WordPadEngine().ModifierCharCode();
   if (key == kBackspace || IsWordCharacter(key, modifier)) return;
   try {
     ReplaceWordBeforeCaret(key == kEnter);
   } catch (...) {
-    TypingEngineInUse().SetOutputMode(kOutputSuppressed);
   }
 }
 
@@ -148,7 +140,7 @@ void WordByWordPad::ConvertWordBeforeCaret(char16_t key) {
 // the text is touched. Enter may reach here with its line break already in
 // front of the caret: the word then ends before the break, which stays.
 void WordByWordPad::ReplaceWordBeforeCaret(bool enter) {
-  Engine& engine = TypingEngineInUse();
+  Engine& engine = WordPadEngine();
   const std::u16string text = rtbnw.Text();
   const std::size_t caret = std::min<std::size_t>(static_cast<std::size_t>(rtbnw.SelStart()), text.size());
   const std::size_t lineBreak = enter ? LineBreakLengthBefore(text, caret) : 0;

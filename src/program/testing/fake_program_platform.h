@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program/program_platform.h"
+#include "shell/key_side.h"
 
 namespace kovira::program::testing {
 
@@ -16,7 +17,12 @@ namespace kovira::program::testing {
 // the program sends as lists.
 class FakeTypingPlatform final : public shell::TypingPlatform {
  public:
-  void AttachKeyLogic(KeyHooks& logic) override { keyLogic = &logic; }
+  void AttachKeySide(shell::KeySide& keys) override { keySide = &keys; }
+  void DetachKeySide() override { keySide = nullptr; }
+  // The key side takes each state as soon as it is published (one thread here).
+  void WakeKeySide() override {
+    if (keySide) keySide->TakeState();
+  }
   void InstallKeyboardHook() override { keyboard = true; }
   void RemoveKeyboardHook() override { keyboard = false; }
   void InstallMouseHook() override { mouse = true; }
@@ -54,7 +60,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   bool keyboard = false, mouse = false, hotkeyWatch = false;
   bool pulseFails = false;
   shell::MainWindowEvents* events = nullptr;
-  KeyHooks* keyLogic = nullptr;
+  shell::KeySide* keySide = nullptr;
   std::deque<int> posted;
   std::vector<int> pulses;
   std::vector<KeyboardEvent> sentOn;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -82,6 +83,17 @@ bool HookProfileWanted() {
   return n == 1 && value[0] == L'1';
 }
 
+// Test switch KOVIRA_TEST_HOLD_GUI_MS=N: the GUI thread is held N ms at a time
+// (with N / 4 ms between), to show that the keys do not wait for it.
+UINT HeldGuiMs() {
+  wchar_t value[16]{};
+  const DWORD n = GetEnvironmentVariableW(L"KOVIRA_TEST_HOLD_GUI_MS", value, 16);
+  if (n == 0 || n >= 16) return 0;
+  return static_cast<UINT>(std::wcstoul(value, nullptr, 10));
+}
+
+void CALLBACK HoldGuiThread(HWND, UINT, UINT_PTR, DWORD) { Sleep(HeldGuiMs()); }
+
 void StartHookProfile() {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
@@ -123,7 +135,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));
+  if (const UINT held = HeldGuiMs()) SetTimer(nullptr, 0, held + held / 4, HoldGuiThread);
   const int exitCode = kovira::win32::RunMessageLoop();
+  platform.StopKeySide();  // no hook call records into the profile while it is written
   kovira::hook_profile::Program().WriteLog(kovira::ProgramFolder() + u"\\" +
                                            std::u16string(kovira::hook_profile::kLogFileName));
   return exitCode;

@@ -93,21 +93,23 @@ void GetCaretScreenPos(int& x, int& y, DWORD& thread) {
   y = point.y;
 }
 
+bool WordDocumentInFront(std::span<const std::int32_t> word_process_ids) {
+  const HWND foreground = GetForegroundWindow();
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(foreground, &process);
+  GUITHREADINFO info;
+  FillGuiThreadInfo(thread, info);
+  for (const std::int32_t id : word_process_ids) {
+    if (id != -1 && static_cast<DWORD>(id) == process && GetWindowClassName(info.hwndFocus) == kWordDocumentClass)
+      return true;
+  }
+  return false;
+}
+
 bool DetectWordTarget(std::span<const std::int32_t> word_process_ids) {
   FocusState& s = TheFocusState();
   try {
-    const HWND foreground = GetForegroundWindow();
-    DWORD process = 0;
-    const DWORD thread = GetWindowThreadProcessId(foreground, &process);
-    GUITHREADINFO info;
-    FillGuiThreadInfo(thread, info);
-    bool found = false;
-    for (const std::int32_t id : word_process_ids) {
-      if (id != -1 && static_cast<DWORD>(id) == process && GetWindowClassName(info.hwndFocus) == kWordDocumentClass) {
-        found = true;
-        break;
-      }
-    }
+    const bool found = WordDocumentInFront(word_process_ids);
     s.WordTargetActive = found;
     return found;
   } catch (const std::exception& e) {

@@ -52,6 +52,9 @@ inline constexpr std::u16string_view kWordDocumentClass = u"_WwG";
 // is a document window of a running word processor, whose process ids are given
 // (a single -1 when none runs). On a failure: false, WordTargetActive kept.
 bool DetectWordTarget(std::span<const std::int32_t> word_process_ids);
+// The same question without noting the answer (safe on any thread); it throws
+// where DetectWordTarget reports.
+bool WordDocumentInFront(std::span<const std::int32_t> word_process_ids);
 
 // The window's class name; empty when it has none.
 std::u16string GetWindowClassName(HWND window);

@@ -102,18 +102,30 @@ void SendKeyEventOn(const KeyboardEvent& e) {
 }
 
 namespace {
-std::uint64_t g_input_events = 0;  // GUI thread only, like the hooks
+std::atomic<std::uint64_t> g_input_events{0};  // counted on the key side, read by the GUI side
 }  // namespace
 
-std::uint64_t InputEventsSeen() { return g_input_events; }
+std::uint64_t InputEventsSeen() { return g_input_events.load(std::memory_order_relaxed); }
+
+bool LowLevelHooks::TakesProbe(LPARAM lp) {
+  const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
+  last_event_tick_ = GetTickCount();
+  if (k->dwExtraInfo != kProbeMark || !(k->flags & LLKHF_INJECTED)) return false;
+  probe_seen_ = true;
+  return true;
+}
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
-  ++g_input_events;
+  if (g_hooks && code == HC_ACTION && g_hooks->TakesProbe(lp)) return 1;
+  // While the hooks change over, both keyboard hooks are in for a moment: the
+  // hotkey watch alone decides then.
+  if (g_hooks && g_hooks->hotkey_) return CallNextHookEx(nullptr, code, wp, lp);
+  g_input_events.fetch_add(1, std::memory_order_relaxed);
   if (g_hooks && code == HC_ACTION) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->logic_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+      if (g_hooks->keys_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
@@ -127,11 +139,12 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
+  if (g_hooks && code == HC_ACTION && g_hooks->TakesProbe(lp)) return 1;
   if (g_hooks && code == HC_ACTION) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->logic_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+      if (g_hooks->keys_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
@@ -143,7 +156,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
   }
   if (g_hooks) {
     try {
-      g_hooks->logic_.OnHotkeyWatchEvent(KeyboardEvent{code, KeyMessage::kOther, 0, 0}, HeldModifiers{});
+      g_hooks->keys_.OnHotkeyWatchEvent(KeyboardEvent{code, KeyMessage::kOther, 0, 0}, HeldModifiers{});
     } catch (...) {
     }
   }
@@ -151,17 +164,17 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
-  if (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP) ++g_input_events;
+  if (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP) g_input_events.fetch_add(1, std::memory_order_relaxed);
   if (g_hooks && code == HC_ACTION && (wp == WM_LBUTTONDOWN || wp == WM_LBUTTONUP)) {
     try {
-      g_hooks->logic_.OnLeftButton(code);
+      g_hooks->keys_.OnLeftButton(code);
     } catch (...) {
     }
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-LowLevelHooks::LowLevelHooks(KeyHooks& logic) : logic_(logic) { g_hooks = this; }
+LowLevelHooks::LowLevelHooks(HookEvents& keys) : keys_(keys) { g_hooks = this; }
 
 LowLevelHooks::~LowLevelHooks() {
   keyboard_.Reset();
@@ -178,9 +191,13 @@ HookHandle Install(int kind, HOOKPROC proc) {
 
 bool LowLevelHooks::InstallKeyboardHook() {
   if (!keyboard_) keyboard_ = Install(WH_KEYBOARD_LL, KeyboardHookProc);
+  keyboard_value_ = reinterpret_cast<std::intptr_t>(keyboard_.get());
   return static_cast<bool>(keyboard_);
 }
-void LowLevelHooks::RemoveKeyboardHook() { keyboard_.Reset(); }
+void LowLevelHooks::RemoveKeyboardHook() {
+  keyboard_.Reset();
+  keyboard_value_ = 0;
+}
 
 bool LowLevelHooks::InstallMouseHook() {
   if (!mouse_) mouse_ = Install(WH_MOUSE_LL, MouseHookProc);
@@ -193,5 +210,37 @@ bool LowLevelHooks::InstallHotkeyHook() {
   return static_cast<bool>(hotkey_);
 }
 void LowLevelHooks::RemoveHotkeyHook() { hotkey_.Reset(); }
+
+void LowLevelHooks::SendProbe() {
+  probe_seen_ = false;
+  INPUT probe{};
+  probe.type = INPUT_KEYBOARD;
+  probe.ki.wVk = kProbeVk;
+  probe.ki.dwFlags = KEYEVENTF_KEYUP;
+  probe.ki.dwExtraInfo = kProbeMark;
+  SendInput(1, &probe, sizeof(INPUT));
+}
+
+void LowLevelHooks::ReinstallAll() {
+  // The old handles may be dead already; unhooking them then fails, harmlessly.
+  if (keyboard_) {
+    keyboard_.Reset();
+    InstallKeyboardHook();
+  }
+  if (mouse_) {
+    mouse_.Reset();
+    InstallMouseHook();
+  }
+  if (hotkey_) {
+    hotkey_.Reset();
+    InstallHotkeyHook();
+  }
+}
+
+void LowLevelHooks::LoseSilently() {
+  for (HookHandle* hook : {&keyboard_, &mouse_, &hotkey_}) {
+    if (*hook) UnhookWindowsHookEx(hook->get());
+  }
+}
 
 }  // namespace kovira::win32

@@ -3,10 +3,14 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
+
 #include "engine/typing_tables.h"
 #include "shared/error_report.h"
+#include "shell/key_side.h"
 #include "win32/focus/focus.h"
 #include "win32/focus/main_window_subclass.h"
+#include "win32/hooks/key_thread.h"
 #include "win32/hooks/low_level_hooks.h"
 #include "win32/shared/font_families.h"
 #include "win32/shared/services.h"
@@ -18,6 +22,7 @@ namespace {
 constexpr int kGlobalHotkeyId = 1;
 constexpr UINT kShowReportsMessage = WM_APP + 41;
 constexpr UINT kSwitchLfkMessage = WM_APP + 42;
+constexpr UINT kHookNewsMessage = WM_APP + 43;
 
 HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 }  // namespace
@@ -62,30 +67,106 @@ void LetHookMessagesRun() {
 }  // namespace
 
 Win32TypingPlatform::Win32TypingPlatform() = default;
-Win32TypingPlatform::~Win32TypingPlatform() = default;
+Win32TypingPlatform::~Win32TypingPlatform() { DetachKeySide(); }
 
-void Win32TypingPlatform::AttachKeyLogic(KeyHooks& logic) { hooks_ = std::make_unique<LowLevelHooks>(logic); }
+namespace {
 
-void Win32TypingPlatform::InstallKeyboardHook() { hooks_->InstallKeyboardHook(); }
-void Win32TypingPlatform::RemoveKeyboardHook() { hooks_->RemoveKeyboardHook(); }
-void Win32TypingPlatform::InstallMouseHook() { hooks_->InstallMouseHook(); }
-void Win32TypingPlatform::RemoveMouseHook() { hooks_->RemoveMouseHook(); }
-void Win32TypingPlatform::InstallHotkeyHook() { hooks_->InstallHotkeyHook(); }
-void Win32TypingPlatform::RemoveHotkeyHook() { hooks_->RemoveHotkeyHook(); }
-bool Win32TypingPlatform::KeyboardHookInstalled() const { return hooks_ && hooks_->TypingOn(); }
-bool Win32TypingPlatform::HotkeyHookInstalled() const { return hooks_ && hooks_->HotkeyWatchOn(); }
-std::intptr_t Win32TypingPlatform::KeyboardHookValue() const { return hooks_ ? hooks_->KeyboardHookValue() : 0; }
+// A test switch: its environment variable is "1".
+bool TestSwitchOn(const wchar_t* name) {
+  wchar_t value[8]{};
+  const DWORD n = GetEnvironmentVariableW(name, value, 8);
+  return n == 1 && value[0] == L'1';
+}
+
+// The key thread's news of its hooks, as the stall log shows it.
+void LogHookNews(HookNews news, DWORD ms) {
+  char line[160];
+  switch (news) {
+    case HookNews::kReinstalled:
+      std::snprintf(line, sizeof line, "keyboard hooks reinstalled: the probe was not seen in %lu ms",
+                    static_cast<unsigned long>(ms));
+      break;
+    case HookNews::kLostForTest:
+      std::snprintf(line, sizeof line, "keyboard hooks taken out without notice (test switch)");
+      break;
+    case HookNews::kProbeAnswered:
+      std::snprintf(line, sizeof line, "keyboard hooks checked after a resume or unlock: in place (%lu ms)",
+                    static_cast<unsigned long>(ms));
+      break;
+  }
+  AppendToStallLog(line);
+}
+
+}  // namespace
+
+void Win32TypingPlatform::AttachKeySide(shell::KeySide& keys) {
+  key_thread_ = std::make_unique<KeyThread>(
+      keys, [&keys] { keys.TakeState(); },
+      [this](HookNews news, DWORD ms) {
+        // Posted: the key thread never waits for the GUI side.
+        if (HWND main = main_.load()) PostMessageW(main, kHookNewsMessage, static_cast<WPARAM>(news), ms);
+      });
+}
+
+void Win32TypingPlatform::DetachKeySide() {
+  if (key_thread_) key_thread_->Stop();
+}
+
+void Win32TypingPlatform::WakeKeySide() {
+  if (key_thread_) key_thread_->Wake();
+}
+
+LowLevelHooks* Win32TypingPlatform::Hooks() const { return key_thread_ ? key_thread_->Hooks() : nullptr; }
+
+void Win32TypingPlatform::InstallKeyboardHook() {
+  if (auto* hooks = Hooks()) hooks->InstallKeyboardHook();
+}
+void Win32TypingPlatform::RemoveKeyboardHook() {
+  if (auto* hooks = Hooks()) hooks->RemoveKeyboardHook();
+}
+void Win32TypingPlatform::InstallMouseHook() {
+  if (auto* hooks = Hooks()) hooks->InstallMouseHook();
+}
+void Win32TypingPlatform::RemoveMouseHook() {
+  if (auto* hooks = Hooks()) hooks->RemoveMouseHook();
+}
+void Win32TypingPlatform::InstallHotkeyHook() {
+  if (auto* hooks = Hooks()) hooks->InstallHotkeyHook();
+}
+void Win32TypingPlatform::RemoveHotkeyHook() {
+  if (auto* hooks = Hooks()) hooks->RemoveHotkeyHook();
+}
+bool Win32TypingPlatform::KeyboardHookInstalled() const {
+  const auto* hooks = Hooks();
+  return hooks && hooks->TypingOn();
+}
+bool Win32TypingPlatform::HotkeyHookInstalled() const {
+  const auto* hooks = Hooks();
+  return hooks && hooks->HotkeyWatchOn();
+}
+std::intptr_t Win32TypingPlatform::KeyboardHookValue() const {
+  const auto* hooks = Hooks();
+  return hooks ? hooks->KeyboardHookValue() : 0;
+}
 
 void Win32TypingPlatform::HookMainWindow(ui::WindowHandle window, shell::MainWindowEvents& events) {
   main_ = AsHwnd(window);
+  const UINT loseHooks = TestSwitchOn(L"KOVIRA_TEST_LOSE_HOOK") ? RegisterWindowMessageW(kLoseHooksMessageName) : 0;
   HookForm(main_, {[&events] { events.OnGlobalHotkey(); },
-                   [&events](UINT msg, WPARAM, LPARAM lp) {
+                   [&events, loseHooks, this](UINT msg, WPARAM wp, LPARAM lp) {
+                     if (loseHooks != 0 && msg == loseHooks) {
+                       if (key_thread_) key_thread_->LoseHooksSilently();
+                       return true;
+                     }
                      switch (msg) {
                        case kSwitchLfkMessage:
                          events.OnPostedLfkSwitch(static_cast<int>(lp));
                          return true;
                        case kShowReportsMessage:
                          ShowQueuedErrorReports();
+                         return true;
+                       case kHookNewsMessage:
+                         LogHookNews(static_cast<HookNews>(wp), static_cast<DWORD>(lp));
                          return true;
                        default:
                          return false;
@@ -95,7 +176,8 @@ void Win32TypingPlatform::HookMainWindow(ui::WindowHandle window, shell::MainWin
   SetErrorReportQueuedHandler([hwnd] { PostMessageW(hwnd, kShowReportsMessage, 0, 0); });
 }
 bool Win32TypingPlatform::PostLfkSwitch(int row) {
-  return main_ && PostMessageW(main_, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
+  HWND main = main_.load();
+  return main && PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
 }
 
 std::uint32_t Win32TypingPlatform::NowMs() const { return GetTickCount(); }
@@ -122,8 +204,13 @@ bool Win32TypingPlatform::HookedAndFocusElsewhere() const {
          GetWindowThreadProcessId(focus.HookedWindow, nullptr);
 }
 ui::WindowHandle Win32TypingPlatform::ForegroundWindow() const { return AsHandle(GetForegroundWindow()); }
+// Asked by the key side, per key: nothing of the GUI side's focus state is written.
 bool Win32TypingPlatform::DetectWordTarget(const std::vector<std::int32_t>& ids) {
-  return win32::DetectWordTarget(ids);
+  try {
+    return WordDocumentInFront(ids);
+  } catch (...) {
+    return false;
+  }
 }
 ui::WindowHandle Win32TypingPlatform::HookedWindow() const { return AsHandle(TheFocusState().HookedWindow); }
 void Win32TypingPlatform::SetHookedWindow(ui::WindowHandle window) {

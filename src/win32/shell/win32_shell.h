@@ -3,6 +3,7 @@
 // families, and the typing engine assembled with its hooks and SendInput output.
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 
 #include "forms/font_families.h"
@@ -10,6 +11,7 @@
 #include "shell/shell_services.h"
 #include "shell/typing_platform.h"
 #include "win32/engine/send_input_output.h"
+#include "win32/hooks/low_level_hooks.h"
 
 namespace kovira::win32 {
 
@@ -25,17 +27,21 @@ class Win32ProcessLister final : public shell::ProcessLister {
   std::optional<std::vector<shell::ProcessEntry>> Processes() override;
 };
 
-class LowLevelHooks;
+class KeyThread;
 
-// What the typing session asks of Windows: the low-level hooks, the main
-// window's subclass and posted messages, keybd_event and SendInput, and the
-// focus queries.
+// What the typing session asks of Windows: the key side's thread with the
+// low-level hooks, the main window's subclass and posted messages, keybd_event
+// and SendInput, and the focus queries.
 class Win32TypingPlatform final : public shell::TypingPlatform {
  public:
   Win32TypingPlatform();
   ~Win32TypingPlatform() override;
-  void AttachKeyLogic(KeyHooks& logic) override;
+  // Starts the key side's thread; its hook procedures hand their events to keys.
+  void AttachKeySide(shell::KeySide& keys) override;
+  // Takes the hooks out and ends the key side's thread.
+  void DetachKeySide() override;
 
+  void WakeKeySide() override;
   void InstallKeyboardHook() override;
   void RemoveKeyboardHook() override;
   void InstallMouseHook() override;
@@ -62,8 +68,10 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle window) override;
 
  private:
-  std::unique_ptr<LowLevelHooks> hooks_;
-  HWND main_ = nullptr;
+  LowLevelHooks* Hooks() const;
+
+  std::unique_ptr<KeyThread> key_thread_;
+  std::atomic<HWND> main_{nullptr};
 };
 
 // What the composed program asks of Windows: the hooks, SendInput output, the
@@ -74,6 +82,8 @@ class Win32ProgramPlatform final : public program::ProgramPlatform {
   shell::TypingPlatform& Typing() override { return typing_; }
   OutputSink& Output() override { return sink_; }
   void EndMessageLoop(int exitCode) override;
+  // The key side's thread ends (before the hook profile is written at exit).
+  void StopKeySide() { typing_.DetachKeySide(); }
 
  private:
   SendInputOutput sink_;

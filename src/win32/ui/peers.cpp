@@ -24,9 +24,10 @@ constexpr UINT kFirstMenuId = 40000;
 int g_exitCode = 0;
 
 // The stall log (KOVIRA_STALL_LOG names its file): every stretch of over 50 ms in which
-// the GUI thread fetched no message, and so answered neither its windows nor its
-// keyboard hook, with the message whose handling it was (a message box's own loop
-// shows as one such stretch). For finding the handlers that hold the thread too long.
+// the GUI thread fetched no message, and so answered none of its windows, with the
+// message whose handling it was (a message box's own loop shows as one such stretch);
+// and what the key side's thread did to keep its hooks in. For finding the handlers
+// that hold the thread too long.
 class StallLog {
  public:
   static StallLog& Get() {
@@ -45,6 +46,11 @@ class StallLog {
   }
   void Fetched() {
     if (file_) QueryPerformanceCounter(&lastFetch_);
+  }
+  void Line(const char* line) {
+    if (!file_) return;
+    std::fprintf(file_, "%s\n", line);
+    std::fflush(file_);
   }
   // Handles msg with handle, noting it as the message being handled meanwhile.
   template <typename Handle>
@@ -727,6 +733,8 @@ void QuitMessageLoop(int exitCode) {
   g_exitCode = exitCode;
   PostQuitMessage(exitCode);
 }
+
+void AppendToStallLog(const char* line) { StallLog::Get().Line(line); }
 
 void PumpMessages() {
   MSG msg;

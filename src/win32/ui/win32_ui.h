@@ -15,5 +15,7 @@ void QuitMessageLoop(int exitCode = 0);
 
 // Handles the messages waiting now (long operations call this between steps).
 void PumpMessages();
+// A line of its own in the stall log (KOVIRA_STALL_LOG); nothing when there is none. GUI thread.
+void AppendToStallLog(const char* line);
 
 }  // namespace kovira::win32

@@ -6,7 +6,10 @@
 #   glyphs     the Ravid Oredi Deruvi's layouts switched, each switch finding the
 #              font's characters with the glyph lister and filling the grid,
 #   conversion the Veri Redovozevidizo converting a long text,
-#   unicode    the All Unicode Characters Viewer opened (its grid filled) and closed.
+#   unicode    the All Unicode Characters Viewer opened (its grid filled) and closed,
+#   heldgui    the GUI thread held on purpose, 2 s at a time with 0.5 s between (the test
+#              switch KOVIRA_TEST_HOLD_GUI_MS): the keys are served by the key side's
+#              thread and must not wait for it.
 # For each key: the key event to the hook's return (the program's hook profile,
 # KOVIRA_HOOK_PROFILE=1) and to the target's receipt of the text (the target's stamps,
 # KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
@@ -21,7 +24,7 @@ KEYS="${KEYS:-2000}"
 # A fast typist's pace: the figures are the latency of each key, not how many keys a
 # second the desktop takes in (hook_stress.sh sends them as fast as it can).
 DELAY="${BENCH_DELAY:-30}"
-CASES="${CASES:-idle inventory glyphs conversion unicode}"
+CASES="${CASES:-idle inventory glyphs conversion unicode heldgui}"
 RESULTS="$KV_ARTIFACTS/$KV_SCENARIO.txt"
 STOP="$KV_TMP/stop-load"
 STATS="$(dirname "$0")/hook_path_stats.py"
@@ -141,13 +144,19 @@ loop_unicode() {
   done
 }
 
+# The held GUI thread: nothing to drive, the program holds its own thread.
+setup_heldgui() { :; }
+loop_heldgui() { :; }
+
 run_case() {
   local case="$1" receipts="$KV_TMP/receipts-$1.txt" profile
   step "case '$case': $KEYS keys, $DELAY ms apart"
   fresh_install
   rm -f "$receipts" "$STOP"
   start_stamped_target "$receipts"
-  start_profiled_kovira hook
+  local env=(KOVIRA_HOOK_PROFILE=1)
+  [ "$case" = heldgui ] && env+=(KOVIRA_TEST_HOLD_GUI_MS=2000)
+  start_kovira "${env[@]}"
   wait_window "$MAIN_TITLE" >/dev/null
   "setup_$case"
   focus_target

@@ -30,6 +30,7 @@
 //                                           shown or not, in creation order) is MIN to MAX characters long;
 //                                           prints the last length
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
+//   kvprobe post-registered TITLE NAME      posts the registered window message NAME to window TITLE
 //   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
 //   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
 //                                           with its own font (statics, buttons, tabs, grid cells) and every
@@ -609,6 +610,11 @@ int wmain(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
     }
     return 0;
+  }
+  if (cmd == L"post-registered" && argc >= 4) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    return PostMessageW(w, RegisterWindowMessageW(argv[3]), 0, 0) ? 0 : 1;
   }
   if (cmd == L"dpi-change" && argc >= 5) {
     HWND w = FindTopLevel(argv[2]);

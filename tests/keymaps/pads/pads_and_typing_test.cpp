@@ -1,12 +1,13 @@
 // The pads beside the typing engine: the word pad converts with the LFK the
-// user types with, keys typed into it are converted once, and the whole-text
-// pads leave that LFK as the user chose it.
+// user types with (in an engine of its own), keys typed into it are converted
+// once, and the whole-text pads leave that LFK as the user chose it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/datafile/datafile_scheme.h"
+#include "engine/datafile/loaded_lfk.h"
 #include "engine/datafile/datafile_test_support.h"
 #include "engine/dispatch/key_dispatcher.h"
 #include "engine/dispatch/key_hooks.h"
@@ -16,6 +17,7 @@
 #include "engine/testing/screen_simulator.h"
 #include "engine/testing/typist.h"
 #include "engine/xml_lfk_file.h"
+#include "engine/xml_matcher.h"
 #include "keymaps/pads/dual_screen_pad.h"
 #include "keymaps/pads/pads_install.h"
 #include "keymaps/pads/whole_text_pad.h"
@@ -56,29 +58,51 @@ class PadsAndTypingTest : public PadTest {
     typing_.SetBuiltInScheme(&builtin_);
     typing_.SetDataFileScheme(&datafile_);
     typing_.InitEngine();
-    UseTypingEngine(typing_, [this] { return kind_ == Kind::kXml; });
+    // What the program's typing side gives the pads: the LFK as loaded, and
+    // silencing as the key side carries it out.
+    FollowTypingLfk([this] { return loaded_; },
+                    [this](bool silenced) {
+                      typing_.SetOutputMode(silenced ? kOutputSuppressed : kOutputNormal);
+                      typing_.BreakContext();
+                    });
     Choose(kBuiltIn);
+  }
+  void TearDown() override {
+    FollowTypingLfk({}, {});
+    PadTest::TearDown();
   }
 
   void Choose(const Lfk& lfk) {
     kind_ = lfk.kind;
     const std::u16string name = Utf8ToUtf16(lfk.name);
     typing_.SetCurrentLfkName(name);
+    auto loaded = std::make_shared<LoadedLfk>();
+    loaded->name = name;
+    loaded->kind = typing_.Kind();
     switch (lfk.kind) {
       case Kind::kBuiltIn:
         typing_.SelectScript(0);
         break;
-      case Kind::kDataFile:
+      case Kind::kDataFile: {
         typing_.SelectDataFileScheme(0);
-        ASSERT_TRUE(datafile_.LoadDataText(
-            typing_, kovira::testing::ReadDataFileText(kovira::testing::InstalledDataFile(lfk.name))));
+        const std::u16string text =
+            kovira::testing::ReadDataFileText(kovira::testing::InstalledDataFile(lfk.name));
+        ASSERT_TRUE(datafile_.LoadDataText(typing_, text));
+        auto data = std::make_shared<LoadedDataFile>();
+        ASSERT_TRUE(ParseDataFile(text, data->tables, data->codes).ok());
+        loaded->data_file = data;
         break;
-      case Kind::kXml:
+      }
+      case Kind::kXml: {
         typing_.SelectScript(ScriptIndexOfLfkName(name));
         ASSERT_EQ(LoadLfkXml(typing_, Utf8ToUtf16(KeymapPath(lfk))), XmlLoadStatus::kLoaded);
+        loaded->script = typing_.GetScriptIndex();
+        loaded->keymap = typing_.Xml().Keymap();
         break;
+      }
     }
     typing_.BreakContext();
+    loaded_ = loaded;
   }
 
   // What typing the keys (letters only) and Space with the current LFK puts
@@ -110,6 +134,7 @@ class PadsAndTypingTest : public PadTest {
   TamilPhoneticScheme builtin_;
   TamilDataFileScheme datafile_;
   Kind kind_ = Kind::kBuiltIn;
+  std::shared_ptr<const LoadedLfk> loaded_;
 };
 
 // ---- the word pad types with the current LFK
@@ -131,7 +156,7 @@ TEST_P(WordPadLfk, AWordComesOutAsTypingItWithThatLfkGives) {
   EXPECT_EQ(U8(WordPad().rtbnw.Text()), U8(expected));
   EXPECT_EQ(typing_.CurrentLfkName(), Utf8ToUtf16(c.lfk.name));
   EXPECT_TRUE(screen_.Events().empty());        // nothing went to another program
-  EXPECT_TRUE(typing_.ComposedText().empty());  // the next word elsewhere starts afresh
+  EXPECT_TRUE(typing_.ComposedText().empty());  // the typing engine was not touched
 }
 
 INSTANTIATE_TEST_SUITE_P(Lfks, WordPadLfk,

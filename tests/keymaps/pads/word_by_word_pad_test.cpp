@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/output.h"
+#include "keymaps/pads/pad_services.h"
 #include "pad_fixture.h"
 
 namespace kovira::pads {
@@ -88,14 +91,20 @@ TEST_F(WordByWordPadTest, EnterWhoseLineBreakIsAlreadyInTheBox) {
   EXPECT_EQ(U8(Pad().rtbnw.Text()), U8(u"நான்\r\n"));
 }
 
-TEST_F(WordByWordPadTest, FocusDecidesTheOutputMode) {
+// Typing is silenced while the box has the focus, and again after the pad goes;
+// no engine's output mode is touched for it (the pad converts with its own).
+TEST_F(WordByWordPadTest, FocusSilencesTypingMeanwhile) {
+  std::vector<bool> silenced;
+  ThePadServices().silenceTyping = [&silenced](bool on) { silenced.push_back(on); };
   Pad().rtbnw.PeerFocusChanged(true);
-  EXPECT_EQ(engine().OutputMode(), kOutputSuppressed);
+  EXPECT_EQ(silenced, std::vector<bool>{true});
   Pad().rtbnw.PeerFocusChanged(false);
-  EXPECT_EQ(engine().OutputMode(), kOutputNormal);
+  EXPECT_EQ(silenced, (std::vector<bool>{true, false}));
   Pad().rtbnw.PeerFocusChanged(true);
   Pad().Unload();
+  EXPECT_EQ(silenced, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(engine().OutputMode(), kOutputNormal);
+  EXPECT_EQ(WordPadEngine().OutputMode(), kOutputNormal);
 }
 
 TEST(WordCharacters, LettersDigitsFullStopAndTheModifier) {

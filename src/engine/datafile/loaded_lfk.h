@@ -1,0 +1,41 @@
+#pragma once
+// An LFK as loaded for typing: its name, the engine kind and script it is
+// typed with, and the tables read from its file, all immutable once made. The
+// files are read where the LFK is chosen; an engine takes the result whole,
+// between two keys, without touching a file.
+#include <memory>
+#include <string>
+
+#include "engine/datafile/datafile_tables.h"
+#include "engine/engine_state.h"
+
+namespace kovira {
+
+struct XmlKeymap;
+class TamilDataFileScheme;
+
+// A Tamil data file as read.
+struct LoadedDataFile {
+  DataFileTables tables;
+  SpecialCodeTable codes{};
+};
+
+struct LoadedLfk {
+  std::u16string name{kBuiltInLfkName};
+  EngineKind kind = EngineKind::kBuiltInTamil;
+  int script = 0;
+  // The keymap of an XML LFK, once its file was read (null before: the matcher
+  // keeps the one it had, as when a load fails).
+  std::shared_ptr<const XmlKeymap> keymap;
+  // The tables of a Tamil data-file LFK (null: the scheme keeps the ones it had).
+  std::shared_ptr<const LoadedDataFile> data_file;
+};
+
+// Reads a data file aside; null when it was not in order (reported by the loader).
+std::shared_ptr<const LoadedDataFile> ReadLfkDataFile(std::u16string_view path);
+
+// Puts the LFK into the engine and its data-file scheme: kind, script and
+// tables; the word starts anew.
+void UseLoadedLfk(Engine& engine, TamilDataFileScheme& data_file_scheme, const LoadedLfk& lfk);
+
+}  // namespace kovira

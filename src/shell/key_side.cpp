@@ -1,0 +1,189 @@
+#include "shell/key_side.h"
+
+#include "engine/xml_matcher.h"
+#include "shared/error_report.h"
+
+namespace kovira::shell {
+
+// The floater's hidden rows, setting 19 and the reverse-lookup table, as the
+// state in use holds them.
+class KeySide::Lookups final : public KeyLookups {
+ public:
+  explicit Lookups(const KeySideState*& state) : state_(state) {}
+  bool FloaterRowHidden(int row) const override {
+    const auto& hidden = state_->floater_hidden_rows;
+    return row >= 0 && static_cast<std::size_t>(row) < hidden.size() && hidden[static_cast<std::size_t>(row)];
+  }
+  int HotkeyDigitsSetting() const override { return state_->hotkey_digits_setting; }
+  std::u16string ReverseKeys(std::u16string_view tamil) const override {
+    if (!state_->reverse_keys) return {};
+    try {
+      return state_->reverse_keys->Get(tamil);
+    } catch (...) {
+      return {};
+    }
+  }
+
+ private:
+  const KeySideState*& state_;
+};
+
+// The copy-paste form of the extended scheme: the main window's box as
+// published, and the focus in a word-processor document (asked per key).
+class KeySide::CopyPaste final : public CopyPasteTarget {
+ public:
+  CopyPaste(TypingPlatform& platform, const KeySideState*& state) : platform_(platform), state_(state) {}
+  bool CopyPasteEditingOn() override { return state_->copy_paste_editing; }
+  bool DetectWordTarget() override { return platform_.DetectWordTarget(state_->word_process_ids); }
+
+ private:
+  TypingPlatform& platform_;
+  const KeySideState*& state_;
+};
+
+KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel)
+    : platform_(platform),
+      channel_(channel),
+      state_(&defaults_),
+      engine_(&sink),
+      copy_paste_(std::make_unique<CopyPaste>(platform, state_)),
+      xmods_scheme_(xmods_, copy_paste_.get()),
+      lookups_(std::make_unique<Lookups>(state_)) {
+  engine_.SetBuiltInScheme(&builtin_);
+  engine_.SetDataFileScheme(&data_file_scheme_);
+  engine_.SetModifierKeys(&xmods_);
+  engine_.SetXmodsScheme(&xmods_scheme_);
+  engine_.InitEngine();
+  engine_.SelectScript(0);
+  engine_.SetCurrentLfk(kBuiltInLfkName, EngineKind::kBuiltInTamil);
+}
+
+KeySide::~KeySide() = default;
+
+// ---------------------------------------------------------------- the state
+
+void KeySide::TakeState() noexcept {
+  try {
+    TakeStateAtKey();
+    ApplyHooks(state_->hooks);
+    if (key_hooks_.HoldingKeys() && state_->switches_done >= switches_asked_) LetHeldKeysGo();
+  } catch (...) {
+    try {
+      ShowErrorReport(u"dt - rhk");
+    } catch (...) {
+    }
+  }
+}
+
+void KeySide::TakeStateAtKey() noexcept {
+  if (!channel_.NewerWaiting()) return;
+  const KeySideState* next = channel_.Take();
+  if (!next) return;
+  try {
+    Apply(*next);
+  } catch (...) {
+  }
+  state_ = next;
+}
+
+// What changed since the state in use goes into the engine and the hooks' state.
+void KeySide::Apply(const KeySideState& next) {
+  const KeySideState& before = *state_;
+  if (next.xmods != before.xmods) xmods_ = *next.xmods;
+  if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
+  if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
+  if (next.context_breaks != before.context_breaks) engine_.BreakContext();
+  if (next.hotkey_digit_resets != before.hotkey_digit_resets) dispatcher_.ResetHotkeyDigits();
+  if (next.digits != before.digits) dispatcher_.SetHotkeyDigitMap(next.digits);
+  for (int i = 0; i < 3; ++i) dispatcher_.SetHotkeyVk(i + 1, next.hotkey_keys[static_cast<std::size_t>(i)]);
+  engine_.SetOutputMode(next.typing_silenced ? kOutputSuppressed : kOutputNormal);
+}
+
+// The hooks asked for go in before the ones no longer asked for come out: a
+// key arriving in between meets a hook, never none (and passes the program by).
+void KeySide::ApplyHooks(HooksWanted wanted) {
+  if (wanted == hooks_in_) return;
+  if (wanted == HooksWanted::kTyping) {
+    platform_.InstallKeyboardHook();
+    platform_.InstallMouseHook();
+  }
+  if (wanted == HooksWanted::kHotkeyWatch) platform_.InstallHotkeyHook();
+  if (wanted != HooksWanted::kTyping) {
+    if (platform_.KeyboardHookInstalled()) {
+      platform_.RemoveKeyboardHook();
+      engine_.ResetEngine();
+    }
+    platform_.RemoveMouseHook();
+  }
+  if (wanted != HooksWanted::kHotkeyWatch) platform_.RemoveHotkeyHook();
+  hooks_in_ = wanted;
+}
+
+// After an LFK switch asked for from the hook: the held keys go through the
+// hook in place now.
+void KeySide::LetHeldKeysGo() {
+  const HookInPlace hook = hooks_in_ == HooksWanted::kTyping        ? HookInPlace::kTyping
+                           : hooks_in_ == HooksWanted::kHotkeyWatch ? HookInPlace::kHotkeyWatch
+                                                                    : HookInPlace::kNone;
+  key_hooks_.ReleaseHeldKeys(hook, platform_.NowMs(),
+                             [this](const KeyboardEvent& event) { platform_.SendKeyOn(event); });
+}
+
+// ---------------------------------------------------------------- the keys
+
+bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  TakeStateAtKey();
+  return key_hooks_.OnTypingHookEvent(e, held, now_ms);
+}
+
+bool KeySide::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  TakeStateAtKey();
+  return key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
+}
+
+// What the dispatcher reads, from the state in use: nothing is copied per key.
+KeySnapshot KeySide::SnapshotForKey() const {
+  KeySnapshot snapshot;
+  snapshot.typing_on = hooks_in_ == HooksWanted::kTyping;
+  snapshot.kind = engine_.Kind();
+  snapshot.current_lfk_row = state_->current_lfk_row;
+  snapshot.smart_editing = state_->smart_editing;
+  snapshot.word_target_active = state_->word_target_active;
+  snapshot.caret = &state_->caret;
+  snapshot.lookups = lookups_.get();
+  return snapshot;
+}
+
+void KeySide::HandleKey(int shift, int key) {
+  KeyRequests requests;
+  handling_key_.store(true, std::memory_order_relaxed);
+  try {
+    requests = dispatcher_.HandleKey(shift, key, SnapshotForKey());
+  } catch (...) {
+    requests.error_tag = u"WPT-Trans";
+  }
+  handling_key_.store(false, std::memory_order_relaxed);
+  Carry(requests);
+}
+
+// Does what the dispatcher asked for. A failure here is reported under the
+// dispatcher's outer tag; nothing escapes into the hook.
+void KeySide::Carry(const KeyRequests& requests) {
+  try {
+    if (requests.pulse_vk != 0) platform_.PulseKey(requests.pulse_vk);
+    // The switch itself runs on the GUI side; the keys typed until it is
+    // carried out wait for it.
+    if (requests.switch_row != 0 && platform_.PostLfkSwitch(requests.switch_row)) {
+      ++switches_asked_;
+      key_hooks_.HoldKeysForSwitch(platform_.NowMs());
+    }
+    if (!requests.error_tag.empty()) ShowErrorReport(requests.error_tag);
+  } catch (...) {
+    try {
+      ShowErrorReport(u"WPT-Trans");
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace kovira::shell

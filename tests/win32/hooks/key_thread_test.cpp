@@ -1,0 +1,70 @@
+// The key side's thread: it installs the hooks and serves them, a probe its
+// keyboard hook sees is swallowed, and hooks that the system took away (the
+// test switch's way) are found and put in again.
+#include "win32/hooks/key_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace kovira::win32 {
+namespace {
+
+// Counts what the hook procedures hand over; swallows nothing.
+struct CountingEvents final : HookEvents {
+  std::atomic<int> keys{0};
+  bool OnTypingHookEvent(const KeyboardEvent&, HeldModifiers, std::uint32_t) override {
+    ++keys;
+    return false;
+  }
+  bool OnHotkeyWatchEvent(const KeyboardEvent&, HeldModifiers, std::uint32_t) override {
+    ++keys;
+    return false;
+  }
+  void OnLeftButton(int) override {}
+};
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > ms) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+TEST(KeyThread, PutsInTheHooksOnItsOwnThreadAndFindsThemAgainWhenLost) {
+  CountingEvents events;
+  std::atomic<int> reinstalled{0}, lost{0};
+  std::atomic<DWORD> installer{0};
+  KeyThread* self = nullptr;
+  KeyThread thread(
+      events,
+      [&] {
+        installer = GetCurrentThreadId();
+        self->Hooks()->InstallKeyboardHook();
+      },
+      [&](HookNews news, DWORD) {
+        if (news == HookNews::kReinstalled) ++reinstalled;
+        if (news == HookNews::kLostForTest) ++lost;
+      });
+  self = &thread;
+  thread.Wake();
+  ASSERT_TRUE(WaitFor([&] { return installer != 0; }, 5000));
+  EXPECT_NE(installer, GetCurrentThreadId()) << "the hooks go in on the key thread";
+
+  // With the hooks in place the quiet keys get probes, which the hook swallows:
+  // nothing is reinstalled.
+  Sleep(KeyThread::kQuietMs + KeyThread::kProbeAnswerMs + 2 * KeyThread::kWatchEveryMs);
+  EXPECT_EQ(reinstalled, 0);
+  EXPECT_EQ(events.keys, 0) << "probes never reach the key side";
+
+  thread.LoseHooksSilently();
+  ASSERT_TRUE(WaitFor([&] { return lost == 1; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return reinstalled == 1; },
+                      KeyThread::kQuietMs + KeyThread::kProbeAnswerMs + 4 * KeyThread::kWatchEveryMs));
+  thread.Stop();
+}
+
+}  // namespace
+}  // namespace kovira::win32
