@@ -433,7 +433,10 @@ TEST_F(TypingSessionTest, AKeyThatFailsIsReportedAfterItIsDone) {
   ChooseLfk(1);
   struct ThrowingScheme : LetterScheme {
     void TypeLetter(Engine&, char16_t) override { throw std::runtime_error("boom"); }
-  } thrower;
+  };
+  // Static: the engine still holds it when the program ends after the test
+  // (its hooks come out then, and the word ends with them).
+  static ThrowingScheme thrower;
   session().Keys().GetEngine().SetBuiltInScheme(&thrower);
   EXPECT_TRUE(Key('A'));
   EXPECT_FALSE(session().HandlingKey());
