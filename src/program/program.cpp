@@ -57,10 +57,12 @@ Program::Program(ProgramPlatform& platform)
                         [this](bool silenced) { session_->SilenceTyping(silenced); });
 }
 
-// The hooks come out before the session they call goes.
+// The key side's thread ends and takes its hooks out before the session they
+// call goes. Not through the session's published state: that reads the forms,
+// and a form asked for now would be made again (and read its files again).
 Program::~Program() {
   try {
-    session_->RemoveAllHooks();
+    platform_.Typing().DetachKeySide();
   } catch (...) {
   }
   converter::SetWordProcessWatch({});

@@ -18,7 +18,11 @@ namespace kovira::program::testing {
 class FakeTypingPlatform final : public shell::TypingPlatform {
  public:
   void AttachKeySide(shell::KeySide& keys) override { keySide = &keys; }
-  void DetachKeySide() override { keySide = nullptr; }
+  // The key side's hooks come out with it.
+  void DetachKeySide() override {
+    keySide = nullptr;
+    keyboard = mouse = hotkeyWatch = false;
+  }
   // The key side takes each state as soon as it is published (one thread here).
   void WakeKeySide() override {
     if (keySide) keySide->TakeState();
