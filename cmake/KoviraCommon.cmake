@@ -52,7 +52,15 @@ function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
-  add_test(NAME ${name} COMMAND ${name})
+  # Beside the x86-64 twin's tree (KOVIRA_WINE_UNITS_ONLY) the 32-bit tree's tests run
+  # emulated, named and labelled by their build.
+  set(test_name ${name})
+  set(labels wine)
+  if(KOVIRA_WINE_UNITS_ONLY)
+    set(test_name i686.${name})
+    set(labels wine i686)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name})
   # Windows tests make windows and take the focus: never beside a desktop scenario.
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK desktop)
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK desktop)
 endfunction()

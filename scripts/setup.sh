@@ -8,10 +8,13 @@ native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark
 fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils openbox)
+# Where the kernel runs no 32-bit code, the 32-bit programs run under Wine through qemu's
+# user-mode emulator (scripts/lib/wine32-route/); gcc-multilib is not needed for its shim.
+route32=(qemu-user)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
 release=(zip unzip)                          # scripts/package.sh and its test
 inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n
-packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}" "${release[@]}" "${inscript[@]}")
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${route32[@]}" "${extras[@]}" "${release[@]}" "${inscript[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -56,6 +56,27 @@ start_program() {
 
 probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
 
+# hook_probe ARGS...: kvprobe for the questions it asks inside the program through its
+# hook DLL (menus, layouts, timers): a DLL loads only into a process of its own bitness,
+# so these come from the program's own build (KV_PROGRAM_BIN: the 32-bit tree's bin
+# folder when the 32-bit program runs beside the x86-64 twin's helpers).
+hook_probe() {
+  "$KV_WINE" "${KV_PROGRAM_BIN:-$KV_BIN}/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
+}
+
+# pe_build EXE: which build a Windows program is, and how Wine runs it here.
+pe_build() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+  case "$machine:${KV_WINE32_ROUTE:-}" in
+    014c:qemu) echo "32-bit (i386), through qemu-i386" ;;
+    014c:*) echo "32-bit (i386)" ;;
+    8664:*) echo "x86-64 twin" ;;
+    *) echo "unknown build (PE machine '$machine')" ;;
+  esac
+}
+
 # wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
 # Polls: a search can fail for a moment while other windows come and go.
 # title_pattern PREFIX: a search pattern for window titles that begin with PREFIX as
