@@ -26,6 +26,24 @@ function(kovira_library name)
   target_link_libraries(${name} PUBLIC kovira_options)
 endfunction()
 
+# kovira_test_headers(program GTEST-TARGETS...): the test program compiles with one
+# precompiled header of GoogleTest and the standard headers the tests use most, made
+# once per tree (kovira_test_pch): parsing GoogleTest was a third of a test file's
+# compile time. A file compiled with other definitions parses the headers as before.
+function(kovira_test_headers program)
+  if(NOT TARGET kovira_test_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp "// the precompiled test headers' own unit\n")
+    add_library(kovira_test_pch STATIC ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp)
+    target_link_libraries(kovira_test_pch PRIVATE ${ARGN} kovira_options)
+    get_target_property(definitions ${program} COMPILE_DEFINITIONS)
+    if(definitions)
+      target_compile_definitions(kovira_test_pch PRIVATE ${definitions})
+    endif()
+    target_precompile_headers(kovira_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <map> <algorithm> <fstream>)
+  endif()
+  target_precompile_headers(${program} REUSE_FROM kovira_test_pch)
+endfunction()
+
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.
 function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -38,6 +56,7 @@ function(kovira_native_test name)
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
+  kovira_test_headers(${name} GTest::gtest)
   if(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
@@ -52,6 +71,7 @@ function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
+  kovira_test_headers(${name} gtest)
   # Beside the x86-64 twin's tree (KOVIRA_WINE_UNITS_ONLY) the 32-bit tree's tests run
   # emulated, named and labelled by their build.
   set(test_name ${name})
