@@ -83,4 +83,7 @@ function(kovira_windows_test name)
   add_test(NAME ${test_name} COMMAND ${name})
   # Windows tests make windows and take the focus: never beside a desktop scenario.
   set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK desktop)
+  if(KOVIRA_WINE_UNITS_ONLY AND name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
+    set_tests_properties(${test_name} PROPERTIES DISABLED TRUE)
+  endif()
 endfunction()

@@ -58,6 +58,21 @@ run_scenario() {
       "($program_bin) with the zip's data tree; the zip's 32-bit $program was checked but not run."
   elif [ "$route" = qemu ]; then
     echo "The scenario runs the zip's own 32-bit $program, unpacked, through qemu-i386."
+    # Emulated, the program keeps up with keys 40 ms apart (xdotool's usual pace, some
+    # 30 keys a second), not with xdotool's unpaced burst: after two or three lines of
+    # it Wine has no foreground window left and the keys go nowhere. The same 32-bit
+    # program run natively in the same kind of prefix, and the x86-64 twin, take the
+    # burst; so the stress is paced here, and only here.
+    export STRESS_DELAY="${STRESS_DELAY:-40}"
+    # Emulated, the converter's first conversion against the stand-in never ends: Wine
+    # reports "Unhandled exception 0x00000003 ... at address 00000001" and the progress
+    # stays at "Conversion in progress". The same 32-bit program run natively in the same
+    # kind of prefix against the same x86-64 stand-in passes, as does the all-32-bit run:
+    # an emulation fault, not the program's (README). KV_RUN_EMULATED_CONVERTER=1 runs it.
+    if [ "$name" = word_converter ] && [ "${KV_RUN_EMULATED_CONVERTER:-0}" != 1 ]; then
+      echo "SKIP [package_zip $name]: the converter against the stand-in does not finish under qemu-i386 (README)"
+      exit 77
+    fi
   else
     echo "The scenario runs the zip's own 32-bit $program, unpacked."
   fi
