@@ -64,6 +64,10 @@ run_scenario() {
     # program run natively in the same kind of prefix, and the x86-64 twin, take the
     # burst; so the stress is paced here, and only here.
     export STRESS_DELAY="${STRESS_DELAY:-40}"
+    # The main window took over 30 s to show with two emulated scenarios side by side on
+    # a busy machine (3 s alone on a quiet one): the waits for windows, texts, notes and
+    # the focus are four times as long (lib.sh, deadline).
+    export KV_DEADLINE_FACTOR="${KV_DEADLINE_FACTOR:-4}"
     # Emulated, the converter's first conversion against the stand-in never ends: Wine
     # reports "Unhandled exception 0x00000003 ... at address 00000001" and the progress
     # stays at "Conversion in progress". The same 32-bit program run natively in the same

@@ -161,7 +161,7 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
-  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
+  probe wait-contains "$NOTE_TITLE" "$1" "$(( $(deadline "${2:-10}") * 1000 ))" >/dev/null ||
     fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
 }
 
