@@ -66,6 +66,10 @@ run_scenario() {
     # so here, and only here, the stress types 40 ms a key (xdotool's usual pace) and
     # waits 2 s after each switch (README).
     export STRESS_DELAY="${STRESS_DELAY:-40}" STRESS_SWITCH_PAUSE="${STRESS_SWITCH_PAUSE:-2}"
+    # The lost foreground came in three of five runs of the hotkey scenarios with the
+    # x86-64 helpers (test target, probe) beside the emulated program, and in none of
+    # six with the helpers of the program's own build, emulated as well: so those.
+    KV_BIN="$program_bin"
     # The main window took over 30 s to show with two emulated scenarios side by side on
     # a busy machine (3 s alone on a quiet one): the waits for windows, texts, notes and
     # the focus are four times as long (lib.sh, deadline).
@@ -84,7 +88,7 @@ run_scenario() {
   fi
   [ -f "$program_bin/kvprobe.exe" ] || fail "no probe of the program's build at $program_bin (scripts/build.sh windows)"
   step "scenario $name in $dir"
-  KV_INSTALL_DIR="$dir" KV_ARTIFACTS="$work/artifacts-$name" KV_PROGRAM_BIN="$program_bin" KV_OWN_SESSION=1 \
+  KV_BIN="$KV_BIN" KV_INSTALL_DIR="$dir" KV_ARTIFACTS="$work/artifacts-$name" KV_PROGRAM_BIN="$program_bin" KV_OWN_SESSION=1 \
     bash "$here/scenarios/$name.sh" || fail "scenario $name failed with the unpacked program"
   echo "PASS [package_zip $name]: $(basename "$zip_path")"
 }
