@@ -31,6 +31,24 @@ function(kovira_library name)
   target_link_libraries(${name} PUBLIC kovira_options)
 endfunction()
 
+# kovira_test_headers(program GTEST-TARGETS...): the test program compiles with one
+# precompiled header of GoogleTest and the standard headers the tests use most, made
+# once per tree (kovira_test_pch): parsing GoogleTest was a third of a test file's
+# compile time. A file compiled with other definitions parses the headers as before.
+function(kovira_test_headers program)
+  if(NOT TARGET kovira_test_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp "// the precompiled test headers' own unit\n")
+    add_library(kovira_test_pch STATIC ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp)
+    target_link_libraries(kovira_test_pch PRIVATE ${ARGN} kovira_options)
+    get_target_property(definitions ${program} COMPILE_DEFINITIONS)
+    if(definitions)
+      target_compile_definitions(kovira_test_pch PRIVATE ${definitions})
+    endif()
+    target_precompile_headers(kovira_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <map> <algorithm> <fstream>)
+  endif()
+  target_precompile_headers(${program} REUSE_FROM kovira_test_pch)
+endfunction()
+
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.
 function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -43,6 +61,7 @@ function(kovira_native_test name)
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
+  kovira_test_headers(${name} GTest::gtest)
   if(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
@@ -67,7 +86,19 @@ function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
-  add_test(NAME ${name} COMMAND ${name})
+  kovira_test_headers(${name} gtest)
+  # Beside the x86-64 twin's tree (KOVIRA_WINE_UNITS_ONLY) the 32-bit tree's tests run
+  # emulated, named and labelled by their build.
+  set(test_name ${name})
+  set(labels wine)
+  if(KOVIRA_WINE_UNITS_ONLY)
+    set(test_name i686.${name})
+    set(labels wine i686)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name})
   # Windows tests make windows and take the focus: never beside a desktop scenario.
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK desktop)
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK desktop)
+  if(KOVIRA_WINE_UNITS_ONLY AND name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
+    set_tests_properties(${test_name} PROPERTIES DISABLED TRUE)
+  endif()
 endfunction()

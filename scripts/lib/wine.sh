@@ -3,7 +3,11 @@
 # stops only what it started.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ "$(kv_wine_bits)" = 32 ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
+# The prefix's kind follows the 32-bit route (kv_wine32_route): a 32-bit prefix where the
+# kernel runs 32-bit code, else a 64-bit one (WoW64 where qemu runs the 32-bit programs).
+KV_WINE32_ROUTE="$(kv_wine32_route)"
+export KV_WINE32_ROUTE
+if [ "$KV_WINE32_ROUTE" = native ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
 export KV_WINE="$KOVIRA_ROOT/scripts/kvwine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -167,11 +171,29 @@ kv_reg_multi_sz() {
 # kv_fonts_recipe: a short key of the font set-up above, which changes with it.
 kv_fonts_recipe() { { declare -f kv_prefix_fonts kv_reg_multi_sz; declare -p KV_SCRIPT_FONTS KV_LINKED_FACES; } | md5sum | cut -c1-8; }
 
+# kv_boot_prefix DIR: creates the Wine prefix DIR of this machine's kind. Where qemu runs
+# the 32-bit programs, the 64-bit side must find Wine's 32-bit builtin DLLs while the
+# prefix is made (WINEDLLPATH), or its syswow64 folder stays empty and no 32-bit program
+# starts in it (c0000135); it then holds both, and the x86-64 programs run in it as well.
+kv_boot_prefix() {
+  local prefix="$1"
+  if [ "$KV_WINE32_ROUTE" = qemu ]; then
+    [ -x "$(kv_wine32_route_dir)/lib/wine/wine64" ] \
+      || kv_die "wine prefix" "the 32-bit route's loader folder is not built (scripts/build.sh wine32-route)"
+    WINEPREFIX="$prefix" WINEDLLPATH=/usr/lib/i386-linux-gnu/wine "$KV_WINE" wineboot -i >/dev/null 2>&1 \
+      || kv_die "wine prefix" "wineboot -i failed for the WoW64 prefix $prefix"
+    [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] \
+      || kv_die "wine prefix" "the WoW64 prefix $prefix has no 32-bit system DLLs"
+  else
+    WINEPREFIX="$prefix" "$KV_WINE" wineboot -i >/dev/null 2>&1 || kv_die "wine prefix" "wineboot -i failed for $prefix"
+  fi
+}
+
 # kv_prepare_prefix DIR: makes DIR a ready Wine prefix (fonts linked, focus and sound settings).
 kv_prepare_prefix() {
   local prefix="$1"
   mkdir -p "$(dirname "$prefix")"
-  WINEPREFIX="$prefix" "$KV_WINE" wineboot -i >/dev/null 2>&1 || kv_die "wine prefix" "wineboot -i failed for $prefix"
+  kv_boot_prefix "$prefix"
   kv_prefix_fonts "$prefix"
   # The scenarios move the X focus themselves (xdotool windowfocus); Wine follows such a change
   # only with take-focus off (with it on, Wine waits for the window manager's WM_TAKE_FOCUS).
@@ -183,12 +205,16 @@ kv_prepare_prefix() {
   WINEPREFIX="$prefix" wineserver -w
 }
 
+# kv_prefix_kind: what the prefix holds besides WINEARCH: "wow64" where qemu runs the
+# 32-bit programs, else "plain".
+kv_prefix_kind() { if [ "$KV_WINE32_ROUTE" = qemu ]; then echo wow64; else echo plain; fi; }
+
 # kv_template_prefix: a prepared prefix cached per Wine version, made once.
 kv_template_prefix() {
   # Keyed by the recipe's own text too, so a changed recipe never meets an older cache.
   local recipe
-  recipe="$({ declare -f kv_prepare_prefix; kv_fonts_recipe; } | md5sum | cut -c1-8)"
-  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$recipe"
+  recipe="$({ declare -f kv_prepare_prefix kv_boot_prefix; kv_fonts_recipe; } | md5sum | cut -c1-8)"
+  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$(kv_prefix_kind)-$recipe"
   local template="$cache/prefix"
   mkdir -p "$cache"
   (
@@ -239,6 +265,7 @@ kv_start_wine_session() {
     echo "export WINEPREFIX=$WINEPREFIX"
     echo "export KV_WINE=$KV_WINE"
     echo "export WINEARCH=$WINEARCH WINEDEBUG=$WINEDEBUG WINEDLLOVERRIDES='$WINEDLLOVERRIDES' LANG=$LANG"
+    echo "export KV_WINE32_ROUTE=$KV_WINE32_ROUTE"
   } >"$dir/session.env"
   kv_log "wine: session ready (prefix $WINEPREFIX)"
 }

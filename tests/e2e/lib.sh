@@ -56,6 +56,32 @@ start_program() {
 
 probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
 
+# hook_probe ARGS...: kvprobe for the questions it asks inside the program through its
+# hook DLL (menus, layouts, timers): a DLL loads only into a process of its own bitness,
+# so these come from the program's own build (KV_PROGRAM_BIN: the 32-bit tree's bin
+# folder when the 32-bit program runs beside the x86-64 twin's helpers).
+hook_probe() {
+  "$KV_WINE" "${KV_PROGRAM_BIN:-$KV_BIN}/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
+}
+
+# pe_build EXE: which build a Windows program is, and how Wine runs it here.
+pe_build() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+  case "$machine:${KV_WINE32_ROUTE:-}" in
+    014c:qemu) echo "32-bit (i386), through qemu-i386" ;;
+    014c:*) echo "32-bit (i386)" ;;
+    8664:*) echo "x86-64 twin" ;;
+    *) echo "unknown build (PE machine '$machine')" ;;
+  esac
+}
+
+# deadline SECONDS: SECONDS times KV_DEADLINE_FACTOR (a whole number, 1 unless set): a
+# program emulated through qemu-i386 starts and answers some three times slower, more on
+# a busy machine, so its runs lengthen the waits (tests/e2e/package_zip.sh says by how much).
+deadline() { echo $(( $1 * ${KV_DEADLINE_FACTOR:-1} )); }
+
 # wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
 # Polls: a search can fail for a moment while other windows come and go.
 # title_pattern PREFIX: a search pattern for window titles that begin with PREFIX as
@@ -64,7 +90,8 @@ title_pattern() { printf '^%s' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&
 exact_title_pattern() { printf '%s$' "$(title_pattern "$1")"; }
 
 wait_window() {
-  local title="$1" secs="${2:-30}" id="" pattern deadline
+  local title="$1" secs id="" pattern deadline
+  secs=$(deadline "${2:-30}")
   pattern=$(exact_title_pattern "$title")
   deadline=$((SECONDS + secs))
   while [ $SECONDS -lt $deadline ]; do
@@ -90,7 +117,7 @@ wait_gone() {
 # foreground: Wine then sees no window in front, and focusing the same window again
 # sends no X event. So a retry first parks the X focus on the root window.
 focus_window() {
-  local id="$1" title="$2" tries deadline=$((SECONDS + 20))
+  local id="$1" title="$2" tries deadline=$((SECONDS + $(deadline 20)))
   until xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
     [ $SECONDS -ge $deadline ] && fail "window '$title' was not mapped within 20 s"
     sleep 0.05
@@ -146,7 +173,8 @@ win_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 # expect_text TITLE EXPECTED [SECONDS]: waits until the text equals EXPECTED (one
 # kvprobe polls inside Wine; a window that comes late is waited for too).
 expect_text() {
-  local title="$1" expected="$2" secs="${3:-10}" got="" file="$KV_TMP/expected.txt"
+  local title="$1" expected="$2" secs got="" file="$KV_TMP/expected.txt"
+  secs=$(deadline "${3:-10}")
   printf '%s' "$expected" >"$file"
   if got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")"; then return 0; fi
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
@@ -169,7 +197,9 @@ screenshot() {
 
 # wait_exit PID [SECONDS]: waits for a started program to end.
 wait_exit() {
-  local pid="$1" secs="${2:-20}" deadline=$((SECONDS + ${2:-20}))
+  local pid="$1" secs deadline
+  secs=$(deadline "${2:-20}")
+  deadline=$((SECONDS + secs))
   while kill -0 "$pid" 2>/dev/null; do
     [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s"
     sleep 0.1

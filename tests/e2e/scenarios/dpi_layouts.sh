@@ -34,7 +34,7 @@ set_dpi() {
 check_window() {
   local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
-  probe layout-check "$title" >"$report" || true
+  hook_probe layout-check "$title" >"$report" || true
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
   grep -E '^(OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
@@ -122,9 +122,9 @@ run_at() {
   # As on a move onto a screen of another DPI: the main window lays out again for
   # 144 dpi without restarting, and back for 96.
   if [ "$DPI" = 96 ]; then
-    step "main window: WM_DPICHANGED to 144 dpi: $(probe dpi-change "$MAIN_TITLE" 96 144)"
+    step "main window: WM_DPICHANGED to 144 dpi: $(hook_probe dpi-change "$MAIN_TITLE" 96 144)"
     check_window "$MAIN_TITLE" "main-moved-to-144" "$xid"
-    step "main window: WM_DPICHANGED back to 96 dpi: $(probe dpi-change "$MAIN_TITLE" 144 96)"
+    step "main window: WM_DPICHANGED back to 96 dpi: $(hook_probe dpi-change "$MAIN_TITLE" 144 96)"
     check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
   fi
 

@@ -62,6 +62,7 @@ settings_text() {
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
+  [ -n "${KV_BUILD_SAID:-}" ] || { step "program: $KV_INSTALL/Kovira++.exe, $(pe_build "$KV_INSTALL/Kovira++.exe")"; KV_BUILD_SAID=1; }
   (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira++.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
@@ -92,17 +93,17 @@ shown_window() {
 # captions joined by '|') by posting the item's own WM_COMMAND to the window, so it
 # does not matter which window Wine gives the keyboard focus.
 menu_command() {
-  probe menu-command "$MAIN_TITLE" "$1" >/dev/null || fail "could not choose the menu item '$1' of the main window"
+  hook_probe menu-command "$MAIN_TITLE" "$1" >/dev/null || fail "could not choose the menu item '$1' of the main window"
 }
 
 # menu_items: the main window's menu items, one "path<TAB>id<TAB>flags" line each.
-menu_items() { probe menu "$MAIN_TITLE"; }
+menu_items() { hook_probe menu "$MAIN_TITLE"; }
 
 # wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
 # (a caption that tells a state, such as "'Stop' Global Typing").
 wait_menu_item() {
   local items
-  items=$(probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
+  items=$(hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
   fail "no menu item '$1' within ${2:-10} s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
 }
 
@@ -160,7 +161,7 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
-  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
+  probe wait-contains "$NOTE_TITLE" "$1" "$(( $(deadline "${2:-10}") * 1000 ))" >/dev/null ||
     fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
 }
 
