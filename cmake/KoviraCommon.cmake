@@ -43,7 +43,9 @@ function(kovira_native_test name)
     add_test(NAME sanitize.${name} COMMAND ${name})
     set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
+    # A test case takes milliseconds, listing them a moment: the minutes are for a machine
+    # busy with other builds.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60)
   endif()
 endfunction()
 

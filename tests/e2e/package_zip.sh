@@ -40,7 +40,7 @@ expected="$(
   } | LC_ALL=C sort
 )"
 got="$(unzip -Z1 "$zip_path" | LC_ALL=C sort)"
-[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | head -20)"
+[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | sed -n 1,20p)"
 
 unpack() {
   rm -rf "$1"
@@ -53,7 +53,7 @@ unpack "$unpacked"
 step "the data tree is byte for byte data/Kuvo"
 src_files="$(cd "$root/data" && find Kuvo -type f | LC_ALL=C sort)"
 zip_files="$(cd "$unpacked" && find Kuvo -type f ! -path "$lister" | LC_ALL=C sort)"
-[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | head -20)"
+[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | sed -n 1,20p)"
 while IFS= read -r f; do
   cmp "$root/data/$f" "$unpacked/$f" >&2 || fail "$f differs from data/$f"
 done <<<"$src_files"
