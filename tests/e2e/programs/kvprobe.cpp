@@ -19,6 +19,8 @@
 //                                           with "at=LEFT,TOP,RIGHT,BOTTOM" on the screen among their flags)
 //   kvprobe menu-open                       exit 0 while a menu is open (a popup menu window shown)
 //   kvprobe wait-menu-open [MS]             wait until a menu is open
+//   kvprobe menu-mode TITLE                 exit 0 while the thread of window TITLE is in a menu's loop
+//                                           (a menu open, or its menu bar chosen from the keyboard)
 //   kvprobe post-click TITLE CLASS Y X...   posts a left click at each X,Y of the child of class
 //                                           CLASS (no activation: the foreground stays where it is)
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
@@ -377,6 +379,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (cmd == L"exists" && argc >= 3) return FindTopLevel(argv[2]) ? 0 : 1;
   if (cmd == L"menu-open") return AnyMenuOpen() ? 0 : 1;
+  if (cmd == L"menu-mode" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return Fail(L"no thread information", argv[2]);
+    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ? 0 : 1;
+  }
   if (cmd == L"wait-menu-open") {
     if (WaitUntil(DeadlineOf(argc, argv, 2), AnyMenuOpen)) return 0;
     return Fail(L"no menu open in time", L"");
