@@ -13,7 +13,7 @@ start_program kovira-formdemo.exe formdemo-state.txt formdemo-layout.txt
 pid=$LAST_PID
 deadline=$(kv_deadline 30)
 until [ -s "$layout" ]; do
-  [ $SECONDS -ge $deadline ] && fail "the demo wrote no layout within 30 s"
+  [ $SECONDS -ge $deadline ] && fail "the demo wrote no layout within $(kv_secs 30) s"
   sleep 0.2
 done
 title="$(sed -n 's/^title //p' "$layout" | tr -d '\r')"
@@ -70,7 +70,7 @@ expect_state() {
   local deadline=$(kv_deadline 10)
   while :; do
     if [ -s "$state" ] && grep -qxF "$1" <(tr -d '\r' <"$state"); then return 0; fi
-    [ $SECONDS -ge $deadline ] && fail "state has no line '$1': $(tr '\n' ';' <"$state" 2>/dev/null)"
+    [ $SECONDS -ge $deadline ] && fail "state has no line '$1' after $(kv_secs 10) s: $(tr '\n' ';' <"$state" 2>/dev/null)"
     sleep 0.2
   done
 }

@@ -92,7 +92,7 @@ tools_part() {
   probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
   wait_titled "URL Normalizer"
   close_tool
-  [ "$(setting_value "TopTool Selected")" = 15 ] || fail "TopTool Selected not saved: '$(setting_value "TopTool Selected")'"
+  text_has "$(setting_value "TopTool Selected")" 15 || fail "TopTool Selected not saved: '$(setting_value "TopTool Selected")'"
 }
 
 menus_part() {

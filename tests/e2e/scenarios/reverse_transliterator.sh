@@ -16,7 +16,7 @@ expect_output() {
   while :; do
     got="$(output_box || true)"
     [ "$got" = "$1" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "output box: '$got' (expected '$1')"
+    [ $SECONDS -ge $deadline ] && fail "output box after $(kv_secs 10) s: '$got' (expected '$1')"
     sleep 0.2
   done
 }

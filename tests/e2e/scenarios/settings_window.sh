@@ -23,7 +23,7 @@ run_demo() {
   DEMO_PID=$LAST_PID
   local deadline=$(kv_deadline 30)
   until [ -s "$state" ]; do
-    [ $SECONDS -ge $deadline ] && fail "the demo wrote no state within 30 s"
+    [ $SECONDS -ge $deadline ] && fail "the demo wrote no state within $(kv_secs 30) s"
     sleep 0.2
   done
   TITLE="$(sed -n 's/^title //p' "$state" | tr -d '\r')"
@@ -37,7 +37,7 @@ expect_state() {
   local deadline=$(kv_deadline ${2:-10})
   while :; do
     if [ -s "$state" ] && grep -qxF -- "$1" <(tr -d '\r' <"$state"); then return 0; fi
-    [ $SECONDS -ge $deadline ] && fail "state has no line '$1': $(grep '^choice' "$state" 2>/dev/null | tr '\n' ';')"
+    [ $SECONDS -ge $deadline ] && fail "state has no line '$1' after $(kv_secs ${2:-10}) s: $(grep '^choice' "$state" 2>/dev/null | tr '\n' ';')"
     sleep 0.2
   done
 }

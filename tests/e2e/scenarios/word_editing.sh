@@ -29,7 +29,7 @@ click_after_text() {
   # after the click.
   local deadline=$(kv_deadline 20)
   until [ "$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')" -ge $((calls + 16)) ]; do
-    [ $SECONDS -lt $deadline ] || fail "the caret context is not read after the click: $(kvword state)"
+    [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after the click: $(kvword state)"
     sleep 0.05
   done
 }
