@@ -118,7 +118,14 @@ wait_window() {
     id=$(first_window --name "$pattern") && { echo "$id"; return 0; }
     sleep 0.2
   done
-  fail "window '$title' did not appear within ${secs} s (shown: '$(shown_titles)')"
+  fail "window '$title' did not appear within ${secs} s (shown: '$(shown_titles)')$(program_box_text)"
+}
+
+# program_box_text: "; the box says: ..." when a message box of the program is up.
+program_box_text() {
+  local text
+  text="$(probe dialog-text "Kovira++" 2>/dev/null)" && [ -n "$text" ] && printf '; the box says: %s' "$(one_line "$text")"
+  return 0
 }
 
 # wait_gone TITLE [SECONDS]

@@ -167,6 +167,15 @@ close_kovira() {
 CLOSE_DIALOG_TITLE="Exit"
 NOTE_TITLE="Kovira++ Notification"
 
+# note_seconds N: the notes' time on the screen ("Note Seconds") for a scenario that must
+# see a note of N seconds on a quiet machine: scaled by KV_SLOW, within the setting's
+# choices (up to 10).
+note_seconds() {
+  local secs
+  secs=$(kv_secs "$1")
+  echo $((secs > 10 ? 10 : secs))
+}
+
 # note_text: the text of the program's note window (empty when there is none yet).
 note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 

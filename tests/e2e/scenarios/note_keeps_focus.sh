@@ -9,13 +9,13 @@ install_copy
 set_setting "CloseButton Click" 1
 set_setting "TrayNote OnHide" 1
 # A note's time on the screen is a time to see it in: it grows with the machine's load.
-note_seconds=$(kv_secs 3)
-set_setting "Note Seconds" "$note_seconds"
+note_secs=$(note_seconds 3)
+set_setting "Note Seconds" "$note_secs"
 set_setting "Notifier Sound" 2
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 
-step "the start-up note shows and closes itself after $note_seconds s"
+step "the start-up note shows and closes itself after $note_secs s"
 wait_shown "$NOTE_TITLE" 15
 screenshot "$(wait_window "$NOTE_TITLE")" startup_note
 wait_hidden "$NOTE_TITLE" 10
