@@ -261,12 +261,25 @@ wait_exit() {
   done
 }
 
+# session_processes: the processes this scenario started that still run, "name(state)"
+# each (what a wait for a program's window saw).
+session_processes() {
+  local pid stat list=""
+  for pid in $(kv_token_pids "${KV_REAP_TOKEN:-none}"); do
+    read -r stat <"/proc/$pid/stat" 2>/dev/null || continue
+    list+="$(cut -c1-15 <"/proc/$pid/comm")($(cut -d' ' -f1 <<<"${stat##*) }")) "
+  done
+  printf '%s' "$list"
+}
+
 TARGET_TITLE="Kovira Test Target"
 # start_target: starts the test target and focuses it; prints nothing, sets TARGET_XID.
 start_target() {
   start_program kvtarget.exe
   TARGET_PID=$LAST_PID
-  TARGET_XID=$(wait_window "$TARGET_TITLE")
+  TARGET_XID=$(wait_window "$TARGET_TITLE") ||
+    fail "the test target showed no window (its launcher $TARGET_PID:" \
+      "$(kill -0 "$TARGET_PID" 2>/dev/null && echo "still running" || echo "ended"); running: $(session_processes))"
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 
