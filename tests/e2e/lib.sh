@@ -8,7 +8,8 @@
 # Every wait's time is a quiet machine's, scaled by KV_SLOW (scripts/lib/common.sh):
 # the helpers here take seconds and scale them (kv_secs, kv_deadline), and kvprobe and
 # kvword scale the milliseconds they are given themselves.
-# Whatever way the scenario ends, a reaper (scripts/lib/reaper.sh) ends what it started.
+# Whatever way a scenario with a session of its own ends, a reaper (scripts/lib/reaper.sh)
+# ends what it started.
 set -euo pipefail
 
 : "${KV_BIN:?KV_BIN (the Windows bin folder) is not set; run scenarios through scripts/test.sh}"
@@ -18,9 +19,11 @@ source "$KV_ROOT/scripts/lib/reaper.sh"
 kv_slow >/dev/null
 export KV_SLOW
 KV_TMP="$(mktemp -d "${TMPDIR:-/tmp}/kovira-e2e-$(basename "$0" .sh).XXXXXX")"
-kv_start_reaper "$KV_TMP"
 KV_OWN_SESSION="${KV_OWN_SESSION:-0}"
 if [ "$KV_OWN_SESSION" = 1 ]; then
+  # A scenario in the session of scripts/test.sh leaves its processes to that one's
+  # reaper: Wine's own services it may have started serve the other tests too.
+  kv_start_reaper "$KV_TMP"
   source "$KV_ROOT/scripts/lib/wine.sh"
   trap 'kv_stop_wine_session; rm -rf "$KV_TMP"' EXIT
   kv_start_wine_session "$KV_TMP/session" >&2
