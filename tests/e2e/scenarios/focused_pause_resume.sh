@@ -40,7 +40,11 @@ start_target
 
 step "'Hook the Typing Window' ties typing to the target, where it converts"
 # The program learns which application was last in front from its main window's watch
-# timer: the option is clicked once that timer has run with the target in front.
+# timer, which takes an application only once its thread has a focused window: the
+# option is clicked once the target's text box has the focus and that timer has run.
+read -r tx ty tw th < <(window_box "$TARGET_XID")
+probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) 10000 ||
+  fail "the target's text box did not get the focus within $(kv_secs 10) s (Wine sees: '$(probe foreground || true)')"
 probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
 read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
 xdotool mousemove "$hook_x" "$hook_y" click 1
