@@ -67,7 +67,9 @@ function(kovira_native_test name)
     add_test(NAME sanitize.${name} COMMAND ${name})
     set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
+    # A test case takes milliseconds, listing them a moment: the minutes are for a machine
+    # busy with other builds.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60)
   endif()
 endfunction()
 
@@ -77,7 +79,7 @@ function(kovira_generated_files_test name generator)
   find_package(Python3 COMPONENTS Interpreter QUIET)
   if(Python3_Interpreter_FOUND)
     add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${generator} --check)
-    set_tests_properties(${name} PROPERTIES LABELS native)
+    set_tests_properties(${name} PROPERTIES LABELS native TIMEOUT 120)
   endif()
 endfunction()
 

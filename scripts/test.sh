@@ -29,6 +29,9 @@ subdirs("sanitize")
 subdirs("fuzz/fuzz")
 EOT
 
+# Whatever way this run ends (Ctrl+C, a kill), the session's display and wineserver end with it.
+source "$KOVIRA_ROOT/scripts/lib/reaper.sh"
+kv_start_reaper
 trap kv_stop_wine_session EXIT
 kv_start_wine_session "$KOVIRA_BUILD/wine-session"
 

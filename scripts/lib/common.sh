@@ -11,6 +11,21 @@ kv_die() {
   exit 1
 }
 
+# kv_slow: how many times longer than on a quiet machine a wait of the tests may last
+# (KV_SLOW, a whole number; unset: 2 plus the one-minute load average per core, so that a
+# machine loaded to twice its cores waits four times as long). Kept for the shell's life.
+kv_slow() {
+  if ! [[ "${KV_SLOW:-}" =~ ^[1-9][0-9]*$ ]]; then
+    local load cores
+    read -r load _ </proc/loadavg 2>/dev/null || load=0
+    cores=$(nproc 2>/dev/null || echo 1)
+    KV_SLOW=$((2 + ${load%%.*} / cores))
+  fi
+  echo "$KV_SLOW"
+}
+# kv_secs N: N seconds of a quiet machine, scaled by kv_slow.
+kv_secs() { echo $(($1 * $(kv_slow))); }
+
 # KOVIRA_JOBS caps the job count on a shared machine.
 kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 

@@ -28,9 +28,9 @@ kv_start_xvfb() {
   Xvfb -displayfd 9 -screen 0 "${KV_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$fifo" >/dev/null 2>&1 &
   KV_XVFB_PID=$!
   local num=""
-  read -r -t 20 num <"$fifo" || true
+  read -r -t "$(kv_secs 20)" num <"$fifo" || true
   rm -rf "$dir"
-  [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within 20 s"; }
+  [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
   export DISPLAY=":$num"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
   kv_start_wm
@@ -68,10 +68,10 @@ kv_start_wm() {
 # kv_wait_wm_ready: true once the window manager KV_WM_PID has announced itself on the
 # root window; false when it ended before.
 kv_wait_wm_ready() {
-  local deadline=$((SECONDS + 20))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
+  local deadline=$((SECONDS + $(kv_secs 20)))
+  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *'window id #'* ]]; do
     kill -0 "$KV_WM_PID" 2>/dev/null || { wait "$KV_WM_PID" 2>/dev/null || true; KV_WM_PID=""; return 1; }
-    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within 20 s"; }
+    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within $(kv_secs 20) s"; }
     sleep 0.05
   done
 }
@@ -259,7 +259,8 @@ kv_start_wine_session() {
   # The server keeps no pipe of the caller's open (ctest waits for the test's pipes).
   wineserver -p </dev/null >/dev/null 2>&1 || kv_die "wine" "wineserver did not start"
   KV_WINESERVER_STARTED=1
-  timeout 60 "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || kv_die "wine" "Wine does not start programs (warm-up failed)"
+  timeout "$(kv_secs 60)" "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 ||
+    kv_die "wine" "Wine does not start programs (the warm-up did not end well within $(kv_secs 60) s)"
   {
     echo "export DISPLAY=$DISPLAY"
     echo "export WINEPREFIX=$WINEPREFIX"

@@ -40,7 +40,7 @@ unpack() {
 # program's own build (KV_PROGRAM_BIN).
 run_scenario() {
   local name="$1" dir="$work/run-$1" zip_path route
-  zip_path="$(ls "$work"/dist/Kovira-*.zip 2>/dev/null | head -1)"
+  zip_path="$(compgen -G "$work/dist/Kovira-*.zip" | sed -n 1p || true)"
   [ -f "$zip_path" ] || fail "no zip in $work/dist (package.zip makes it)"
   route="$(kv_wine32_route)"
   unpack "$dir"
@@ -74,8 +74,9 @@ run_scenario() {
     KV_BIN="$program_bin"
     # The main window took over 30 s to show with two emulated scenarios side by side on
     # a busy machine (3 s alone on a quiet one): the waits for windows, texts, notes and
-    # the focus are four times as long (lib.sh, deadline).
-    export KV_DEADLINE_FACTOR="${KV_DEADLINE_FACTOR:-4}"
+    # the focus are four times as long as the machine's load alone asks (KV_SLOW).
+    KV_SLOW=$(( $(kv_slow) * ${KV_DEADLINE_FACTOR:-4} ))
+    export KV_SLOW
     # Emulated, the converter's first conversion against the stand-in never ends: Wine
     # reports "Unhandled exception 0x00000003 ... at address 00000001" and the progress
     # stays at "Conversion in progress". The same 32-bit program run natively in the same
@@ -118,7 +119,7 @@ expected="$(
   } | LC_ALL=C sort
 )"
 got="$(unzip -Z1 "$zip_path" | LC_ALL=C sort)"
-[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | head -20)"
+[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | sed -n 1,20p)"
 
 unpacked="$work/unpacked"
 unpack "$unpacked"
@@ -126,7 +127,7 @@ unpack "$unpacked"
 step "the data tree is byte for byte data/Kuvo"
 src_files="$(cd "$root/data" && find Kuvo -type f | LC_ALL=C sort)"
 zip_files="$(cd "$unpacked" && find Kuvo -type f ! -path "$lister" | LC_ALL=C sort)"
-[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | head -20)"
+[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | sed -n 1,20p)"
 while IFS= read -r f; do
   cmp "$root/data/$f" "$unpacked/$f" >&2 || fail "$f differs from data/$f"
 done <<<"$src_files"

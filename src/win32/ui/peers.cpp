@@ -430,21 +430,84 @@ void Win32FormPeer::SetToolTip(HWND control, const std::u16string& text) {
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+namespace {
+
+// The item's type, state and caption as a menu takes them.
+MENUITEMINFOW MenuItemLook(const ui::MenuItem& item) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  info.fType = item.IsSeparator() ? MFT_SEPARATOR : MFT_STRING;
+  if (item.RightJustified()) info.fType |= MFT_RIGHTJUSTIFY;
+  info.fState = (item.Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item.Checked() ? MFS_CHECKED : 0) |
+                (item.IsDefault() ? MFS_DEFAULT : 0);
+  info.dwTypeData = const_cast<wchar_t*>(Wide(item.Caption()));
+  return info;
+}
+
+// Gives the item ID of MENU the model's look where it differs; false when it did not.
+// Only what differs is touched: the menu open at that moment keeps its highlighted item.
+bool UpdateMenuItem(HMENU menu, UINT id, const ui::MenuItem& item) {
+  constexpr UINT kModelStates = MFS_DISABLED | MFS_CHECKED | MFS_DEFAULT;
+  constexpr UINT kModelTypes = MFT_SEPARATOR | MFT_RIGHTJUSTIFY;
+  wchar_t text[512] = {};
+  MENUITEMINFOW now{};
+  now.cbSize = sizeof(now);
+  now.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  now.dwTypeData = text;
+  now.cch = 511;
+  if (!GetMenuItemInfoW(menu, id, FALSE, &now)) return false;
+  MENUITEMINFOW want = MenuItemLook(item);
+  const bool same = (now.fState & kModelStates) == (want.fState & kModelStates) &&
+                    (now.fType & kModelTypes) == (want.fType & kModelTypes) &&
+                    std::wstring_view(text) == std::wstring_view(want.dwTypeData);
+  if (same) return false;
+  want.fState |= now.fState & ~kModelStates;
+  want.fType |= now.fType & ~(kModelTypes | MFT_STRING);
+  return SetMenuItemInfoW(menu, id, FALSE, &want) != FALSE;
+}
+
+}  // namespace
+
+void Win32FormPeer::AddMenuShape(const ui::MenuItem* parent, std::vector<MenuSlot>& shape) const {
+  for (const ui::MenuItem* item : form_.MenuItems()) {
+    if (item->Parent() != parent || !item->Visible()) continue;
+    const bool popup = !item->Children().empty();
+    shape.push_back(MenuSlot{item, parent, item->IsSeparator(), popup});
+    if (popup) AddMenuShape(item, shape);
+  }
+}
+
+std::vector<Win32FormPeer::MenuSlot> Win32FormPeer::MenuShape() const {
+  std::vector<MenuSlot> shape;
+  AddMenuShape(nullptr, shape);
+  return shape;
+}
+
+// A change that keeps the menu's shape (a caption, a tick: the main window's version
+// item changes its caption every few seconds) is made on the items in place. A new menu
+// bar would close the menu the user has open at that moment, or is opening.
+void Win32FormPeer::MenuChanged() {
+  if (!menu_ || MenuShape() != menuShape_) {
+    RebuildMenu();
+    return;
+  }
+  bool barChanged = false;
+  for (const auto& [id, item] : menuIds_) {
+    if (UpdateMenuItem(menu_, id, *item)) barChanged = barChanged || !item->Parent();
+  }
+  if (barChanged) DrawMenuBar(hwnd_);
+}
+
 void Win32FormPeer::AddMenuItems(HMENU menu, ui::MenuItem* parent) {
   for (ui::MenuItem* item : form_.MenuItems()) {
     if (item->Parent() != parent || !item->Visible()) continue;
     const auto children = item->Children();
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
-    info.fType = item->IsSeparator() ? MFT_SEPARATOR : MFT_STRING;
-    if (item->RightJustified()) info.fType |= MFT_RIGHTJUSTIFY;
-    info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
-                  (item->IsDefault() ? MFS_DEFAULT : 0);
+    MENUITEMINFOW info = MenuItemLook(*item);
+    info.fMask |= MIIM_ID;
     const UINT id = kFirstMenuId + static_cast<UINT>(menuIds_.size());
     menuIds_[id] = item;
     info.wID = id;
-    info.dwTypeData = const_cast<wchar_t*>(Wide(item->Caption()));
     if (!children.empty()) {
       HMENU sub = CreatePopupMenu();
       AddMenuItems(sub, item);
@@ -465,6 +528,7 @@ void Win32FormPeer::RebuildMenu() {
     menu_ = CreateMenu();
     AddMenuItems(menu_, nullptr);
   }
+  menuShape_ = MenuShape();
   SetMenu(hwnd_, menu_);
   if (old) DestroyMenu(old);
   DrawMenuBar(hwnd_);
@@ -558,7 +622,7 @@ void Win32FormPeer::ModelChanged(ui::Change what) {
       ApplyGeometry();
       break;
     case ui::Change::Items:
-      RebuildMenu();
+      MenuChanged();
       break;
     default: {
       if (form_.Icon() == ui::FormIcon::Main && !icon_) {

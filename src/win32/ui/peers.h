@@ -106,6 +106,18 @@ class Win32FormPeer : public ui::FormPeer {
 
  private:
   void CreateControls();
+  // One shown item of the menu in the order it is built: with its parent, and whether
+  // it is a separator or opens a submenu (what a change of the menu cannot make in place).
+  struct MenuSlot {
+    const ui::MenuItem* item;
+    const ui::MenuItem* parent;
+    bool separator;
+    bool popup;
+    bool operator==(const MenuSlot&) const = default;
+  };
+  std::vector<MenuSlot> MenuShape() const;
+  void AddMenuShape(const ui::MenuItem* parent, std::vector<MenuSlot>& shape) const;
+  void MenuChanged();
   void RebuildMenu();
   void AddMenuItems(HMENU menu, ui::MenuItem* parent);
   void ApplyGeometry();
@@ -121,6 +133,7 @@ class Win32FormPeer : public ui::FormPeer {
   HICON icon_ = nullptr;
   std::vector<std::unique_ptr<Win32ControlPeer>> controls_;
   std::map<UINT, ui::MenuItem*> menuIds_;
+  std::vector<MenuSlot> menuShape_;  // the shape menu_ was built with
   std::map<UINT_PTR, ui::Control*> timerIds_;
   int nextId_ = 1000;
   int dpi_ = SystemDpi();

@@ -58,7 +58,7 @@ expect_pictures() {
   case "$DPI" in 96 | 144 | 192) ;; *) made="made for [0-9]+ dpi resampled" ;; esac
   shift
   for resource in "$@"; do
-    line=$(grep -E "^PICTURE \"$resource\" .* $made" "$report" | head -1) ||
+    line=$(grep -m1 -E "^PICTURE \"$resource\" .* $made" "$report") ||
       fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
     step "$DPI dpi: $line"
   done

@@ -43,6 +43,39 @@ TEST_F(Peers, EveryControlHasAWindowAndTheFormIsHiddenUntilShown) {
   EXPECT_NE(GetMenu(reinterpret_cast<HWND>(form.Handle())), nullptr);
 }
 
+std::u16string MenuText(HMENU menu, UINT position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+  return std::u16string(reinterpret_cast<char16_t*>(text));
+}
+
+// A caption or a tick changes the item in its menu: a new menu bar would close the
+// menu the user has open (the main window's version item changes every few seconds).
+TEST_F(Peers, ACaptionOrTickChangesTheItemInTheMenuItIsIn) {
+  const HWND window = reinterpret_cast<HWND>(form.Handle());
+  const HMENU bar = GetMenu(window);
+  ASSERT_NE(bar, nullptr);
+  form.mnuFile.SetCaption(u"Fi&le");
+  form.mniFlag.SetChecked(true);
+  form.mniExit.SetCaption(u"Quit");
+  ASSERT_EQ(GetMenu(window), bar);
+  EXPECT_EQ(MenuText(bar, 0), u"Fi&le");
+  EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 1), 0, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 2), u"Quit");
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(GetSubMenu(bar, 1), 0), 0), 0);
+  EXPECT_FALSE(form.mniFlag.Checked()) << "the item's command still reaches its model";
+}
+
+// An item that turns into a separator changes the menu's shape: the menu is made anew.
+TEST_F(Peers, AnItemThatBecomesASeparatorGivesANewMenu) {
+  const HWND window = reinterpret_cast<HWND>(form.Handle());
+  form.mniSave.SetCaption(u"-");
+  const HMENU file = GetSubMenu(GetMenu(window), 0);
+  EXPECT_TRUE(GetMenuState(file, 0, MF_BYPOSITION) & MF_SEPARATOR);
+  form.mniSave.SetCaption(u"Save State");
+  EXPECT_EQ(MenuText(GetSubMenu(GetMenu(window), 0), 0), u"Save State");
+}
+
 TEST_F(Peers, CaptionCarriesTheVersionSuffix) {
   wchar_t text[256] = {};
   GetWindowTextW(reinterpret_cast<HWND>(form.Handle()), text, 256);
