@@ -87,7 +87,7 @@ for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozo
   fi
 done
 # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
-probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
+probe press "$MAIN_TITLE" "Top Tool" || fail "no top-tool button"
 wait_titled "URL Normalizer"
 close_tool
 grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
