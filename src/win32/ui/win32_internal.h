@@ -72,6 +72,9 @@ bool TypedCharSwallowed(const char* where, WPARAM& wp, Fn keyPress) noexcept {
   return wp == 0;
 }
 
+// True while a long operation shows the wait pointer (ui::WaitPointer).
+bool WaitPointerShown();
+
 // Loads the rich edit library once.
 bool EnsureRichEdit();
 

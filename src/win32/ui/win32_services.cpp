@@ -2,11 +2,13 @@
 // the installed fonts and the user's string order.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "shared/error_report.h"
 #include "shared/utf.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 #include "win32/shared/font_families.h"
 #include "win32/ui/win32_internal.h"
@@ -292,7 +294,45 @@ bool EnsureRichEdit() {
   return module != nullptr;
 }
 
+namespace {
+
+int g_waitPointers = 0;
+
+// The system's colours, and the wait pointer: shown at once, and kept by the forms'
+// windows while the mouse moves over them (WM_SETCURSOR asks WaitPointerShown).
+class Win32Desktop final : public ui::Desktop {
+ public:
+  ui::Colour SystemColourOf(ui::SystemColour role) const override {
+    return ui::Colour{static_cast<std::uint32_t>(GetSysColor(SystemColourIndex(role)))};
+  }
+  void SetWaitPointer(bool waiting) override {
+    g_waitPointers = waiting ? g_waitPointers + 1 : std::max(0, g_waitPointers - 1);
+    SetCursor(LoadCursorW(nullptr, g_waitPointers > 0 ? IDC_WAIT : IDC_ARROW));
+  }
+
+ private:
+  static int SystemColourIndex(ui::SystemColour role) {
+    switch (role) {
+      case ui::SystemColour::Highlight:
+        return COLOR_HIGHLIGHT;
+      case ui::SystemColour::HighlightText:
+        return COLOR_HIGHLIGHTTEXT;
+      case ui::SystemColour::ButtonFace:
+        return COLOR_BTNFACE;
+      case ui::SystemColour::WindowText:
+        break;
+    }
+    return COLOR_WINDOWTEXT;
+  }
+};
+
+}  // namespace
+
+bool WaitPointerShown() { return g_waitPointers > 0; }
+
 void InstallWin32UiServices() {
+  static Win32Desktop desktop;
+  Service<ui::Desktop>::Install(&desktop);
   static Win32ScreenMetrics screen;
   static Win32TextMeasurer measurer;
   static Win32WindowService windows;
