@@ -8,6 +8,7 @@
 #include "shared/exception_report.h"
 #include "shared/msgbox.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
@@ -24,7 +25,7 @@ constexpr const char16_t* kHeaders[kStylesCols] = {u"No.",       u"Font", u"Styl
 constexpr int kRefreshPanel = 3;  // the fourth panel, "REFRESH"
 constexpr int kGroupGuard = 1, kIndivGuard = 2;
 
-ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
+ui::Desktop& Desk() { return Service<ui::Desktop>::Get(); }
 
 void SetUpGrid(ui::Grid& grid) {
   grid.SetFixedRows(1);
@@ -329,11 +330,13 @@ void FontsAndStylesWindow::SetStatusPanels() {
     sbrInfo.SetPanelText(0, u"Total fonts = " + ui::NumberText(DataRows(groupedStylesGrid)));
     sbrInfo.SetPanelText(1, u"Fonts with multiple styles = " + ui::NumberText(multiStyleFontCount_));
     sbrInfo.SetPanelText(2, u"Total styles = " + ui::NumberText(DataRows(individualStylesGrid)));
-    sbrInfo.SetPanelText(3, u"REFRESH");
+    sbrInfo.SetPanelText(kRefreshPanel, u"REFRESH");
     sbrInfo.SetPanelText(4,
                          u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
                          u"folder have been provided above");
     for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
+    sbrInfo.SetPanelAlignment(kRefreshPanel, ui::TextAlign::Center);
+    sbrInfo.SetPanelBold(kRefreshPanel, true);
   } catch (...) {
     ReportCurrentException(u"styles-SetPnls");
   }

@@ -8,6 +8,7 @@
 #include "fonttools/styles_grid_rules.h"
 #include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_msgbox.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 
 namespace kovira::fonttools {
@@ -126,6 +127,14 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 2");
   EXPECT_EQ(form.sbrInfo.Panel(1).text, u"Fonts with multiple styles = 1");
   EXPECT_EQ(form.sbrInfo.Panel(2).text, u"Total styles = 3");
+  // Only the panel that acts stands out: bold and centred.
+  for (int i = 0; i < form.sbrInfo.PanelCount(); ++i) {
+    const ui::StatusPanel& panel = form.sbrInfo.Panel(i);
+    EXPECT_EQ(panel.bold, i == 3) << i;
+    EXPECT_EQ(panel.alignment, i == 3 ? ui::TextAlign::Center : ui::TextAlign::Left) << i;
+    EXPECT_EQ(panel.autoSize, 2) << i;
+  }
+  EXPECT_EQ(form.sbrInfo.Panel(3).text, u"REFRESH");
   EXPECT_TRUE(form.mnuGrouped.IsDefault());
   EXPECT_TRUE(form.mnuA0.RightJustified());
   form.SetStatusPanels();
@@ -245,7 +254,7 @@ struct StylesFixture {
   ScopedService<FontFolderSource> useFolder{folder};
   SlowMeasurer measurer;
   testing::FakeDesktop desktop;
-  ScopedService<ToolDesktop> useDesktop{desktop};
+  ScopedService<ui::Desktop> useDesktop{desktop};
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
   StylesFixture() {
