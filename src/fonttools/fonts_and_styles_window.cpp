@@ -399,9 +399,8 @@ void FontsAndStylesWindow::AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum) 
 }
 
 void FontsAndStylesWindow::FitRowHeights(ui::Grid& grid, int col) {
-  const int width = grid.ColWidth(col);
   for (int r = 1; r < grid.Rows(); ++r) {
-    grid.SetRowHeight(r, GridCellTextHeight(grid, grid.TextMatrix(r, col), width) + 200);
+    grid.SetRowHeight(r, GridCellTextHeight(grid, r, col, grid.TextMatrix(r, col)) + 200);
   }
 }
 

@@ -273,8 +273,12 @@ bool GridPeer::CellRect(int row, int col, RECT& r) const {
 GridPeer::CellParts GridPeer::PartsOf(int row, int col, const RECT& r) const {
   const ui::Grid& g = Grid();
   CellParts parts;
-  parts.text = r;
-  InflateRect(&parts.text, -Scaled(2), -Scaled(1));
+  // The model's padding, so that a text measured for the cell fits where it is drawn:
+  // the two sides together are the padding's pixels, whatever the rounding of each.
+  const int left = TextPixels(ui::Grid::kCellPaddingWidth / 2, true);
+  const int top = TextPixels(ui::Grid::kCellPaddingHeight / 2, false);
+  parts.text = RECT{r.left + left, r.top + top, r.right - (TextPixels(ui::Grid::kCellPaddingWidth, true) - left),
+                    r.bottom - (TextPixels(ui::Grid::kCellPaddingHeight, false) - top)};
   const ui::CellStyle& style = g.StyleAt(row, col);
   if (style.check != ui::CheckState::None) {
     const int size = std::min<int>(Scaled(13), r.bottom - r.top - 2);
