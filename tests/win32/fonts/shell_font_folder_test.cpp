@@ -44,17 +44,30 @@ struct Calls {
 Calls g_calls;
 
 // IUnknown for one interface chain, counted so that the test sees every object released.
-template <typename... Interfaces>
-class Counted : public Interfaces... {
+template <typename Interface>
+class Counted : public Interface {
  public:
   Counted() { ++g_calls.liveObjects; }
   virtual ~Counted() { --g_calls.liveObjects; }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, IID_IUnknown) || Answers(riid)) {
+      *out = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {
     const ULONG left = --refs_;
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  // Whether the object is the interface riid (besides IUnknown).
+  virtual bool Answers(REFIID riid) const = 0;
 
  private:
   ULONG refs_ = 1;
@@ -63,15 +76,7 @@ class Counted : public Interfaces... {
 class FakeStore final : public Counted<IPropertyStore> {
  public:
   explicit FakeStore(std::map<std::wstring, std::wstring> texts) : texts_(std::move(texts)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyStore)) {
-      *out = static_cast<IPropertyStore*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
+  bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IPropertyStore); }
   HRESULT STDMETHODCALLTYPE GetCount(DWORD* count) override {
     *count = static_cast<DWORD>(texts_.size());
     return S_OK;
@@ -93,15 +98,7 @@ class FakeStore final : public Counted<IPropertyStore> {
 class FakeDescription final : public Counted<IPropertyDescription> {
  public:
   explicit FakeDescription(const PROPERTYKEY& key) : key_(key) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyDescription)) {
-      *out = static_cast<IPropertyDescription*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
+  bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IPropertyDescription); }
   HRESULT STDMETHODCALLTYPE GetPropertyKey(PROPERTYKEY* key) override {
     *key = key_;
     return S_OK;
@@ -149,20 +146,20 @@ struct ItemSpec {
   bool noEnumerator = false;                   // a folder whose items cannot be listed
 };
 
+// A family folder with these styles.
+ItemSpec Folder(std::vector<ItemSpec> styles = {}) {
+  ItemSpec folder;
+  folder.folder = true;
+  folder.children = std::move(styles);
+  return folder;
+}
+
 class FakeItem;
 
 class FakeEnum final : public Counted<IEnumShellItems> {
  public:
   explicit FakeEnum(const std::vector<ItemSpec>& items) : items_(items) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumShellItems)) {
-      *out = static_cast<IEnumShellItems*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
+  bool Answers(REFIID riid) const override { return IsEqualIID(riid, IID_IEnumShellItems); }
   HRESULT STDMETHODCALLTYPE Next(ULONG count, IShellItem** out, ULONG* fetched) override;
   HRESULT STDMETHODCALLTYPE Skip(ULONG) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Reset() override { return E_NOTIMPL; }
@@ -176,15 +173,8 @@ class FakeEnum final : public Counted<IEnumShellItems> {
 class FakeItem final : public Counted<IShellItem2> {
  public:
   explicit FakeItem(const ItemSpec& spec) : spec_(spec) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IShellItem) ||
-        (IsEqualIID(riid, IID_IShellItem2) && !spec_.notItem2)) {
-      *out = static_cast<IShellItem2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+  bool Answers(REFIID riid) const override {
+    return IsEqualIID(riid, IID_IShellItem) || (IsEqualIID(riid, IID_IShellItem2) && !spec_.notItem2);
   }
   HRESULT STDMETHODCALLTYPE BindToHandler(IBindCtx*, REFGUID handler, REFIID riid, void** out) override {
     *out = nullptr;
@@ -245,7 +235,7 @@ HRESULT STDMETHODCALLTYPE FakeEnum::Next(ULONG count, IShellItem** out, ULONG* f
 // ---- the stand-in entry points, over the folder and the failures a test sets
 
 struct System {
-  ItemSpec fontsFolder{true};
+  ItemSpec fontsFolder = Folder();
   bool noFontsFolder = false;
   bool familyNameUnknown = false;
 };
@@ -332,10 +322,10 @@ class ShellFontFolderTest : public ::testing::Test {
 };
 
 TEST_F(ShellFontFolderTest, FilesAndFamiliesAreListedWithTheirDisplayTexts) {
-  ItemSpec family{true};
-  family.children = {FontFile(L"Noto Sans", L"Regular", L"C:\\NoSuchFolder\\NotoSans-Regular.ttf", L"120 KB"),
-                     FontFile(L"Noto Sans", L"Bold", L"C:\\NoSuchFolder\\NotoSans-Bold.ttf", L"124 KB"),
-                     FontFile(L"Noto Sans", L"Italic", L"C:\\NoSuchFolder\\NotoSans-Italic.ttf", L"1.2 MB")};
+  const ItemSpec family =
+      Folder({FontFile(L"Noto Sans", L"Regular", L"C:\\NoSuchFolder\\NotoSans-Regular.ttf", L"120 KB"),
+              FontFile(L"Noto Sans", L"Bold", L"C:\\NoSuchFolder\\NotoSans-Bold.ttf", L"124 KB"),
+              FontFile(L"Noto Sans", L"Italic", L"C:\\NoSuchFolder\\NotoSans-Italic.ttf", L"1.2 MB")});
   // The property system's display texts may carry direction marks; the listing drops
   // U+200E, U+200F, U+202A and U+202C and keeps other controls.
   g_system.fontsFolder.children = {
@@ -373,9 +363,9 @@ TEST_F(ShellFontFolderTest, WhatCannotBeHadLeavesEmptyTexts) {
   oldItem.notItem2 = true;
   ItemSpec partial = FontFile(L"C", L"Regular", L"C:\\NoSuchFolder\\c.ttf", L"1 KB");
   partial.texts.erase(L"System.Size");  // a value the store lacks cannot be formatted
-  ItemSpec unlisted{true};
-  unlisted.noEnumerator = true;  // a family whose styles cannot be listed
-  ItemSpec empty{true};          // a family without styles
+  ItemSpec unlisted = Folder();
+  unlisted.noEnumerator = true;      // a family whose styles cannot be listed
+  const ItemSpec empty = Folder();  // a family without styles
   g_system.fontsFolder.children = {noStore, oldItem, partial, unlisted, empty};
   int steps = 0;
   const auto items = WalkAll(10, steps);
