@@ -633,10 +633,10 @@ int wmain(int argc, wchar_t** argv) {
     if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
-    return report.find(L"\nOUTSIDE ") != std::wstring::npos || report.find(L"\nCLIPPED ") != std::wstring::npos ||
-                   report.find(L"\nNOTAMIL ") != std::wstring::npos
-               ? 1
-               : 0;
+    for (const wchar_t* finding : {L"\nOFFSCREEN ", L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL "}) {
+      if (report.find(finding) != std::wstring::npos) return 1;
+    }
+    return 0;
   }
   std::fwprintf(stderr, L"kvprobe: unknown command or missing arguments: %ls\n", cmd.c_str());
   return 2;
