@@ -1195,8 +1195,15 @@ int Grid::FindItem(std::u16string_view text, int startRow, int col, bool partial
 
 int Grid::CellTextWidth(int col) const { return std::max(1, ColWidth(col) - kCellPaddingWidth); }
 
+std::u16string_view Grid::DrawnText(std::u16string_view text) {
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n' || text.back() == u'\t')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 TextExtent Grid::MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const {
-  return Platform().measurer->Measure(text, CellFont(row, col), wrapped ? CellTextWidth(col) : 0);
+  return Platform().measurer->Measure(DrawnText(text), CellFont(row, col), wrapped ? CellTextWidth(col) : 0);
 }
 
 void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measureHidden) {

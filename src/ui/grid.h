@@ -162,6 +162,9 @@ class Grid : public Control {
   static constexpr int kCellPaddingHeight = 30;
   // The width (twips) a text has in a cell of the column.
   int CellTextWidth(int col) const;
+  // What of a cell's text is drawn: without the blanks and line breaks at its end,
+  // which show nothing (and would only make the drawing break its last word).
+  static std::u16string_view DrawnText(std::u16string_view text);
   // A text measured as the cell (row, col) draws it: in the cell's font and, when
   // wrapped, broken to the column's text width.
   TextExtent MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const;

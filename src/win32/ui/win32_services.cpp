@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -60,30 +61,48 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
   }
 };
 
-struct DcDeleter {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
+// How far the ink of a line's last letter reaches past its advance (an italic or an
+// "f" leans out), in pixels: a text is as wide as its ink, or its drawing is clipped.
+// A line ends at a line break, and a wrapped one also before a blank or after a hyphen.
+int RightOverhang(HDC dc, std::u16string_view text, bool wrapped) {
+  int most = 0;
+  const auto consider = [&](char16_t c) {
+    ABC abc{};
+    if (GetCharABCWidthsW(dc, c, c, &abc) && abc.abcC < 0) most = std::max(most, -abc.abcC);
+  };
+  for (const std::u16string_view line : ui::SplitLines(text)) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const bool last = i + 1 == line.size();
+      if (last || (wrapped && (line[i + 1] == u' ' || line[i] == u'-'))) consider(line[i]);
+    }
+  }
+  return most;
+}
 
+// Measures text as the screen draws it: the system's measure, widened by the ink of a
+// last letter that leans out past its advance.
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
-    HDC dc = dc_.get();
+    HDC dc = dc_.Get();
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
-    RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
+    const bool wrapped = wrapWidthTwips > 0;
+    RECT r{0, 0, wrapped ? ToPixelsX(wrapWidthTwips) : 0, 0};
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-    if (wrapWidthTwips > 0) flags |= DT_WORDBREAK;
+    if (wrapped) flags |= DT_WORDBREAK;
     std::u16string copy(text);
     if (copy.empty()) copy = u" ";
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
+    const int overhang = RightOverhang(dc, copy, wrapped);
     SelectObject(dc, old);
-    return ui::TextExtent{ToTwipsX(r.right - r.left), ToTwipsY(r.bottom - r.top)};
+    return ui::TextExtent{ToTwipsX(r.right - r.left + overhang), ToTwipsY(r.bottom - r.top)};
   }
 
  private:
   // Kept for the program's life: a grid fitting its columns measures every cell,
   // and a context per measurement would cost more than the text.
-  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc_{CreateCompatibleDC(nullptr)};
+  ScreenLikeDc dc_;
 };
 
 class Win32WindowService : public ui::WindowService {
@@ -292,6 +311,20 @@ void ReportCallbackFailure(const char* where) noexcept {
 bool EnsureRichEdit() {
   static HMODULE module = LoadLibraryW(L"Msftedit.dll");
   return module != nullptr;
+}
+
+ScreenLikeDc::ScreenLikeDc() {
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  bitmap_ = screen ? CreateCompatibleBitmap(screen, 1, 1) : nullptr;
+  if (screen) ReleaseDC(nullptr, screen);
+  if (dc_ && bitmap_) oldBitmap_ = SelectObject(dc_, bitmap_);
+}
+
+ScreenLikeDc::~ScreenLikeDc() {
+  if (dc_ && oldBitmap_) SelectObject(dc_, oldBitmap_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
 }
 
 namespace {

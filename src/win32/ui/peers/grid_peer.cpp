@@ -304,12 +304,11 @@ void GridPeer::UpdateTextScale() const {
   const int dpi = form_.Dpi();
   if (textScale_.dpi != dpi || textScale_.font != Grid().Font()) {
     const auto extent = [&](int atDpi) {
-      HDC dc = CreateCompatibleDC(nullptr);
-      HGDIOBJ old = SelectObject(dc, FontFor(Grid().Font(), atDpi));
+      const ScreenLikeDc dc;
+      HGDIOBJ old = SelectObject(dc.Get(), FontFor(Grid().Font(), atDpi));
       SIZE s{};
-      GetTextExtentPoint32W(dc, L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
-      SelectObject(dc, old);
-      DeleteDC(dc);
+      GetTextExtentPoint32W(dc.Get(), L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
+      SelectObject(dc.Get(), old);
       return s;
     };
     textScale_ = TextScale{dpi, Grid().Font(), extent(SystemDpi()), extent(dpi)};
@@ -370,7 +369,8 @@ void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected)
     HGDIOBJ oldFont = SelectObject(dc, CellFontAt(row, col, s));
     SetTextColor(dc, fore);
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &parts.text,
+    const std::u16string_view drawn = ui::Grid::DrawnText(s);
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(drawn.data()), static_cast<int>(drawn.size()), &parts.text,
               TextFlags(g.EffectiveAlignment(row, col), g.WordWrap()));
     SelectObject(dc, oldFont);
   }
