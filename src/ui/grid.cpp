@@ -1203,7 +1203,8 @@ std::u16string_view Grid::DrawnText(std::u16string_view text) {
 }
 
 TextExtent Grid::MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const {
-  return Platform().measurer->Measure(DrawnText(text), CellFont(row, col), wrapped ? CellTextWidth(col) : 0);
+  // The whole text: its trailing blanks, drawn as nothing, leave a little room to spare.
+  return Platform().measurer->Measure(text, CellFont(row, col), wrapped ? CellTextWidth(col) : 0);
 }
 
 void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measureHidden) {

@@ -166,7 +166,7 @@ class Grid : public Control {
   // which show nothing (and would only make the drawing break its last word).
   static std::u16string_view DrawnText(std::u16string_view text);
   // A text measured as the cell (row, col) draws it: in the cell's font and, when
-  // wrapped, broken to the column's text width.
+  // wrapped, broken to the column's text width (its trailing blanks count, as room to spare).
   TextExtent MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const;
   Colour EffectiveBackColor(int row, int col) const;
   Colour EffectiveForeColor(int row, int col) const;

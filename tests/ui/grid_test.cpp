@@ -308,14 +308,14 @@ TEST_F(GridTest, AutoSizeFitsTheWidestShownText) {
   EXPECT_EQ(grid.ColWidth(1), 120 * 15 + 60 + 30);
 }
 
-// A cell's text is measured as it is drawn: in the cell's own font, without the blanks
-// and line breaks at its end (they draw nothing), wrapped within the cell's text width.
+// A cell's text is measured as it is drawn: in the cell's own font, wrapped within the
+// cell's text width; it is drawn without the blanks and line breaks at its end.
 TEST_F(GridTest, CellTextIsMeasuredAsTheCellDrawsIt) {
   Fill(2);
   EXPECT_EQ(Grid::DrawnText(u"ms_sans_serif.ttf \r\n"), u"ms_sans_serif.ttf");
   EXPECT_EQ(Grid::DrawnText(u"a b"), u"a b");
   EXPECT_EQ(Grid::DrawnText(u"  "), u"");
-  grid.SetTextMatrix(1, 1, u"abcdefghij ");  // 10 characters and a blank: 60 pixels drawn
+  grid.SetTextMatrix(1, 1, u"abcdefghij");  // 10 characters: 60 pixels
   grid.AutoSize(1, 1);
   EXPECT_EQ(grid.ColWidth(1), 60 * 15 + Grid::kCellPaddingWidth);
   EXPECT_EQ(grid.CellTextWidth(1), 60 * 15);

@@ -41,23 +41,6 @@ inline int HeldShiftState() {
          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
-// A memory device context that measures text as the screen draws it: it holds a
-// colour bitmap, so glyphs are laid out smoothed as on a window (a bare memory context
-// is black and white, and its hinting lays the same text out narrower).
-class ScreenLikeDc {
- public:
-  ScreenLikeDc();
-  ~ScreenLikeDc();
-  ScreenLikeDc(const ScreenLikeDc&) = delete;
-  ScreenLikeDc& operator=(const ScreenLikeDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-};
-
 // Fonts made once per description and DPI and kept for the program's life.
 HFONT FontFor(const ui::FontSpec& font, int dpi = SystemDpi());
 

@@ -63,28 +63,27 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
 
 // How far the ink of a line's last letter reaches past its advance (an italic or an
 // "f" leans out), in pixels: a text is as wide as its ink, or its drawing is clipped.
-// A line ends at a line break, and a wrapped one also before a blank or after a hyphen.
-int RightOverhang(HDC dc, std::u16string_view text, bool wrapped) {
+int RightOverhang(HDC dc, std::u16string_view text) {
   int most = 0;
-  const auto consider = [&](char16_t c) {
-    ABC abc{};
-    if (GetCharABCWidthsW(dc, c, c, &abc) && abc.abcC < 0) most = std::max(most, -abc.abcC);
-  };
   for (const std::u16string_view line : ui::SplitLines(text)) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const bool last = i + 1 == line.size();
-      if (last || (wrapped && (line[i + 1] == u' ' || line[i] == u'-'))) consider(line[i]);
+    ABC abc{};
+    if (!line.empty() && GetCharABCWidthsW(dc, line.back(), line.back(), &abc) && abc.abcC < 0) {
+      most = std::max(most, -abc.abcC);
     }
   }
   return most;
 }
+
+struct DcDeleter {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
 
 // Measures text as the screen draws it: the system's measure, widened by the ink of a
 // last letter that leans out past its advance.
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
-    HDC dc = dc_.Get();
+    HDC dc = dc_.get();
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
     const bool wrapped = wrapWidthTwips > 0;
@@ -94,7 +93,7 @@ class Win32TextMeasurer : public ui::TextMeasurer {
     std::u16string copy(text);
     if (copy.empty()) copy = u" ";
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
-    const int overhang = RightOverhang(dc, copy, wrapped);
+    const int overhang = RightOverhang(dc, copy);
     SelectObject(dc, old);
     return ui::TextExtent{ToTwipsX(r.right - r.left + overhang), ToTwipsY(r.bottom - r.top)};
   }
@@ -102,7 +101,7 @@ class Win32TextMeasurer : public ui::TextMeasurer {
  private:
   // Kept for the program's life: a grid fitting its columns measures every cell,
   // and a context per measurement would cost more than the text.
-  ScreenLikeDc dc_;
+  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc_{CreateCompatibleDC(nullptr)};
 };
 
 class Win32WindowService : public ui::WindowService {
@@ -311,20 +310,6 @@ void ReportCallbackFailure(const char* where) noexcept {
 bool EnsureRichEdit() {
   static HMODULE module = LoadLibraryW(L"Msftedit.dll");
   return module != nullptr;
-}
-
-ScreenLikeDc::ScreenLikeDc() {
-  HDC screen = GetDC(nullptr);
-  dc_ = CreateCompatibleDC(screen);
-  bitmap_ = screen ? CreateCompatibleBitmap(screen, 1, 1) : nullptr;
-  if (screen) ReleaseDC(nullptr, screen);
-  if (dc_ && bitmap_) oldBitmap_ = SelectObject(dc_, bitmap_);
-}
-
-ScreenLikeDc::~ScreenLikeDc() {
-  if (dc_ && oldBitmap_) SelectObject(dc_, oldBitmap_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
 }
 
 namespace {

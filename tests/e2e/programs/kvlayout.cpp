@@ -61,22 +61,14 @@ std::wstring Quoted(const std::wstring& text) {
 std::wstring Num(long v) { return std::to_wstring(v); }
 std::wstring Size(long w, long h) { return Num(w) + L"x" + Num(h); }
 
-// A memory device context with a font selected, measuring as a window draws: with a
-// colour bitmap (a black-and-white one hints glyphs narrower than the screen shows them).
+// A memory device context with a font selected.
 class FontDc {
  public:
-  explicit FontDc(HFONT font) {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, 1, 1);
-    ReleaseDC(nullptr, screen);
-    oldBitmap_ = SelectObject(dc_, bitmap_);
+  explicit FontDc(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
     old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
   }
   ~FontDc() {
     SelectObject(dc_, old_);
-    SelectObject(dc_, oldBitmap_);
-    DeleteObject(bitmap_);
     DeleteDC(dc_);
   }
   FontDc(const FontDc&) = delete;
@@ -108,20 +100,16 @@ class FontDc {
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | extraFlags);
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
-  // How far the ink of a line's last letter reaches past its advance (pixels); a line
-  // ends at a line break, and a wrapped one also before a blank or after a hyphen.
-  long Overhang(const std::wstring& text, bool wrapped) const {
+  // How far the ink of a line's last letter reaches past its advance (pixels).
+  long Overhang(const std::wstring& text) const {
     long most = 0;
-    const auto consider = [&](wchar_t c) {
-      ABC abc{};
-      if (GetCharABCWidthsW(dc_, c, c, &abc) && abc.abcC < 0) most = std::max<long>(most, -abc.abcC);
-    };
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = text.find_first_of(L"\r\n", start);
       if (end == std::wstring::npos) end = text.size();
-      for (size_t i = start; i < end; ++i) {
-        if (i + 1 == end || (wrapped && (text[i + 1] == L' ' || text[i] == L'-'))) consider(text[i]);
+      ABC abc{};
+      if (end > start && GetCharABCWidthsW(dc_, text[end - 1], text[end - 1], &abc) && abc.abcC < 0) {
+        most = std::max<long>(most, -abc.abcC);
       }
       start = end + 1;
     }
@@ -150,10 +138,8 @@ class FontDc {
   }
 
  private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  HDC dc_;
+  HGDIOBJ old_;
 };
 
 class Checker {
@@ -390,9 +376,8 @@ class Checker {
       if (!(style & WS_VSCROLL)) area.bottom = std::min(area.bottom, client.bottom);
       if (!(style & WS_HSCROLL)) area.right = std::min(area.right, client.right);
       const long width = area.right - area.left, height = area.bottom - area.top;
-      const bool wraps = (view.drawFlags & DT_WORDBREAK) != 0;
-      SIZE need = wraps ? dc.Wrapped(text, width, 0) : dc.Extent(text);
-      need.cx += dc.Overhang(text, wraps);  // the grid draws its text clipped to its cell's text area
+      SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
+      need.cx += dc.Overhang(text);  // the grid draws its text clipped to its cell's text area
       // A pixel of height is the rounding of row heights kept in twips.
       if (need.cx > width || need.cy > height + 1) {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));

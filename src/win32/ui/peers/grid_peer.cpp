@@ -274,11 +274,12 @@ GridPeer::CellParts GridPeer::PartsOf(int row, int col, const RECT& r) const {
   const ui::Grid& g = Grid();
   CellParts parts;
   // The model's padding, so that a text measured for the cell fits where it is drawn:
-  // the two sides together are the padding's pixels, whatever the rounding of each.
-  const int left = TextPixels(ui::Grid::kCellPaddingWidth / 2, true);
-  const int top = TextPixels(ui::Grid::kCellPaddingHeight / 2, false);
-  parts.text = RECT{r.left + left, r.top + top, r.right - (TextPixels(ui::Grid::kCellPaddingWidth, true) - left),
-                    r.bottom - (TextPixels(ui::Grid::kCellPaddingHeight, false) - top)};
+  // the two sides together are the padding's pixels, whatever the rounding of each. In
+  // plain pixels: a column's text pixels (TextPixels) are never fewer than its text's.
+  const int left = PixelsX(ui::Grid::kCellPaddingWidth / 2);
+  const int top = PixelsY(ui::Grid::kCellPaddingHeight / 2);
+  parts.text = RECT{r.left + left, r.top + top, r.right - (PixelsX(ui::Grid::kCellPaddingWidth) - left),
+                    r.bottom - (PixelsY(ui::Grid::kCellPaddingHeight) - top)};
   const ui::CellStyle& style = g.StyleAt(row, col);
   if (style.check != ui::CheckState::None) {
     const int size = std::min<int>(Scaled(13), r.bottom - r.top - 2);
@@ -304,11 +305,12 @@ void GridPeer::UpdateTextScale() const {
   const int dpi = form_.Dpi();
   if (textScale_.dpi != dpi || textScale_.font != Grid().Font()) {
     const auto extent = [&](int atDpi) {
-      const ScreenLikeDc dc;
-      HGDIOBJ old = SelectObject(dc.Get(), FontFor(Grid().Font(), atDpi));
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = SelectObject(dc, FontFor(Grid().Font(), atDpi));
       SIZE s{};
-      GetTextExtentPoint32W(dc.Get(), L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
-      SelectObject(dc.Get(), old);
+      GetTextExtentPoint32W(dc, L"Abcdefghijklmnopqrstuvwxyz", 26, &s);
+      SelectObject(dc, old);
+      DeleteDC(dc);
       return s;
     };
     textScale_ = TextScale{dpi, Grid().Font(), extent(SystemDpi()), extent(dpi)};
