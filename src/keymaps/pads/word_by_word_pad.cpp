@@ -112,6 +112,9 @@ WordByWordPad::WordByWordPad() : Form(u"kvbest", u"Neo Transliteration") {
   // is continued on the other.
   rtbnw.onGotFocus.Connect([] { SetTypingOutput(kOutputSuppressed); });
   rtbnw.onLostFocus.Connect([] { SetTypingOutput(kOutputNormal); });
+  // A click in the box also takes the typing engine's output back (mode 2), should
+  // anything have given it back while the box kept the focus.
+  rtbnw.onClick.Connect([] { SetTypingOutput(kOutputSuppressed); });
   rtbnw.onKeyPress.Connect([this](char16_t& key) { ConvertWordBeforeCaret(key); });
 }
 

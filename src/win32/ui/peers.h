@@ -44,6 +44,8 @@ class Win32ControlPeer : public ui::ControlPeer {
   virtual void DpiChanged();
   // The form's window was shown or hidden.
   virtual void FormVisibilityChanged() {}
+  // The form's content scrolled: the window goes to its place again.
+  void Reposition();
 
   // The pixels of twips at the form's DPI.
   int PixelsX(int twips) const;
@@ -103,6 +105,11 @@ class Win32FormPeer : public ui::FormPeer {
   void TimerChanged(ui::Control& timer);
   // The absolute client position of a control, from its container chain (twips).
   POINT ClientOrigin(const ui::Control& control) const;
+  // How far the form's content is scrolled (pixels): a window too big for its screen
+  // is made to fit and scrolls what it holds.
+  POINT ScrollOffset() const { return scroll_; }
+  // A control moved or changed size: the scroll range follows (once, on the next turn).
+  void ContentMoved();
 
  private:
   void CreateControls();
@@ -125,6 +132,13 @@ class Win32FormPeer : public ui::FormPeer {
   Win32ControlPeer* PeerOf(HWND child) const;
   void ReportSize();
   void OnDpiChanged(int dpi, const RECT& suggested);
+  void FitToWorkArea();
+  void UpdateScrollBars();
+  void ScrollTo(int x, int y);
+  void OnScroll(int bar, WORD request);
+  // The size of what the controls cover, from the client's top-left corner unscrolled.
+  SIZE ContentSize() const;
+  int StatusBarHeight() const;
 
   ui::Form& form_;
   HWND hwnd_ = nullptr;
@@ -139,6 +153,10 @@ class Win32FormPeer : public ui::FormPeer {
   int dpi_ = SystemDpi();
   bool applyingGeometry_ = false;
   bool shownOnce_ = false;
+  POINT scroll_{0, 0};
+  bool scrollUpdatePosted_ = false;
+  bool updatingScroll_ = false;
+  bool scrolling_ = false;
 };
 
 }  // namespace kovira::win32

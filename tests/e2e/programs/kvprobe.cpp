@@ -670,7 +670,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
-    for (const wchar_t* finding : {L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
+    for (const wchar_t* finding : {L"\nOFFSCREEN ", L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
       if (report.find(finding) != std::wstring::npos) return 1;
     }
     return 0;

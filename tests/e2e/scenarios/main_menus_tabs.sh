@@ -89,7 +89,7 @@ tools_part() {
     fi
   done
   # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
-  probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
+  probe press "$MAIN_TITLE" "Top Tool" || fail "no top-tool button"
   wait_titled "URL Normalizer"
   close_tool
   text_has "$(setting_value "TopTool Selected")" 15 || fail "TopTool Selected not saved: '$(setting_value "TopTool Selected")'"
