@@ -13,6 +13,11 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.rc.in ${CMAKE_BINARY_DIR}/g
 option(KOVIRA_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" ON)
 target_compile_options(kovira_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                                                 $<$<BOOL:${KOVIRA_WARNINGS_AS_ERRORS}>:-Werror>)
+# With the standard headers precompiled (kovira_test_headers), GCC 12 no longer takes the
+# string copies it inlines from them for system code and reports its libstdc++'s known
+# false positives (bounds and overflow of std::basic_string's own memcpy) in the tests.
+target_compile_options(kovira_options INTERFACE
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:KOVIRA_PRECOMPILED_TESTS>>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-restrict>")
 target_include_directories(kovira_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 
 if(KOVIRA_WINDOWS)
@@ -47,6 +52,7 @@ function(kovira_test_headers program)
     target_precompile_headers(kovira_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <map> <algorithm> <fstream>)
   endif()
   target_precompile_headers(${program} REUSE_FROM kovira_test_pch)
+  set_target_properties(kovira_test_pch ${program} PROPERTIES KOVIRA_PRECOMPILED_TESTS ON)
 endfunction()
 
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.
