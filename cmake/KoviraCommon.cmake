@@ -13,6 +13,11 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.rc.in ${CMAKE_BINARY_DIR}/g
 option(KOVIRA_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" ON)
 target_compile_options(kovira_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                                                 $<$<BOOL:${KOVIRA_WARNINGS_AS_ERRORS}>:-Werror>)
+# With the standard headers precompiled (kovira_test_headers), GCC 12 no longer takes the
+# string copies it inlines from them for system code and reports its libstdc++'s known
+# false positives (bounds and overflow of std::basic_string's own memcpy) in the tests.
+target_compile_options(kovira_options INTERFACE
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:KOVIRA_PRECOMPILED_TESTS>>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-restrict>")
 target_include_directories(kovira_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 
 if(KOVIRA_WINDOWS)
@@ -31,6 +36,25 @@ function(kovira_library name)
   target_link_libraries(${name} PUBLIC kovira_options)
 endfunction()
 
+# kovira_test_headers(program GTEST-TARGETS...): the test program compiles with one
+# precompiled header of GoogleTest and the standard headers the tests use most, made
+# once per tree (kovira_test_pch): parsing GoogleTest was a third of a test file's
+# compile time. A file compiled with other definitions parses the headers as before.
+function(kovira_test_headers program)
+  if(NOT TARGET kovira_test_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp "// the precompiled test headers' own unit\n")
+    add_library(kovira_test_pch STATIC ${CMAKE_BINARY_DIR}/generated/kovira_test_pch.cpp)
+    target_link_libraries(kovira_test_pch PRIVATE ${ARGN} kovira_options)
+    get_target_property(definitions ${program} COMPILE_DEFINITIONS)
+    if(definitions)
+      target_compile_definitions(kovira_test_pch PRIVATE ${definitions})
+    endif()
+    target_precompile_headers(kovira_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <map> <algorithm> <fstream>)
+  endif()
+  target_precompile_headers(${program} REUSE_FROM kovira_test_pch)
+  set_target_properties(kovira_test_pch ${program} PROPERTIES KOVIRA_PRECOMPILED_TESTS ON)
+endfunction()
+
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.
 function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -43,12 +67,15 @@ function(kovira_native_test name)
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
+  kovira_test_headers(${name} GTest::gtest)
   if(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
     set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS native)
+    # A test case takes milliseconds, listing them a moment: the minutes are for a machine
+    # busy with other builds.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60)
   endif()
 endfunction()
 
@@ -58,7 +85,7 @@ function(kovira_generated_files_test name generator)
   find_package(Python3 COMPONENTS Interpreter QUIET)
   if(Python3_Interpreter_FOUND)
     add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${generator} --check)
-    set_tests_properties(${name} PROPERTIES LABELS native)
+    set_tests_properties(${name} PROPERTIES LABELS native TIMEOUT 120)
   endif()
 endfunction()
 
@@ -67,7 +94,19 @@ function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
-  add_test(NAME ${name} COMMAND ${name})
+  kovira_test_headers(${name} gtest)
+  # Beside the x86-64 twin's tree (KOVIRA_WINE_UNITS_ONLY) the 32-bit tree's tests run
+  # emulated, named and labelled by their build.
+  set(test_name ${name})
+  set(labels wine)
+  if(KOVIRA_WINE_UNITS_ONLY)
+    set(test_name i686.${name})
+    set(labels wine i686)
+  endif()
+  add_test(NAME ${test_name} COMMAND ${name})
   # Windows tests make windows and take the focus: never beside a desktop scenario.
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK desktop)
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK desktop)
+  if(KOVIRA_WINE_UNITS_ONLY AND name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
+    set_tests_properties(${test_name} PROPERTIES DISABLED TRUE)
+  endif()
 endfunction()

@@ -29,45 +29,89 @@ build_native() {
   cmake --build "$KOVIRA_BUILD/native" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: native" "compilation failed"
 }
 
-# build_cross TREE TOOLCHAIN [TARGET...]: a Windows tree, or only these targets of it.
+# build_cross TREE TOOLCHAIN [-DKOVIRA_WINE_UNITS_ONLY=ON] [-- TARGET...]: a Windows
+# tree, or only these targets of it. The tree's kind is set at each configure, so that
+# a tree follows the machine it is built on.
 build_cross() {
-  local tree="$1" toolchain="$2"
+  local tree="$1" toolchain="$2" units_only=OFF targets=()
   shift 2
+  if [ "${1:-}" = -DKOVIRA_WINE_UNITS_ONLY=ON ]; then units_only=ON; shift; fi
+  [ "${1:-}" = -- ] && shift
+  [ $# -gt 0 ] && targets=(--target "$@")
   cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
-    -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" >/dev/null \
+    -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
-  local targets=()
-  [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
 }
 
 build_windows() {
-  if [ "$(kv_wine_bits)" = 64 ]; then
-    kv_log "build: this machine runs only 64-bit code; the 32-bit tree builds the shipped program only," \
-      "the x86-64 tree the program and the Wine tests"
-    build_cross windows toolchain-mingw-i686.cmake "${program_targets[@]}"
-    build_cross windows64 toolchain-mingw-x86_64.cmake
-  else
-    build_cross windows toolchain-mingw-i686.cmake
-  fi
+  case "$(kv_wine32_route)" in
+    native) build_cross windows toolchain-mingw-i686.cmake ;;
+    qemu)
+      kv_log "build: this machine runs 32-bit code only through qemu-i386; the x86-64 tree builds the program" \
+        "and the Wine tests, the 32-bit tree the shipped program, the scenarios' helpers and its Wine unit tests"
+      build_wine32_route
+      build_cross windows toolchain-mingw-i686.cmake -DKOVIRA_WINE_UNITS_ONLY=ON
+      build_cross windows64 toolchain-mingw-x86_64.cmake
+      ;;
+    *)
+      kv_log "build: this machine runs only 64-bit code; the 32-bit tree builds the shipped program only," \
+        "the x86-64 tree the program and the Wine tests"
+      build_cross windows toolchain-mingw-i686.cmake -- "${program_targets[@]}"
+      build_cross windows64 toolchain-mingw-x86_64.cmake
+      ;;
+  esac
 }
 
 # build_program: what running the program needs, in the tree Wine runs here.
 build_program() {
   build_native "${host_tools[@]}"
-  if [ "$(kv_wine_bits)" = 64 ]; then
-    kv_log "build: this machine runs only 64-bit code; building the program's x86-64 twin"
-    build_cross windows64 toolchain-mingw-x86_64.cmake "${program_targets[@]}"
-  else
-    build_cross windows toolchain-mingw-i686.cmake "${program_targets[@]}"
-  fi
+  case "$(kv_wine32_route)" in
+    native) build_cross windows toolchain-mingw-i686.cmake -- "${program_targets[@]}" ;;
+    qemu)
+      kv_log "build: this machine runs 32-bit code through qemu-i386; building the 32-bit program and its loader folder"
+      build_wine32_route
+      build_cross windows toolchain-mingw-i686.cmake -- "${program_targets[@]}"
+      ;;
+    *)
+      kv_log "build: this machine runs only 64-bit code; building the program's x86-64 twin"
+      build_cross windows64 toolchain-mingw-x86_64.cmake -- "${program_targets[@]}"
+      ;;
+  esac
 }
 
 # build_package: the shipped 32-bit program, whatever Wine runs here.
 build_package() {
   build_native "${host_tools[@]}"
-  build_cross windows toolchain-mingw-i686.cmake "${program_targets[@]}"
+  build_cross windows toolchain-mingw-i686.cmake -- "${program_targets[@]}"
+}
+
+# build_wine32_route: where the kernel runs no 32-bit code, the loader folder through which
+# Wine runs 32-bit programs under qemu-i386 ($KOVIRA_BUILD/wine32-route, see
+# tools/wine32_route): lib/wine/ holds copies of Wine's two loaders (Wine's 64-bit loader
+# looks for the 32-bit one, "wine", in its own folder, and finds its libraries relative to
+# its real path), the wrapper named wine that runs the 32-bit one (wine32) through qemu,
+# and wineserver; lib/ and share/ lead to the system's folders; kvmapfix.so is the
+# mapping fix preloaded into the emulated loader.
+build_wine32_route() {
+  local src="$KOVIRA_ROOT/tools/wine32_route" dest="$KOVIRA_BUILD/wine32-route" qemu
+  qemu="$(command -v qemu-i386)" || kv_die "build: wine32-route" "qemu-i386 is not installed (run scripts/setup.sh)"
+  [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
+  mkdir -p "$dest/lib/wine"
+  gcc -m32 -O2 -fPIC -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvmapfix.so" \
+    "$src/map_fixed_noreplace.c" /lib/i386-linux-gnu/libc.so.6 \
+    || kv_die "build: wine32-route" "the mapping fix did not build"
+  cp -f /usr/lib/wine/wine64 "$dest/lib/wine/wine64"
+  cp -f /usr/lib/wine/wine "$dest/lib/wine/wine32"
+  ln -sfn /usr/lib/wine/wineserver "$dest/lib/wine/wineserver"
+  ln -sfn /usr/lib/x86_64-linux-gnu "$dest/lib/x86_64-linux-gnu"
+  ln -sfn /usr/lib/i386-linux-gnu "$dest/lib/i386-linux-gnu"
+  ln -sfn /usr/share "$dest/share"
+  sed -e "s|@QEMU@|$qemu|" -e "s|@SHIM@|$dest/lib/kvmapfix.so|" -e "s|@LOADER32@|$dest/lib/wine/wine32|" \
+    "$src/wine32_via_qemu.sh.in" >"$dest/lib/wine/wine.new"
+  chmod +x "$dest/lib/wine/wine.new"
+  mv -f "$dest/lib/wine/wine.new" "$dest/lib/wine/wine"
 }
 
 # The sanitizer trees build with -O1 and line tables only: half the compile time
@@ -89,11 +133,13 @@ build_fuzz() {
 }
 
 case "$what" in
+  wine32-route) build_wine32_route ;;
   native) build_native ;;
   windows) build_native; build_windows ;;  # the Windows tree runs tools of the native tree
   sanitize) build_sanitize ;;
   fuzz) build_fuzz ;;
-  all) build_native; build_windows; build_sanitize; build_fuzz ;;
+  # The tests need of the native tree its test programs and tools, not its benchmarks.
+  all) build_native tests/all tools/all; build_windows; build_sanitize; build_fuzz ;;
   program) build_program ;;
   package) build_package ;;
   *) kv_die "build" "unknown target '$what' (native, windows, sanitize, fuzz, all, program or package)" ;;

@@ -8,6 +8,9 @@ native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark
 fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils openbox)
+# Where the kernel runs no 32-bit code, the 32-bit programs run under Wine through qemu's
+# user-mode emulator (scripts/lib/wine32-route/); gcc-multilib is not needed for its shim.
+route32=(qemu-user)
 extras=(fonts-lohit-taml fonts-samyak-taml fonts-taml-tscu fonts-taml-tamu imagemagick)
 # A font for each script the program types (Wine's prefix links them; scripts/lib/wine.sh),
 # a Tamil font with Latin letters (Meera Inimai), Liberation for the common Windows faces'
@@ -16,7 +19,7 @@ script_fonts=(fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-gujr fonts-l
   fonts-lohit-mlym fonts-lohit-orya fonts-lohit-telu fonts-meera-inimai fonts-liberation fonts-symbola)
 release=(zip unzip)                          # scripts/package.sh and its test
 inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n
-packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${extras[@]}" "${script_fonts[@]}" "${release[@]}" "${inscript[@]}")
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${route32[@]}" "${extras[@]}" "${script_fonts[@]}" "${release[@]}" "${inscript[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,13 +32,38 @@ fi
 
 kv_log "setup: installing ${missing[*]}"
 [ "$(id -u)" -eq 0 ] || kv_die "setup" "packages are missing (${missing[*]}); run this as root"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386 || kv_die "setup: i386 architecture" "dpkg --add-architecture i386 failed"
+
+# Another install may be running (the machine's own updates, another build's set-up):
+# the package manager's commands wait for its lock, up to KOVIRA_APT_WAIT seconds.
+apt_wait="${KOVIRA_APT_WAIT:-600}"
+apt_log=/tmp/kovira-apt.log
+# with_lock STEP COMMAND...: runs COMMAND (its output into apt_log); while it fails
+# because another process holds the package manager's lock, says so and tries again.
+with_lock() {
+  local step="$1" deadline=$((SECONDS + apt_wait)) said=""
+  shift
+  until "$@" >"$apt_log" 2>&1; do
+    if ! grep -qiE 'could not get lock|unable to acquire the dpkg|another process using it|database is locked' "$apt_log"; then
+      tail -20 "$apt_log" >&2
+      kv_die "setup: $step" "$* failed (log: $apt_log)"
+    fi
+    [ $SECONDS -lt $deadline ] ||
+      kv_die "setup: $step" "another install held the package manager's lock for $apt_wait s (KOVIRA_APT_WAIT)"
+    if [ -z "$said" ]; then
+      kv_log "setup: another install is running ($(grep -iE -m1 'lock' "$apt_log")); waiting for it, up to $apt_wait s"
+      said=1
+    fi
+    sleep 5
+  done
+}
+
+if ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
+  with_lock "i386 architecture" dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq || kv_die "setup: apt-get update" "the package lists could not be fetched"
-apt-get install -y -qq "${missing[@]}" >/tmp/kovira-apt.log 2>&1 \
-  || { tail -20 /tmp/kovira-apt.log >&2; kv_die "setup: apt-get install" "could not install ${missing[*]} (log: /tmp/kovira-apt.log)"; }
+lock_wait=(-o "DPkg::Lock::Timeout=$apt_wait")
+with_lock "apt-get update" apt-get "${lock_wait[@]}" update -qq
+with_lock "apt-get install" apt-get "${lock_wait[@]}" install -y -qq "${missing[@]}"
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || kv_die "setup: check" "package $p is still not installed"
 done

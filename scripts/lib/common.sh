@@ -11,17 +11,52 @@ kv_die() {
   exit 1
 }
 
+# kv_slow: how many times longer than on a quiet machine a wait of the tests may last
+# (KV_SLOW, a whole number; unset: 2 plus the one-minute load average per core, so that a
+# machine loaded to twice its cores waits four times as long). Kept for the shell's life.
+kv_slow() {
+  if ! [[ "${KV_SLOW:-}" =~ ^[1-9][0-9]*$ ]]; then
+    local load cores
+    read -r load _ </proc/loadavg 2>/dev/null || load=0
+    cores=$(nproc 2>/dev/null || echo 1)
+    KV_SLOW=$((2 + ${load%%.*} / cores))
+  fi
+  echo "$KV_SLOW"
+}
+# kv_secs N: N seconds of a quiet machine, scaled by kv_slow.
+kv_secs() { echo $(($1 * $(kv_slow))); }
+
 # KOVIRA_JOBS caps the job count on a shared machine.
 kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
-# Which Windows build Wine runs here: "32" where the kernel runs 32-bit code,
-# else "64" (the same sources built for x86-64; the shipped program stays 32-bit).
+# How Wine runs 32-bit programs here (KV_WINE32_ROUTE overrides, e.g. "none" to compare):
+#   native  the kernel runs 32-bit code: Wine's 32-bit loader runs as it is;
+#   qemu    the kernel runs no 32-bit code, but qemu's user-mode emulator runs Wine's
+#           32-bit loader (the loader folder of scripts/build.sh wine32-route, a WoW64 prefix);
+#   none    32-bit programs do not run here: only the x86-64 twin does.
+kv_wine32_route() {
+  if [ -n "${KV_WINE32_ROUTE:-}" ]; then echo "$KV_WINE32_ROUTE"; return; fi
+  if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    echo native
+  elif command -v qemu-i386 >/dev/null 2>&1 && qemu-i386 /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    echo qemu
+  else
+    echo none
+  fi
+}
+
+# Which Windows build the Wine tests run here: "32" where the kernel runs 32-bit code,
+# else "64" (the same sources built for x86-64; the shipped program stays 32-bit, and
+# where qemu runs it, selected tests run it too: kv_wine32_route).
 kv_wine_bits() {
   if [ -n "${KV_WINE_BITS:-}" ]; then echo "$KV_WINE_BITS"; return; fi
-  if /usr/lib/wine/wine --version >/dev/null 2>&1; then echo 32; else echo 64; fi
+  if [ "$(kv_wine32_route)" = native ]; then echo 32; else echo 64; fi
 }
 
 # The build tree whose programs run under Wine on this machine.
 kv_wine_tree() {
   if [ "$(kv_wine_bits)" = 32 ]; then echo "$KOVIRA_BUILD/windows"; else echo "$KOVIRA_BUILD/windows64"; fi
 }
+
+# The loader folder through which Wine runs 32-bit programs under qemu (scripts/build.sh).
+kv_wine32_route_dir() { echo "$KOVIRA_BUILD/wine32-route"; }

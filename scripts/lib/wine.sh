@@ -3,7 +3,11 @@
 # stops only what it started.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ "$(kv_wine_bits)" = 32 ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
+# The prefix's kind follows the 32-bit route (kv_wine32_route): a 32-bit prefix where the
+# kernel runs 32-bit code, else a 64-bit one (WoW64 where qemu runs the 32-bit programs).
+KV_WINE32_ROUTE="$(kv_wine32_route)"
+export KV_WINE32_ROUTE
+if [ "$KV_WINE32_ROUTE" = native ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
 export KV_WINE="$KOVIRA_ROOT/scripts/kvwine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -24,9 +28,9 @@ kv_start_xvfb() {
   Xvfb -displayfd 9 -screen 0 "${KV_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$fifo" >/dev/null 2>&1 &
   KV_XVFB_PID=$!
   local num=""
-  read -r -t 20 num <"$fifo" || true
+  read -r -t "$(kv_secs 20)" num <"$fifo" || true
   rm -rf "$dir"
-  [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within 20 s"; }
+  [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
   export DISPLAY=":$num"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
   kv_start_wm
@@ -64,10 +68,10 @@ kv_start_wm() {
 # kv_wait_wm_ready: true once the window manager KV_WM_PID has announced itself on the
 # root window; false when it ended before.
 kv_wait_wm_ready() {
-  local deadline=$((SECONDS + 20))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
+  local deadline=$((SECONDS + $(kv_secs 20)))
+  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *'window id #'* ]]; do
     kill -0 "$KV_WM_PID" 2>/dev/null || { wait "$KV_WM_PID" 2>/dev/null || true; KV_WM_PID=""; return 1; }
-    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within 20 s"; }
+    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "window manager" "openbox did not take the display within $(kv_secs 20) s"; }
     sleep 0.05
   done
 }
@@ -167,11 +171,29 @@ kv_reg_multi_sz() {
 # kv_fonts_recipe: a short key of the font set-up above, which changes with it.
 kv_fonts_recipe() { { declare -f kv_prefix_fonts kv_reg_multi_sz; declare -p KV_SCRIPT_FONTS KV_LINKED_FACES; } | md5sum | cut -c1-8; }
 
+# kv_boot_prefix DIR: creates the Wine prefix DIR of this machine's kind. Where qemu runs
+# the 32-bit programs, the 64-bit side must find Wine's 32-bit builtin DLLs while the
+# prefix is made (WINEDLLPATH), or its syswow64 folder stays empty and no 32-bit program
+# starts in it (c0000135); it then holds both, and the x86-64 programs run in it as well.
+kv_boot_prefix() {
+  local prefix="$1"
+  if [ "$KV_WINE32_ROUTE" = qemu ]; then
+    [ -x "$(kv_wine32_route_dir)/lib/wine/wine64" ] \
+      || kv_die "wine prefix" "the 32-bit route's loader folder is not built (scripts/build.sh wine32-route)"
+    WINEPREFIX="$prefix" WINEDLLPATH=/usr/lib/i386-linux-gnu/wine "$KV_WINE" wineboot -i >/dev/null 2>&1 \
+      || kv_die "wine prefix" "wineboot -i failed for the WoW64 prefix $prefix"
+    [ -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] \
+      || kv_die "wine prefix" "the WoW64 prefix $prefix has no 32-bit system DLLs"
+  else
+    WINEPREFIX="$prefix" "$KV_WINE" wineboot -i >/dev/null 2>&1 || kv_die "wine prefix" "wineboot -i failed for $prefix"
+  fi
+}
+
 # kv_prepare_prefix DIR: makes DIR a ready Wine prefix (fonts linked, focus and sound settings).
 kv_prepare_prefix() {
   local prefix="$1"
   mkdir -p "$(dirname "$prefix")"
-  WINEPREFIX="$prefix" "$KV_WINE" wineboot -i >/dev/null 2>&1 || kv_die "wine prefix" "wineboot -i failed for $prefix"
+  kv_boot_prefix "$prefix"
   kv_prefix_fonts "$prefix"
   # The scenarios move the X focus themselves (xdotool windowfocus); Wine follows such a change
   # only with take-focus off (with it on, Wine waits for the window manager's WM_TAKE_FOCUS).
@@ -183,12 +205,16 @@ kv_prepare_prefix() {
   WINEPREFIX="$prefix" wineserver -w
 }
 
+# kv_prefix_kind: what the prefix holds besides WINEARCH: "wow64" where qemu runs the
+# 32-bit programs, else "plain".
+kv_prefix_kind() { if [ "$KV_WINE32_ROUTE" = qemu ]; then echo wow64; else echo plain; fi; }
+
 # kv_template_prefix: a prepared prefix cached per Wine version, made once.
 kv_template_prefix() {
   # Keyed by the recipe's own text too, so a changed recipe never meets an older cache.
   local recipe
-  recipe="$({ declare -f kv_prepare_prefix; kv_fonts_recipe; } | md5sum | cut -c1-8)"
-  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$recipe"
+  recipe="$({ declare -f kv_prepare_prefix kv_boot_prefix; kv_fonts_recipe; } | md5sum | cut -c1-8)"
+  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/kovira/wine-$(kv_wine_version)-$WINEARCH-$(kv_prefix_kind)-$recipe"
   local template="$cache/prefix"
   mkdir -p "$cache"
   (
@@ -233,12 +259,14 @@ kv_start_wine_session() {
   # The server keeps no pipe of the caller's open (ctest waits for the test's pipes).
   wineserver -p </dev/null >/dev/null 2>&1 || kv_die "wine" "wineserver did not start"
   KV_WINESERVER_STARTED=1
-  timeout 60 "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || kv_die "wine" "Wine does not start programs (warm-up failed)"
+  timeout "$(kv_secs 60)" "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 ||
+    kv_die "wine" "Wine does not start programs (the warm-up did not end well within $(kv_secs 60) s)"
   {
     echo "export DISPLAY=$DISPLAY"
     echo "export WINEPREFIX=$WINEPREFIX"
     echo "export KV_WINE=$KV_WINE"
     echo "export WINEARCH=$WINEARCH WINEDEBUG=$WINEDEBUG WINEDLLOVERRIDES='$WINEDLLOVERRIDES' LANG=$LANG"
+    echo "export KV_WINE32_ROUTE=$KV_WINE32_ROUTE"
   } >"$dir/session.env"
   kv_log "wine: session ready (prefix $WINEPREFIX)"
 }

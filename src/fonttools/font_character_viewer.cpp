@@ -17,6 +17,7 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/desktop.h"
 #include "ui/tool_window.h"
 #include "ui/form.h"
 #include "ui/form_setup.h"
@@ -44,7 +45,7 @@ constexpr std::u16string_view kUntickBmpQuestion =
 
 std::u16string First31(std::u16string_view name) { return std::u16string(name.substr(0, 31)); }
 
-ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
+ui::Desktop& Desk() { return Service<ui::Desktop>::Get(); }
 
 // How often the window looks at the glyph lister while it waits.
 constexpr int kListerPollMs = 50;
@@ -232,7 +233,7 @@ void FontCharacterViewer::ConnectHandlers() {
 void FontCharacterViewer::OnLoad() {
   try {
     ui::SetupFormWithVersion(*this);
-    WaitPointer busy;
+    ui::WaitPointer busy;
     rtbUniChar.SetSelAlignment(ui::TextAlign::Center);
     rtbUniCharHas.SetSelAlignment(ui::TextAlign::Center);
     rtbChar.SetSelAlignment(ui::TextAlign::Center);
@@ -320,7 +321,7 @@ void FontCharacterViewer::FillFontRows(const std::vector<std::u16string>& names)
 
 void FontCharacterViewer::ShowFontList() {
   try {
-    WaitPointer busy;
+    ui::WaitPointer busy;
     std::vector<std::u16string> names;
     if (!mniAllStyles.Checked()) {
       const ui::ListBox& all = ui::TheForm<forms::FontFamiliesHolder>().lAllFonts;
@@ -379,7 +380,7 @@ void FontCharacterViewer::fontGrid_CellClick(int, int, int button) {
 }
 
 void FontCharacterViewer::chkEnglish_Click() {
-  WaitPointer busy;
+  ui::WaitPointer busy;
   try {
     if (!fontNamesSaved_) {
       savedFontNames_.clear();

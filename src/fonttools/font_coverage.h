@@ -1,7 +1,7 @@
 #pragma once
 // What the font tools ask of the system beyond the family list of FontFamiliesHolder:
-// the styles of one family, the Unicode ranges a font has glyphs for, and the
-// desktop chores of a long operation (messages, the wait pointer, the clipboard).
+// the styles of one family and the Unicode ranges a font has glyphs for (the wait
+// pointer of a long operation is the desktop's: ui/desktop.h).
 // The Win32 layer installs the real services; tests install fakes.
 #include <cstdint>
 #include <optional>
@@ -37,35 +37,15 @@ class FontCoverageSource {
   virtual std::optional<GlyphCoverage> UnicodeRanges(std::u16string_view faceName) = 0;
 };
 
-class ToolDesktop {
- public:
-  virtual ~ToolDesktop() = default;
-  // The hourglass over the whole screen, or the normal pointer again.
-  virtual void SetWaitPointer(bool waiting) = 0;
-};
-
 // A face name as a font request or the coverage table takes it: at most 31 characters.
 std::u16string FontRequestName(std::u16string_view name);
-
-// Shows the wait pointer for a scope.
-class WaitPointer {
- public:
-  WaitPointer();
-  ~WaitPointer();
-  WaitPointer(const WaitPointer&) = delete;
-  WaitPointer& operator=(const WaitPointer&) = delete;
-};
 
 }  // namespace kovira::fonttools
 
 namespace kovira {
-// Without installed services no style, no range; the desktop chores do nothing.
+// Without installed services no style, no range.
 template <>
 struct ServiceDefault<fonttools::FontCoverageSource> {
   static fonttools::FontCoverageSource& Get();
-};
-template <>
-struct ServiceDefault<fonttools::ToolDesktop> {
-  static fonttools::ToolDesktop& Get();
 };
 }  // namespace kovira

@@ -8,6 +8,7 @@
 #include "shared/exception_report.h"
 #include "shared/msgbox.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/desktop.h"
 #include "ui/tool_window.h"
 #include "ui/form.h"
 #include "ui/form_setup.h"
@@ -26,7 +27,7 @@ constexpr const char16_t* kHeaders[kStylesCols] = {u"No.",       u"Font", u"Styl
 constexpr int kRefreshPanel = 3;  // the fourth panel, "REFRESH"
 constexpr int kGroupGuard = 1, kIndivGuard = 2;
 
-ToolDesktop& Desk() { return Service<ToolDesktop>::Get(); }
+ui::Desktop& Desk() { return Service<ui::Desktop>::Get(); }
 
 void SetUpGrid(ui::Grid& grid) {
   grid.SetFixedRows(1);
@@ -331,11 +332,13 @@ void FontsAndStylesWindow::SetStatusPanels() {
     sbrInfo.SetPanelText(0, u"Total fonts = " + ui::NumberText(DataRows(groupedStylesGrid)));
     sbrInfo.SetPanelText(1, u"Fonts with multiple styles = " + ui::NumberText(multiStyleFontCount_));
     sbrInfo.SetPanelText(2, u"Total styles = " + ui::NumberText(DataRows(individualStylesGrid)));
-    sbrInfo.SetPanelText(3, u"REFRESH");
+    sbrInfo.SetPanelText(kRefreshPanel, u"REFRESH");
     sbrInfo.SetPanelText(4,
                          u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
                          u"folder have been provided above");
     for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
+    sbrInfo.SetPanelAlignment(kRefreshPanel, ui::TextAlign::Center);
+    sbrInfo.SetPanelBold(kRefreshPanel, true);
   } catch (...) {
     ReportCurrentException(u"styles-SetPnls");
   }
@@ -398,9 +401,8 @@ void FontsAndStylesWindow::AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum) 
 }
 
 void FontsAndStylesWindow::FitRowHeights(ui::Grid& grid, int col) {
-  const int width = grid.ColWidth(col);
   for (int r = 1; r < grid.Rows(); ++r) {
-    grid.SetRowHeight(r, GridCellTextHeight(grid, grid.TextMatrix(r, col), width) + 200);
+    grid.SetRowHeight(r, GridCellTextHeight(grid, r, col, grid.TextMatrix(r, col)) + 200);
   }
 }
 

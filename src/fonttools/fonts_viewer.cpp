@@ -10,6 +10,7 @@
 #include "shared/site.h"
 #include "shared/string_concat.h"
 #include "shared/tools/tool_catalogue.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/quietly.h"
 #include "ui/services.h"
@@ -96,7 +97,7 @@ std::u16string FontsViewer::InformationText() {
 }
 
 void FontsViewer::OnLoad() {
-  WaitPointer wait;
+  ui::WaitPointer wait;
   try {
     ui::SetupFormWithVersion(*this);
     tChars.SetText(u"");

@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kSizeKeyCol = 7;
 constexpr int kWrapMargin = 105;
-// The cell's own inner margins: a line this much narrower than the column shows whole.
-constexpr int kCellPadding = 60;
 
 // The decimal number of a size text: digits with one decimal point; digit-group
 // commas and blanks (as in "1,234") are passed over.
@@ -88,9 +86,9 @@ void SortStylesByHeaderClick(ui::Grid& grid, int row, int col, int button, bool 
   ui::GridNumberRows(grid, kColNo, false, 1);
 }
 
-int GridCellTextHeight(const ui::Grid& grid, std::u16string_view text, int widthTwips) {
-  if (widthTwips <= 0) return 0;
-  return ui::Platform().measurer->Measure(text, grid.Font(), widthTwips).height;
+int GridCellTextHeight(const ui::Grid& grid, int row, int col, std::u16string_view text) {
+  if (grid.ColWidth(col) <= 0) return 0;
+  return grid.MeasureCellText(row, col, text, true).height;
 }
 
 std::u16string BreakIntoBlankSeparatedLines(std::u16string_view text, const ui::FontSpec& font, int widthTwips) {
@@ -123,13 +121,13 @@ void SetStylesListWordWrap(ui::Grid& grid, int minWidth) {
     if (grid.Cols() <= kColFileName) return;
     if (grid.ColWidth(kColFileName) <= minWidth) grid.SetColWidth(kColFileName, minWidth);
     const int width = grid.ColWidth(kColFileName);
-    const ui::TextMeasurer& measurer = *ui::Platform().measurer;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+      // Measured, broken and fitted as the cell draws it: in its font, in its text width.
       const std::u16string& text = grid.TextMatrix(r, kColFileName);
-      const ui::FontSpec font = grid.CellFont(r, kColFileName);
-      if (measurer.Measure(text, font, 0).width + kWrapMargin <= width) continue;
-      std::u16string broken = BreakIntoBlankSeparatedLines(text, font, width - kCellPadding);
-      grid.SetRowHeight(r, GridCellTextHeight(grid, DropLastChar(broken), width) + 200);
+      if (grid.MeasureCellText(r, kColFileName, text, false).width + kWrapMargin <= width) continue;
+      std::u16string broken =
+          BreakIntoBlankSeparatedLines(text, grid.CellFont(r, kColFileName), grid.CellTextWidth(kColFileName));
+      grid.SetRowHeight(r, GridCellTextHeight(grid, r, kColFileName, DropLastChar(broken)) + 200);
       grid.SetTextMatrix(r, kColFileName, std::move(broken));
     }
   } catch (...) {

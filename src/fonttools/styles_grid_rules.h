@@ -24,8 +24,9 @@ std::u16string SizeSortKey(std::u16string_view sizeCell);
 // keepSizeColumnCurrent: after a Size sort the clicked column is the current one again.
 void SortStylesByHeaderClick(ui::Grid& grid, int row, int col, int button, bool keepSizeColumnCurrent);
 
-// The height (twips) of text broken at blanks to widthTwips in the grid's font.
-int GridCellTextHeight(const ui::Grid& grid, std::u16string_view text, int widthTwips);
+// The height (twips) of text as the cell (row, col) draws it: in the cell's font,
+// broken at blanks to the column's text width.
+int GridCellTextHeight(const ui::Grid& grid, int row, int col, std::u16string_view text);
 
 // The text without blanks, broken into lines no wider than widthTwips (a line holds at
 // least one character; CR starts a new line), each line followed by one blank.

@@ -4,6 +4,7 @@
 #include "fonttools/script_coverage.h"
 #include "shared/busy_flag.h"
 #include "shared/exception_report.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -69,7 +70,7 @@ void UnicodeFontsLister::OnLoad() {
     ui::SetupFormWithVersion(*this);
     RefreshFonts();
   } catch (...) {
-    Service<ToolDesktop>::Get().SetWaitPointer(false);
+    Service<ui::Desktop>::Get().SetWaitPointer(false);
     ReportCurrentException(u"ufl-load");
   }
 }
@@ -93,7 +94,7 @@ void UnicodeFontsLister::RefreshFonts() {
   if (scanning_) return;
   BusyFlag busy(scanning_);
   try {
-    WaitPointer wait;
+    ui::WaitPointer wait;
     FillLanguages();
     lwFonts1.Clear();
     lwFonts2.Clear();

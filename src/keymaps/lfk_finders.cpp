@@ -1,5 +1,6 @@
 // The filter and finder entries over the LFK grid's columns 1 to 3, the find
 // of an LFK by language, encoding and layout, and the go-to by number.
+#include <algorithm>
 #include <string>
 
 #include "keymaps/lfk_manager.h"
@@ -91,7 +92,9 @@ void LfkManager::FillLfkFilterCombos() {
     for (int j = 1; j <= 3; ++j) {
       ui::ComboBox& filter = FilterCombo(j);
       ui::ComboBox& finder = FinderCombo(j);
+      // Over its grid column, and wide enough to show each of its entries whole.
       filter.SetWidth(lfkGrid.ColWidth(j) + extra);
+      filter.SetWidth(std::max(ui::ComboWidthForItems(filter), ui::ComboWidthForItems(finder)));
       finder.SetWidth(filter.Width());
       if (j > 1) {
         filter.SetLeft(FilterCombo(j - 1).Left() + FilterCombo(j - 1).Width() + 120);

@@ -433,7 +433,7 @@ void MainWindow::SetUpTabLabels() {
 void MainWindow::FillThemes(int theme, int tab) {
   try {
     cmbThemes.Clear();
-    for (const auto& name : mainTabs.Themes()) cmbThemes.AddItem(name);
+    for (const auto& look : mainTabs.Themes()) cmbThemes.AddItem(look.name);
     if (cmbThemes.ListCount() > 0) cmbThemes.SetListIndex(theme >= 0 && theme < cmbThemes.ListCount() ? theme : 0);
   } catch (...) {
   }

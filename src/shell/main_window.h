@@ -157,7 +157,7 @@ class MainWindow : public ui::Form {
   ui::Picture imgHelp{*this, u"imgHelp"};
   ui::Label labwTopTool{*this, u"labwTopTool"};
   ui::ComboBox cmbTopTools{*this, u"cmbTopTools"};
-  ui::CommandButton cmdTopTool{*this, u"cmdTopTool", u"Open"};
+  ui::CommandButton cmdTopTool{*this, u"cmdTopTool", u"Top Tool"};
   ui::ComboBox cmbThemes{*this, u"cmbThemes"};
   // The LFK list, a copy of the LFK manager's grid in the floater's layout.
   ui::Grid lfkGrid{*this, u"flx1", 2, 12};

@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/settings/prefs.h"
 #include "shell/settings/settings_window.h"
+#include "ui/desktop.h"
 #include "ui/quietly.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
@@ -266,7 +267,7 @@ void TrayNoteWindow::cmdOptions_Click() {
   grid.SetColSel(grid.Cols() - 1);
   grid.SetFillStyle(ui::FillStyle::Repeat);
   const ui::CellRange painted{row, 1, row, grid.Cols() - 1};
-  grid.SetCellBackColor(painted, kSelectionBackColour);
+  grid.SetCellBackColor(painted, Service<ui::Desktop>::Get().SystemColourOf(ui::SystemColour::Highlight));
   grid.SetCellForeColor(painted, ui::Rgb(255, 255, 255));
   grid.SetFillStyle(ui::FillStyle::Single);
   settings.Show();

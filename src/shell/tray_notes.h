@@ -95,9 +95,6 @@ class LanguageIndicatorWindow : public ui::Form {
 };
 
 // The note window.
-// The system's highlight colour as Windows ships it, for painting a grid row as selected.
-inline constexpr ui::Colour kSelectionBackColour = ui::Rgb(0, 120, 215);
-
 class TrayNoteWindow : public ui::Form {
  public:
   TrayNoteWindow();

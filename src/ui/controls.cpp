@@ -420,8 +420,25 @@ void TabStrip::SetSelectedIndex(int i) {
   onClick();
 }
 
-void TabStrip::SetTheme(std::u16string theme) {
-  theme_ = std::move(theme);
+const std::vector<TabTheme>& BuiltInTabThemes() {
+  static const std::vector<TabTheme> themes = {
+      {u"Default", true, {}, {}, {}, {}},
+      {u"Blue", false, Rgb(196, 218, 250), Rgb(0, 32, 96), Rgb(0, 84, 166), Rgb(255, 255, 255)},
+      {u"Olive Green", false, Rgb(218, 226, 188), Rgb(56, 64, 24), Rgb(110, 128, 44), Rgb(255, 255, 255)},
+      {u"Silver", false, Rgb(226, 226, 232), Rgb(40, 40, 48), Rgb(150, 150, 164), Rgb(255, 255, 255)},
+      {u"Rose", false, Rgb(248, 214, 222), Rgb(96, 16, 40), Rgb(176, 40, 84), Rgb(255, 255, 255)},
+      {u"Night", false, Rgb(64, 64, 72), Rgb(230, 230, 230), Rgb(20, 20, 24), Rgb(255, 214, 102)},
+  };
+  return themes;
+}
+
+void TabStrip::SetTheme(std::u16string_view name) {
+  const auto& themes = Themes();
+  const auto found = std::find_if(themes.begin(), themes.end(), [&](const TabTheme& t) { return t.name == name; });
+  if (found == themes.end()) throw UiError::BadValue("TabStrip.Theme", "theme", 0);
+  const std::size_t theme = static_cast<std::size_t>(found - themes.begin());
+  if (theme == theme_) return;
+  theme_ = theme;
   Notify(Change::Other);
 }
 
@@ -477,6 +494,18 @@ void StatusBar::SetPanelAutoSize(int i, int mode) {
   CheckPanel("StatusBar.PanelAutoSize", i);
   CheckRange("StatusBar.PanelAutoSize", "mode", mode, 0, 2);
   panels_[i].autoSize = mode;
+  Notify(Change::Items);
+}
+
+void StatusBar::SetPanelAlignment(int i, TextAlign alignment) {
+  CheckPanel("StatusBar.PanelAlignment", i);
+  panels_[i].alignment = alignment;
+  Notify(Change::Items);
+}
+
+void StatusBar::SetPanelBold(int i, bool bold) {
+  CheckPanel("StatusBar.PanelBold", i);
+  panels_[i].bold = bold;
   Notify(Change::Items);
 }
 

@@ -274,8 +274,13 @@ class RichTextBox : public TextControl {
  public:
   // A link clicked (the mouse message, the link's start and end).
   void UserLink(int message, int start, int end) { onLink(message, start, end); }
+  // A click in the box (the left button let go over it).
+  void UserClick() {
+    if (Enabled()) onClick();
+  }
 
   Event<int, int, int> onLink;
+  Event<> onClick;
 
  private:
   std::string rtf_;
@@ -287,6 +292,20 @@ class RichTextBox : public TextControl {
 // Plain text of an RTF document: control words and destinations dropped, \par and
 // \line as CR LF, \'hh as Windows-1252, \uN as UTF-16.
 std::u16string PlainTextOfRtf(std::string_view rtf);
+
+// A look of the tab strip: the system's own, or colours of its own for the tabs and
+// for the selected tab.
+struct TabTheme {
+  std::u16string name;
+  bool systemLook = false;  // the system draws the tabs; the colours are unused
+  Colour face;
+  Colour text;
+  Colour selectedFace;
+  Colour selectedText;
+};
+
+// The tab strip's built-in themes, "Default" (the system's look) first.
+const std::vector<TabTheme>& BuiltInTabThemes();
 
 struct TabItem {
   std::u16string caption;
@@ -311,18 +330,19 @@ class TabStrip : public Control {
   void SetSelectedIndex(int i);
   void UserSelect(int i) { SetSelectedIndex(i); }
 
-  const std::vector<std::u16string>& Themes() const { return themes_; }
-  void SetThemes(std::vector<std::u16string> themes) { themes_ = std::move(themes); }
-  const std::u16string& Theme() const { return theme_; }
-  void SetTheme(std::u16string theme);
+  // The themes the strip can take (the built-in ones) and the one it shows.
+  const std::vector<TabTheme>& Themes() const { return BuiltInTabThemes(); }
+  const TabTheme& CurrentTheme() const { return Themes()[theme_]; }
+  const std::u16string& Theme() const { return CurrentTheme().name; }
+  // Takes the theme of that name; a name of no theme is an error and changes nothing.
+  void SetTheme(std::u16string_view name);
 
   Event<> onClick;
 
  private:
   std::vector<TabItem> tabs_;
   int selected_ = -1;
-  std::vector<std::u16string> themes_{u"Default"};
-  std::u16string theme_ = u"Default";
+  std::size_t theme_ = 0;
 };
 
 class ProgressBar : public Control {
@@ -344,6 +364,8 @@ struct StatusPanel {
   std::u16string text;
   int width = 1440;  // twips
   int autoSize = 0;  // 0 fixed, 1 takes the spare room, 2 fits its text
+  TextAlign alignment = TextAlign::Left;
+  bool bold = false;
 };
 
 class StatusBar : public Control {
@@ -357,6 +379,8 @@ class StatusBar : public Control {
   void SetPanelText(int i, std::u16string text);
   void SetPanelWidth(int i, int width);
   void SetPanelAutoSize(int i, int mode);
+  void SetPanelAlignment(int i, TextAlign alignment);
+  void SetPanelBold(int i, bool bold);
   void UserPanelClick(int i) { onPanelClick(i); }
 
   Event<int> onPanelClick;

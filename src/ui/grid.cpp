@@ -10,7 +10,7 @@
 namespace kovira::ui {
 namespace {
 
-constexpr int kCellPaddingTwips = 60;  // 2 pixels on each side at 15 twips per pixel
+constexpr int kCellPaddingTwips = Grid::kCellPaddingWidth;  // 2 pixels on each side at 15 twips per pixel
 constexpr int kSortArrowTwips = 180;   // the room a header's sort arrow takes beside its text
 
 int TwipsPerPixelY() { return Platform().screen->TwipsPerPixelY(); }
@@ -1193,10 +1193,23 @@ int Grid::FindItem(std::u16string_view text, int startRow, int col, bool partial
   return -1;
 }
 
+int Grid::CellTextWidth(int col) const { return std::max(1, ColWidth(col) - kCellPaddingWidth); }
+
+std::u16string_view Grid::DrawnText(std::u16string_view text) {
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n' || text.back() == u'\t')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+TextExtent Grid::MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const {
+  // The whole text: its trailing blanks, drawn as nothing, leave a little room to spare.
+  return Platform().measurer->Measure(text, CellFont(row, col), wrapped ? CellTextWidth(col) : 0);
+}
+
 void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measureHidden) {
   CheckCol("Grid.AutoSize", col1);
   CheckCol("Grid.AutoSize", col2);
-  const TextMeasurer& measurer = *Platform().measurer;
   const int from = std::min(col1, col2), to = std::max(col1, col2);
   std::vector<int> widths;
   for (int c = from; c <= to; ++c) {
@@ -1206,7 +1219,7 @@ void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measure
       const auto& text = At(r, c).text;
       if (text.empty()) continue;
       const int arrow = r < fixedRows_ && ColSortArrow(c) != 0 ? kSortArrowTwips : 0;
-      widest = std::max(widest, measurer.Measure(text, CellFont(r, c), 0).width + arrow);
+      widest = std::max(widest, MeasureCellText(r, c, text, false).width + arrow);
     }
     widths.push_back(std::max(colWidthMin_, widest + kCellPaddingTwips + extraSpace));
   }
@@ -1222,7 +1235,6 @@ void Grid::AutoSize(int col1, int col2, bool equal, int extraSpace, bool measure
 void Grid::AutoSizeRows(int row1, int row2, int extraSpace) {
   CheckRow("Grid.AutoSizeRows", row1);
   CheckRow("Grid.AutoSizeRows", row2);
-  const TextMeasurer& measurer = *Platform().measurer;
   const int base = DefaultRowHeight();
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
     int tallest = 0;
@@ -1230,8 +1242,7 @@ void Grid::AutoSizeRows(int row1, int row2, int extraSpace) {
       if (colInfo_[c].hidden) continue;
       const auto& text = At(r, c).text;
       if (text.empty()) continue;
-      const int wrap = wordWrap_ ? std::max(1, colInfo_[c].width - kCellPaddingTwips) : 0;
-      tallest = std::max(tallest, measurer.Measure(text, CellFont(r, c), wrap).height + kCellPaddingTwips);
+      tallest = std::max(tallest, MeasureCellText(r, c, text, wordWrap_).height + kCellPaddingTwips);
     }
     rowInfo_[r].height = std::max(tallest > 0 ? tallest : base, rowHeightMin_) + extraSpace;
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/control.h"
+#include "ui/services.h"
 
 namespace kovira::ui {
 
@@ -154,6 +155,19 @@ class Grid : public Control {
   bool CellComboCue(int row, int col) const { return StyleAt(row, col).comboCue; }
   // The font a cell is drawn in, and its colours and alignment as painted.
   FontSpec CellFont(int row, int col) const;
+
+  // The cell's text is drawn inside its cell less this padding (twips, both sides
+  // together), in the cell's font: measuring by these gives what the drawing shows.
+  static constexpr int kCellPaddingWidth = 60;
+  static constexpr int kCellPaddingHeight = 30;
+  // The width (twips) a text has in a cell of the column.
+  int CellTextWidth(int col) const;
+  // What of a cell's text is drawn: without the blanks and line breaks at its end,
+  // which show nothing (and would only make the drawing break its last word).
+  static std::u16string_view DrawnText(std::u16string_view text);
+  // A text measured as the cell (row, col) draws it: in the cell's font and, when
+  // wrapped, broken to the column's text width (its trailing blanks count, as room to spare).
+  TextExtent MeasureCellText(int row, int col, std::u16string_view text, bool wrapped) const;
   Colour EffectiveBackColor(int row, int col) const;
   Colour EffectiveForeColor(int row, int col) const;
   CellAlign EffectiveAlignment(int row, int col) const;

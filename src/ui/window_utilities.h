@@ -61,5 +61,8 @@ void FillListWithSizes(ListBox& list);
 // Widens the drop-down list so that its longest item fits (25 pixels to spare, at
 // most the screen's width less 20 pixels); a wider list is left as it is.
 void WidenComboDropDown(ComboBox& combo);
+// The width (twips) a closed combo box needs to show each of its items whole: the
+// widest item, the drop-down button and the box's edges; at least its width now.
+int ComboWidthForItems(const ComboBox& combo);
 
 }  // namespace kovira::ui

@@ -5,13 +5,25 @@
 # then starts a display, a copy of the cached prefix and a wineserver of its own, so
 # that scenarios run side by side, and stops them when it ends. Every wait has a
 # timeout and a failure message; nothing waits a fixed time where a condition can be polled.
+# Every wait's time is a quiet machine's, scaled by KV_SLOW (scripts/lib/common.sh):
+# the helpers here take seconds and scale them (kv_secs, kv_deadline), and kvprobe and
+# kvword scale the milliseconds they are given themselves.
+# Whatever way a scenario with a session of its own ends, a reaper (scripts/lib/reaper.sh)
+# ends what it started.
 set -euo pipefail
 
 : "${KV_BIN:?KV_BIN (the Windows bin folder) is not set; run scenarios through scripts/test.sh}"
 KV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$KV_ROOT/scripts/lib/common.sh"
+source "$KV_ROOT/scripts/lib/reaper.sh"
+kv_slow >/dev/null
+export KV_SLOW
 KV_TMP="$(mktemp -d "${TMPDIR:-/tmp}/kovira-e2e-$(basename "$0" .sh).XXXXXX")"
 KV_OWN_SESSION="${KV_OWN_SESSION:-0}"
 if [ "$KV_OWN_SESSION" = 1 ]; then
+  # A scenario in the session of scripts/test.sh leaves its processes to that one's
+  # reaper: Wine's own services it may have started serve the other tests too.
+  kv_start_reaper "$KV_TMP"
   source "$KV_ROOT/scripts/lib/wine.sh"
   trap 'kv_stop_wine_session; rm -rf "$KV_TMP"' EXIT
   kv_start_wine_session "$KV_TMP/session" >&2
@@ -30,6 +42,41 @@ fail() {
   exit 1
 }
 step() { echo "-- $*" >&2; }
+step "folder $KV_TMP; waits scaled by KV_SLOW=$KV_SLOW (load average: $(cut -d' ' -f1-3 </proc/loadavg), $(nproc) cores)"
+
+# kv_deadline N: the value of SECONDS at which a wait of N quiet seconds ends.
+kv_deadline() { echo $((SECONDS + $(kv_secs "$1"))); }
+
+# Checks on text held in a variable. Never `echo "$v" | grep -q`: under pipefail the
+# pipeline fails when grep has stopped at its first match before echo wrote the rest
+# (echo dies of SIGPIPE), which a busy machine makes happen.
+# text_has TEXT PART: TEXT holds PART, as written.
+text_has() { grep -qF -- "$2" <<<"$1"; }
+# list_has LIST LINE: a line of LIST is exactly LINE.
+list_has() { grep -qxF -- "$2" <<<"$1"; }
+# text_matches TEXT REGEX: a line of TEXT matches the extended regular expression.
+text_matches() { grep -qE -- "$2" <<<"$1"; }
+# first_line TEXT: TEXT up to its first line break.
+first_line() { printf '%s\n' "${1%%$'\n'*}"; }
+# one_line TEXT: TEXT with its line breaks as '|', for a message.
+one_line() { local t="${1//$'\r'/}"; printf '%s' "${t//$'\n'/|}"; }
+
+# first_window SEARCH_ARGS...: the first window xdotool search finds; false when none.
+first_window() {
+  local ids
+  ids="$(xdotool search "$@" 2>/dev/null)" || return 1
+  [ -n "$ids" ] || return 1
+  first_line "$ids"
+}
+
+# shown_titles: the titles of the shown windows, joined by '|' (what a failed wait saw).
+shown_titles() {
+  local id titles=""
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    titles+="$(xdotool getwindowname "$id" 2>/dev/null)|"
+  done
+  printf '%s' "${titles%|}"
+}
 
 # Ends what this scenario started, and only that (its own session last).
 kv_cleanup() {
@@ -55,6 +102,29 @@ start_program() {
 }
 
 probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
+# probe_reason: the last line kvprobe wrote to its log (why the last probe failed).
+probe_reason() { tail -n 1 "$KV_ARTIFACTS/$KV_SCENARIO.probe.log" 2>/dev/null | tr -d '\r' || true; }
+
+# hook_probe ARGS...: kvprobe for the questions it asks inside the program through its
+# hook DLL (menus, layouts, timers): a DLL loads only into a process of its own bitness,
+# so these come from the program's own build (KV_PROGRAM_BIN: the 32-bit tree's bin
+# folder when the 32-bit program runs beside the x86-64 twin's helpers).
+hook_probe() {
+  "$KV_WINE" "${KV_PROGRAM_BIN:-$KV_BIN}/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
+}
+
+# pe_build EXE: which build a Windows program is, and how Wine runs it here.
+pe_build() {
+  local offset machine
+  offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+  case "$machine:${KV_WINE32_ROUTE:-}" in
+    014c:qemu) echo "32-bit (i386), through qemu-i386" ;;
+    014c:*) echo "32-bit (i386)" ;;
+    8664:*) echo "x86-64 twin" ;;
+    *) echo "unknown build (PE machine '$machine')" ;;
+  esac
+}
 
 # wait_window TITLE [SECONDS]: prints the X window id of the top-level window with exactly TITLE.
 # Polls: a search can fail for a moment while other windows come and go.
@@ -64,20 +134,28 @@ title_pattern() { printf '^%s' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&
 exact_title_pattern() { printf '%s$' "$(title_pattern "$1")"; }
 
 wait_window() {
-  local title="$1" secs="${2:-30}" id="" pattern deadline
+  local title="$1" secs id="" pattern deadline
+  secs=$(kv_secs "${2:-30}")
   pattern=$(exact_title_pattern "$title")
   deadline=$((SECONDS + secs))
   while [ $SECONDS -lt $deadline ]; do
-    id=$(xdotool search --name "$pattern" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    id=$(first_window --name "$pattern") && { echo "$id"; return 0; }
     sleep 0.2
   done
-  fail "window '$title' did not appear within ${secs} s"
+  fail "window '$title' did not appear within ${secs} s (shown: '$(shown_titles)')$(program_box_text)"
+}
+
+# program_box_text: "; the box says: ..." when a message box of the program is up.
+program_box_text() {
+  local text
+  text="$(probe dialog-text "Kovira++" 2>/dev/null)" && [ -n "$text" ] && printf '; the box says: %s' "$(one_line "$text")"
+  return 0
 }
 
 # wait_gone TITLE [SECONDS]
 wait_gone() {
-  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" || fail "window '$1' did not go away within ${2:-20} s"
+  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" ||
+    fail "window '$1' did not go away within $(kv_secs "${2:-20}") s ($(probe_reason); shown: '$(shown_titles)')"
 }
 
 # focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
@@ -90,19 +168,21 @@ wait_gone() {
 # foreground: Wine then sees no window in front, and focusing the same window again
 # sends no X event. So a retry first parks the X focus on the root window.
 focus_window() {
-  local id="$1" title="$2" tries deadline=$((SECONDS + 20))
-  until xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; do
-    [ $SECONDS -ge $deadline ] && fail "window '$title' was not mapped within 20 s"
+  local id="$1" title="$2" tries deadline
+  deadline=$(kv_deadline 20)
+  until is_viewable "$id"; do
+    [ $SECONDS -ge $deadline ] && fail "window '$title' was not mapped within $(kv_secs 20) s" \
+      "($(xwininfo -id "$id" 2>&1 | grep -E 'Map State|error' || true))"
     sleep 0.05
   done
   for tries in 1 2 3 4 5; do
     if [ "$tries" -gt 1 ]; then
       step "retry: '$title' not in front (X focus: $(xdotool getwindowfocus 2>/dev/null || true), window $id;" \
         "Wine sees: '$(probe foreground || true)'): focus again through the root window"
-      xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+      timeout "$(kv_secs 5)" xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
       sleep 0.2  # lets Wine take in the focus on the root window before the next change
     fi
-    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    timeout "$(kv_secs 5)" xdotool windowfocus --sync "$id" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] || continue
     if probe wait-foreground "$title" 2000; then return 0; fi
   done
@@ -110,7 +190,15 @@ focus_window() {
     "window $id; Wine sees: '$(probe foreground || true)')"
 }
 
-x_root_window() { xwininfo -root | awk '/Window id:/ { print $4; exit }'; }
+# is_viewable XID: the window is mapped and all its ancestors too.
+is_viewable() {
+  local info
+  info="$(xwininfo -id "$1" 2>/dev/null)" && text_has "$info" 'Map State: IsViewable'
+}
+
+# (awk reads its input to the end: one that stops at its match can kill the writer with
+# SIGPIPE, and pipefail fails the pipeline.)
+x_root_window() { xwininfo -root | awk '/Window id:/ && !id { id = $4 } END { print id }'; }
 
 # window_box XID: "X Y WIDTH HEIGHT" of the window on the screen (xdotool's
 # getwindowgeometry miscounts a window inside a window manager's frame).
@@ -124,7 +212,7 @@ window_box() {
 x_frame() {
   local w="$1" parent root
   root=$(x_root_window)
-  while parent=$(xwininfo -tree -id "$w" | awk '/Parent window id:/ { print $4; exit }') && [ "$parent" != "$root" ]; do
+  while parent=$(xwininfo -tree -id "$w" | awk '/Parent window id:/ && !p { p = $4 } END { print p }') && [ "$parent" != "$root" ]; do
     w=$parent
   done
   echo "$w"
@@ -132,6 +220,12 @@ x_frame() {
 
 # window_at_pointer: the top-level X window under the mouse pointer (decimal).
 window_at_pointer() { xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+
+# xdo_sync ARGS...: an xdotool command with --sync (it waits until X has carried it
+# out), within a time limit, and a failure that says so.
+xdo_sync() {
+  timeout "$(kv_secs 10)" xdotool "$@" || fail "xdotool $* did not end within $(kv_secs 10) s"
+}
 
 # type_text TEXT: real X key events.
 type_text() { xdotool type --delay "${KV_TYPE_DELAY:-40}" -- "$1"; }
@@ -150,7 +244,7 @@ expect_text() {
   printf '%s' "$expected" >"$file"
   if got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")"; then return 0; fi
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
-  fail "text of '$title' after ${secs} s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
+  fail "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
     "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 
@@ -160,20 +254,46 @@ press_button() { probe press "$1" "$2" || fail "could not press '$2' in '$1'"; }
 
 # screenshot XID NAME: a PNG of the window into the artefacts folder.
 screenshot() {
-  local id="$1" name="$2"
-  xdotool windowraise "$id" 2>/dev/null || true
-  import -window "$id" "$KV_ARTIFACTS/$name.png" 2>/dev/null || fail "screenshot $name failed"
-  [ -s "$KV_ARTIFACTS/$name.png" ] || fail "screenshot $name is empty"
-  step "screenshot: $KV_ARTIFACTS/$name.png"
+  xdotool windowraise "$1" 2>/dev/null || true
+  window_shot "$1" "$2"
+  step "screenshot: $KV_ARTIFACTS/$2.png"
+}
+
+# window_shot XID NAME: a PNG of the window into the artefacts folder, waited for: a
+# window that has only just come up may not be ready for a picture yet.
+window_shot() {
+  local id="$1" name="$2" deadline said="" file="$KV_ARTIFACTS/$2.png"
+  deadline=$(kv_deadline 5)
+  until said="$(import -window "$id" "$file" 2>&1)" && [ -s "$file" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "no picture of window $id ('$(xdotool getwindowname "$id" 2>/dev/null || echo gone)') for $name within" \
+        "$(kv_secs 5) s: import said '$(one_line "${said:-an empty picture}")';" \
+        "$(xwininfo -id "$id" 2>&1 | grep -E 'Map State|error' | tr -s ' ' || true)"
+    fi
+    sleep 0.2
+  done
 }
 
 # wait_exit PID [SECONDS]: waits for a started program to end.
 wait_exit() {
-  local pid="$1" secs="${2:-20}" deadline=$((SECONDS + ${2:-20}))
+  local pid="$1" secs deadline
+  secs=$(kv_secs "${2:-20}")
+  deadline=$((SECONDS + secs))
   while kill -0 "$pid" 2>/dev/null; do
     [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s"
     sleep 0.1
   done
+}
+
+# session_processes: the processes this scenario started that still run, "name(state)"
+# each (what a wait for a program's window saw).
+session_processes() {
+  local pid stat list=""
+  for pid in $(kv_token_pids "${KV_REAP_TOKEN:-none}"); do
+    read -r stat <"/proc/$pid/stat" 2>/dev/null || continue
+    list+="$(cut -c1-15 <"/proc/$pid/comm")($(cut -d' ' -f1 <<<"${stat##*) }")) "
+  done
+  printf '%s' "$list"
 }
 
 TARGET_TITLE="Kovira Test Target"
@@ -181,7 +301,9 @@ TARGET_TITLE="Kovira Test Target"
 start_target() {
   start_program kvtarget.exe
   TARGET_PID=$LAST_PID
-  TARGET_XID=$(wait_window "$TARGET_TITLE")
+  TARGET_XID=$(wait_window "$TARGET_TITLE") ||
+    fail "the test target showed no window (its launcher $TARGET_PID:" \
+      "$(kill -0 "$TARGET_PID" 2>/dev/null && echo "still running" || echo "ended"); running: $(session_processes))"
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 

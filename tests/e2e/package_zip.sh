@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The release zip of scripts/package.sh: what it holds, then the program unpacked
-# from it starts and types (the start-up scenario and a typing scenario, run in the
-# unpacked folder). Where this machine runs only 64-bit code, the scenarios run the
-# x86-64 twin's Kovira++.exe with the zip's data tree, and say so.
+# The release zip of scripts/package.sh.
+#   package_zip.sh            makes the zip and checks what it holds;
+#   package_zip.sh run NAME   runs the scenario NAME with the program unpacked from that
+#                             zip, in a fresh unpacked copy and a session of its own.
+# The zip's own 32-bit Kovira++.exe runs wherever Wine runs 32-bit programs, natively or
+# through qemu-i386 (scripts/lib/common.sh, kv_wine32_route). Where it runs neither way,
+# the start-up and typing scenarios run the x86-64 twin's Kovira++.exe with the zip's data
+# tree, and the others are skipped (the twin runs them as e2e.NAME); the output says which.
 # Needs KOVIRA_BUILD (the folder of the build trees), KV_BIN (the bin folder of the
 # tree whose probe and test target Wine runs here) and the session of scripts/test.sh.
 set -euo pipefail
@@ -17,6 +21,7 @@ fail() { echo "FAIL [package_zip]: $*" >&2; exit 1; }
 step() { echo "-- $*" >&2; }
 
 lister="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
+program="Kovira++.exe"
 # The DLLs a shipped program may import: Windows system DLLs only (the C and C++
 # run-times are linked in statically; msvcrt.dll comes with every Windows; the imaging
 # component, windowscodecs.dll, that decodes the pictures, with every Windows since Vista).
@@ -24,7 +29,79 @@ allowed_dlls="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel3
   ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll windowscodecs.dll
   winmm.dll wtsapi32.dll"
 
-rm -rf "$work"
+unpack() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  unzip -q "$zip_path" -d "$1" || fail "unzip into $1 failed"
+}
+# run_scenario NAME: a fresh unpacked copy of the zip, the scenario run in it with a
+# session of its own. The scenarios' helpers (probe, test target, stand-in word
+# processor) come from KV_BIN; the probe's questions asked inside the program, from the
+# program's own build (KV_PROGRAM_BIN).
+run_scenario() {
+  local name="$1" dir="$work/run-$1" zip_path route
+  zip_path="$(compgen -G "$work/dist/Kovira-*.zip" | sed -n 1p || true)"
+  [ -f "$zip_path" ] || fail "no zip in $work/dist (package.zip makes it)"
+  route="$(kv_wine32_route)"
+  unpack "$dir"
+  local program_bin="$KOVIRA_BUILD/windows/bin"
+  if [ "$route" = none ]; then
+    case "$name" in
+      startup|global_hotkey) ;;
+      *)
+        echo "SKIP [package_zip $name]: Wine runs no 32-bit program here (no qemu-i386); the x86-64 twin runs this scenario as e2e.$name"
+        exit 77 ;;
+    esac
+    program_bin="$KOVIRA_BUILD/windows64/bin"
+    [ -f "$program_bin/$program" ] || fail "no x86-64 twin at $program_bin/$program"
+    cp "$program_bin/$program" "$dir/$program"
+    cp "$program_bin/$lister" "$dir/$lister"
+    echo "Wine runs no 32-bit program here: the scenario runs the x86-64 twin's $program" \
+      "($program_bin) with the zip's data tree; the zip's 32-bit $program was checked but not run."
+  elif [ "$route" = qemu ]; then
+    echo "The scenario runs the zip's own 32-bit $program, unpacked, through qemu-i386."
+    # Emulated, keys typed right after a PrtScr switch, while the program is still
+    # showing its note, can leave Wine with no foreground window at all (the X focus
+    # stays on the target, and the keys go nowhere): after two or three lines of
+    # xdotool's unpaced burst, and once even at 40 ms a key. The same 32-bit program run
+    # natively in the same kind of prefix, and the x86-64 twin, take the unpaced burst;
+    # so here, and only here, the stress types 40 ms a key (xdotool's usual pace) and
+    # waits 2 s after each switch (README).
+    export STRESS_DELAY="${STRESS_DELAY:-40}" STRESS_SWITCH_PAUSE="${STRESS_SWITCH_PAUSE:-2}"
+    # The lost foreground came in three of five runs of the hotkey scenarios with the
+    # x86-64 helpers (test target, probe) beside the emulated program, and in none of
+    # six with the helpers of the program's own build, emulated as well: so those.
+    KV_BIN="$program_bin"
+    # The main window took over 30 s to show with two emulated scenarios side by side on
+    # a busy machine (3 s alone on a quiet one): the waits for windows, texts, notes and
+    # the focus are four times as long as the machine's load alone asks (KV_SLOW).
+    KV_SLOW=$(( $(kv_slow) * ${KV_DEADLINE_FACTOR:-4} ))
+    export KV_SLOW
+    # Emulated, the converter's first conversion against the stand-in never ends: Wine
+    # reports "Unhandled exception 0x00000003 ... at address 00000001" and the progress
+    # stays at "Conversion in progress". The same 32-bit program run natively in the same
+    # kind of prefix against the same x86-64 stand-in passes, as does the all-32-bit run:
+    # an emulation fault, not the program's (README). KV_RUN_EMULATED_CONVERTER=1 runs it.
+    if [ "$name" = word_converter ] && [ "${KV_RUN_EMULATED_CONVERTER:-0}" != 1 ]; then
+      echo "SKIP [package_zip $name]: the converter against the stand-in does not finish under qemu-i386 (README)"
+      exit 77
+    fi
+  else
+    echo "The scenario runs the zip's own 32-bit $program, unpacked."
+  fi
+  [ -f "$program_bin/kvprobe.exe" ] || fail "no probe of the program's build at $program_bin (scripts/build.sh windows)"
+  step "scenario $name in $dir"
+  KV_BIN="$KV_BIN" KV_INSTALL_DIR="$dir" KV_ARTIFACTS="$work/artifacts-$name" KV_PROGRAM_BIN="$program_bin" KV_OWN_SESSION=1 \
+    bash "$here/scenarios/$name.sh" || fail "scenario $name failed with the unpacked program"
+  echo "PASS [package_zip $name]: $(basename "$zip_path")"
+}
+
+if [ "${1:-}" = run ]; then
+  run_scenario "${2:?run needs a scenario name}"
+  exit 0
+fi
+
+rm -rf "$work"/dist "$work"/unpacked "$work"/run-* "$work"/artifacts-*
 mkdir -p "$work"
 
 step "make the zip"
@@ -42,20 +119,15 @@ expected="$(
   } | LC_ALL=C sort
 )"
 got="$(unzip -Z1 "$zip_path" | LC_ALL=C sort)"
-[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | head -20)"
+[ "$got" = "$expected" ] || fail "entries differ from the expected list: $(diff <(echo "$expected") <(echo "$got") | sed -n 1,20p)"
 
-unpack() {
-  rm -rf "$1"
-  mkdir -p "$1"
-  unzip -q "$zip_path" -d "$1" || fail "unzip into $1 failed"
-}
 unpacked="$work/unpacked"
 unpack "$unpacked"
 
 step "the data tree is byte for byte data/Kuvo"
 src_files="$(cd "$root/data" && find Kuvo -type f | LC_ALL=C sort)"
 zip_files="$(cd "$unpacked" && find Kuvo -type f ! -path "$lister" | LC_ALL=C sort)"
-[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | head -20)"
+[ "$src_files" = "$zip_files" ] || fail "the zip's data tree has other files: $(diff <(echo "$src_files") <(echo "$zip_files") | sed -n 1,20p)"
 while IFS= read -r f; do
   cmp "$root/data/$f" "$unpacked/$f" >&2 || fail "$f differs from data/$f"
 done <<<"$src_files"
@@ -83,27 +155,4 @@ for exe in Kovira++.exe "$lister"; do
   echo "$exe: PE32 i386; imports $(tr '\n' ' ' <<<"$dlls")"
 done
 
-# run_scenario NAME: a fresh unpacked copy, the scenario run in it.
-run_scenario() {
-  local name="$1" dir="$work/run-$1"
-  unpack "$dir"
-  if [ "$(kv_wine_bits)" = 64 ]; then
-    local twin="$KOVIRA_BUILD/windows64/bin"
-    [ -f "$twin/Kovira++.exe" ] || fail "no x86-64 twin at $twin/Kovira++.exe"
-    cp "$twin/Kovira++.exe" "$dir/Kovira++.exe"
-    cp "$twin/$lister" "$dir/$lister"
-  fi
-  step "scenario $name in $dir"
-  KV_INSTALL_DIR="$dir" KV_ARTIFACTS="$work/artifacts" bash "$here/scenarios/$name.sh" \
-    || fail "scenario $name failed with the unpacked program"
-}
-
-if [ "$(kv_wine_bits)" = 64 ]; then
-  echo "This machine runs only 64-bit code: the scenarios run the x86-64 twin's Kovira++.exe" \
-    "($KOVIRA_BUILD/windows64/bin) with the zip's data tree; the zip's 32-bit Kovira++.exe was checked but not run."
-else
-  echo "The scenarios run the zip's own 32-bit Kovira++.exe, unpacked."
-fi
-run_scenario startup
-run_scenario global_hotkey
 echo "PASS [package_zip]: $(basename "$zip_path") ($(unzip -Z1 "$zip_path" | wc -l) files)"

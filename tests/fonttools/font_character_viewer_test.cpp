@@ -14,6 +14,7 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/text_file.h"
 #include "shell/shell_services.h"
+#include "ui/desktop.h"
 
 namespace kovira::fonttools {
 namespace {
@@ -83,7 +84,7 @@ class FakeRunner final : public HiddenProgramRunner {
   }
 };
 
-class FakeDesk final : public ToolDesktop {
+class FakeDesk final : public ui::Desktop {
  public:
   int busyDepth = 0;
   void SetWaitPointer(bool busy) override { busyDepth = busy ? busyDepth + 1 : std::max(0, busyDepth - 1); }
@@ -129,7 +130,7 @@ class FontCharacterViewerTest : public ::testing::Test {
   ScopedService<FontCoverageSource> useRanges{ranges};
   ScopedService<UnicodeFontLists> useLists{lists};
   ScopedService<HiddenProgramRunner> useRunner{runner};
-  ScopedService<ToolDesktop> useDesk{desk};
+  ScopedService<ui::Desktop> useDesk{desk};
   kovira::testing::FakeClipboard clipboard;
   ScopedService<ClipboardService> useClipboard{clipboard};
   ScopedService<FileSystem> useFiles{files};

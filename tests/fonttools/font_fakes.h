@@ -9,6 +9,7 @@
 #include "fonttools/font_coverage.h"
 #include "shared/testing/fake_clipboard.h"
 #include "shared/testing/fake_msgbox.h"
+#include "ui/desktop.h"
 #include "ui/form.h"
 #include "ui/services.h"
 
@@ -44,7 +45,7 @@ class FakeFonts final : public forms::FontFamilySource, public FontCoverageSourc
   }
 };
 
-class FakeDesktop final : public ToolDesktop {
+class FakeDesktop final : public ui::Desktop {
  public:
   std::vector<bool> pointer;
   void SetWaitPointer(bool waiting) override { pointer.push_back(waiting); }
@@ -61,7 +62,7 @@ struct FontToolsFixture {
   std::function<void()> onPump;
   ScopedService<forms::FontFamilySource> useFamilies{fonts};
   ScopedService<FontCoverageSource> useCoverage{fonts};
-  ScopedService<ToolDesktop> useDesktop{desktop};
+  ScopedService<ui::Desktop> useDesktop{desktop};
   ScopedService<MessageBoxService> useBoxes{boxes};
   ScopedService<ClipboardService> useClipboard{clipboard};
   ui::ScopedMessagePump usePump{[this] {

@@ -8,6 +8,7 @@
 #include "fonttools/styles_grid_rules.h"
 #include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_msgbox.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 
 namespace kovira::fonttools {
@@ -98,6 +99,39 @@ TEST(StylesWrap, OverWideFileNamesBreakAndTheColumnKeepsItsMinimum) {
   EXPECT_FALSE(GuardFileNameColumn(form.grid, kColFont, 1500));
 }
 
+// What fits by measure fits where the grid draws it: every file name, wrapped or not,
+// is measured in its cell's own font (here bigger than the grid's) within the cell's
+// text width, and a wrapped name's row grows to the height its lines take there.
+TEST(StylesWrap, FileNamesFitTheirCellsAsTheCellsDrawThem) {
+  GridForm form;
+  form.grid.SetFont({u"Arial", 8});
+  form.grid.SetWordWrap(true);
+  form.grid.SetColWidth(kColFileName, 1500);
+  form.grid.SetTextMatrix(1, kColFileName, u"ms_sans_serif.ttf");
+  form.grid.SetTextMatrix(2, kColFileName, u"AVeryLongFontFileName Bold.ttf");
+  form.grid.SetCellFontSize({1, kColFileName, 2, kColFileName}, 12);
+  SetStylesListWordWrap(form.grid, 1500);
+  for (int r = 1; r <= 2; ++r) {
+    const std::u16string& text = form.grid.TextMatrix(r, kColFileName);
+    std::u16string line;
+    for (const char16_t c : text + u' ') {
+      if (c != u' ') {
+        line += c;
+        continue;
+      }
+      if (line.empty()) continue;
+      EXPECT_LE(form.grid.MeasureCellText(r, kColFileName, line, false).width, form.grid.CellTextWidth(kColFileName))
+          << "row " << r << ": a line wider than its cell's text";
+      line.clear();
+    }
+    EXPECT_GE(form.grid.RowHeight(r) - ui::Grid::kCellPaddingHeight,
+              form.grid.MeasureCellText(r, kColFileName, text, true).height)
+        << "row " << r << ": the lines are taller than their row";
+  }
+  EXPECT_LT(form.grid.TextMatrix(1, kColFileName).find(u' '), form.grid.TextMatrix(1, kColFileName).size() - 1)
+      << "in its own bigger font the name no longer fits whole and is broken";
+}
+
 class FakeFolder final : public FontFolderSource {
  public:
   std::vector<FontFolderItem> items;
@@ -122,10 +156,25 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   EXPECT_EQ(form.groupedStylesGrid.TextMatrix(2, kColNo), u"2");
   EXPECT_EQ(form.individualStylesGrid.Rows(), 4);
   EXPECT_EQ(form.FileNameTip(form.groupedStylesGrid, 2), u"C:\\F\\z.ttf");
+  // The preview rows are as high as their previews need in their own 14-point font.
+  for (int r = 1; r < form.individualStylesGrid.Rows(); ++r) {
+    const std::u16string& preview = form.individualStylesGrid.TextMatrix(r, kColPreview);
+    EXPECT_GE(form.individualStylesGrid.RowHeight(r),
+              form.individualStylesGrid.MeasureCellText(r, kColPreview, preview, true).height + 200)
+        << r;
+  }
   ASSERT_EQ(form.sbrInfo.PanelCount(), 5);
   EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 2");
   EXPECT_EQ(form.sbrInfo.Panel(1).text, u"Fonts with multiple styles = 1");
   EXPECT_EQ(form.sbrInfo.Panel(2).text, u"Total styles = 3");
+  // Only the panel that acts stands out: bold and centred.
+  for (int i = 0; i < form.sbrInfo.PanelCount(); ++i) {
+    const ui::StatusPanel& panel = form.sbrInfo.Panel(i);
+    EXPECT_EQ(panel.bold, i == 3) << i;
+    EXPECT_EQ(panel.alignment, i == 3 ? ui::TextAlign::Center : ui::TextAlign::Left) << i;
+    EXPECT_EQ(panel.autoSize, 2) << i;
+  }
+  EXPECT_EQ(form.sbrInfo.Panel(3).text, u"REFRESH");
   EXPECT_TRUE(form.mnuGrouped.IsDefault());
   EXPECT_TRUE(form.mnuA0.RightJustified());
   form.SetStatusPanels();
@@ -245,7 +294,7 @@ struct StylesFixture {
   ScopedService<FontFolderSource> useFolder{folder};
   SlowMeasurer measurer;
   testing::FakeDesktop desktop;
-  ScopedService<ToolDesktop> useDesktop{desktop};
+  ScopedService<ui::Desktop> useDesktop{desktop};
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
   StylesFixture() {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "lfk_manager_fixture.h"
+#include "shared/utf.h"
+#include "ui/screen_metrics.h"
+#include "ui/services.h"
 #include "ui/text_compare.h"
 
 namespace kovira {
@@ -185,7 +188,16 @@ TEST_F(FilterEntries, ShowAllAndTheFirstRowAndLineUpWithTheColumns) {
   LfkManager& lfks = Manager();
   for (int j = 1; j <= 3; ++j) {
     EXPECT_EQ(lfks.FilterCombo(j).ListIndex(), 0) << j;
-    EXPECT_EQ(lfks.FilterCombo(j).Width(), lfks.lfkGrid.ColWidth(j) + 23 * 15) << j;
+    // As wide as its column and more, and every entry shows whole beside the button.
+    EXPECT_GE(lfks.FilterCombo(j).Width(), lfks.lfkGrid.ColWidth(j) + 23 * 15) << j;
+    EXPECT_EQ(lfks.FinderCombo(j).Width(), lfks.FilterCombo(j).Width()) << j;
+    for (ui::ComboBox* box : {&lfks.FilterCombo(j), &lfks.FinderCombo(j)}) {
+      for (int i = 0; i < box->ListCount(); ++i) {
+        EXPECT_LE(ui::Platform().measurer->Measure(box->List(i), box->Font(), 0).width + ui::ScrollBarSizeTwips(),
+                  box->Width())
+            << Utf16ToUtf8(box->List(i));
+      }
+    }
     EXPECT_EQ(lfks.FinderCombo(j).Left(), lfks.FilterCombo(j).Left()) << j;
   }
   EXPECT_EQ(lfks.filterCombo2.Left(), lfks.filterCombo1.Left() + lfks.filterCombo1.Width() + 120);

@@ -56,11 +56,41 @@ INSTANTIATE_TEST_SUITE_P(Files, GeneralSettingsRead,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainLfkGridTest, LoadSelectsTheStoredTabAndTheme) {
-  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"0"})));
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"3", u"2"})));
   MainWindow& main = LoadMain();
   EXPECT_EQ(main.mainTabs.SelectedIndex(), 3);
   EXPECT_TRUE(main.tabPages[3]->Visible());
   EXPECT_FALSE(main.tabPages[0]->Visible());
+  EXPECT_EQ(main.cmbThemes.ListIndex(), 2);
+  EXPECT_EQ(main.mainTabs.Theme(), main.cmbThemes.List(2));
+}
+
+// The combo lists the tab control's themes; choosing one gives the tabs its colours,
+// and the next start comes back with it.
+TEST_F(MainLfkGridTest, ChoosingAThemeRecoloursTheTabsAndIsKept) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"0", u"0"})));
+  MainWindow& main = LoadMain();
+  const auto& themes = ui::BuiltInTabThemes();
+  ASSERT_EQ(main.cmbThemes.ListCount(), static_cast<int>(themes.size()));
+  ASSERT_GT(themes.size(), 1u);
+  for (std::size_t i = 0; i < themes.size(); ++i) EXPECT_EQ(main.cmbThemes.List(static_cast<int>(i)), themes[i].name);
+  EXPECT_EQ(main.mainTabs.Theme(), u"Default");
+  EXPECT_TRUE(main.mainTabs.CurrentTheme().systemLook);
+  main.cmbThemes.UserSelect(4);
+  EXPECT_EQ(main.mainTabs.Theme(), themes[4].name);
+  EXPECT_FALSE(main.mainTabs.CurrentTheme().systemLook);
+  EXPECT_NE(main.mainTabs.CurrentTheme().face, main.mainTabs.CurrentTheme().selectedFace);
+  main.SaveGeneralSettings();
+  int row = 0, tab = 0, theme = 0;
+  main.LoadGeneralSettings(row, tab, theme);
+  EXPECT_EQ(theme, 4);
+}
+
+TEST_F(MainLfkGridTest, AStoredThemeOutOfRangeKeepsTheDefault) {
+  files.Put(kGeneralFile, Utf16File(MarkedText({u"2", u"0", u"99"})));
+  MainWindow& main = LoadMain();
+  EXPECT_EQ(main.cmbThemes.ListIndex(), 0);
+  EXPECT_EQ(main.mainTabs.Theme(), u"Default");
 }
 
 // The row saved is the LFK chosen last, wherever it was chosen: here in the

@@ -145,6 +145,7 @@ TEST_F(ToolsTabsTest, AFixedTopToolKeepsTheButtonOnIt) {
   main.mniTools_Click(1);
   EXPECT_EQ(main.cmdTopTool.ToolTipText(), u"Fonts Viewer");
   EXPECT_EQ(main.cmbTopTools.ListIndex(), 0) << "the combo still follows the tool last opened";
+  EXPECT_EQ(main.cmdTopTool.Caption(), u"Top Tool") << "the button names its role; the tip names the tool";
   main.cmdTopTool.Click();
   EXPECT_EQ(viewer, 1);
 }
@@ -200,7 +201,7 @@ TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
   MainWindow& main = Main();
   ASSERT_TRUE(main.SelectTab(u"Tools"));
   // The Tools page tells the program as it is: every tool of the menu by its caption,
-  // and the word processor's automation as the part that is not available.
+  // and the tools that work on the word processor's document through its automation.
   const std::u16string& toolsHelp = main.HelpBox(2).Text();
   for (const tools::ToolEntry& tool : tools::kToolMenu) {
     if (tool.IsSeparator()) continue;
@@ -208,7 +209,10 @@ TEST_F(ToolsTabsTest, EachHelpTabShowsItsInstalledText) {
         << Utf16ToUtf8(tool.caption);
   }
   EXPECT_NE(toolsHelp.find(u"Every tool of the Tools menu is part of this build of Kovira++"), std::u16string::npos);
-  EXPECT_NE(toolsHelp.find(u"What is not available here: the automation of the word processor"), std::u16string::npos);
+  EXPECT_NE(toolsHelp.find(u"Convert and the colorizer's Colour work on the document open in the word processor "
+                           u"(Microsoft Word), through its automation"),
+            std::u16string::npos);
+  EXPECT_EQ(toolsHelp.find(u"not available"), std::u16string::npos);
   EXPECT_EQ(toolsHelp.find(u"not included"), std::u16string::npos);
   EXPECT_EQ(main.HelpBox(2).LeftMargin(), 150);
 

@@ -14,6 +14,7 @@
 #include "shell/tray_notes.h"
 #include "shared/utf.h"
 #include "tray_fakes.h"
+#include "ui/desktop.h"
 
 namespace kovira::shell {
 namespace {
@@ -222,9 +223,22 @@ TEST_F(TrayNotesTest, ClicksDoNothingWhileTheCloseDialogIsOpen) {
   EXPECT_FALSE(main.ExitRequested);
 }
 
+// A desktop whose scheme the user chose: its highlight is not the default one.
+class SchemedDesktop final : public ui::Desktop {
+ public:
+  ui::Colour SystemColourOf(ui::SystemColour role) const override {
+    return role == ui::SystemColour::Highlight ? highlight : ui::DefaultSystemColour(role);
+  }
+  void SetWaitPointer(bool) override {}
+  ui::Colour highlight = ui::Rgb(128, 0, 64);
+};
+
 // "OPTIONS" opens the Settings window at the notes' setting with that row, from its
-// choice column on, painted as selected; the grid paints single cells again afterwards.
+// choice column on, painted as selected in the system's highlight colour; the grid
+// paints single cells again afterwards.
 TEST_F(TrayNotesTest, OptionsPaintsTheNotesSettingRow) {
+  SchemedDesktop desktop;
+  ScopedService<ui::Desktop> useDesktop{desktop};
   SetProgramFolder(u"C:\\Kovira");
   for (const char* name :
        {"Settings.txt", "Settings-Headers.txt", "Settings-Prompts.txt", "Settings-Choices.txt", "Tools.txt"}) {
@@ -242,7 +256,7 @@ TEST_F(TrayNotesTest, OptionsPaintsTheNotesSettingRow) {
   EXPECT_EQ(grid.Col(), 1);
   for (int col = 0; col < grid.Cols(); ++col) {
     const bool painted = col >= 1;
-    EXPECT_EQ(grid.CellBackColor(13, col), painted ? std::optional(kSelectionBackColour) : grid.CellBackColor(12, col))
+    EXPECT_EQ(grid.CellBackColor(13, col), painted ? std::optional(desktop.highlight) : grid.CellBackColor(12, col))
         << col;
     EXPECT_EQ(grid.CellForeColor(13, col),
               painted ? std::optional(ui::Rgb(255, 255, 255)) : grid.CellForeColor(12, col))

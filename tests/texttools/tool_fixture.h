@@ -1,8 +1,9 @@
 #pragma once
 // The text tools over an in-memory data tree with fake message boxes, shell and
-// clipboard; the forms' default instances are dropped after each test.
+// clipboard and desktop; the forms' default instances are dropped after each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "shared/testing/fake_msgbox.h"
 #include "shared/testing/fake_services.h"
 #include "shared/text_file.h"
+#include "ui/desktop.h"
 #include "ui/form.h"
 
 namespace kovira::texttools::testing {
@@ -25,9 +27,21 @@ inline std::vector<std::uint8_t> SettingsBytes(const std::vector<std::u16string>
   return EncodeTextBytes(text, TextEncoding::kUtf16Le);
 }
 
+// A desktop that counts the wait pointers shown now and notes the most at once.
+class FakeDesktop final : public ui::Desktop {
+ public:
+  void SetWaitPointer(bool waiting) override {
+    waitPointers += waiting ? 1 : -1;
+    mostWaitPointers = std::max(mostWaitPointers, waitPointers);
+  }
+  int waitPointers = 0;
+  int mostWaitPointers = 0;
+};
+
 class ToolTest : public ::testing::Test {
  protected:
-  ToolTest() : useFiles(files), useBoxes(boxes), useShell(shell), useClipboard(clipboard) {
+  ToolTest()
+      : useFiles(files), useBoxes(boxes), useShell(shell), useClipboard(clipboard), useDesktop(desktop) {
     SetProgramFolder(kProgram);
   }
   ~ToolTest() override { ui::FormRuntime::Get().Reset(); }
@@ -44,10 +58,12 @@ class ToolTest : public ::testing::Test {
   kovira::testing::FakeMessageBox boxes;
   kovira::testing::FakeShell shell;
   kovira::testing::FakeClipboard clipboard;
+  FakeDesktop desktop;
   ScopedService<FileSystem> useFiles;
   ScopedService<MessageBoxService> useBoxes;
   ScopedService<ShellService> useShell;
   ScopedService<ClipboardService> useClipboard;
+  ScopedService<ui::Desktop> useDesktop;
 };
 
 }  // namespace kovira::texttools::testing

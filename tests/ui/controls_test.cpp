@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shared/utf.h"
 #include "test_forms.h"
 #include "ui/controls.h"
 #include "ui/lists.h"
@@ -197,6 +198,31 @@ TEST_F(Controls, TabSelectionByCodeRunsTheClick) {
   EXPECT_THROW(tabs.SetSelectedIndex(2), UiError);
   EXPECT_EQ(tabs.SelectedIndex(), 1);
   EXPECT_EQ(clicks, 1);
+}
+
+// The built-in themes have names of their own; each but the system's look sets its
+// tabs apart from the selected one and its text from its face.
+TEST_F(Controls, TabThemesAreTakenByName) {
+  TabStrip tabs(form, u"Mirlan1");
+  const auto& themes = tabs.Themes();
+  ASSERT_FALSE(themes.empty());
+  EXPECT_EQ(themes.front().name, u"Default");
+  EXPECT_TRUE(themes.front().systemLook);
+  for (std::size_t i = 1; i < themes.size(); ++i) {
+    const TabTheme& theme = themes[i];
+    EXPECT_FALSE(theme.systemLook) << Utf16ToUtf8(theme.name);
+    EXPECT_NE(theme.face, theme.selectedFace) << Utf16ToUtf8(theme.name);
+    EXPECT_NE(theme.text, theme.face) << Utf16ToUtf8(theme.name);
+    EXPECT_NE(theme.selectedText, theme.selectedFace) << Utf16ToUtf8(theme.name);
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(themes[j].name, theme.name);
+  }
+  tabs.SetTheme(themes[1].name);
+  EXPECT_EQ(tabs.Theme(), themes[1].name);
+  EXPECT_FALSE(tabs.CurrentTheme().systemLook);
+  EXPECT_THROW(tabs.SetTheme(u"No Such Theme"), UiError);
+  EXPECT_EQ(tabs.Theme(), themes[1].name);
+  tabs.SetTheme(u"Default");
+  EXPECT_TRUE(tabs.CurrentTheme().systemLook);
 }
 
 TEST_F(Controls, ProgressBarValueMustLieInItsRange) {

@@ -308,6 +308,24 @@ TEST_F(GridTest, AutoSizeFitsTheWidestShownText) {
   EXPECT_EQ(grid.ColWidth(1), 120 * 15 + 60 + 30);
 }
 
+// A cell's text is measured as it is drawn: in the cell's own font, wrapped within the
+// cell's text width; it is drawn without the blanks and line breaks at its end.
+TEST_F(GridTest, CellTextIsMeasuredAsTheCellDrawsIt) {
+  Fill(2);
+  EXPECT_EQ(Grid::DrawnText(u"ms_sans_serif.ttf \r\n"), u"ms_sans_serif.ttf");
+  EXPECT_EQ(Grid::DrawnText(u"a b"), u"a b");
+  EXPECT_EQ(Grid::DrawnText(u"  "), u"");
+  grid.SetTextMatrix(1, 1, u"abcdefghij");  // 10 characters: 60 pixels
+  grid.AutoSize(1, 1);
+  EXPECT_EQ(grid.ColWidth(1), 60 * 15 + Grid::kCellPaddingWidth);
+  EXPECT_EQ(grid.CellTextWidth(1), 60 * 15);
+  grid.SetCellFontSize({2, 1, 2, 1}, 18);  // twice the grid's 9 points: twice as wide
+  EXPECT_EQ(grid.MeasureCellText(2, 1, u"abcdefghij", false).width, 120 * 15);
+  EXPECT_EQ(grid.MeasureCellText(2, 1, u"abcdefghij", true).height,
+            2 * grid.MeasureCellText(2, 1, u"abcdefghij", false).height)
+      << "wrapped at the cell's text width, the bigger text takes two lines";
+}
+
 TEST_F(GridTest, AutoSizeLeavesRoomForAHeadersSortArrow) {
   Fill(2);
   grid.SetTextMatrix(0, 1, u"abcdefghij");  // 10 characters: 60 pixels, as wide as the rows

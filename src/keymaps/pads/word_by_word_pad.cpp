@@ -105,6 +105,9 @@ WordByWordPad::WordByWordPad() : Form(u"kvbest", u"Neo Transliteration") {
   // typed on one side is continued on the other.
   rtbnw.onGotFocus.Connect([] { SilenceTyping(true); });
   rtbnw.onLostFocus.Connect([] { SilenceTyping(false); });
+  // A click in the box also silences typing again (mode 2), should anything have let it
+  // send while the box kept the focus.
+  rtbnw.onClick.Connect([] { SilenceTyping(true); });
   rtbnw.onKeyPress.Connect([this](char16_t& key) { ConvertWordBeforeCaret(key); });
 }
 

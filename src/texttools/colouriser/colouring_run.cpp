@@ -10,6 +10,7 @@
 #include "shared/msgbox.h"
 #include "shared/tools/tool_settings.h"
 #include "texttools/colouriser/colouriser_window.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 
@@ -222,6 +223,7 @@ void ColouriserWindow::cmdColorize_Click() {
     bool& flag;
     ~ResetRunning() { flag = false; }
   } reset{running_};
+  const ui::WaitPointer wait;
   // A word processor that cannot be reached fails the run's first step: the
   // common report, like any other failure of the run.
   word::Application* app = nullptr;

@@ -79,7 +79,6 @@ std::vector<std::u16string> ConversionCore::Convert(const std::vector<std::u16st
   std::vector<std::u16string> outputs(runs.size());
   prevLetter_.clear();
   lastLetter_.clear();
-  chMode_ = false;
   if (runs.size() < 2) return outputs;
   const std::size_t last = runs.size() - 1;  // the separator
   for (std::size_t i = 1; i < last; ++i) {

@@ -28,7 +28,10 @@ class MissingSoundKey : public std::runtime_error {
 
 class ConversionCore {
  public:
-  ConversionCore(const LetterTables& tables, const SoundKeyTable& sounds) : tables_(tables), sounds_(sounds) {}
+  // chMode is the ச state, kept by the caller: True while the last ச was written
+  // "ch". It carries from word to word and from one conversion to the next.
+  ConversionCore(const LetterTables& tables, const SoundKeyTable& sounds, bool& chMode)
+      : tables_(tables), sounds_(sounds), chMode_(chMode) {}
 
   // runs[0] is unused, runs[1..U-1] are wholly Tamil or wholly non-Tamil, and
   // runs[U] is a separator that is not converted. The result has the same
@@ -37,8 +40,6 @@ class ConversionCore {
   std::vector<std::u16string> Convert(const std::vector<std::u16string>& runs, const CoreOptions& options,
                                       const std::function<void(const std::u16string&)>& progress = {});
 
-  // The ச state: True while the last ச was written "ch". It carries from word
-  // to word within one conversion and starts False in every conversion.
   bool ChMode() const { return chMode_; }
 
  private:
@@ -55,7 +56,7 @@ class ConversionCore {
   const SoundKeyTable& sounds_;
   std::u16string prevLetter_;
   std::u16string lastLetter_;
-  bool chMode_ = false;
+  bool& chMode_;
 };
 
 // "N% processed" for run i of count, N rounded half to even.

@@ -12,6 +12,7 @@
 #include "shared/site.h"
 #include "shared/text_file.h"
 #include "shared/utf.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/quietly.h"
 #include "ui/services.h"
@@ -128,6 +129,11 @@ void ReverseTransliteratorWindow::OnResize() {
 
 // ---------------------------------------------------------------- conversion
 
+ReverseTransliteratorWindow::KeptState& ReverseTransliteratorWindow::Kept() {
+  static KeptState kept;
+  return kept;
+}
+
 void ReverseTransliteratorWindow::bRT_Click() {
   if (ttam.Text().empty() || converting_) return;
   // A long text is converted with the window's messages (and the keyboard hook's
@@ -181,6 +187,7 @@ void ReverseTransliteratorWindow::ReverseTransliterateWithBackquotes(const std::
 
 // A failing conversion leaves the output box empty and says why.
 void ReverseTransliteratorWindow::ConvertRuns(const std::vector<std::u16string>& runs) {
+  const ui::WaitPointer wait;
   try {
     const CoreOptions options{chkNumerals.Value() == ui::CheckBox::kChecked,
                               chkSigns.Value() == ui::CheckBox::kChecked};

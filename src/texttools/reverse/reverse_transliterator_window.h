@@ -65,6 +65,14 @@ class ReverseTransliteratorWindow : public ui::Form {
   const SoundKeyTable& Sounds() const { return sounds_; }
   DualSoundSearch& Search() { return search_; }
 
+  // What the tool keeps for the program's run, also while its window is closed: the
+  // ச state of the conversion and the place of the dual-sound search.
+  struct KeptState {
+    bool chMode = false;
+    DualSoundSearch search;
+  };
+  static KeptState& Kept();
+
  protected:
   void OnLoad() override;
   void OnResize() override;
@@ -80,9 +88,9 @@ class ReverseTransliteratorWindow : public ui::Form {
 
   LetterTables tables_;
   SoundKeyTable sounds_;
-  ConversionCore core_{tables_, sounds_};
+  ConversionCore core_{tables_, sounds_, Kept().chMode};
   LiteralSeparatedWordMatcher matcher_;
-  DualSoundSearch search_;
+  DualSoundSearch& search_ = Kept().search;
   bool converting_ = false;  // a conversion lets messages through: a second one waits
 };
 

@@ -16,9 +16,11 @@
 #include "ui/tool_window.h"
 #include "ui/form.h"
 #include "shared/tools/tool_settings.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/grid_utilities.h"
 #include "ui/screen_metrics.h"
+#include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -26,7 +28,10 @@ namespace kovira::texttools {
 namespace {
 
 constexpr int kGridLeft = 120;
-constexpr int kGridTop = 600;
+constexpr int kMargin = 120;  // around the top strip and below the grid
+// The font and size lists show this many whole rows; the top strip is as high as they are.
+constexpr int kListRowsShown = 3;
+constexpr int kListBorderTwips = 60;
 constexpr int kLeastSizePixels = 225;
 constexpr int kStartCellTwips = 600;
 constexpr int kTickMs = 30;
@@ -71,9 +76,12 @@ AllUnicode::AllUnicode() : Form(u"allUnicode", u"All Unicode Characters Viewer")
 }
 
 void AllUnicode::Layout() {
+  // Lists as high as their rows need in their own font, so that whole rows show.
+  const int rowHeight = ui::Platform().measurer->Measure(u"Ag", lFont.Font(), 0).height;
+  const int listHeight = std::max(375, kListRowsShown * rowHeight + kListBorderTwips);
   int x = 120;
   auto place = [&x](ui::Control& c, int width, int height = 375) {
-    c.Move(x, 120, width, height);
+    c.Move(x, kMargin, width, height);
     x += width + 90;
   };
   place(cmdCopy, 1500);
@@ -84,9 +92,9 @@ void AllUnicode::Layout() {
   place(rtbUniChar, 900);
   place(labHas, 1100);
   place(rtbUniCharHas, 1200);
-  place(lFont, 2400, 420);
+  place(lFont, 2400, listHeight);
   place(labSize, 400);
-  place(lSize, 600, 420);
+  place(lSize, 600, listHeight);
   labW.Move(x, 0, 240, 240);
   labH.Move(x, 300, 240, 240);
   x += 300;
@@ -95,7 +103,7 @@ void AllUnicode::Layout() {
   const ui::FontSpec arial{u"Arial", 10};
   rtbUniChar.SetFont(arial);
   rtbUniCharHas.SetFont(arial);
-  charGrid.Move(kGridLeft, kGridTop, 12000, 7000);
+  charGrid.Move(kGridLeft, kMargin + listHeight + kMargin, 12000, 7000);
   charGrid.SetWordWrap(true);
   charGrid.SetFixedRows(0);
   charGrid.SetFixedCols(0);
@@ -173,6 +181,7 @@ void AllUnicode::CentreColumns() {
 }
 
 void AllUnicode::OnLoad() {
+  const ui::WaitPointer wait;
   try {
     ui::FillListWithFonts(lFont, allFonts);
     if (lFont.ListCount() > 0) lFont.SetListIndex(0);
@@ -213,7 +222,8 @@ void AllUnicode::OnResize() {
   try {
     if (ui::SnapToLeastSize(*this, kLeastSizePixels, kLeastSizePixels)) return;
     charGrid.SetRedraw(false);
-    charGrid.SetHeight(std::max(0, ClientHeight() - 240 - tUnival.Height() - 120));
+    // The grid reaches down to a margin above the window's bottom edge.
+    charGrid.SetHeight(std::max(0, ClientHeight() - charGrid.Top() - kMargin));
     charGrid.SetWidth(std::max(0, ClientWidth() - 240));
     const int usable = charGrid.Width() - ui::ScrollBarSizePixels() * ui::TwipsPerPixelXValue() -
                        ui::GridBorderPixels(charGrid, 2) * ui::TwipsPerPixelXValue();

@@ -30,19 +30,17 @@ Fn ExportOf(const wchar_t* module, const char* name) {
   return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
 }
 
-using KnownFolderItemFn = HRESULT(WINAPI*)(REFKNOWNFOLDERID, KNOWN_FOLDER_FLAG, HANDLE, REFIID, void**);
-using KeyFromNameFn = HRESULT(WINAPI*)(LPCWSTR, PROPERTYKEY*);
-using DescriptionFn = HRESULT(WINAPI*)(REFPROPERTYKEY, REFIID, void**);
-using FormatValueFn = HRESULT(WINAPI*)(IPropertyStore*, IPropertyDescription*, PROPDESC_FORMAT_FLAGS, LPWSTR*);
+using PropertySystem = FontPropertyCalls;
 
-// The property system's entry points, all present or none.
-struct PropertySystem {
-  KnownFolderItemFn knownFolderItem = ExportOf<KnownFolderItemFn>(L"shell32.dll", "SHGetKnownFolderItem");
-  KeyFromNameFn keyFromName = ExportOf<KeyFromNameFn>(L"propsys.dll", "PSGetPropertyKeyFromName");
-  DescriptionFn description = ExportOf<DescriptionFn>(L"propsys.dll", "PSGetPropertyDescription");
-  FormatValueFn formatValue = ExportOf<FormatValueFn>(L"propsys.dll", "PSFormatPropertyValue");
-  bool Complete() const { return knownFolderItem && keyFromName && description && formatValue; }
-};
+// The system's entry points, those it has.
+PropertySystem SystemEntryPoints() {
+  PropertySystem calls;
+  calls.knownFolderItem = ExportOf<PropertySystem::KnownFolderItemFn>(L"shell32.dll", "SHGetKnownFolderItem");
+  calls.keyFromName = ExportOf<PropertySystem::KeyFromNameFn>(L"propsys.dll", "PSGetPropertyKeyFromName");
+  calls.description = ExportOf<PropertySystem::DescriptionFn>(L"propsys.dll", "PSGetPropertyDescription");
+  calls.formatValue = ExportOf<PropertySystem::FormatValueFn>(L"propsys.dll", "PSFormatPropertyValue");
+  return calls;
+}
 
 bool RunningUnderWine() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -50,7 +48,7 @@ bool RunningUnderWine() {
 }
 
 const PropertySystem* ThePropertySystem() {
-  static const PropertySystem system;
+  static const PropertySystem system = SystemEntryPoints();
   return system.Complete() ? &system : nullptr;
 }
 
@@ -136,7 +134,7 @@ fonttools::FontFolderItem ItemOf(const PropertySystem& ps, IShellItem* item) {
 
 class Walk final : public ShellFontFolderWalk {
  public:
-  Walk(const PropertySystem& ps, std::unique_ptr<ComScope> com, ComRef<IEnumShellItems> items)
+  Walk(PropertySystem ps, std::unique_ptr<ComScope> com, ComRef<IEnumShellItems> items)
       : ps_(ps), com_(std::move(com)), items_(std::move(items)) {}
 
   bool Step(std::size_t count, std::vector<fonttools::FontFolderItem>& items) override {
@@ -152,7 +150,7 @@ class Walk final : public ShellFontFolderWalk {
   }
 
  private:
-  const PropertySystem& ps_;
+  PropertySystem ps_;
   std::unique_ptr<ComScope> com_;  // released after the enumerator
   ComRef<IEnumShellItems> items_;
   bool done_ = false;
@@ -162,7 +160,11 @@ class Walk final : public ShellFontFolderWalk {
 
 std::unique_ptr<ShellFontFolderWalk> OpenShellFontFolder() {
   if (!FontPropertySystemPresent()) return nullptr;
-  const PropertySystem& ps = *ThePropertySystem();
+  return OpenShellFontFolder(*ThePropertySystem());
+}
+
+std::unique_ptr<ShellFontFolderWalk> OpenShellFontFolder(const FontPropertyCalls& ps) {
+  if (!ps.Complete()) return nullptr;
   auto com = std::make_unique<ComScope>();
   if (!com->Usable()) return nullptr;
   // A property system that cannot name the font properties is not the one to ask.

@@ -51,16 +51,9 @@ std::optional<fonttools::GlyphCoverage> Win32FontCoverage::UnicodeRanges(std::u1
   return coverage;
 }
 
-void Win32ToolDesktop::SetWaitPointer(bool waiting) {
-  waiting_ = waiting ? waiting_ + 1 : std::max(0, waiting_ - 1);
-  SetCursor(LoadCursorW(nullptr, waiting_ > 0 ? IDC_WAIT : IDC_ARROW));
-}
-
 void InstallFontServices() {
   static Win32FontCoverage coverage;
-  static Win32ToolDesktop desktop;
   Service<fonttools::FontCoverageSource>::Install(&coverage);
-  Service<fonttools::ToolDesktop>::Install(&desktop);
 }
 
 }  // namespace kovira::win32

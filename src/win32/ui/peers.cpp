@@ -4,7 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ void InstallWin32UiServices();
 namespace {
 
 constexpr UINT kFirstMenuId = 40000;
+// Posted to a form whose controls moved: its scroll range is brought up to date.
+constexpr UINT kUpdateScrollMessage = WM_APP + 0x51;
+// One step of a scroll arrow or a wheel notch, at 96 dots per inch.
+constexpr int kScrollLinePixels = 24;
 int g_exitCode = 0;
 
 // The stall log (KOVIRA_STALL_LOG names its file): every stretch of over 50 ms in which
@@ -216,9 +222,10 @@ int Win32ControlPeer::TwipsY(int pixels) const { return ToTwips(pixels, form_.Dp
 
 RECT Win32ControlPeer::PixelRect() const {
   const POINT origin = form_.ClientOrigin(model_);
+  const POINT scroll = form_.ScrollOffset();
   // Both edges from twips, so that neighbours that meet in twips meet in pixels.
-  return RECT{PixelsX(origin.x), PixelsY(origin.y), PixelsX(origin.x + model_.Width()),
-              PixelsY(origin.y + model_.Height())};
+  return RECT{PixelsX(origin.x) - scroll.x, PixelsY(origin.y) - scroll.y, PixelsX(origin.x + model_.Width()) - scroll.x,
+              PixelsY(origin.y + model_.Height()) - scroll.y};
 }
 
 ui::FontSpec Win32ControlPeer::FontShown() const { return FontShowing(model_.Font(), CaptionShown()); }
@@ -235,6 +242,13 @@ void Win32ControlPeer::DpiChanged() {
   pushing_ = true;
   ApplyFont(FALSE);
   ApplyRichTextFont(*this);
+  ApplyGeometry();
+  pushing_ = false;
+}
+
+void Win32ControlPeer::Reposition() {
+  if (!hwnd_) return;
+  pushing_ = true;
   ApplyGeometry();
   pushing_ = false;
 }
@@ -268,6 +282,7 @@ void Win32ControlPeer::Recreate() {
 void Win32ControlPeer::ApplyGeometry() {
   const RECT r = PixelRect();
   MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  form_.ContentMoved();
 }
 
 void Win32ControlPeer::PushAll() {
@@ -314,6 +329,7 @@ void Win32ControlPeer::ModelChanged(ui::Change what) {
       break;
     case C::Visibility:
       ShowWindow(hwnd_, model_.ShownInForm() ? SW_SHOWNA : SW_HIDE);
+      form_.ContentMoved();
       break;
     case C::Enabled:
       EnableWindow(hwnd_, model_.Enabled());
@@ -379,6 +395,7 @@ Win32FormPeer::Win32FormPeer(ui::Form& form) : form_(form) {
   CreateControls();
   RebuildMenu();
   ReportSize();
+  FitToWorkArea();
 }
 
 Win32FormPeer::~Win32FormPeer() {
@@ -436,21 +453,84 @@ void Win32FormPeer::SetToolTip(HWND control, const std::u16string& text) {
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
+namespace {
+
+// The item's type, state and caption as a menu takes them.
+MENUITEMINFOW MenuItemLook(const ui::MenuItem& item) {
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  info.fType = item.IsSeparator() ? MFT_SEPARATOR : MFT_STRING;
+  if (item.RightJustified()) info.fType |= MFT_RIGHTJUSTIFY;
+  info.fState = (item.Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item.Checked() ? MFS_CHECKED : 0) |
+                (item.IsDefault() ? MFS_DEFAULT : 0);
+  info.dwTypeData = const_cast<wchar_t*>(Wide(item.Caption()));
+  return info;
+}
+
+// Gives the item ID of MENU the model's look where it differs; false when it did not.
+// Only what differs is touched: the menu open at that moment keeps its highlighted item.
+bool UpdateMenuItem(HMENU menu, UINT id, const ui::MenuItem& item) {
+  constexpr UINT kModelStates = MFS_DISABLED | MFS_CHECKED | MFS_DEFAULT;
+  constexpr UINT kModelTypes = MFT_SEPARATOR | MFT_RIGHTJUSTIFY;
+  wchar_t text[512] = {};
+  MENUITEMINFOW now{};
+  now.cbSize = sizeof(now);
+  now.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  now.dwTypeData = text;
+  now.cch = 511;
+  if (!GetMenuItemInfoW(menu, id, FALSE, &now)) return false;
+  MENUITEMINFOW want = MenuItemLook(item);
+  const bool same = (now.fState & kModelStates) == (want.fState & kModelStates) &&
+                    (now.fType & kModelTypes) == (want.fType & kModelTypes) &&
+                    std::wstring_view(text) == std::wstring_view(want.dwTypeData);
+  if (same) return false;
+  want.fState |= now.fState & ~kModelStates;
+  want.fType |= now.fType & ~(kModelTypes | MFT_STRING);
+  return SetMenuItemInfoW(menu, id, FALSE, &want) != FALSE;
+}
+
+}  // namespace
+
+void Win32FormPeer::AddMenuShape(const ui::MenuItem* parent, std::vector<MenuSlot>& shape) const {
+  for (const ui::MenuItem* item : form_.MenuItems()) {
+    if (item->Parent() != parent || !item->Visible()) continue;
+    const bool popup = !item->Children().empty();
+    shape.push_back(MenuSlot{item, parent, item->IsSeparator(), popup});
+    if (popup) AddMenuShape(item, shape);
+  }
+}
+
+std::vector<Win32FormPeer::MenuSlot> Win32FormPeer::MenuShape() const {
+  std::vector<MenuSlot> shape;
+  AddMenuShape(nullptr, shape);
+  return shape;
+}
+
+// A change that keeps the menu's shape (a caption, a tick: the main window's version
+// item changes its caption every few seconds) is made on the items in place. A new menu
+// bar would close the menu the user has open at that moment, or is opening.
+void Win32FormPeer::MenuChanged() {
+  if (!menu_ || MenuShape() != menuShape_) {
+    RebuildMenu();
+    return;
+  }
+  bool barChanged = false;
+  for (const auto& [id, item] : menuIds_) {
+    if (UpdateMenuItem(menu_, id, *item)) barChanged = barChanged || !item->Parent();
+  }
+  if (barChanged) DrawMenuBar(hwnd_);
+}
+
 void Win32FormPeer::AddMenuItems(HMENU menu, ui::MenuItem* parent) {
   for (ui::MenuItem* item : form_.MenuItems()) {
     if (item->Parent() != parent || !item->Visible()) continue;
     const auto children = item->Children();
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
-    info.fType = item->IsSeparator() ? MFT_SEPARATOR : MFT_STRING;
-    if (item->RightJustified()) info.fType |= MFT_RIGHTJUSTIFY;
-    info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
-                  (item->IsDefault() ? MFS_DEFAULT : 0);
+    MENUITEMINFOW info = MenuItemLook(*item);
+    info.fMask |= MIIM_ID;
     const UINT id = kFirstMenuId + static_cast<UINT>(menuIds_.size());
     menuIds_[id] = item;
     info.wID = id;
-    info.dwTypeData = const_cast<wchar_t*>(Wide(item->Caption()));
     if (!children.empty()) {
       HMENU sub = CreatePopupMenu();
       AddMenuItems(sub, item);
@@ -471,6 +551,7 @@ void Win32FormPeer::RebuildMenu() {
     menu_ = CreateMenu();
     AddMenuItems(menu_, nullptr);
   }
+  menuShape_ = MenuShape();
   SetMenu(hwnd_, menu_);
   if (old) DestroyMenu(old);
   DrawMenuBar(hwnd_);
@@ -534,7 +615,162 @@ void Win32FormPeer::OnDpiChanged(int dpi, const RECT& suggested) {
   applyingGeometry_ = false;
   for (auto& peer : controls_) peer->DpiChanged();
   ReportSize();
+  FitToWorkArea();
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// As the system does with a window bigger than its screen: the window is made as big
+// as the work area at most and moved inside it; what it holds then scrolls. A window
+// without a frame (a note, the floater) places itself and is left alone.
+void Win32FormPeer::FitToWorkArea() {
+  if (form_.BorderStyle() == ui::FormBorder::None || IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+    UpdateScrollBars();
+    return;
+  }
+  RECT outer{};
+  GetWindowRect(hwnd_, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    UpdateScrollBars();
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  const LONG width = std::min(outer.right - outer.left, work.right - work.left);
+  const LONG height = std::min(outer.bottom - outer.top, work.bottom - work.top);
+  const LONG left = std::clamp(outer.left, work.left, work.right - width);
+  const LONG top = std::clamp(outer.top, work.top, work.bottom - height);
+  if (left != outer.left || top != outer.top || width != outer.right - outer.left ||
+      height != outer.bottom - outer.top) {
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  UpdateScrollBars();
+}
+
+int Win32FormPeer::StatusBarHeight() const {
+  for (const auto& peer : controls_) {
+    if (peer->Model().Kind() != ui::ControlKind::StatusBar || !IsWindowVisible(peer->Hwnd())) continue;
+    RECT r{};
+    GetWindowRect(peer->Hwnd(), &r);
+    return r.bottom - r.top;
+  }
+  return 0;
+}
+
+SIZE Win32FormPeer::ContentSize() const {
+  SIZE size{0, 0};
+  for (const auto& peer : controls_) {
+    const ui::Control& control = peer->Model();
+    if (!peer->Hwnd() || control.Kind() == ui::ControlKind::StatusBar || control.Kind() == ui::ControlKind::Timer ||
+        !control.ShownInForm()) {
+      continue;
+    }
+    const POINT origin = ClientOrigin(control);
+    size.cx = std::max<LONG>(size.cx, ToPixels(origin.x + control.Width(), dpi_));
+    size.cy = std::max<LONG>(size.cy, ToPixels(origin.y + control.Height(), dpi_));
+  }
+  return size;
+}
+
+void Win32FormPeer::ContentMoved() {
+  if (scrollUpdatePosted_ || scrolling_ || !hwnd_) return;
+  scrollUpdatePosted_ = PostMessageW(hwnd_, kUpdateScrollMessage, 0, 0) != FALSE;
+}
+
+// Scroll bars where the content is bigger than the client area, with the ranges of
+// the content; none once it fits again (the window made bigger, or laid out anew).
+void Win32FormPeer::UpdateScrollBars() {
+  if (updatingScroll_ || IsIconic(hwnd_)) return;
+  updatingScroll_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{updatingScroll_};
+  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  const int barWidth = SystemMetricForDpi(SM_CXVSCROLL, dpi_), barHeight = SystemMetricForDpi(SM_CYHSCROLL, dpi_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  // The client area as it would be without our scroll bars.
+  const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+  const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0) - StatusBarHeight();
+  const SIZE content = ContentSize();
+  bool needH = content.cx > fullWidth;
+  const bool needV = content.cy > fullHeight - (needH ? barHeight : 0);
+  needH = content.cx > fullWidth - (needV ? barWidth : 0);
+  const int pageWidth = std::max(1, fullWidth - (needV ? barWidth : 0));
+  const int pageHeight = std::max(1, fullHeight - (needH ? barHeight : 0));
+  if (needH != ((style & WS_HSCROLL) != 0)) ShowScrollBar(hwnd_, SB_HORZ, needH);
+  if (needV != ((style & WS_VSCROLL) != 0)) ShowScrollBar(hwnd_, SB_VERT, needV);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = needH ? content.cx - 1 : 0;
+  info.nPage = needH ? static_cast<UINT>(pageWidth) : 0;
+  const int x = needH ? std::clamp<int>(scroll_.x, 0, content.cx - pageWidth) : 0;
+  info.nPos = x;
+  SetScrollInfo(hwnd_, SB_HORZ, &info, needH);
+  info.nMax = needV ? content.cy - 1 : 0;
+  info.nPage = needV ? static_cast<UINT>(pageHeight) : 0;
+  const int y = needV ? std::clamp<int>(scroll_.y, 0, content.cy - pageHeight) : 0;
+  info.nPos = y;
+  SetScrollInfo(hwnd_, SB_VERT, &info, needV);
+  ScrollTo(x, y);
+}
+
+void Win32FormPeer::ScrollTo(int x, int y) {
+  if (x == scroll_.x && y == scroll_.y) return;
+  scroll_ = POINT{x, y};
+  SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
+  SetScrollPos(hwnd_, SB_VERT, y, TRUE);
+  scrolling_ = true;  // the controls' moves need no new scroll range
+  for (auto& peer : controls_) {
+    if (peer->Model().Kind() != ui::ControlKind::Timer) peer->Reposition();
+  }
+  scrolling_ = false;
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32FormPeer::OnScroll(int bar, WORD request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  if (!GetScrollInfo(hwnd_, bar, &info)) return;
+  const int line = ToPixels(kScrollLinePixels * 15, dpi_);
+  const int page = std::max<int>(line, static_cast<int>(info.nPage) - line);
+  int pos = info.nPos;
+  switch (request) {
+    case SB_LINEUP:
+      pos -= line;
+      break;
+    case SB_LINEDOWN:
+      pos += line;
+      break;
+    case SB_PAGEUP:
+      pos -= page;
+      break;
+    case SB_PAGEDOWN:
+      pos += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      pos = info.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = info.nMin;
+      break;
+    case SB_BOTTOM:
+      pos = info.nMax;
+      break;
+    default:
+      return;
+  }
+  pos = std::clamp(pos, info.nMin, std::max(info.nMin, info.nMax - static_cast<int>(info.nPage) + 1));
+  if (bar == SB_HORZ) {
+    ScrollTo(pos, scroll_.y);
+  } else {
+    ScrollTo(scroll_.x, pos);
+  }
 }
 
 void Win32FormPeer::ApplyGeometry() {
@@ -553,6 +789,7 @@ void Win32FormPeer::ApplyGeometry() {
   }
   applyingGeometry_ = false;
   ReportSize();
+  if (form_.State() == ui::WindowState::Normal) FitToWorkArea();
 }
 
 void Win32FormPeer::ModelChanged(ui::Change what) {
@@ -564,7 +801,7 @@ void Win32FormPeer::ModelChanged(ui::Change what) {
       ApplyGeometry();
       break;
     case ui::Change::Items:
-      RebuildMenu();
+      MenuChanged();
       break;
     default: {
       if (form_.Icon() == ui::FormIcon::Main && !icon_) {
@@ -582,6 +819,7 @@ void Win32FormPeer::ModelChanged(ui::Change what) {
 
 void Win32FormPeer::Show(ui::Form* owner) {
   if (owner && owner->Handle()) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner->Handle()));
+  FitToWorkArea();
   ShowWindow(hwnd_, form_.State() == ui::WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetForegroundWindow(hwnd_);
   shownOnce_ = true;
@@ -660,6 +898,11 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     }
     case WM_SETCURSOR: {
+      // A long operation's wait pointer stands over the form and all its controls.
+      if (WaitPointerShown() && LOWORD(lp) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
       if (auto* peer = PeerOf(reinterpret_cast<HWND>(wp))) {
         if (HCURSOR cursor = peer->Cursor()) {
           SetCursor(cursor);
@@ -685,7 +928,28 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (peer->Model().Kind() == ui::ControlKind::StatusBar) peer->ModelChanged(ui::Change::Geometry);
       }
       if (!applyingGeometry_) ReportSize();
+      UpdateScrollBars();
       return 0;
+    case kUpdateScrollMessage:
+      scrollUpdatePosted_ = false;
+      UpdateScrollBars();
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      // Only the form's own bars: a scroll bar control reports through its handle.
+      if (lp == 0) {
+        OnScroll(msg == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wp));
+        return 0;
+      }
+      break;
+    case WM_MOUSEWHEEL:
+      // A wheel turned over a control that does not scroll comes up to the form.
+      if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
+        const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
+        for (int i = 0; i < std::abs(notches) * 3; ++i) OnScroll(SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+        return 0;
+      }
+      break;
     case WM_MOVE: {
       RECT outer{};
       GetWindowRect(hwnd_, &outer);

@@ -44,6 +44,8 @@ class Win32ControlPeer : public ui::ControlPeer {
   virtual void DpiChanged();
   // The form's window was shown or hidden.
   virtual void FormVisibilityChanged() {}
+  // The form's content scrolled: the window goes to its place again.
+  void Reposition();
 
   // The pixels of twips at the form's DPI.
   int PixelsX(int twips) const;
@@ -103,9 +105,26 @@ class Win32FormPeer : public ui::FormPeer {
   void TimerChanged(ui::Control& timer);
   // The absolute client position of a control, from its container chain (twips).
   POINT ClientOrigin(const ui::Control& control) const;
+  // How far the form's content is scrolled (pixels): a window too big for its screen
+  // is made to fit and scrolls what it holds.
+  POINT ScrollOffset() const { return scroll_; }
+  // A control moved or changed size: the scroll range follows (once, on the next turn).
+  void ContentMoved();
 
  private:
   void CreateControls();
+  // One shown item of the menu in the order it is built: with its parent, and whether
+  // it is a separator or opens a submenu (what a change of the menu cannot make in place).
+  struct MenuSlot {
+    const ui::MenuItem* item;
+    const ui::MenuItem* parent;
+    bool separator;
+    bool popup;
+    bool operator==(const MenuSlot&) const = default;
+  };
+  std::vector<MenuSlot> MenuShape() const;
+  void AddMenuShape(const ui::MenuItem* parent, std::vector<MenuSlot>& shape) const;
+  void MenuChanged();
   void RebuildMenu();
   void AddMenuItems(HMENU menu, ui::MenuItem* parent);
   void ApplyGeometry();
@@ -113,6 +132,13 @@ class Win32FormPeer : public ui::FormPeer {
   Win32ControlPeer* PeerOf(HWND child) const;
   void ReportSize();
   void OnDpiChanged(int dpi, const RECT& suggested);
+  void FitToWorkArea();
+  void UpdateScrollBars();
+  void ScrollTo(int x, int y);
+  void OnScroll(int bar, WORD request);
+  // The size of what the controls cover, from the client's top-left corner unscrolled.
+  SIZE ContentSize() const;
+  int StatusBarHeight() const;
 
   ui::Form& form_;
   HWND hwnd_ = nullptr;
@@ -121,11 +147,16 @@ class Win32FormPeer : public ui::FormPeer {
   HICON icon_ = nullptr;
   std::vector<std::unique_ptr<Win32ControlPeer>> controls_;
   std::map<UINT, ui::MenuItem*> menuIds_;
+  std::vector<MenuSlot> menuShape_;  // the shape menu_ was built with
   std::map<UINT_PTR, ui::Control*> timerIds_;
   int nextId_ = 1000;
   int dpi_ = SystemDpi();
   bool applyingGeometry_ = false;
   bool shownOnce_ = false;
+  POINT scroll_{0, 0};
+  bool scrollUpdatePosted_ = false;
+  bool updatingScroll_ = false;
+  bool scrolling_ = false;
 };
 
 }  // namespace kovira::win32

@@ -76,6 +76,9 @@ bool TypedCharSwallowed(const char* where, WPARAM& wp, Fn keyPress) noexcept {
 // background brush) unless it is registered already.
 void RegisterControlClass(const wchar_t* name, WNDPROC proc, UINT style = 0);
 
+// True while a long operation shows the wait pointer (ui::WaitPointer).
+bool WaitPointerShown();
+
 // Loads the rich edit library once.
 bool EnsureRichEdit();
 

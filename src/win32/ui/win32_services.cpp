@@ -2,11 +2,14 @@
 // the installed fonts and the user's string order.
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "shared/error_report.h"
 #include "shared/utf.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 #include "win32/shared/font_families.h"
 #include "win32/ui/win32_internal.h"
@@ -58,24 +61,41 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
   }
 };
 
+// How far the ink of a line's last letter reaches past its advance (an italic or an
+// "f" leans out), in pixels: a text is as wide as its ink, or its drawing is clipped.
+int RightOverhang(HDC dc, std::u16string_view text) {
+  int most = 0;
+  for (const std::u16string_view line : ui::SplitLines(text)) {
+    ABC abc{};
+    if (!line.empty() && GetCharABCWidthsW(dc, line.back(), line.back(), &abc) && abc.abcC < 0) {
+      most = std::max(most, -abc.abcC);
+    }
+  }
+  return most;
+}
+
 struct DcDeleter {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
 
+// Measures text as the screen draws it: the system's measure, widened by the ink of a
+// last letter that leans out past its advance.
 class Win32TextMeasurer : public ui::TextMeasurer {
  public:
   ui::TextExtent Measure(std::u16string_view text, const ui::FontSpec& font, int wrapWidthTwips) const override {
     HDC dc = dc_.get();
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, FontFor(FontShowing(font, text)));
-    RECT r{0, 0, wrapWidthTwips > 0 ? ToPixelsX(wrapWidthTwips) : 0, 0};
+    const bool wrapped = wrapWidthTwips > 0;
+    RECT r{0, 0, wrapped ? ToPixelsX(wrapWidthTwips) : 0, 0};
     UINT flags = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-    if (wrapWidthTwips > 0) flags |= DT_WORDBREAK;
+    if (wrapped) flags |= DT_WORDBREAK;
     std::u16string copy(text);
     if (copy.empty()) copy = u" ";
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
+    const int overhang = RightOverhang(dc, copy);
     SelectObject(dc, old);
-    return ui::TextExtent{ToTwipsX(r.right - r.left), ToTwipsY(r.bottom - r.top)};
+    return ui::TextExtent{ToTwipsX(r.right - r.left + overhang), ToTwipsY(r.bottom - r.top)};
   }
 
  private:
@@ -307,7 +327,45 @@ bool EnsureRichEdit() {
   return module != nullptr;
 }
 
+namespace {
+
+int g_waitPointers = 0;
+
+// The system's colours, and the wait pointer: shown at once, and kept by the forms'
+// windows while the mouse moves over them (WM_SETCURSOR asks WaitPointerShown).
+class Win32Desktop final : public ui::Desktop {
+ public:
+  ui::Colour SystemColourOf(ui::SystemColour role) const override {
+    return ui::Colour{static_cast<std::uint32_t>(GetSysColor(SystemColourIndex(role)))};
+  }
+  void SetWaitPointer(bool waiting) override {
+    g_waitPointers = waiting ? g_waitPointers + 1 : std::max(0, g_waitPointers - 1);
+    SetCursor(LoadCursorW(nullptr, g_waitPointers > 0 ? IDC_WAIT : IDC_ARROW));
+  }
+
+ private:
+  static int SystemColourIndex(ui::SystemColour role) {
+    switch (role) {
+      case ui::SystemColour::Highlight:
+        return COLOR_HIGHLIGHT;
+      case ui::SystemColour::HighlightText:
+        return COLOR_HIGHLIGHTTEXT;
+      case ui::SystemColour::ButtonFace:
+        return COLOR_BTNFACE;
+      case ui::SystemColour::WindowText:
+        break;
+    }
+    return COLOR_WINDOWTEXT;
+  }
+};
+
+}  // namespace
+
+bool WaitPointerShown() { return g_waitPointers > 0; }
+
 void InstallWin32UiServices() {
+  static Win32Desktop desktop;
+  Service<ui::Desktop>::Install(&desktop);
   static Win32ScreenMetrics screen;
   static Win32TextMeasurer measurer;
   static Win32WindowService windows;

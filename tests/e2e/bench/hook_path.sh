@@ -49,7 +49,7 @@ start_stamped_target() {
 
 # until_quiet: waits until the target's text stops changing.
 until_quiet() {
-  local before="" now deadline=$((SECONDS + 60))
+  local before="" now deadline=$(kv_deadline 60)
   while :; do
     now="$(read_text "$TARGET_TITLE" 2>/dev/null | wc -c)"
     [ "$now" = "$before" ] && return
@@ -98,7 +98,7 @@ setup_glyphs() {
     fail "could not untick 'Show characters from BMP alone'"
   wait_message_box >/dev/null
   press_button "Kovira++" "Yes"
-  probe wait-gone "Kovira++" 10000 || fail "the question stayed"
+  probe wait-gone "Kovira++" 10000 || fail "the question stayed for $(kv_secs 10) s"
 }
 loop_glyphs() {
   while [ ! -e "$STOP" ]; do

@@ -36,16 +36,16 @@ focus_target() {
 # before typing is on passes unchanged, as it should: the target is emptied and the
 # key typed again (each try is logged).
 until_converted() {
-  local deadline=$((SECONDS + 30)) text
+  local deadline=$(kv_deadline 30) text
   while :; do
     type_text a
-    for _ in $(seq 25); do
+    for _ in $(seq $((25 * KV_SLOW))); do
       text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
       [ "$text" = $'\u0b85' ] && return 0
       [ -n "$text" ] && break
       sleep 0.02
     done
-    [ $SECONDS -ge $deadline ] && fail "'a' typed into the target did not come out converted within 30 s (it shows '$text')"
+    [ $SECONDS -ge $deadline ] && fail "'a' typed into the target did not come out converted within $(kv_secs 30) s (it shows '$text')"
     step "not converted yet (the target shows '$text'): typed again"
     probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   done

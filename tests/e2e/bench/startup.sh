@@ -22,10 +22,10 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # until_shown TITLE START: milliseconds from START until a window with exactly TITLE
 # is on the screen; polled often, since the poll's step is part of what is measured.
 until_shown() {
-  local pattern deadline=$((SECONDS + 60))
+  local pattern deadline=$(kv_deadline 60)
   pattern=$(exact_title_pattern "$1")
-  until [ -n "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)" ]; do
-    [ $SECONDS -ge $deadline ] && fail "'$1' was not shown within 60 s"
+  until first_window --onlyvisible --name "$pattern" >/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "'$1' was not shown within $(kv_secs 60) s (shown: '$(shown_titles)')"
     sleep 0.02
   done
   echo $(($(now_ms) - $2))
@@ -33,9 +33,9 @@ until_shown() {
 
 # until_text TITLE TEXT START: milliseconds from START until TITLE's edit shows TEXT.
 until_text() {
-  local deadline=$((SECONDS + 30))
+  local deadline=$(kv_deadline 30)
   until [ "$(read_text "$1" 2>/dev/null || true)" = "$2" ]; do
-    [ $SECONDS -ge $deadline ] && fail "'$1' did not show '$2' within 30 s (it shows '$(read_text "$1" || true)')"
+    [ $SECONDS -ge $deadline ] && fail "'$1' did not show '$2' within $(kv_secs 30) s (it shows '$(read_text "$1" || true)')"
     sleep 0.02
   done
   echo $(($(now_ms) - $3))

@@ -101,6 +101,21 @@ class FontDc {
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | extraFlags);
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
+  // How far the ink of a line's last letter reaches past its advance (pixels).
+  long Overhang(const std::wstring& text) const {
+    long most = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find_first_of(L"\r\n", start);
+      if (end == std::wstring::npos) end = text.size();
+      ABC abc{};
+      if (end > start && GetCharABCWidthsW(dc_, text[end - 1], text[end - 1], &abc) && abc.abcC < 0) {
+        most = std::max<long>(most, -abc.abcC);
+      }
+      start = end + 1;
+    }
+    return most;
+  }
   long LineHeight() const {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc_, &tm);
@@ -139,8 +154,10 @@ class Checker {
   std::wstring Run() {
     RECT client{};
     GetClientRect(top_, &client);
-    out_ += L"window " + Quoted(TextOf(top_)) + L" client " + Size(client.right, client.bottom) + L" dpi " + Num(dpi_) +
-            L"\n";
+    reach_ = Reachable();
+    out_ += L"window " + Quoted(TextOf(top_)) + L" client " + Size(client.right, client.bottom) + L" reach " +
+            Size(reach_.right - reach_.left, reach_.bottom - reach_.top) + L" dpi " + Num(dpi_) + L"\n";
+    CheckOnScreen();
     EnumChildWindows(top_, Visit, reinterpret_cast<LPARAM>(this));
     out_ += L"checked " + Num(controls_) + L" controls, " + Num(cells_) + L" grid cells, " + Num(findings_) +
             L" findings\n";
@@ -161,6 +178,42 @@ class Checker {
 
   int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }
 
+  // What the window lets the user reach, in client coordinates: its client area, or
+  // along a shown scroll bar the whole range that bar scrolls through.
+  RECT Reachable() const {
+    RECT reach{};
+    GetClientRect(top_, &reach);
+    const LONG style = GetWindowLongW(top_, GWL_STYLE);
+    const auto along = [&](int bar, LONG& from, LONG& to) {
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_ALL;
+      if (!GetScrollInfo(top_, bar, &info) || info.nMax <= info.nMin) return;
+      from = -(info.nPos - info.nMin);
+      to = std::max(to, from + (info.nMax - info.nMin + 1));
+    };
+    if (style & WS_HSCROLL) along(SB_HORZ, reach.left, reach.right);
+    if (style & WS_VSCROLL) along(SB_VERT, reach.top, reach.bottom);
+    return reach;
+  }
+
+  // A window whose frame reaches past its screen's work area has parts the user cannot reach.
+  void CheckOnScreen() {
+    RECT outer{};
+    GetWindowRect(top_, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromWindow(top_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    if (outer.left < work.left || outer.top < work.top || outer.right > work.right || outer.bottom > work.bottom) {
+      ++findings_;
+      out_ += L"OFFSCREEN window " + Quoted(TextOf(top_)) + L" at " + Num(outer.left) + L"," + Num(outer.top) + L" " +
+              Size(outer.right - outer.left, outer.bottom - outer.top) + L" in a work area of " +
+              Size(work.right - work.left, work.bottom - work.top) + L" at " + Num(work.left) + L"," +
+              Num(work.top) + L"\n";
+    }
+  }
+
   void Finding(const std::wstring& kind, const std::wstring& cls, const std::wstring& text, const std::wstring& what) {
     ++findings_;
     out_ += kind + L" " + cls + L" " + Quoted(text) + L" " + what + L"\n";
@@ -170,16 +223,18 @@ class Checker {
     ++controls_;
     const std::wstring cls = ClassOf(child);
     const std::wstring text = TextOf(child);
-    RECT parent{}, r{};
-    GetClientRect(top_, &parent);
+    const RECT parent = reach_;
+    RECT r{};
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, top_, reinterpret_cast<POINT*>(&r), 2);
     // A plain static without text (a container) draws nothing that could be cut.
     const bool drawsNothing = cls == L"static" && text.empty() && !(GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK);
-    if (!drawsNothing && (r.left < 0 || r.top < 0 || r.right > parent.right || r.bottom > parent.bottom)) {
+    if (!drawsNothing &&
+        (r.left < parent.left || r.top < parent.top || r.right > parent.right || r.bottom > parent.bottom)) {
       Finding(L"OUTSIDE", cls, text,
               L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top) +
-                  L" in a client area of " + Size(parent.right, parent.bottom));
+                  L" in a reach of " + Size(parent.right - parent.left, parent.bottom - parent.top) + L" from " +
+                  Num(parent.left) + L"," + Num(parent.top));
     }
     RECT client{};
     GetClientRect(child, &client);
@@ -195,6 +250,48 @@ class Checker {
       CheckGrid(child, cls, client, style);
     } else if (cls == L"kovirapicture") {
       CheckPicture(child, cls, client);
+    } else if (cls == L"combobox") {
+      CheckCombo(child, cls, client, style, font);
+    } else if (cls == L"listbox") {
+      CheckList(child, cls, client);
+    }
+  }
+
+  // A closed combo box shows one entry beside its button: each entry must fit there.
+  void CheckCombo(HWND combo, const std::wstring& cls, const RECT& client, LONG style, HFONT font) {
+    if ((style & 3) == CBS_SIMPLE) return;
+    FontDc dc(font);
+    const long room = client.right - GetSystemMetrics(SM_CXVSCROLL) - Scaled(6);
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    int cut = 0;
+    std::wstring first;
+    long firstNeed = 0;
+    for (int i = 0; i < count && i < 500; ++i) {
+      const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+      if (length <= 0) continue;
+      std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+      item.resize(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+      const long need = dc.Extent(item).cx;
+      if (need <= room) continue;
+      if (cut++ == 0) {
+        first = item;
+        firstNeed = need;
+      }
+    }
+    if (cut > 0) {
+      Finding(L"CLIPPED", cls, first,
+              L"entry needs " + Num(firstNeed) + L" beside the button, has " + Num(room) + L" (" + Num(cut) +
+                  L" entries cut)");
+    }
+  }
+
+  // A list box shows at least two whole rows, so that it reads as a list.
+  void CheckList(HWND list, const std::wstring& cls, const RECT& client) {
+    const LRESULT row = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    if (row <= 0 || row == LB_ERR) return;
+    if (client.bottom < 2 * row) {
+      Finding(L"CLIPPED", cls, TextOf(list),
+              L"shows " + Num(client.bottom) + L" pixels of rows " + Num(static_cast<long>(row)) + L" high");
     }
   }
 
@@ -287,7 +384,8 @@ class Checker {
       if (!(style & WS_VSCROLL)) area.bottom = std::min(area.bottom, client.bottom);
       if (!(style & WS_HSCROLL)) area.right = std::min(area.right, client.right);
       const long width = area.right - area.left, height = area.bottom - area.top;
-      const SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
+      SIZE need = (view.drawFlags & DT_WORDBREAK) ? dc.Wrapped(text, width, 0) : dc.Extent(text);
+      need.cx += dc.Overhang(text);  // the grid draws its text clipped to its cell's text area
       // A pixel of height is the rounding of row heights kept in twips.
       if (need.cx > width || need.cy > height + 1) {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
@@ -340,6 +438,7 @@ class Checker {
   }
 
   HWND top_;
+  RECT reach_{};
   int dpi_ = 96;
   int controls_ = 0;
   int cells_ = 0;

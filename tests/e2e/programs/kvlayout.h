@@ -8,8 +8,12 @@
 namespace kvlayout {
 
 // One line per finding and a closing summary:
-//   OUTSIDE <class> "<text>" ...   a control reaching past its window's client area
-//   CLIPPED <class> "<text>" ...   a text that needs more room than its control has
+//   OFFSCREEN window "<title>" ...  the window reaching past its screen's work area
+//   OUTSIDE <class> "<text>" ...   a control reaching past what its window shows: the
+//                                  client area, or the whole range its scroll bars reach
+//   CLIPPED <class> "<text>" ...   a text that needs more room than its control has (a
+//                                  combo box entry beside the button too), or a list box
+//                                  showing less than two rows
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
 //   CUT <class> "<picture>" ...    a picture's image reaching past its window
 //   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for

@@ -28,8 +28,9 @@ std::wstring PlainCaption(const wchar_t* text) {
 }
 
 // One line per item: "path<TAB>id<TAB>flags", the path's captions (without '&', the
-// accelerator text and the blanks around them) joined by '|'.
-void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
+// accelerator text and the blanks around them) joined by '|'. The items of the menu bar
+// of BAR_OWNER (none below it) carry their place on the screen: "at=LEFT,TOP,RIGHT,BOTTOM".
+void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out, HWND barOwner = nullptr) {
   const int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
     wchar_t text[512] = {};
@@ -48,6 +49,11 @@ void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out) {
     if (info.fState & MFS_CHECKED) flags += L"checked ";
     if (info.fState & MFS_DISABLED) flags += L"disabled ";
     if (info.hSubMenu) flags += L"submenu ";
+    RECT r{};
+    if (barOwner && GetMenuItemRect(barOwner, menu, static_cast<UINT>(i), &r)) {
+      flags += L"at=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
+               std::to_wstring(r.bottom) + L" ";
+    }
     out += path + L"\t" + std::to_wstring(info.wID) + L"\t" + flags + L"\n";
     if (info.hSubMenu) DumpMenu(info.hSubMenu, path + L"|", out);
   }
@@ -82,7 +88,7 @@ void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
     } else if ((ask & 0xFF) == kvmenu::kAskDpiChange) {
       out = ChangeDpi(hwnd, static_cast<int>((ask >> 8) & 0xFFF), static_cast<int>((ask >> 20) & 0xFFF));
     } else if (menu) {
-      DumpMenu(menu, L"", out);
+      DumpMenu(menu, L"", out, hwnd);
     }
     const size_t n = out.size() < kvmenu::kTextUnits - 1 ? out.size() : kvmenu::kTextUnits - 1;
     out.copy(shared->text, n);

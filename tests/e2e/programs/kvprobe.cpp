@@ -15,7 +15,12 @@
 //   kvprobe classname TITLE                 the window class of TITLE
 //   kvprobe tab-count TITLE                 the number of tabs its tab control shows
 //   kvprobe menu TITLE                      the window's menu bar: "path<TAB>id<TAB>flags" per item,
-//                                           the path's captions joined by '|'
+//                                           the path's captions joined by '|' (the bar's items
+//                                           with "at=LEFT,TOP,RIGHT,BOTTOM" on the screen among their flags)
+//   kvprobe menu-open                       exit 0 while a menu is open (a popup menu window shown)
+//   kvprobe wait-menu-open [MS]             wait until a menu is open
+//   kvprobe menu-mode TITLE                 exit 0 while the thread of window TITLE is in a menu's loop
+//                                           (a menu open, or its menu bar chosen from the keyboard)
 //   kvprobe post-click TITLE CLASS Y X...   posts a left click at each X,Y of the child of class
 //                                           CLASS (no activation: the foreground stays where it is)
 //   kvprobe menu-command TITLE PATH [MS]    posts the WM_COMMAND of the menu item PATH ("Tools|URL Normalizer")
@@ -41,6 +46,7 @@
 //                                           onto a screen of DPI NEW (from OLD) does; prints its new size
 //   kvprobe list-items TITLE N              the items of the window's N-th list box (from 0), one per
 //                                           line, the selected one marked with "* " in front
+// Every MS is a quiet machine's: it is scaled by KV_SLOW (kvslow.h).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -51,6 +57,7 @@
 #include <vector>
 
 #include "kvmenu_shared.h"
+#include "kvslow.h"
 
 namespace {
 
@@ -194,8 +201,23 @@ HWND NthChild(const wchar_t* title, const wchar_t* n, WNDENUMPROC collect, const
   return nullptr;
 }
 
+BOOL CALLBACK FindShownMenu(HWND hwnd, LPARAM lp) {
+  if (IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32768") {
+    *reinterpret_cast<bool*>(lp) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A menu is open: the system's popup menu window (class #32768) is shown.
+bool AnyMenuOpen() {
+  bool found = false;
+  EnumWindows(FindShownMenu, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 DWORD ParseMs(int argc, wchar_t** argv, int i, DWORD fallback) {
-  return argc > i ? static_cast<DWORD>(wcstoul(argv[i], nullptr, 10)) : fallback;
+  return kvslow::Scaled(argc > i ? static_cast<DWORD>(wcstoul(argv[i], nullptr, 10)) : fallback);
 }
 
 // The tick count MS milliseconds (argument I, 10 s when not given) from now.
@@ -359,6 +381,19 @@ int wmain(int argc, wchar_t** argv) {
     return Fail(L"not in the foreground in time", argv[2]);
   }
   if (cmd == L"exists" && argc >= 3) return FindTopLevel(argv[2]) ? 0 : 1;
+  if (cmd == L"menu-open") return AnyMenuOpen() ? 0 : 1;
+  if (cmd == L"menu-mode" && argc >= 3) {
+    HWND w = FindTopLevel(argv[2]);
+    if (!w) return Fail(L"no window", argv[2]);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return Fail(L"no thread information", argv[2]);
+    return (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) ? 0 : 1;
+  }
+  if (cmd == L"wait-menu-open") {
+    if (WaitUntil(DeadlineOf(argc, argv, 2), AnyMenuOpen)) return 0;
+    return Fail(L"no menu open in time", L"");
+  }
   if (cmd == L"wait-gone" && argc >= 3) {
     if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return !FindTopLevel(argv[2]); })) return 0;
     return Fail(L"window still there", argv[2]);
@@ -512,7 +547,7 @@ int wmain(int argc, wchar_t** argv) {
     UINT id = 0;
     const auto hasItem = [&] {
       HWND w = FindTopLevel(argv[2]);
-      return w && ReadMenu(w, 2000, tree) && FindMenuId(tree, argv[3], id, flags);
+      return w && ReadMenu(w, kvslow::Scaled(2000), tree) && FindMenuId(tree, argv[3], id, flags);
     };
     if (WaitUntil(DeadlineOf(argc, argv, 4), hasItem)) return 0;
     WriteUtf8(tree);
@@ -641,7 +676,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
-    for (const wchar_t* finding : {L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
+    for (const wchar_t* finding : {L"\nOFFSCREEN ", L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
       if (report.find(finding) != std::wstring::npos) return 1;
     }
     return 0;

@@ -12,18 +12,18 @@ screenshot "$xid" main-window
 step "Help, About Kovira"
 about=$(open_from_menu "About Kovira" "Help|About Kovira") || fail "no about box"
 texts=$(dialog_text "About Kovira")
-echo "$texts" | grep -q "100% free" || fail "about box texts: $texts"
-echo "$texts" | grep -q "God is Great" || fail "no link 'God is Great' in: $texts"
-echo "$texts" | grep -q "Since 2000" || fail "no link 'Since 2000' in: $texts"
+text_has "$texts" "100% free" || fail "about box texts: $texts"
+text_has "$texts" "God is Great" || fail "no link 'God is Great' in: $texts"
+text_has "$texts" "Since 2000" || fail "no link 'Since 2000' in: $texts"
 # The system information is a service of the box, not shown.
-echo "$texts" | grep -q "Work area" && fail "the system information is shown: $texts"
+text_has "$texts" "Work area" && fail "the system information is shown: $texts"
 screenshot "$about" about-box
 
 step "closing the about box hides it; the program goes on"
 probe close "About Kovira" || fail "could not close the about box"
-deadline=$((SECONDS + 10))
+deadline=$(kv_deadline 10)
 while xdotool search --onlyvisible --name '^About Kovira$' >/dev/null 2>&1; do
-  [ $SECONDS -ge $deadline ] && fail "the about box is still shown"
+  [ $SECONDS -ge $deadline ] && fail "the about box is still shown after $(kv_secs 10) s"
   sleep 0.1
 done
 probe exists "$MAIN_TITLE" || fail "the main window went away"

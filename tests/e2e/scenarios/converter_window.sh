@@ -19,13 +19,13 @@ probe exists "$title" >/dev/null || fail "the converter window is not known by i
 step "C O N V E R T without a word processor"
 press_button "$title" "C O N V E R T"
 text=$(wait_message_box 10)
-echo "$text" | grep -qF "It seems like you have not started MS Word yet OR opened any document in it yet." \
+text_has "$text" "It seems like you have not started MS Word yet OR opened any document in it yet." \
   || fail "message box says '$text'"
 press_button "Kovira++" "OK"
 probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
 
 step "the converter's settings file keeps its keys"
-tr -d '\000' <"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt" | grep -q "Quotes Format" \
+grep -q "Quotes Format" <(tr -d '\000' <"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt") \
   || fail "converter settings lost their keys"
 
 step "close"

@@ -11,24 +11,24 @@ write_settings "Smart Editing" "1" "Fast Editing" "yes" "Present Hotkey" "None"
 
 start_kovira
 texts=$(wait_message_box)
-echo "$texts" | grep -q "'DT - LdS'" || fail "report of the damaged file: $texts"
+text_has "$texts" "'DT - LdS'" || fail "report of the damaged file: $texts"
 press_button "Kovira++" "OK"
 xid=$(wait_window "$MAIN_TITLE")
 screenshot "$xid" damaged-settings-main-window
-settings_text | grep -qx yes || fail "the damaged value was lost: $(settings_text)"
+list_has "$(settings_text)" yes || fail "the damaged value was lost: $(settings_text)"
 close_kovira
 
 step "no settings file"
 rm -f "$KV_SETTINGS"
 start_kovira
 texts=$(wait_message_box)
-echo "$texts" | grep -q "RFF" || fail "report of the missing file: $texts"
-echo "$texts" | grep -q "Settings.txt" || fail "the report does not name the file: $texts"
+text_has "$texts" "RFF" || fail "report of the missing file: $texts"
+text_has "$texts" "Settings.txt" || fail "the report does not name the file: $texts"
 press_button "Kovira++" "OK"
 # Every reader of the missing file reports it once (the Settings window reads it too).
-deadline=$((SECONDS + 30))
+deadline=$(kv_deadline 30)
 until xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" >/dev/null 2>&1; do
-  [ $SECONDS -ge $deadline ] && fail "the main window did not appear after the reports"
+  [ $SECONDS -ge $deadline ] && fail "the main window did not appear within $(kv_secs 30) s after the reports (shown: '$(shown_titles)')"
   probe exists "Kovira++" >/dev/null 2>&1 && { probe press "Kovira++" "OK" || true; }
   sleep 0.2
 done

@@ -1,15 +1,40 @@
 #!/usr/bin/env bash
 # Every window of the program at 96, 144 and 192 dots per inch (100 %, 150 %, 200 %):
 # a screenshot of each, and a check made inside the program with the window's own
-# fonts (kvprobe layout-check) that no static text, button caption, tab caption or grid
-# cell text is cut, that every control lies inside its window, that Tamil texts are
-# drawn in a font with Tamil glyphs, and that every picture's image lies inside it, drawn
-# from the artwork made for the screen's DPI. One start of the program per DPI; at 96 the main
-# window is also told it moved onto a 144 dpi screen (WM_DPICHANGED) and back.
+# fonts (kvprobe layout-check) that no static text, button caption, tab caption, grid
+# cell text, combo box entry or list box row is cut, that every window lies inside its
+# screen's work area, that every control lies inside what its window shows or scrolls
+# to, that Tamil texts are drawn in a font with Tamil glyphs, and that every picture's
+# image lies inside it, drawn from the artwork made for the screen's DPI. Each scale runs on a
+# common screen of its own (96 on 1280x1024, 144 on 1920x1080, 192 on 2560x1440), where
+# a window bigger than the screen must fit itself and scroll. At 96 the main window is also told it moved
+# onto a 144 dpi screen (WM_DPICHANGED) and back.
 # KV_DPIS="144" runs some of the scales only.
-# The display is the same desktop at each scale (1280x1024 at 100 %), so it is made big
-# enough for 200 % once.
-export KV_SCREEN="${KV_SCREEN:-2560x2048x24}"
+
+# screen_for DPI: the screen a scale is checked on.
+screen_for() {
+  case "$1" in
+    96) echo 1280x1024x24 ;;
+    144) echo 1920x1080x24 ;;
+    *) echo 2560x1440x24 ;;
+  esac
+}
+
+# One display, prefix and program start per scale: this script runs itself once per scale.
+if [ -z "${KV_DPI_RUN:-}" ]; then
+  failed=()
+  for dpi in ${KV_DPIS:-96 144 192}; do
+    echo "-- ---- $dpi dpi on a $(screen_for "$dpi") screen" >&2
+    KV_DPI_RUN=1 KV_DPIS="$dpi" KV_SCREEN="$(screen_for "$dpi")" bash "$0" || failed+=("$dpi")
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAIL [dpi_layouts]: layout findings at ${failed[*]} dpi (listed above)" >&2
+    exit 1
+  fi
+  echo "-- at ${KV_DPIS:-96 144 192} dpi every window is on its screen, no text is cut, every control can be reached, Tamil texts have Tamil fonts" >&2
+  exit 0
+fi
+
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
@@ -34,10 +59,10 @@ set_dpi() {
 check_window() {
   local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
-  probe layout-check "$title" >"$report" || true
+  hook_probe layout-check "$title" >"$report" || true
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
-  grep -E '^(OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  grep -E '^(OFFSCREEN|OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
   window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
@@ -58,7 +83,7 @@ expect_pictures() {
   case "$DPI" in 96 | 144 | 192) ;; *) made="made for [0-9]+ dpi resampled" ;; esac
   shift
   for resource in "$@"; do
-    line=$(grep -E "^PICTURE \"$resource\" .* $made" "$report" | head -1) ||
+    line=$(grep -m1 -E "^PICTURE \"$resource\" .* $made" "$report") ||
       fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
     step "$DPI dpi: $line"
   done
@@ -122,9 +147,9 @@ run_at() {
   # As on a move onto a screen of another DPI: the main window lays out again for
   # 144 dpi without restarting, and back for 96.
   if [ "$DPI" = 96 ]; then
-    step "main window: WM_DPICHANGED to 144 dpi: $(probe dpi-change "$MAIN_TITLE" 96 144)"
+    step "main window: WM_DPICHANGED to 144 dpi: $(hook_probe dpi-change "$MAIN_TITLE" 96 144)"
     check_window "$MAIN_TITLE" "main-moved-to-144" "$xid"
-    step "main window: WM_DPICHANGED back to 96 dpi: $(probe dpi-change "$MAIN_TITLE" 144 96)"
+    step "main window: WM_DPICHANGED back to 96 dpi: $(hook_probe dpi-change "$MAIN_TITLE" 144 96)"
     check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
   fi
 
@@ -172,10 +197,9 @@ run_at() {
 for dpi in ${KV_DPIS:-96 144 192}; do run_at "$dpi"; done
 
 step "covered: ${COVERED[*]}"
-cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.findings.txt"
+cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.$KV_DPIS.findings.txt"
 if [ -s "$FINDINGS" ]; then
   cat "$FINDINGS" >&2
   fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"
 fi
-step "at ${KV_DPIS:-96 144 192} dpi no text is cut, every control is inside its window, Tamil texts have Tamil fonts," \
-  "every picture is whole and drawn from its artwork for that dpi"
+step "at $KV_DPIS dpi on a $KV_SCREEN screen: no findings"

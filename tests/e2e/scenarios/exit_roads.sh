@@ -46,7 +46,7 @@ step "setting 6 = 2: Cancel keeps the window"
 start_with_close_button 2
 probe close "$MAIN_TITLE"
 wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
-dialog_text "$CLOSE_DIALOG_TITLE" | grep -q "needs to be running in the background" || fail "not the close dialog"
+text_has "$(dialog_text "$CLOSE_DIALOG_TITLE")" "needs to be running in the background" || fail "not the close dialog"
 press_button "$CLOSE_DIALOG_TITLE" "Cancel"
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
@@ -75,7 +75,7 @@ is_shown "$CLOSE_DIALOG_TITLE" || fail "ticking the option closed the dialog"
 press_button "$CLOSE_DIALOG_TITLE" "Cancel"
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
-settings_text | grep -A1 '^`````CloseButton Click$' | tail -1 | grep -qx 0 || fail "the choice was not stored"
+[ "$(setting_value "CloseButton Click")" = 0 ] || fail "the choice was not stored: '$(setting_value "CloseButton Click")'"
 probe close "$MAIN_TITLE"
 wait_exit "$KOVIRA_PID" 20
 echo "PASS [$KV_SCENARIO]"

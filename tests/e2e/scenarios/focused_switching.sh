@@ -12,7 +12,7 @@ install_copy
 # The installed settings with typing in one application chosen.
 settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
   iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
-settings_text | grep -A1 -x '`````Global Typing' | tail -1 | grep -qx 0 || fail "could not choose typing in one application"
+[ "$(setting_value "Global Typing")" = 0 ] || fail "could not choose typing in one application"
 write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
 start_kovira
@@ -25,7 +25,8 @@ start_target
 step "no window hooked: a click in the floater changes nothing"
 xdotool mousemove --window "$floater_xid" "$cell_x" "$cell_y" click 1
 # The grid's first click shows its hint for focused typing.
-wait_message_box 10 | grep -q "Hook the Typing Window" || fail "no hint for focused typing"
+hint=$(wait_message_box 10)
+text_has "$hint" "Hook the Typing Window" || fail "no hint for focused typing: '$hint'"
 probe close "Kovira++" || true
 probe wait-gone "Kovira++" 5000 || true
 window_shot "$floater_xid" "$KV_SCENARIO.after-click"

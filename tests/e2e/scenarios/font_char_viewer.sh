@@ -12,9 +12,9 @@ start_in_front
 step "Tools, Ravid Oredi Deruvi: the first font's characters are counted"
 viewer=$(open_tool "Ravid Oredi Deruvi" "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
 title=$(xdotool getwindowname "$viewer")
-deadline=$((SECONDS + 20))
-until dialog_text "$title" | grep -Eq "^[1-9][0-9]* characters"; do
-  [ $SECONDS -ge $deadline ] && fail "no character count in: $(dialog_text "$title")"
+deadline=$(kv_deadline 20)
+until text_matches "$(dialog_text "$title")" "^[1-9][0-9]* characters"; do
+  [ $SECONDS -ge $deadline ] && fail "no character count within $(kv_secs 20) s in: $(dialog_text "$title")"
   sleep 0.2
 done
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"

@@ -13,8 +13,8 @@ step "Tools, Unicode Fonts Viewer: the scan lists the Tamil fonts"
 lister_xid=$(open_tool "Unicode Fonts Viewer" "Unicode Fonts Lister | ") || fail "no Unicode Fonts Lister window"
 lister=$(xdotool getwindowname "$lister_xid")
 texts=$(dialog_text "$lister")
-echo "$texts" | grep -q "^Tamil Unicode fonts = [1-9]" || fail "no Tamil fonts listed: $texts"
-echo "$texts" | grep -q "^ Total fonts (incl. all styles) = [1-9]" || fail "no styles counted: $texts"
+text_matches "$texts" "^Tamil Unicode fonts = [1-9]" || fail "no Tamil fonts listed: $texts"
+text_matches "$texts" "^ Total fonts \(incl\. all styles\) = [1-9]" || fail "no styles counted: $texts"
 screenshot "$lister_xid" unicode-fonts-lister
 
 step "closing the lister hides it"
@@ -26,7 +26,7 @@ step "Tools, Fonts Viewer: the first font's characters"
 viewer_xid=$(open_tool "Fonts Viewer" "Font Viewer | ") || fail "no Font Viewer window"
 viewer=$(xdotool getwindowname "$viewer_xid")
 edits=$(probe visible-edits "$viewer")
-echo "$edits" | grep -q "^[1-9][0-9]* Characters" || fail "no character count: $edits"
+text_matches "$edits" "^[1-9][0-9]* Characters" || fail "no character count: $edits"
 screenshot "$viewer_xid" fonts-viewer
 probe close "$viewer" || fail "could not close the fonts viewer"
 wait_gone "$viewer" 10

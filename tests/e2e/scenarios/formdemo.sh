@@ -11,9 +11,9 @@ rm -f "$state" "$layout"
 step "start kovira-formdemo.exe"
 start_program kovira-formdemo.exe formdemo-state.txt formdemo-layout.txt
 pid=$LAST_PID
-deadline=$((SECONDS + 30))
+deadline=$(kv_deadline 30)
 until [ -s "$layout" ]; do
-  [ $SECONDS -ge $deadline ] && fail "the demo wrote no layout within 30 s"
+  [ $SECONDS -ge $deadline ] && fail "the demo wrote no layout within $(kv_secs 30) s"
   sleep 0.2
 done
 title="$(sed -n 's/^title //p' "$layout" | tr -d '\r')"
@@ -34,13 +34,13 @@ at() {
 click() {
   local p
   p=$(at "$@")
-  xdotool mousemove --sync $p click 1
+  xdo_sync mousemove --sync $p click 1
   probe wait-focus-at $p 10000 || fail "$1 did not take the focus after a click"
 }
 double_click() {
   local p
   p=$(at "$@")
-  xdotool mousemove --sync $p click --repeat 2 --delay 80 1
+  xdo_sync mousemove --sync $p click --repeat 2 --delay 80 1
   probe wait-focus-at $p 10000 edit || fail "$1 did not take the focus after a double click"
 }
 
@@ -67,10 +67,10 @@ screenshot "$xid" formdemo
 step "save the models' state"
 click cmdSave
 expect_state() {
-  local deadline=$((SECONDS + 10))
+  local deadline=$(kv_deadline 10)
   while :; do
     if [ -s "$state" ] && grep -qxF "$1" <(tr -d '\r' <"$state"); then return 0; fi
-    [ $SECONDS -ge $deadline ] && fail "state has no line '$1': $(tr '\n' ';' <"$state" 2>/dev/null)"
+    [ $SECONDS -ge $deadline ] && fail "state has no line '$1' after $(kv_secs 10) s: $(tr '\n' ';' <"$state" 2>/dev/null)"
     sleep 0.2
   done
 }
@@ -89,7 +89,7 @@ expect_state "timerTicking=1"
 
 step "close the demo: it saves again and ends"
 rm -f "$state"
-xdotool mousemove --sync $(at cmdClose) click 1
+xdo_sync mousemove --sync $(at cmdClose) click 1
 wait_exit "$pid" 20
 expect_state "text=hello kovira"
 echo "PASS [$KV_SCENARIO]"

@@ -31,6 +31,6 @@ expect_text "$TARGET_TITLE" "வணக்கம் ok"
 screenshot "$TARGET_XID" global-hotkey-target
 
 step "the stored hotkey is kept"
-settings_text | grep -qx 'Ctrl+Alt+K' || fail "the stored hotkey changed: $(settings_text)"
+list_has "$(settings_text)" 'Ctrl+Alt+K' || fail "the stored hotkey changed: $(settings_text)"
 close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -12,10 +12,10 @@ wait_window "Kovira Hotkey Holder - holding" >/dev/null
 
 start_kovira
 texts=$(wait_message_box)
-echo "$texts" | grep -q "Unable to register your global hotkey (Ctrl+Alt+K)" || fail "report: $texts"
+text_has "$texts" "Unable to register your global hotkey (Ctrl+Alt+K)" || fail "report: $texts"
 press_button "Kovira++" "OK"
 wait_window "$MAIN_TITLE" >/dev/null
-settings_text | grep -qx 'Ctrl+Alt+K' || fail "the stored hotkey was overwritten: $(settings_text)"
+list_has "$(settings_text)" 'Ctrl+Alt+K' || fail "the stored hotkey was overwritten: $(settings_text)"
 close_kovira
 
 step "once the other program lets go, the next start registers it silently"

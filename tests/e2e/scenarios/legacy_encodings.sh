@@ -69,16 +69,16 @@ conv=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fa
 title=$(xdotool getwindowname "$conv")
 want=$(tr -d '\r' <"$encodings_file"; echo)
 got=$(probe list-items "$title" 0 | tr -d '\r' | sed 's/^\* //') || fail "no encodings list"
-[ "$got" = "$want" ] || fail "the From list holds '$(echo "$got" | tr '\n' '|')'"
-[ "$(echo "$got" | wc -l)" -ge 30 ] || fail "too few encodings: $(echo "$got" | wc -l)"
+[ "$got" = "$want" ] || fail "the From list holds '$(one_line "$got")'"
+[ "$(wc -l <<<"$got")" -ge 30 ] || fail "too few encodings: $(wc -l <<<"$got")"
 grep -qx Bamini <<<"$got" || fail "Bamini is not listed"
 
 # wait_fonts BEGINNING: waits until the NonUnicode fonts list shows a font whose name
 # begins with BEGINNING (after a choice in the From list); prints its items.
 wait_fonts() {
-  local beginning="$1" deadline=$((SECONDS + 10)) fonts=""
-  until echo "$fonts" | grep -q "^$beginning"; do
-    [ $SECONDS -ge $deadline ] && fail "no '$beginning' font listed: '$(echo "$fonts" | tr '\n' '|')'"
+  local beginning="$1" deadline=$(kv_deadline 10) fonts=""
+  until text_matches "$fonts" "^$beginning"; do
+    [ $SECONDS -ge $deadline ] && fail "no '$beginning' font listed within $(kv_secs 10) s: '$(one_line "$fonts")'"
     sleep 0.2
     fonts=$(probe list-items "$title" 2 | tr -d '\r' | sed 's/^\* //') || true
   done
@@ -88,15 +88,15 @@ wait_fonts() {
 step "TSCII lists the installed TSCu fonts"
 probe post-keys "$title" LISTBOX home down || fail "could not choose in the From list"
 fonts_listed=$(wait_fonts TSCu_)
-echo "$fonts_listed" | grep -qx "TSCu_Paranar" || fail "TSCu_Paranar missing: $(echo "$fonts_listed" | tr '\n' '|')"
-echo "$fonts_listed" | grep -q "^TAMu_" && fail "TAM fonts listed for TSCII"
+list_has "$fonts_listed" "TSCu_Paranar" || fail "TSCu_Paranar missing: $(one_line "$fonts_listed")"
+text_matches "$fonts_listed" "^TAMu_" && fail "TAM fonts listed for TSCII: $(one_line "$fonts_listed")"
 screenshot "$conv" converter-tscii-fonts
 
 step "TAM lists the installed TAMu fonts"
 probe post-keys "$title" LISTBOX down || fail "could not choose in the From list"
 fonts_listed=$(wait_fonts TAMu_)
-echo "$fonts_listed" | grep -qx "TAMu_Kalyani" || fail "TAMu_Kalyani missing: $(echo "$fonts_listed" | tr '\n' '|')"
-echo "$fonts_listed" | grep -q "^TSCu_" && fail "TSCII fonts listed for TAM"
+list_has "$fonts_listed" "TAMu_Kalyani" || fail "TAMu_Kalyani missing: $(one_line "$fonts_listed")"
+text_matches "$fonts_listed" "^TSCu_" && fail "TSCII fonts listed for TAM: $(one_line "$fonts_listed")"
 probe close "$title" || fail "could not close the converter"
 wait_hidden "$title" 10
 

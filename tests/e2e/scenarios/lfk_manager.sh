@@ -11,7 +11,7 @@ LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
 # list_lines N: the first N lines of the finalized list as UTF-8 without CR.
 list_lines() {
   tail -c +3 "$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt" | iconv -f UTF-16LE -t UTF-8 |
-    tr -d '\r' | head -n "$1"
+    tr -d '\r' | sed -n "1,$1p"
 }
 
 install_copy
@@ -24,12 +24,12 @@ wait_window "$MAIN_TITLE" >/dev/null
 step "'Reorder the above LKFs' shows the manager"
 probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
 xid=""
-deadline=$((SECONDS + 10))
+deadline=$(kv_deadline 10)
 until [ -n "$xid" ] || [ $SECONDS -ge $deadline ]; do
-  xid=$(xdotool search --onlyvisible --name "^LFK \(Language" 2>/dev/null | head -1) || true
+  xid=$(first_window --onlyvisible --name "^LFK \(Language") || true
   [ -n "$xid" ] || sleep 0.2
 done
-[ -n "$xid" ] || fail "no LFK manager window"
+[ -n "$xid" ] || fail "no LFK manager window within $(kv_secs 10) s (shown: '$(shown_titles)')"
 title=$(xdotool getwindowname "$xid")
 
 step "Space on the second LFK's 'Top?' box"
@@ -41,10 +41,10 @@ probe post-keys "$title" KoviraGrid home right left left left left left right ri
 step "Finalize keeps the new order"
 # The button's click is posted after the keys to the same window thread: it comes after them.
 press_button "$title" "Finalize the LFKs List"
-deadline=$((SECONDS + 10))
+deadline=$(kv_deadline 10)
 want="Hindi-Unicode-PhoneticTransliteration 1|Tamil-Unicode-PhoneticTransliteration 2|"
 until got=$(list_lines 2 2>/dev/null | tr '\n' '|') && [ "$got" = "$want" ]; do
-  [ $SECONDS -ge $deadline ] && fail "the finalized list begins '$got'"
+  [ $SECONDS -ge $deadline ] && fail "the finalized list begins '$got' after $(kv_secs 10) s"
   sleep 0.1
 done
 screenshot "$xid" lfk-manager-moved

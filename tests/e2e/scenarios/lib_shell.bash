@@ -15,7 +15,8 @@ install_copy() {
     KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
     return 0
   fi
-  KV_INSTALL="$(mktemp -d "${TMPDIR:-/tmp}/kovira-$KV_SCENARIO.XXXXXX")"
+  # Inside the scenario's own folder, which its reaper removes whatever way it ends.
+  KV_INSTALL="$(mktemp -d "$KV_TMP/install.XXXXXX")"
   cp "$KV_BIN/Kovira++.exe" "$KV_INSTALL/" || fail "no Kovira++.exe in $KV_BIN"
   cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
@@ -59,9 +60,15 @@ settings_text() {
   fi
 }
 
+# setting_value KEY: the stored value of KEY (empty when the file has no KEY).
+setting_value() {
+  settings_text | awk -v k="\`\`\`\`\`$1" 'take { print; take = 0 } $0 == k { take = 1 }'
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
+  [ -n "${KV_BUILD_SAID:-}" ] || { step "program: $KV_INSTALL/Kovira++.exe, $(pe_build "$KV_INSTALL/Kovira++.exe")"; KV_BUILD_SAID=1; }
   (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira++.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
@@ -78,12 +85,15 @@ start_in_front() {
 # shown_window PREFIX [SECONDS]: prints the id of a shown window whose title begins
 # with PREFIX, waiting up to SECONDS (default: one look); false when there is none.
 shown_window() {
-  local pattern id deadline=$((SECONDS + ${2:-0}))
+  local pattern id deadline
+  deadline=$(kv_deadline "${2:-0}")
   pattern=$(title_pattern "$1")
   while :; do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    [ $SECONDS -ge $deadline ] && return 1
+    id=$(first_window --onlyvisible --name "$pattern") && { echo "$id"; return 0; }
+    if [ $SECONDS -ge $deadline ]; then
+      [ "${2:-0}" = 0 ] || step "no window titled '$1...' within $(kv_secs "${2:-0}") s (shown: '$(shown_titles)')"
+      return 1
+    fi
     sleep 0.2
   done
 }
@@ -92,18 +102,19 @@ shown_window() {
 # captions joined by '|') by posting the item's own WM_COMMAND to the window, so it
 # does not matter which window Wine gives the keyboard focus.
 menu_command() {
-  probe menu-command "$MAIN_TITLE" "$1" >/dev/null || fail "could not choose the menu item '$1' of the main window"
+  hook_probe menu-command "$MAIN_TITLE" "$1" >/dev/null ||
+    fail "could not choose the menu item '$1' of the main window (the menu waited for up to $(kv_secs 10) s): $(probe_reason)"
 }
 
 # menu_items: the main window's menu items, one "path<TAB>id<TAB>flags" line each.
-menu_items() { probe menu "$MAIN_TITLE"; }
+menu_items() { hook_probe menu "$MAIN_TITLE"; }
 
 # wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
 # (a caption that tells a state, such as "'Stop' Global Typing").
 wait_menu_item() {
   local items
-  items=$(probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
-  fail "no menu item '$1' within ${2:-10} s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
+  items=$(hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
+  fail "no menu item '$1' within $(kv_secs "${2:-10}") s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
 }
 
 # open_from_menu PREFIX PATH: chooses the menu item PATH and prints the id of the window
@@ -127,12 +138,13 @@ open_word_pad() {
 
 # expect_pad TEXT: polls until the pad's text, line breaks (CR LF or CR) as LF, equals TEXT.
 expect_pad() {
-  local got="" deadline=$((SECONDS + 10))
+  local got="" deadline
+  deadline=$(kv_deadline 10)
   while :; do
     got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
     got="${got%x}"
     [ "$got" = "$1" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got', expected '$1'"
+    [ $SECONDS -ge $deadline ] && fail "the pad shows '$got' after $(kv_secs 10) s, expected '$1'"
     sleep 0.2
   done
 }
@@ -141,7 +153,8 @@ expect_pad() {
 # close button asks first (the installed settings do), the answer is "Exit".
 close_kovira() {
   probe close "$MAIN_TITLE" || fail "could not close the main window"
-  local deadline=$((SECONDS + 5))
+  local deadline
+  deadline=$(kv_deadline 5)
   while kill -0 "$KOVIRA_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
     if probe exists "$CLOSE_DIALOG_TITLE" >/dev/null 2>&1; then
       press_button "$CLOSE_DIALOG_TITLE" "Exit"
@@ -155,13 +168,22 @@ close_kovira() {
 CLOSE_DIALOG_TITLE="Exit"
 NOTE_TITLE="Kovira++ Notification"
 
+# note_seconds N: the notes' time on the screen ("Note Seconds") for a scenario that must
+# see a note of N seconds on a quiet machine: scaled by KV_SLOW, within the setting's
+# choices (up to 10).
+note_seconds() {
+  local secs
+  secs=$(kv_secs "$1")
+  echo $((secs > 10 ? 10 : secs))
+}
+
 # note_text: the text of the program's note window (empty when there is none yet).
 note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
   probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
-    fail "the note does not say '$1' after ${2:-10} s: '$(note_text | head -3 | tr '\n' ' ')'"
+    fail "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'"
 }
 
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
@@ -177,21 +199,23 @@ hotkey_switch() {
 is_shown() {
   local pattern
   pattern=$(exact_title_pattern "$1")
-  [ -n "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1)" ]
+  first_window --onlyvisible --name "$pattern" >/dev/null
 }
 
 # wait_shown TITLE [SECONDS] / wait_hidden TITLE [SECONDS]
 wait_shown() {
-  local deadline=$((SECONDS + ${2:-20}))
+  local deadline
+  deadline=$(kv_deadline "${2:-20}")
   until is_shown "$1"; do
-    [ $SECONDS -ge $deadline ] && fail "window '$1' was not shown within ${2:-20} s"
+    [ $SECONDS -ge $deadline ] && fail "window '$1' was not shown within $(kv_secs "${2:-20}") s (shown: '$(shown_titles)')"
     sleep 0.2
   done
 }
 wait_hidden() {
-  local deadline=$((SECONDS + ${2:-20}))
+  local deadline
+  deadline=$(kv_deadline "${2:-20}")
   while is_shown "$1"; do
-    [ $SECONDS -ge $deadline ] && fail "window '$1' still shown after ${2:-20} s"
+    [ $SECONDS -ge $deadline ] && fail "window '$1' still shown after $(kv_secs "${2:-20}") s"
     sleep 0.2
   done
 }
@@ -201,17 +225,18 @@ wait_hidden() {
 # That window is an ordinary one to the window manager, which may stack another over it
 # (a desktop's tray panel stays on top): it is brought up until the point is its own.
 click_tray_icon() {
-  local button="$1" n="${2:-1}" dx="${3:-0}" id x y w h size px py frame deadline=$((SECONDS + 10))
+  local button="$1" n="${2:-1}" dx="${3:-0}" id x y w h size px py frame deadline
+  deadline=$(kv_deadline 10)
   id=$(wait_window "Wine System Tray" 20)
   read -r x y w h < <(window_box "$id")
   size=$h  # the icons are square, one beside the other
   px=$((x + (n - 1) * size + size / 2 + dx))
   py=$((y + h / 2))
   frame=$(x_frame "$id")
-  xdotool mousemove --sync "$px" "$py"
+  timeout "$(kv_secs 5)" xdotool mousemove --sync "$px" "$py" || true
   until [ "$(window_at_pointer)" = "$((frame))" ]; do
-    [ $SECONDS -ge $deadline ] && fail "the tray window stays covered at $px,$py"
-    timeout 5 xdotool windowactivate --sync "$id" 2>/dev/null || true
+    [ $SECONDS -ge $deadline ] && fail "the tray window stays covered at $px,$py for $(kv_secs 10) s (under the pointer: $(window_at_pointer))"
+    timeout "$(kv_secs 5)" xdotool windowactivate --sync "$id" 2>/dev/null || true
     sleep 0.05
   done
   xdotool click "$button"
@@ -220,7 +245,8 @@ click_tray_icon() {
 # wait_message_box: waits for a message box of the program and prints its texts.
 wait_message_box() {
   local secs="${1:-20}"
-  probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null || fail "no message box of Kovira++ within ${secs} s"
+  probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null ||
+    fail "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
   dialog_text "Kovira++"
 }
 
@@ -247,9 +273,14 @@ start_typing_in_one_application() {
 
 # hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
 # target in front and waits until the hooked target is in front again. The program
-# learns which application was last in front from its main window's watch timer: the
-# option is clicked once that timer has run with the target in front.
+# learns which application was last in front from its main window's watch
+# timer, which takes an application only once its thread has a focused window: the
+# option is clicked once the target's text box has the focus and that timer has run.
 hook_target_from_floater() {
+  local tx ty tw th
+  read -r tx ty tw th < <(window_box "$TARGET_XID")
+  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) 10000 ||
+    fail "the target's text box did not get the focus within $(kv_secs 10) s (Wine sees: '$(probe foreground || true)')"
   probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
   local hook_x hook_y
   read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
@@ -284,7 +315,8 @@ wait_colour() { wait_colours "$1" "$2" "$3" "" "${4:-10}"; }
 # wait_colours XID NAME HEX ABSENT [SECONDS]: as wait_colour, until a picture shows HEX
 # and not the colour ABSENT (none when empty).
 wait_colours() {
-  local at deadline=$((SECONDS + ${5:-10}))
+  local at deadline
+  deadline=$(kv_deadline "${5:-10}")
   while :; do
     window_shot "$1" "$2"
     at=$(colour_centre "$KV_ARTIFACTS/$2.png" "$3")
@@ -310,17 +342,6 @@ record_shell_opens() {
   done
 }
 
-# window_shot XID NAME: a PNG of the window into the artefacts folder; a window
-# that has only just come up may not be ready for a picture yet.
-window_shot() {
-  local deadline=$((SECONDS + 5))
-  until import -window "$1" "$KV_ARTIFACTS/$2.png" 2>/dev/null && [ -s "$KV_ARTIFACTS/$2.png" ]; do
-    [ $SECONDS -ge $deadline ] && fail "screenshot $2 failed"
-    step "retry: no picture of window $1 yet ($2)"
-    sleep 0.2
-  done
-}
-
 # click_to_front XID TITLE: a click in the window's lower right corner brings it
 # to the front (for the test target: the caret goes to the end of its text).
 click_to_front() {
@@ -337,10 +358,11 @@ click_to_front() {
 # tray_menu_exit: opens the tray menu with a right click on the main icon and clicks
 # its last item, "Exit".
 tray_menu_exit() {
-  local before after menu="" tries x y w h
+  local before after menu="" deadline x y w h
   before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
   click_tray_icon 3
-  for tries in $(seq 50); do
+  deadline=$(kv_deadline 5)
+  while [ $SECONDS -lt "$deadline" ]; do
     after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
     for menu in $(comm -13 <(echo "$before") <(echo "$after")); do
       [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
@@ -349,7 +371,8 @@ tray_menu_exit() {
     [ -n "$menu" ] && break
     sleep 0.1
   done
-  [ -n "$menu" ] || fail "the tray menu did not open"
+  [ -n "$menu" ] || fail "the tray menu did not open within $(kv_secs 5) s (shown: '$(shown_titles)')"
   read -r x y w h < <(window_box "$menu")
-  xdotool mousemove --sync $((x + 20)) $((y + h - 8)) click 1
+  timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + 20)) $((y + h - 8)) || true
+  xdotool click 1
 }

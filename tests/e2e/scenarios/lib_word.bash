@@ -12,16 +12,16 @@ write_converter_settings() {
 # answer_box TEXT BUTTON [SECONDS]: waits for the program's message box that
 # holds TEXT, presses BUTTON and waits until that box has gone.
 answer_box() {
-  local text="$1" button="$2" deadline=$((SECONDS + ${3:-20})) shown
-  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
-    [ $SECONDS -lt $deadline ] || fail "no message box saying '$text' (last: '${shown:-none}')"
+  local text="$1" button="$2" deadline=$(kv_deadline ${3:-20}) shown
+  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && text_has "$shown" "$text"; do
+    [ $SECONDS -lt $deadline ] || fail "no message box saying '$text' within $(kv_secs ${3:-20}) s (last: '${shown:-none}')"
     sleep 0.1
   done
   step "box: $(head -c 100 <<<"$shown" | tr '\n' ' ') -> $button"
   press_button "Kovira++" "$button"
-  deadline=$((SECONDS + 10))
-  while shown="$(dialog_text "Kovira++" 2>/dev/null)" && grep -qF -- "$text" <<<"$shown"; do
-    [ $SECONDS -lt $deadline ] || fail "the box saying '$text' stayed"
+  deadline=$(kv_deadline 10)
+  while shown="$(dialog_text "Kovira++" 2>/dev/null)" && text_has "$shown" "$text"; do
+    [ $SECONDS -lt $deadline ] || fail "the box saying '$text' stayed for $(kv_secs 10) s"
     sleep 0.1
   done
 }
@@ -42,9 +42,9 @@ close_converter() {
 # wait_converted [SECONDS]: waits until the converter's progress label tells the
 # conversion's end (rule by rule through another process takes a while).
 wait_converted() {
-  local deadline=$((SECONDS + ${1:-150}))
-  until dialog_text "$CONV_TITLE" 2>/dev/null | grep -q "100% Completed. Time taken = "; do
-    [ $SECONDS -lt $deadline ] || fail "the conversion did not end in time: $(dialog_text "$CONV_TITLE" | tr '\n' ' ')"
+  local deadline=$(kv_deadline ${1:-150}) shown=""
+  until shown="$(dialog_text "$CONV_TITLE" 2>/dev/null)" && text_has "$shown" "100% Completed. Time taken = "; do
+    [ $SECONDS -lt $deadline ] || fail "the conversion did not end within $(kv_secs ${1:-150}) s: $(one_line "$shown")"
     sleep 0.2
   done
 }

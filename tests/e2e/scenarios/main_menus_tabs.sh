@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# The main window's menus and tabs: each Tools item gives its window (a tool with
-# no window would say so plainly); the Settings menu, the LFK manager's button
-# and the Help items act; every tab page shows its text (screenshots).
+# The main window's menus and tabs, in three parts (one test each, so that each stays
+# well inside its time on a busy machine):
+#   tools  each Tools item gives its window (a tool with no window would say so plainly),
+#          and the top-tool button opens the last tool chosen;
+#   menus  the Settings menu, the LFK manager's button and the Help items act;
+#   tabs   every tab page shows its text (screenshots).
+part="${1:?usage: main_menus_tabs.sh tools|menus|tabs}"
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
+KV_SCENARIO="main_menus_tabs-$part"
 trap 'kv_cleanup; remove_install' EXIT
 
 # dismiss_message TEXT: waits for the program's message box, checks its text, presses OK.
 dismiss_message() {
   local text
   text=$(wait_message_box 10)
-  echo "$text" | grep -qF -- "$1" || fail "message box says '$text', expected '$1'"
+  text_has "$text" "$1" || fail "message box says '$text', expected '$1'"
   press_button "Kovira++" "OK"
-  probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
+  probe wait-gone "Kovira++" 10000 || fail "the message box stayed for $(kv_secs 10) s"
 }
 
 # wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
 # carry the version suffix); sets FOUND_XID and FOUND_TITLE.
 wait_titled() {
-  FOUND_XID=$(shown_window "$1" 10) || fail "no window titled '$1...' within 10 s"
+  FOUND_XID=$(shown_window "$1" 10) || fail "no window titled '$1...' within $(kv_secs 10) s (shown: '$(shown_titles)')"
   FOUND_TITLE=$(xdotool getwindowname "$FOUND_XID")
 }
 
@@ -32,16 +37,12 @@ open_found() {
 # wait_hidden XID: waits until the window is no longer shown (holders of the
 # program's data only hide when closed).
 wait_hidden() {
-  local deadline=$((SECONDS + 10))
-  while xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; do
-    [ $SECONDS -ge $deadline ] && fail "window $1 is still shown"
+  local deadline=$(kv_deadline 10)
+  while is_viewable "$1"; do
+    [ $SECONDS -ge $deadline ] && fail "window $1 ('$(xdotool getwindowname "$1" 2>/dev/null)') is still shown after $(kv_secs 10) s"
     sleep 0.2
   done
 }
-
-install_copy
-write_quiet_settings
-start_in_front
 
 # tool_title CAPTION: the title prefix of a tool's window; empty for a tool with no
 # window, which says so.
@@ -69,88 +70,105 @@ close_tool() {
   wait_hidden "$FOUND_XID"
 }
 
-step "Tools: every tool item opens its window or says it is not in this build"
-for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
-               "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
-               "Fonts Viewer" "Ravid Oredi Deruvi" "Fonts and Styles Info" "Unicode Fonts Viewer" \
-               "All Unicode Characters Viewer" "-" "URL Normalizer"; do
-  if [ "$caption" != "-" ]; then
-    step "  $caption"
-    title=$(tool_title "$caption")
-    if [ -n "$title" ]; then
-      open_found "$title" "Tools|$caption"
-      close_tool
-    else
-      menu_command "Tools|$caption"
-      dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+tools_part() {
+  step "Tools: every tool item opens its window or says it is not in this build"
+  for caption in "Tamil Fonts Converter" "Sanskrit Tamil Colorizer" "-" "Diz Izozoravuruzid" \
+                 "Veri Redovozevidizo" "Reverse Transliterator" "Devi Vevodu Rovezedozudiri" "-" \
+                 "Fonts Viewer" "Ravid Oredi Deruvi" "Fonts and Styles Info" "Unicode Fonts Viewer" \
+                 "All Unicode Characters Viewer" "-" "URL Normalizer"; do
+    if [ "$caption" != "-" ]; then
+      step "  $caption"
+      title=$(tool_title "$caption")
+      if [ -n "$title" ]; then
+        open_found "$title" "Tools|$caption"
+        close_tool
+      else
+        menu_command "Tools|$caption"
+        dismiss_message "The tool '$caption' is not part of this build of Kovira++ yet."
+      fi
     fi
-  fi
-done
-# The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
-probe press "$MAIN_TITLE" "Open" || fail "no top-tool button"
-wait_titled "URL Normalizer"
-close_tool
-grep -q "15" <(settings_text | grep -A1 "TopTool Selected" | tail -1) || fail "TopTool Selected not saved: $(settings_text)"
+  done
+  # The combo follows the last tool chosen: the top-tool button opens the URL Normalizer again.
+  probe press "$MAIN_TITLE" "Top Tool" || fail "no top-tool button"
+  wait_titled "URL Normalizer"
+  close_tool
+  text_has "$(setting_value "TopTool Selected")" 15 || fail "TopTool Selected not saved: '$(setting_value "TopTool Selected")'"
+}
 
-step "Settings menu: the Settings window"
-open_found Settings "Settings"
-screenshot "$FOUND_XID" menus-settings-window
-probe close "$FOUND_TITLE" || fail "could not close the Settings window"
-wait_hidden "$FOUND_XID"
+menus_part() {
+  step "Settings menu: the Settings window"
+  open_found Settings "Settings"
+  screenshot "$FOUND_XID" menus-settings-window
+  probe close "$FOUND_TITLE" || fail "could not close the Settings window"
+  wait_hidden "$FOUND_XID"
 
-step "'Reorder the above LKFs': the LFK manager"
-LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
-probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
-wait_titled "$LFK_TITLE"
-screenshot "$FOUND_XID" menus-lfk-manager
-probe close "$FOUND_TITLE" || fail "could not close the LFK manager"
-wait_hidden "$FOUND_XID"
-probe exists "$MAIN_TITLE" || fail "the main window went away"
+  step "'Reorder the above LKFs': the LFK manager"
+  LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
+  probe press "$MAIN_TITLE" "Reorder the above LKFs" || fail "no LFK manager button"
+  wait_titled "$LFK_TITLE"
+  screenshot "$FOUND_XID" menus-lfk-manager
+  probe close "$FOUND_TITLE" || fail "could not close the LFK manager"
+  wait_hidden "$FOUND_XID"
+  probe exists "$MAIN_TITLE" || fail "the main window went away"
 
-step "Help, Technical, Win1252 Table: the table window"
-open_found "Win1252 Table" "Help|Technical|Win1252 Table"
-close_tool
+  step "Help, Technical, Win1252 Table: the table window"
+  open_found "Win1252 Table" "Help|Technical|Win1252 Table"
+  close_tool
 
-step "Help, About Kovira"
-open_from_menu "About Kovira" "Help|About Kovira" >/dev/null || fail "no about box"
-probe close "About Kovira" || fail "could not close the about box"
+  step "Help, About Kovira"
+  open_from_menu "About Kovira" "Help|About Kovira" >/dev/null || fail "no about box"
+  probe close "About Kovira" || fail "could not close the about box"
 
-step "'Start' Global Typing while typing in one application: the message"
-menu_command "'Start' Global Typing"
-dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
+  step "'Start' Global Typing while typing in one application: the message"
+  menu_command "'Start' Global Typing"
+  dismiss_message "you need to necessarily select the option 'Enable typing in all applications'"
+}
 
-step "tabs: each page shows its text"
-probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "no tab control"
-screenshot "$xid" tab-00
+# expect_page NAME TEXT: the chosen tab's page shows TEXT in time.
 expect_page() {
-  local name="$1" want="$2" deadline=$((SECONDS + 10))
-  until probe visible-edits "$MAIN_TITLE" | grep -qF -- "$want"; do
-    [ $SECONDS -ge $deadline ] && fail "tab $name shows no '$want': $(probe visible-edits "$MAIN_TITLE" | head -c 300)"
+  local name="$1" want="$2" deadline=$(kv_deadline 10) shown=""
+  until shown="$(probe visible-edits "$MAIN_TITLE")" && text_has "$shown" "$want"; do
+    [ $SECONDS -ge $deadline ] && fail "tab $name shows no '$want' after $(kv_secs 10) s: ${shown:0:300}"
     sleep 0.2
   done
 }
-# The hotkey and the typing options sit below the pages, whichever tab is chosen.
-expect_page "Typing Options" "ee="
-# Eleven tabs shown (the product tab is hidden); each is checked by its page below.
-[ "$(probe tab-count "$MAIN_TITLE")" = 11 ] || fail "the tab control shows $(probe tab-count "$MAIN_TITLE") tabs, not 11"
-tab=0
-for name in Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
-  tab=$((tab + 1))
-  probe tab-select "$MAIN_TITLE" "$tab" >/dev/null || fail "could not choose the tab $name"
-  case "$name" in
-    Editor) expect_page Editor "small Unicode editor" ;;
-    Tools) expect_page Tools "Every tool of the Tools menu is part of this build of Kovira++" ;;
-    Help) expect_page Help "towards it." ;;
-    Mappings)
-      for _ in $(seq 100); do
-        dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." && break
-        sleep 0.1
-      done
-      dialog_text "$MAIN_TITLE" | grep -q "Tamil, Hindi, Kannada, etc." || fail "the Mappings labels are not shown" ;;
-  esac
-  screenshot "$xid" "tab-$(printf %02d $tab)-${name// /-}"
-done
-dialog_text "$MAIN_TITLE" | grep -q "Kovira++ " || fail "the Tamil tab's text is not shown"
 
+tabs_part() {
+  step "tabs: each page shows its text"
+  probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "no tab control"
+  screenshot "$xid" tab-00
+  # The hotkey and the typing options sit below the pages, whichever tab is chosen.
+  expect_page "Typing Options" "ee="
+  # Eleven tabs shown (the product tab is hidden); each is checked by its page below.
+  [ "$(probe tab-count "$MAIN_TITLE")" = 11 ] || fail "the tab control shows $(probe tab-count "$MAIN_TITLE") tabs, not 11"
+  local tab=0 name deadline
+  for name in Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
+    tab=$((tab + 1))
+    probe tab-select "$MAIN_TITLE" "$tab" >/dev/null || fail "could not choose the tab $name"
+    case "$name" in
+      Editor) expect_page Editor "small Unicode editor" ;;
+      Tools) expect_page Tools "Every tool of the Tools menu is part of this build of Kovira++" ;;
+      Help) expect_page Help "towards it." ;;
+      Mappings)
+        deadline=$(kv_deadline 10)
+        until text_has "$(dialog_text "$MAIN_TITLE")" "Tamil, Hindi, Kannada, etc."; do
+          [ $SECONDS -ge $deadline ] && fail "the Mappings labels are not shown after $(kv_secs 10) s"
+          sleep 0.1
+        done ;;
+    esac
+    screenshot "$xid" "tab-$(printf %02d $tab)-${name// /-}"
+  done
+  text_has "$(dialog_text "$MAIN_TITLE")" "Kovira++ " || fail "the Tamil tab's text is not shown"
+}
+
+install_copy
+write_quiet_settings
+start_in_front
+case "$part" in
+  tools) tools_part ;;
+  menus) menus_part ;;
+  tabs) tabs_part ;;
+  *) fail "no part '$part' (tools, menus or tabs)" ;;
+esac
 close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -11,13 +11,13 @@ cp "$KV_BIN/Kovira++.exe" "$KV_INSTALL/" || fail "no Kovira++.exe in $KV_BIN"
 step "the program alone"
 start_kovira
 texts=$(wait_message_box)
-echo "$texts" | grep -q "its data folder is missing or empty" || fail "not the missing-tree message: $texts"
-echo "$texts" | grep -q 'Kuvo\\' || fail "the message does not name the folder: $texts"
-echo "$texts" | grep -q "reinstall Kovira++, or unpack it again with its folder \"Kuvo\" beside Kovira++.exe" ||
+text_has "$texts" "its data folder is missing or empty" || fail "not the missing-tree message: $texts"
+text_has "$texts" 'Kuvo\' || fail "the message does not name the folder: $texts"
+text_has "$texts" "reinstall Kovira++, or unpack it again with its folder \"Kuvo\" beside Kovira++.exe" ||
   fail "the message does not say how to repair: $texts"
 boxes=$(xdotool search --onlyvisible --name "$(exact_title_pattern "Kovira++")" 2>/dev/null | wc -l)
 [ "$boxes" -eq 1 ] || fail "$boxes message boxes at once"
-screenshot "$(xdotool search --onlyvisible --name "$(exact_title_pattern "Kovira++")" | head -1)" missing-data-tree-message
+screenshot "$(first_window --onlyvisible --name "$(exact_title_pattern "Kovira++")")" missing-data-tree-message
 press_button "Kovira++" "OK"
 wait_exit "$KOVIRA_PID" 20
 # The process has ended: no second box and no main window can follow.

@@ -8,12 +8,14 @@ trap 'kv_cleanup; remove_install' EXIT
 install_copy
 set_setting "CloseButton Click" 1
 set_setting "TrayNote OnHide" 1
-set_setting "Note Seconds" 3
+# A note's time on the screen is a time to see it in: it grows with the machine's load.
+note_secs=$(note_seconds 3)
+set_setting "Note Seconds" "$note_secs"
 set_setting "Notifier Sound" 2
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
 
-step "the start-up note shows and closes itself after 3 s"
+step "the start-up note shows and closes itself after $note_secs s"
 wait_shown "$NOTE_TITLE" 15
 screenshot "$(wait_window "$NOTE_TITLE")" startup_note
 wait_hidden "$NOTE_TITLE" 10
@@ -43,10 +45,11 @@ kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended"
 
 step "the tray menu's Exit asks first (setting 8) and ends the program"
 tray_menu_exit
-wait_message_box 10 | grep -q "Are you sure you want to exit?" || fail "no question before the exit"
-deadline=$((SECONDS + 10))
+question=$(wait_message_box 10)
+text_has "$question" "Are you sure you want to exit?" || fail "no question before the exit: '$question'"
+deadline=$(kv_deadline 10)
 until probe press "Kovira++" "Yes" 2>/dev/null; do  # the box may still be building its buttons
-  [ $SECONDS -ge $deadline ] && fail "no 'Yes' button in the question"
+  [ $SECONDS -ge $deadline ] && fail "no 'Yes' button in the question within $(kv_secs 10) s"
   sleep 0.1
 done
 wait_exit "$KOVIRA_PID" 20

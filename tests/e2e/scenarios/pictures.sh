@@ -19,8 +19,8 @@ pictures() { probe layout-check "$1" | grep '^PICTURE ' || true; }
 # picture_line TITLE RESOURCE [SECONDS]: the PICTURE line of the shown picture of that
 # resource (or of a frame of it: RESOURCE and a number), waiting for it to be shown.
 picture_line() {
-  local line deadline=$((SECONDS + ${3:-10}))
-  until line=$(pictures "$1" | grep -E "^PICTURE \"$2[0-9]*\"" | head -1) && [ -n "$line" ]; do
+  local line deadline=$(kv_deadline "${3:-10}")
+  until line=$(grep -m1 -E "^PICTURE \"$2[0-9]*\"" <<<"$(pictures "$1")") && [ -n "$line" ]; do
     [ $SECONDS -ge $deadline ] && fail "no picture $2 shown in '$1': $(pictures "$1")"
     sleep 0.2
   done
@@ -42,7 +42,7 @@ click_picture() {
 # expect_opened ADDRESS: the shell is handed ADDRESS next (in order, one at a time).
 OPEN_COUNT=0
 expect_opened() {
-  local deadline=$((SECONDS + 15)) got
+  local deadline=$(kv_deadline 15) got
   OPEN_COUNT=$((OPEN_COUNT + 1))
   until [ "$(wc -l <"$OPENED")" -ge "$OPEN_COUNT" ]; do
     [ $SECONDS -ge $deadline ] && fail "the shell was not handed $1; it was handed: $(cat "$OPENED")"
@@ -84,11 +84,11 @@ line=$(picture_line "$MAIN_TITLE" KVLOGOANIM 15)
 click_picture "$MAIN_TITLE" KVLOGOANIM
 expect_opened "${SITE}motto"
 picture_line "$MAIN_TITLE" KVMOTTO >/dev/null
-pictures "$MAIN_TITLE" | grep -q '"KVTYPER"' && fail "the typing picture still shows beside the logo"
+text_has "$(pictures "$MAIN_TITLE")" '"KVTYPER"' && fail "the typing picture still shows beside the logo"
 
 step "main window: the logo is animated"
 first=$(stepped "$line")
-deadline=$((SECONDS + 10))
+deadline=$(kv_deadline 10)
 until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM)")" -gt "$((first + 2))" ]; do
   [ $SECONDS -ge $deadline ] && fail "the logo does not animate: $(picture_line "$MAIN_TITLE" KVLOGOANIM)"
   sleep 0.2
@@ -99,7 +99,7 @@ step "main window: the logo stands still while another page is shown"
 # Its count of frames, read twice while its page is hidden, 20 ticks of the main
 # window's timers apart (2 s of its 100 ms watch, in which the logo, shown, steps ten).
 hidden_stepped() {
-  stepped "$(probe layout-check "$MAIN_TITLE" | grep -E '^HIDDENPICTURE "KVLOGOANIM[0-9]"')"
+  stepped "$(probe layout-check "$MAIN_TITLE" | grep -E '^HIDDENPICTURE "KVLOGOANIM[0-9]"' || true)"
 }
 probe tab-select "$MAIN_TITLE" 1 >/dev/null || fail "could not choose another tab"
 before=$(hidden_stepped)
@@ -109,9 +109,8 @@ after=$(hidden_stepped)
 [ "$after" = "$before" ] || fail "the logo stepped from frame count $before to $after while its page was hidden"
 step "  no frame stepped while hidden ($before before, $after after)"
 probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "could not choose the LFKs tab"
-deadline=$((SECONDS + 10))
 # (The motto may have given way to the version meanwhile: the logo then comes back with it.)
-deadline=$((SECONDS + 12))
+deadline=$(kv_deadline 12)
 until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 12)")" -gt "$after" ]; do
   [ $SECONDS -ge $deadline ] && fail "the logo does not animate again once its page is shown"
   sleep 0.2

@@ -31,7 +31,7 @@ as_utf8() {
 as_utf8 "$KV_SETTINGS" | perl -0pe 's/(`````Global Typing\r\n)\d/${1}1/; s/(`````Instant Typing\r\n)\d/${1}1/' \
   | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new"
 mv "$KV_SETTINGS.new" "$KV_SETTINGS"
-settings_text | grep -A1 -x '`````Instant Typing' | grep -qx 1 || fail "Instant Typing not set: $(settings_text)"
+[ "$(setting_value "Instant Typing")" = 1 ] || fail "Instant Typing not set: $(settings_text)"
 
 # Floater: Always on Top, Hide Languages, AutoFocus, Start with Kovira++; the list hidden.
 {
@@ -72,7 +72,7 @@ floater_xid=$(wait_window "$FLOATER_TITLE")
 wait_menu_item "'Stop' Global Typing"  # instant typing is on
 screenshot "$floater_xid" "$KV_SCENARIO.floater"
 # The target kept the X focus while Kovira's windows came up: move it away and back.
-xdotool windowfocus --sync "$floater_xid" 2>/dev/null || true
+timeout "$(kv_secs 10)" xdotool windowfocus --sync "$floater_xid" 2>/dev/null || true
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "namaste "
 expect_text "$TARGET_TITLE" "नमस्ते "

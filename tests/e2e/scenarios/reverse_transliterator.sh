@@ -12,11 +12,11 @@ output_box() { probe visible-edits "$RT_TITLE" | sed -n 2p; }
 
 # expect_output TEXT: polls the output box (the buttons' clicks are posted).
 expect_output() {
-  local deadline=$((SECONDS + 10)) got=""
+  local deadline=$(kv_deadline 10) got=""
   while :; do
     got="$(output_box || true)"
     [ "$got" = "$1" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "output box: '$got' (expected '$1')"
+    [ $SECONDS -ge $deadline ] && fail "output box after $(kv_secs 10) s: '$got' (expected '$1')"
     sleep 0.2
   done
 }
@@ -33,7 +33,7 @@ step "convert a Tamil text"
 probe settext "$RT_TITLE" "தமிழ் கடல் பச்சை" || fail "could not put text into the input box"
 press_button "$RT_TITLE" "Reverse Transliterate"
 expect_output "thamizh kadal pachchai"
-probe visible-edits "$RT_TITLE" | grep -q "Output characters = 22" || fail "no character counts: $(probe visible-edits "$RT_TITLE")"
+text_has "$(probe visible-edits "$RT_TITLE")" "Output characters = 22" || fail "no character counts: $(probe visible-edits "$RT_TITLE")"
 screenshot "$RT_XID" reverse-transliterator
 wait_drawn "$RT_TITLE" richedit50w reverse-transliterator-input 5
 [ -z "$(missing_glyph_boxes "$KV_ARTIFACTS/reverse-transliterator-input.png")" ] \

@@ -17,7 +17,7 @@ for lfk in Tamil-Unicode-TamilNet99 Hindi-Unicode-PhoneticTransliteration Sanskr
   Gujarati-Unicode-PhoneticTransliteration Punjabi-Unicode-PhoneticTransliteration \
   Kannada-Unicode-PhoneticTransliteration Malayalam-Unicode-PhoneticTransliteration \
   Oriya-Unicode-PhoneticTransliteration Telugu-Unicode-PhoneticTransliteration; do
-  line="$(grep -v '^#' "$words/$lfk.tsv" | grep -m1 $'\t')" || fail "the word list of $lfk has no word"
+  line="$(grep -m1 -E $'^[^#].*\t' "$words/$lfk.tsv")" || fail "the word list of $lfk has no word"
   text+="${line#*$'\t'}"$'\r\n'
 done
 

@@ -21,9 +21,9 @@ run_demo() {
   rm -f "$state"
   start_program kovira-settings-demo.exe settings-demo-state.txt "$program_folder"
   DEMO_PID=$LAST_PID
-  local deadline=$((SECONDS + 30))
+  local deadline=$(kv_deadline 30)
   until [ -s "$state" ]; do
-    [ $SECONDS -ge $deadline ] && fail "the demo wrote no state within 30 s"
+    [ $SECONDS -ge $deadline ] && fail "the demo wrote no state within $(kv_secs 30) s"
     sleep 0.2
   done
   TITLE="$(sed -n 's/^title //p' "$state" | tr -d '\r')"
@@ -34,10 +34,10 @@ run_demo() {
 
 # expect_state LINE [SECONDS]: polls the demo's state for an exact line.
 expect_state() {
-  local deadline=$((SECONDS + ${2:-10}))
+  local deadline=$(kv_deadline ${2:-10})
   while :; do
     if [ -s "$state" ] && grep -qxF -- "$1" <(tr -d '\r' <"$state"); then return 0; fi
-    [ $SECONDS -ge $deadline ] && fail "state has no line '$1': $(grep '^choice' "$state" 2>/dev/null | tr '\n' ';')"
+    [ $SECONDS -ge $deadline ] && fail "state has no line '$1' after $(kv_secs ${2:-10}) s: $(grep '^choice' "$state" 2>/dev/null | tr '\n' ';')"
     sleep 0.2
   done
 }
@@ -49,7 +49,7 @@ pick() {
   read -r _ x y w h <<<"$line"
   # A closed drop-down may leave the X focus nowhere: give it back first.
   focus_window "$XID" "$TITLE"
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+  xdo_sync mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
   # The double click opens the row's drop-down over the cell, with the keyboard focus.
   probe wait-focus-at $((x + w / 2)) $((y + h / 2)) 10000 combobox || fail "no drop-down with the focus on row $1"
   press_keys "$2" Return
@@ -89,7 +89,7 @@ expect_state "choice12=8 8  Right Windows key"
 step "setting 2 creates the startup link"
 pick 2 1
 expect_state "choice2=1 1  Yes: a link in the Startup folder starts Kovira++ when you log on"
-link="$(startup_links | head -1)"
+link="$(first_line "$(startup_links)")"
 [ -n "$link" ] || fail "no KoviraPP.url in the prefix's Startup folder"
 grep -q '^URL=file:///.*Kovira++\.exe' <(tr -d '\r' <"$link") || fail "the link holds no URL: $(cat "$link")"
 grep -q '^\[InternetShortcut\]' <(tr -d '\r' <"$link") || fail "the link has no section: $(cat "$link")"

@@ -76,9 +76,9 @@ expect_dump "$KV_TMP/typed.txt"
 step "a click moves the caret: to the start of the line"
 read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
 xdotool mousemove $((left + 3)) $((top + 15)) click 1
-deadline=$((SECONDS + 10))
-until kvword state | grep -q "selection=0,0"; do
-  [ $SECONDS -lt $deadline ] || fail "the click did not move the caret: $(kvword state)"
+deadline=$(kv_deadline 10)
+until text_has "$(kvword state)" "selection=0,0"; do
+  [ $SECONDS -lt $deadline ] || fail "the click did not move the caret within $(kv_secs 10) s: $(kvword state)"
   sleep 0.1
 done
 type_text "Z"

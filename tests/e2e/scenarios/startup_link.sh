@@ -28,8 +28,8 @@ check_link() {
 
 # wait_link: waits for the link in the prefix's Startup folder; sets link.
 wait_link() {
-  local deadline=$((SECONDS + 20))
-  until link="$(startup_links | head -1)" && [ -n "$link" ]; do
+  local deadline=$(kv_deadline 20)
+  until link="$(first_line "$(startup_links)")" && [ -n "$link" ]; do
     [ $SECONDS -ge $deadline ] && fail "no KoviraPP.url in the prefix's Startup folder"
     sleep 0.2
   done

@@ -22,7 +22,7 @@ hook_option() { probe list-items "$FLOATER_TITLE" 0 | tr -d '\r' | sed 's/^\* //
 
 # expect_hook_option TEXT: polls the item's text.
 expect_hook_option() {
-  local got deadline=$((SECONDS + 10))
+  local got deadline=$(kv_deadline 10)
   until got=$(hook_option) && [ "$got" = "$1" ]; do
     [ $SECONDS -ge $deadline ] && fail "the floater's hook option reads '$got', expected '$1'"
     sleep 0.2
@@ -31,8 +31,8 @@ expect_hook_option() {
 
 # expect_global_typing VALUE: polls the stored typing mode ("Global Typing").
 expect_global_typing() {
-  local deadline=$((SECONDS + 10))
-  until settings_text 2>/dev/null | grep -A1 -x '`````Global Typing' | tail -1 | grep -qx "$1"; do
+  local deadline=$(kv_deadline 10)
+  until [ "$(setting_value "Global Typing" 2>/dev/null)" = "$1" ]; do
     [ $SECONDS -ge $deadline ] && fail "'Global Typing' is not stored as $1"
     sleep 0.2
   done

@@ -7,7 +7,8 @@ trap 'kv_cleanup; remove_install' EXIT
 
 install_copy
 set_setting "Notes AllApps" 3
-set_setting "Note Seconds" 2
+# A note's time on the screen is a time to see it in: it grows with the machine's load.
+set_setting "Note Seconds" "$(note_seconds 2)"
 set_setting "Notifier Sound" 0
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null

@@ -19,9 +19,9 @@ xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
 probe wait-focus-at $(((left + right) / 2)) $(((top + bottom) / 2)) 10000 || fail "the input box did not take the focus"
 type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
 expected='https://ta.example/தமிழ்'
-deadline=$((SECONDS + 10))
-until probe visible-edits "$title" | grep -qxF "$expected"; do
-  [ $SECONDS -ge $deadline ] && fail "decoded text not shown; boxes: $(probe visible-edits "$title")"
+deadline=$(kv_deadline 10)
+until list_has "$(probe visible-edits "$title")" "$expected"; do
+  [ $SECONDS -ge $deadline ] && fail "decoded text not shown in $(kv_secs 10) s; boxes: $(probe visible-edits "$title")"
   sleep 0.2
 done
 screenshot "$uxid" url-normaliser

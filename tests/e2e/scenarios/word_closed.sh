@@ -14,13 +14,13 @@ NOT_STARTED_TEXT="It seems like you have not started MS Word yet OR opened any d
 # box_with_either TEXT1 TEXT2: waits for a message box of the program holding one
 # of the texts, presses OK and prints which one it was.
 box_with_either() {
-  local deadline=$((SECONDS + 20)) shown
-  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && { grep -qF -- "$1" <<<"$shown" || grep -qF -- "$2" <<<"$shown"; }; do
-    [ $SECONDS -lt $deadline ] || fail "no message box with the error handler's texts (last: '${shown:-none}')"
+  local deadline=$(kv_deadline 20) shown
+  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && { text_has "$shown" "$1" || text_has "$shown" "$2"; }; do
+    [ $SECONDS -lt $deadline ] || fail "no message box with the error handler's texts in $(kv_secs 20) s (last: '${shown:-none}')"
     sleep 0.1
   done
   press_button "Kovira++" "OK"
-  if grep -qF -- "$1" <<<"$shown"; then echo 1; else echo 2; fi
+  if text_has "$shown" "$1"; then echo 1; else echo 2; fi
 }
 
 still_running() {

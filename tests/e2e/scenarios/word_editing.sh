@@ -27,9 +27,9 @@ click_after_text() {
   # The main window's timer reads the caret context through the automation
   # server (eight calls a reading): the key waits until two readings were made
   # after the click.
-  local deadline=$((SECONDS + 20))
+  local deadline=$(kv_deadline 20)
   until [ "$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')" -ge $((calls + 16)) ]; do
-    [ $SECONDS -lt $deadline ] || fail "the caret context is not read after the click: $(kvword state)"
+    [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after the click: $(kvword state)"
     sleep 0.05
   done
 }
@@ -37,7 +37,7 @@ click_after_text() {
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
 expect_typed() {
   local expected="$1"
-  deadline=$((SECONDS + 10))
+  deadline=$(kv_deadline 10)
   until [ "$(kvword get ActiveDocument.Content.Text 2>/dev/null)" = "$expected" ]; do
     if [ $SECONDS -ge $deadline ]; then
       screenshot "$WORD_XID" word-editing-failed

@@ -107,6 +107,20 @@ TEST_F(WordByWordPadTest, FocusSilencesTypingMeanwhile) {
   EXPECT_EQ(WordPadEngine().OutputMode(), kOutputNormal);
 }
 
+// A click in the box silences the typing engine again, also when the output was
+// given back while the box kept the focus.
+TEST_F(WordByWordPadTest, AClickInTheBoxSetsOutputModeTwo) {
+  Pad().rtbnw.PeerFocusChanged(true);
+  engine().SetOutputMode(kOutputNormal);
+  Pad().rtbnw.UserClick();
+  EXPECT_EQ(engine().OutputMode(), kOutputSuppressed);
+  Pad().rtbnw.PeerFocusChanged(false);
+  EXPECT_EQ(engine().OutputMode(), kOutputNormal);
+  Pad().rtbnw.SetEnabled(false);
+  Pad().rtbnw.UserClick();  // a disabled box takes no clicks
+  EXPECT_EQ(engine().OutputMode(), kOutputNormal);
+}
+
 TEST(WordCharacters, LettersDigitsFullStopAndTheModifier) {
   EXPECT_TRUE(IsWordCharacter(u'a', 0));
   EXPECT_TRUE(IsWordCharacter(u'Z', 0));

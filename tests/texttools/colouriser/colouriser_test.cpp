@@ -84,6 +84,8 @@ TEST_F(ColouriserRun, DocumentModeColoursEveryLetterAndKeepsMarkers) {
   EXPECT_EQ(form.lblwPerc.Caption(), u"100% completed. Time taken = 0 seconds");
   EXPECT_EQ(doc.UndoCount(), 0u);
   EXPECT_EQ(wordApp.ScreenUpdatingLog(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(desktop.mostWaitPointers, 1) << "the hourglass shows while the run works";
+  EXPECT_EQ(desktop.waitPointers, 0);
 }
 
 TEST_F(ColouriserRun, WithoutMarkersTakesThemOutAndRequirementOneUsesComplexBold) {
@@ -176,6 +178,8 @@ TEST_F(ColouriserRun, AFailingSearchIsReportedAndWordRestored) {
   EXPECT_TRUE(doc.FormatAt(0).bold);  // what was done stays
   EXPECT_EQ(wordApp.ScreenUpdatingLog().back(), true);
   EXPECT_EQ(doc.UndoCount(), 0u);
+  EXPECT_EQ(desktop.mostWaitPointers, 1);
+  EXPECT_EQ(desktop.waitPointers, 0) << "a failed run gives the normal pointer back";
 }
 
 TEST_F(ColouriserRun, LicenceAboutAndHelpButtons) {

@@ -34,13 +34,15 @@ class CoreTest : public ::testing::Test {
   }
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
+      chMode_ = false;  // each case as the first conversion of a run of the program
       EXPECT_EQ(Show(Convert(Utf8ToUtf16(c.tamil), c.options)), c.latin) << c.tamil;
     }
   }
 
   LetterTables tables_ = BuildLetterTables();
   SoundKeyTable sounds_;
-  ConversionCore core_{tables_, sounds_};
+  bool chMode_ = false;
+  ConversionCore core_{tables_, sounds_, chMode_};
 };
 
 TEST_F(CoreTest, RulesWithThePlainSoundTable) {
@@ -98,10 +100,18 @@ TEST_F(CoreTest, RulesWithTheProgramSoundTable) {
   });
 }
 
-TEST_F(CoreTest, ChStateDoesNotCarryIntoTheNextConversion) {
+// The ச state is the program's, not one conversion's: a "ch" written at the end of
+// one conversion keeps the next one's second ச a "ch".
+TEST_F(CoreTest, ChStateCarriesIntoTheNextConversion) {
   UseSounds(testing::PlainSoundTableText(tables_));
+  EXPECT_EQ(Convert(u"சச"), u"sasa");
+  EXPECT_FALSE(core_.ChMode());
   EXPECT_EQ(Convert(u"அச்ச"), u"achcha");
   EXPECT_TRUE(core_.ChMode());
+  EXPECT_EQ(Convert(u"சச"), u"sacha");
+  EXPECT_TRUE(chMode_) << "the state is kept where its owner keeps it";
+  EXPECT_EQ(Convert(u"அ"), u"a");
+  EXPECT_FALSE(core_.ChMode()) << "a vowel ends it";
   EXPECT_EQ(Convert(u"சச"), u"sasa");
 }
 

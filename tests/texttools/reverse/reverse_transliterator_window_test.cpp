@@ -19,6 +19,8 @@
 #include "program/testing/fake_program_platform.h"
 #include "shell/main_window.h"
 #include "texttools/reverse/reverse_transliterator_window.h"
+#include "texttools/tool_fixture.h"
+#include "ui/desktop.h"
 #include "ui/form.h"
 #include "ui/services.h"
 
@@ -38,6 +40,7 @@ class ReverseTransliteratorWindowTest : public ::testing::Test {
     SetProgramFolder(u"C:\\Prog");
     StoreTable(kSoundTableResourceId, testing::ProgramSoundTableText());
     StoreTable(kWordRulesResourceId, testing::ProgramWordRulesText());
+    ReverseTransliteratorWindow::Kept() = {};  // as the program starts
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
@@ -189,6 +192,52 @@ TEST_F(ReverseTransliteratorWindowTest, SearchAndReplaceButtonsWorkOnTheOutput) 
   EXPECT_EQ(w.teng.SelText(), u"g");
   w.bSearch_Click(3);  // no such button: nothing happens
   EXPECT_EQ(w.teng.SelText(), u"g");
+}
+
+// The search goes on from where it was and the ச state carries on, also after the
+// window was closed and opened again: both are the program's, not the window's.
+TEST_F(ReverseTransliteratorWindowTest, SearchPlaceAndChStateOutliveTheWindow) {
+  Convert(u"கடல்");
+  Window().teng.SetSelStart(0);
+  Window().bSearch1.UserClick();
+  EXPECT_EQ(Window().teng.SelText(), u"k");
+  Convert(u"அச்ச");
+  EXPECT_TRUE(ReverseTransliteratorWindow::Kept().chMode);
+  ASSERT_TRUE(Window().Unload(ui::UnloadReason::User));
+
+  ReverseTransliteratorWindow& again = Window();
+  EXPECT_EQ(again.Search().SearchPos(), 1);
+  EXPECT_TRUE(ReverseTransliteratorWindow::Kept().chMode);
+  again.ttam.SetText(u"கடல்");
+  again.bRT.UserClick();
+  // With a selection the search starts from the kept place, past the "k".
+  again.teng.SetSelStart(1);
+  again.teng.SetSelLength(1);
+  again.bSearch1.UserClick();
+  EXPECT_EQ(again.teng.SelText(), u"d");
+  EXPECT_EQ(again.teng.SelStart(), 2);
+}
+
+// The hourglass shows while a conversion works and goes with its end, also when it fails.
+TEST_F(ReverseTransliteratorWindowTest, WaitPointerShowsWhileConverting) {
+  texttools::testing::FakeDesktop desktop;
+  ScopedService<ui::Desktop> useDesktop{desktop};
+  SteppingClock clock;
+  ScopedService<MonotonicClock> useClock(clock);
+  std::vector<int> seen;
+  ui::ScopedMessagePump pump([&] { seen.push_back(desktop.waitPointers); });
+  std::u16string text;
+  for (int i = 0; i < 20; ++i) text += u"அம்மா ஆடு ";
+  Convert(text);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 1);
+  EXPECT_EQ(desktop.waitPointers, 0);
+
+  resources_.resources.clear();  // the next window has no sound table: the conversion fails
+  ASSERT_TRUE(Window().Unload());
+  Convert(u"அக");
+  EXPECT_TRUE(Reported(u"treverse"));
+  EXPECT_EQ(desktop.waitPointers, 0);
 }
 
 TEST_F(ReverseTransliteratorWindowTest, CaretFollowsTheInputBoxCaret) {

@@ -3,7 +3,9 @@
 #include "texttools/unicode_viewer/all_unicode.h"
 #include "texttools/unicode_viewer/char_grid.h"
 #include "texttools/tool_fixture.h"
+#include "shared/utf.h"
 #include "ui/lists.h"
+#include "ui/services.h"
 
 namespace kovira::texttools {
 namespace {
@@ -106,6 +108,8 @@ TEST_F(UnicodeViewerWindow, LoadsEveryCodeUnitWithTheStoredFont) {
   EXPECT_TRUE(form.charGrid.RowHidden(0));
   EXPECT_TRUE(form.charGrid.ColHidden(0));
   EXPECT_NE(form.Caption().find(u" | "), std::u16string::npos);
+  EXPECT_EQ(desktop.mostWaitPointers, 1) << "the hourglass shows while the grid fills";
+  EXPECT_EQ(desktop.waitPointers, 0);
 }
 
 TEST_F(UnicodeViewerWindow, SearchesByValueAndByCharacter) {
@@ -190,6 +194,21 @@ TEST_F(UnicodeViewerWindow, OnlyTheLeftButtonHoldsASizeButton) {
   AllUnicode& form = Open();
   form.cmdGrow.UserMouseDown(ui::MouseButton::Right);
   EXPECT_FALSE(form.cellSizeTimer.Running());
+}
+
+// The font and size lists show whole rows, three of them; the grid starts below the
+// lists and ends a margin above the window's bottom edge.
+TEST_F(UnicodeViewerWindow, ListsShowWholeRowsAndTheGridFillsBelowThem) {
+  PutViewerSettings(u"600", u"Arial", u"16");
+  AllUnicode& form = Open();
+  for (const ui::ListBox* list : {&form.lFont, &form.lSize}) {
+    const int row = ui::Platform().measurer->Measure(u"Ag", list->Font(), 0).height;
+    EXPECT_GE(list->Height(), 3 * row + 60) << Utf16ToUtf8(list->Name());
+    EXPECT_LE(list->Top() + list->Height(), form.charGrid.Top()) << Utf16ToUtf8(list->Name());
+  }
+  EXPECT_EQ(form.charGrid.Top() + form.charGrid.Height(), form.ClientHeight() - 120);
+  form.SetHeight(form.Height() + 1500);
+  EXPECT_EQ(form.charGrid.Top() + form.charGrid.Height(), form.ClientHeight() - 120);
 }
 
 TEST_F(UnicodeViewerWindow, AWindowTooSmallSnapsBack) {

@@ -43,6 +43,39 @@ TEST_F(Peers, EveryControlHasAWindowAndTheFormIsHiddenUntilShown) {
   EXPECT_NE(GetMenu(reinterpret_cast<HWND>(form.Handle())), nullptr);
 }
 
+std::u16string MenuText(HMENU menu, UINT position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+  return std::u16string(reinterpret_cast<char16_t*>(text));
+}
+
+// A caption or a tick changes the item in its menu: a new menu bar would close the
+// menu the user has open (the main window's version item changes every few seconds).
+TEST_F(Peers, ACaptionOrTickChangesTheItemInTheMenuItIsIn) {
+  const HWND window = reinterpret_cast<HWND>(form.Handle());
+  const HMENU bar = GetMenu(window);
+  ASSERT_NE(bar, nullptr);
+  form.mnuFile.SetCaption(u"Fi&le");
+  form.mniFlag.SetChecked(true);
+  form.mniExit.SetCaption(u"Quit");
+  ASSERT_EQ(GetMenu(window), bar);
+  EXPECT_EQ(MenuText(bar, 0), u"Fi&le");
+  EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 1), 0, MF_BYPOSITION) & MF_CHECKED);
+  EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 2), u"Quit");
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(GetSubMenu(bar, 1), 0), 0), 0);
+  EXPECT_FALSE(form.mniFlag.Checked()) << "the item's command still reaches its model";
+}
+
+// An item that turns into a separator changes the menu's shape: the menu is made anew.
+TEST_F(Peers, AnItemThatBecomesASeparatorGivesANewMenu) {
+  const HWND window = reinterpret_cast<HWND>(form.Handle());
+  form.mniSave.SetCaption(u"-");
+  const HMENU file = GetSubMenu(GetMenu(window), 0);
+  EXPECT_TRUE(GetMenuState(file, 0, MF_BYPOSITION) & MF_SEPARATOR);
+  form.mniSave.SetCaption(u"Save State");
+  EXPECT_EQ(MenuText(GetSubMenu(GetMenu(window), 0), 0), u"Save State");
+}
+
 TEST_F(Peers, CaptionCarriesTheVersionSuffix) {
   wchar_t text[256] = {};
   GetWindowTextW(reinterpret_cast<HWND>(form.Handle()), text, 256);
@@ -375,6 +408,54 @@ TEST_F(Peers, AMoveOntoAScreenOfTwiceTheDpiDoublesTheControlsAndTheirFonts) {
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&before));
   GetClientRect(Hwnd(form.cmdSave), &after);
   EXPECT_EQ(after.right, button.right);
+}
+
+// As the system does it: a window bigger than its screen's work area is placed and
+// sized inside it, and its scroll bars bring every control into view.
+TEST_F(Peers, AFormBiggerThanItsScreenFitsInsideAndScrollsToEveryControl) {
+  HWND window = reinterpret_cast<HWND>(form.Handle());
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  const auto twips = [dpi](long pixels) { return MulDiv(static_cast<int>(pixels), 1440, dpi); };
+  const long wide = 2 * (work.right - work.left), high = 2 * (work.bottom - work.top);
+  form.cmdClose.Move(twips(wide - 200), twips(high - 200), 1200, 405);
+  form.Move(twips(work.left + 40), twips(work.top + 40), twips(wide), twips(high));
+  form.Show();
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
+  EXPECT_LE(outer.right, work.right);
+  EXPECT_LE(outer.bottom, work.bottom);
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  const auto inClient = [window](HWND control) {
+    RECT client{}, r{};
+    GetClientRect(window, &client);
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom;
+  };
+  EXPECT_FALSE(inClient(Hwnd(form.cmdClose)));
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessageW(window, WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_TRUE(inClient(Hwnd(form.cmdClose))) << "the far corner is reached";
+  EXPECT_FALSE(inClient(Hwnd(form.cmdSave)));
+  SendMessageW(window, WM_VSCROLL, SB_TOP, 0);
+  SendMessageW(window, WM_HSCROLL, SB_TOP, 0);
+  EXPECT_TRUE(inClient(Hwnd(form.cmdSave)));
+  // Back to a size that fits: the scroll bars go and every control is at its place.
+  form.cmdClose.Move(1740, 480, 1200, 405);
+  form.Move(600, 600, 12600, 9000);
+  win32::PumpMessages();
+  EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_TRUE(inClient(Hwnd(form.cmdClose)));
 }
 
 TEST_F(Peers, AFrameWhoseBorderIsClearedBecomesAPlainPanel) {

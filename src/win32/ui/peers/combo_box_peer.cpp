@@ -44,6 +44,7 @@ class ComboPeer : public Win32ControlPeer {
     RECT r = PixelRect();
     const int dropDown = Combo().Style() == ui::ComboStyle::Simple ? 0 : 200;
     MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top + dropDown, TRUE);
+    form_.ContentMoved();
   }
   void ApplyItems() override {
     shown_.Sync(hwnd_, Combo().Items(), {CB_RESETCONTENT, CB_DELETESTRING, CB_ADDSTRING});

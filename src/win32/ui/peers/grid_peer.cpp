@@ -261,8 +261,13 @@ bool GridPeer::CellRect(int row, int col, RECT& r) const {
 GridPeer::CellParts GridPeer::PartsOf(int row, int col, const RECT& r) const {
   const ui::Grid& g = Grid();
   CellParts parts;
-  parts.text = r;
-  InflateRect(&parts.text, -Scaled(2), -Scaled(1));
+  // The model's padding, so that a text measured for the cell fits where it is drawn:
+  // the two sides together are the padding's pixels, whatever the rounding of each. In
+  // plain pixels: a column's text pixels (TextPixels) are never fewer than its text's.
+  const int left = PixelsX(ui::Grid::kCellPaddingWidth / 2);
+  const int top = PixelsY(ui::Grid::kCellPaddingHeight / 2);
+  parts.text = RECT{r.left + left, r.top + top, r.right - (PixelsX(ui::Grid::kCellPaddingWidth) - left),
+                    r.bottom - (PixelsY(ui::Grid::kCellPaddingHeight) - top)};
   const ui::CellStyle& style = g.StyleAt(row, col);
   if (style.check != ui::CheckState::None) {
     const int size = std::min<int>(Scaled(13), r.bottom - r.top - 2);
@@ -354,7 +359,8 @@ void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected)
     HGDIOBJ oldFont = SelectObject(dc, CellFontAt(row, col, s));
     SetTextColor(dc, fore);
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, Wide(s), static_cast<int>(s.size()), &parts.text,
+    const std::u16string_view drawn = ui::Grid::DrawnText(s);
+    DrawTextW(dc, reinterpret_cast<const wchar_t*>(drawn.data()), static_cast<int>(drawn.size()), &parts.text,
               TextFlags(g.EffectiveAlignment(row, col), g.WordWrap()));
     SelectObject(dc, oldFont);
   }

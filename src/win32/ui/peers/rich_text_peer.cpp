@@ -194,6 +194,9 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
       model_.PeerFocusChanged(code == EN_SETFOCUS);
     }
   }
+  void Clicked() {
+    if (!pushing_) Rich().UserClick();
+  }
   LRESULT OnNotify(NMHDR* header) override {
     if (header->code == EN_LINK) {
       auto* link = reinterpret_cast<ENLINK*>(header);
@@ -209,6 +212,15 @@ LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, 
   if (msg == WM_CHAR) {
     auto* peer = reinterpret_cast<RichTextPeerImpl*>(data);
     if (TypedCharSwallowed("rich text key", wp, [&](WPARAM key) { return peer->KeyPress(key); })) return 0;
+  } else if (msg == WM_LBUTTONUP) {
+    // The box handles the release first (the caret and selection settle), then the click is told.
+    const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    auto* peer = reinterpret_cast<RichTextPeerImpl*>(data);
+    Guarded("rich text click", 0, [&] {
+      peer->Clicked();
+      return LRESULT{0};
+    });
+    return result;
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, RichEditKeySubclass, 1);
   }

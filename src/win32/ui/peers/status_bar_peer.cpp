@@ -1,5 +1,6 @@
 // The status bar's window: panels of a fixed width, as wide as their text, or sharing
-// what is left.
+// what is left; a bold or centred panel is drawn here (owner-drawn), in the bar's font
+// made bold, so that its measured width is the width it is drawn in.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -36,9 +37,10 @@ class StatusPeer : public Win32ControlPeer {
       const auto& panel = Bar().Panel(i);
       widths[i] = PixelsX(panel.width);
       if (panel.autoSize == 2) {
+        SelectObject(dc, PanelFont(panel));
         SIZE s{};
         GetTextExtentPoint32W(dc, Wide(panel.text), static_cast<int>(panel.text.size()), &s);
-        widths[i] = s.cx + 12;
+        widths[i] = s.cx + PixelsX(180);  // the panel's borders and margins
       }
       if (panel.autoSize == 1)
         ++springs;
@@ -55,8 +57,40 @@ class StatusPeer : public Win32ControlPeer {
       edges[i] = i == count - 1 ? -1 : x;
     }
     SendMessageW(hwnd_, SB_SETPARTS, count, reinterpret_cast<LPARAM>(edges.data()));
-    for (int i = 0; i < count; ++i)
-      SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(Bar().Panel(i).text)));
+    for (int i = 0; i < count; ++i) {
+      const auto& panel = Bar().Panel(i);
+      if (OwnerDrawn(panel)) {
+        SendMessageW(hwnd_, SB_SETTEXTW, i | SBT_OWNERDRAW, static_cast<LPARAM>(i));
+      } else {
+        SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(Wide(panel.text)));
+      }
+    }
+  }
+  bool OnDrawItem(DRAWITEMSTRUCT* d) override {
+    const int i = static_cast<int>(d->itemID);
+    if (i < 0 || i >= Bar().PanelCount()) return false;
+    const auto& panel = Bar().Panel(i);
+    RECT r = d->rcItem;
+    InflateRect(&r, -PixelsX(45), 0);
+    HGDIOBJ old = SelectObject(d->hDC, PanelFont(panel));
+    SetBkMode(d->hDC, TRANSPARENT);
+    SetTextColor(d->hDC, GetSysColor(COLOR_BTNTEXT));
+    const UINT align = panel.alignment == ui::TextAlign::Center  ? DT_CENTER
+                       : panel.alignment == ui::TextAlign::Right ? DT_RIGHT
+                                                                 : DT_LEFT;
+    DrawTextW(d->hDC, Wide(panel.text), static_cast<int>(panel.text.size()), &r,
+              align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(d->hDC, old);
+    return true;
+  }
+  static bool OwnerDrawn(const ui::StatusPanel& panel) {
+    return panel.bold || panel.alignment != ui::TextAlign::Left;
+  }
+  HFONT PanelFont(const ui::StatusPanel& panel) const {
+    if (!panel.bold) return ShownFont();
+    ui::FontSpec bold = FontShown();
+    bold.bold = true;
+    return FontFor(bold, form_.Dpi());
   }
   LRESULT OnNotify(NMHDR* header) override {
     if (header->code == NM_CLICK) {

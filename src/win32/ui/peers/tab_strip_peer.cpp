@@ -1,4 +1,5 @@
-// The tab strip's window, a common tab control.
+// The tab strip's window, a common tab control: in the system's look, or owner-drawn
+// in the colours of the strip's theme.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,7 +15,39 @@ class TabPeer : public Win32ControlPeer {
  public:
   using Win32ControlPeer::Win32ControlPeer;
   ui::TabStrip& Tabs() const { return static_cast<ui::TabStrip&>(model_); }
-  void Create() override { MakeWindow(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS); }
+  void Create() override {
+    MakeWindow(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS | (Tabs().CurrentTheme().systemLook ? 0 : TCS_OWNERDRAWFIXED));
+  }
+  // Another theme: a change between the system's look and colours of our own takes a
+  // new window (the control reads its owner-draw style at creation).
+  void ApplyOther() override {
+    const bool ownerDrawn = (GetWindowLongW(hwnd_, GWL_STYLE) & TCS_OWNERDRAWFIXED) != 0;
+    if (ownerDrawn == Tabs().CurrentTheme().systemLook) {
+      Recreate();
+      ApplyItems();
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  bool OnDrawItem(DRAWITEMSTRUCT* d) override {
+    const ui::TabTheme& theme = Tabs().CurrentTheme();
+    const bool selected = (d->itemState & ODS_SELECTED) != 0;
+    wchar_t caption[256] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 255;
+    SendMessageW(hwnd_, TCM_GETITEMW, d->itemID, reinterpret_cast<LPARAM>(&item));
+    HBRUSH face = CreateSolidBrush(ToColorRef(selected ? theme.selectedFace : theme.face));
+    FillRect(d->hDC, &d->rcItem, face);
+    DeleteObject(face);
+    HGDIOBJ old = SelectObject(d->hDC, font_ ? font_ : ShownFont());
+    SetBkMode(d->hDC, TRANSPARENT);
+    SetTextColor(d->hDC, ToColorRef(selected ? theme.selectedText : theme.text));
+    RECT r = d->rcItem;
+    DrawTextW(d->hDC, caption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(d->hDC, old);
+    return true;
+  }
   // The control holds the visible tabs only; each item keeps its model index.
   void ApplyItems() override {
     SendMessageW(hwnd_, TCM_DELETEALLITEMS, 0, 0);

@@ -6,6 +6,7 @@
 //   kvword load FILE                  opens the document FILE (shared/word/document_text.h)
 //   kvword dump                       prints the open document in that form
 //   kvword wait-dump FILE MS          waits until the dump equals FILE's text
+//                                     (every MS scaled by KV_SLOW: kvslow.h)
 //   kvword get NAME.NAME...           prints a property reached by names from Application
 //                                     (a method without arguments too: ActiveDocument.UndoClear)
 //   kvword put NAME.NAME... VALUE     sets that property (the value given as text)
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../kvslow.h"
 #include "dispatch_client.h"
 #include "shared/utf.h"
 #include "standin_identity.h"
@@ -159,11 +161,14 @@ LONG Number(const wchar_t* text) {
   return value;
 }
 
+// A wait's milliseconds, given for a quiet machine, scaled by KV_SLOW.
+DWORD WaitMs(const wchar_t* text) { return kvslow::Scaled(static_cast<DWORD>(Number(text))); }
+
 int Command(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (command == L"wait-running" && argc == 3) return WaitRunning(static_cast<DWORD>(Number(argv[2]))) ? 0 : 1;
-  if (command == L"wait-dump" && argc == 4) return WaitDump(argv[2], static_cast<DWORD>(Number(argv[3]))) ? 0 : 1;
+  if (command == L"wait-running" && argc == 3) return WaitRunning(WaitMs(argv[2])) ? 0 : 1;
+  if (command == L"wait-dump" && argc == 4) return WaitDump(argv[2], WaitMs(argv[3])) ? 0 : 1;
   if (command == L"dump" && argc == 2) {
     WriteUtf8(out, Dump());
   } else if (command == L"load" && argc == 3) {
