@@ -107,18 +107,19 @@ TEST_F(WordByWordPadTest, FocusSilencesTypingMeanwhile) {
   EXPECT_EQ(WordPadEngine().OutputMode(), kOutputNormal);
 }
 
-// A click in the box silences the typing engine again, also when the output was
-// given back while the box kept the focus.
+// A click in the box silences typing again, also when it was given back while the
+// box kept the focus.
 TEST_F(WordByWordPadTest, AClickInTheBoxSetsOutputModeTwo) {
+  std::vector<bool> silenced;
+  ThePadServices().silenceTyping = [&silenced](bool on) { silenced.push_back(on); };
   Pad().rtbnw.PeerFocusChanged(true);
-  engine().SetOutputMode(kOutputNormal);
   Pad().rtbnw.UserClick();
-  EXPECT_EQ(engine().OutputMode(), kOutputSuppressed);
+  EXPECT_EQ(silenced, (std::vector<bool>{true, true}));
   Pad().rtbnw.PeerFocusChanged(false);
-  EXPECT_EQ(engine().OutputMode(), kOutputNormal);
   Pad().rtbnw.SetEnabled(false);
   Pad().rtbnw.UserClick();  // a disabled box takes no clicks
-  EXPECT_EQ(engine().OutputMode(), kOutputNormal);
+  EXPECT_EQ(silenced, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(WordPadEngine().OutputMode(), kOutputNormal);
 }
 
 TEST(WordCharacters, LettersDigitsFullStopAndTheModifier) {
