@@ -1,9 +1,11 @@
 #pragma once
 // One value handed whole from one thread to another. The writer publishes a new
 // immutable copy; the reader takes the latest one between its own steps and
-// keeps reading it until it takes again. Neither side waits for the other: a
-// take is two atomic operations and allocates and frees nothing, and the copies
-// the reader has moved past are freed by the writer at its next publish.
+// keeps reading it until it takes again; the copy it held before stays readable
+// until then too, so that the reader can compare the two. Neither side waits for
+// the other: a take is two atomic operations and allocates and frees nothing,
+// and the copies the reader has moved past are freed by the writer at its next
+// publish.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -34,13 +36,14 @@ class SnapshotChannel {
   std::size_t KeptCount() const { return kept_.size(); }
 
   // ---- the reader's side (one thread)
-  // The latest value published; nullptr before the first. Stays valid until
-  // the next Take.
+  // The latest value published; nullptr before the first. It, and the value
+  // the Take before returned, stay valid until the next Take.
   const T* Take() noexcept {
     const Node* latest = latest_.load(std::memory_order_acquire);
     if (latest != current_) {
+      const Node* previous = current_ ? current_ : latest;
       current_ = latest;
-      taken_.store(latest->number, std::memory_order_release);
+      taken_.store(previous->number, std::memory_order_release);
     }
     return current_ ? current_->value.get() : nullptr;
   }
@@ -52,7 +55,8 @@ class SnapshotChannel {
     std::uint64_t number = 0;
     std::unique_ptr<const T> value;
   };
-  // Every copy older than the one the reader took last is out of its reach.
+  // Every copy older than the one the reader held before its last take is out
+  // of its reach.
   void FreeTakenPast() {
     const std::uint64_t taken = taken_.load(std::memory_order_acquire);
     while (kept_.size() > 1 && kept_.front()->number < taken) kept_.pop_front();

@@ -36,7 +36,10 @@ TEST(SnapshotChannel, WhatTheReaderHoldsStaysUntilItTakesAgain) {
   EXPECT_EQ(channel.KeptCount(), 49u);
   EXPECT_EQ(channel.Take()->a, 49u);
   channel.Publish(std::make_unique<const Pair>(Pair{50, 150}));
-  EXPECT_EQ(channel.KeptCount(), 2u) << "what the reader moved past is freed at the next publish";
+  EXPECT_EQ(held->a, 1u) << "the copy held before the last take is readable until the next";
+  EXPECT_EQ(channel.Take()->a, 50u);
+  channel.Publish(std::make_unique<const Pair>(Pair{51, 153}));
+  EXPECT_EQ(channel.KeptCount(), 3u) << "what the reader moved past is freed at the next publish";
 }
 
 TEST(SnapshotChannel, AReaderOnAnotherThreadNeverSeesATornOrOlderValue) {
@@ -56,7 +59,9 @@ TEST(SnapshotChannel, AReaderOnAnotherThreadNeverSeesATornOrOlderValue) {
   reader.join();
   EXPECT_FALSE(failed);
   channel.Publish(std::make_unique<const Pair>(Pair{kCount + 1, 3 * (kCount + 1)}));
-  EXPECT_EQ(channel.KeptCount(), 2u) << "the copies the reader moved past are freed";
+  EXPECT_EQ(channel.Take()->a, kCount + 1);
+  channel.Publish(std::make_unique<const Pair>(Pair{kCount + 2, 3 * (kCount + 2)}));
+  EXPECT_EQ(channel.KeptCount(), 3u) << "the copies the reader moved past are freed";
 }
 
 }  // namespace
