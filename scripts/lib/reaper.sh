@@ -29,14 +29,17 @@ kv_process_start() {
   echo "${20}"
 }
 
-# kv_token_pids TOKEN: the processes whose environment carries KV_REAP_TOKEN=TOKEN.
-kv_token_pids() {
+# kv_marked_pids PATTERN: the processes whose environment has a KV_REAP_TOKEN that
+# matches PATTERN (a regular expression over the token).
+kv_marked_pids() {
   local env
-  for env in $(grep -lzx "KV_REAP_TOKEN=$1" /proc/[0-9]*/environ 2>/dev/null); do
+  for env in $(grep -lz "^KV_REAP_TOKEN=$1" /proc/[0-9]*/environ 2>/dev/null); do
     env="${env#/proc/}"
     echo "${env%/environ}"
   done
 }
+# kv_token_pids TOKEN: the processes whose environment carries KV_REAP_TOKEN=TOKEN.
+kv_token_pids() { kv_marked_pids "$1\$"; }
 
 # kv_reap TOKEN [DIR...]: ends the token's processes (a polite signal first, then
 # SIGKILL for those left after 3 s) and removes the DIRs.

@@ -22,6 +22,7 @@ if [ "${1:-}" = victim ]; then
 fi
 
 source "$here/../../scripts/lib/common.sh"
+source "$here/../../scripts/lib/reaper.sh"
 fail() { echo "FAIL [scenario_killed]: $*" >&2; exit 1; }
 step() { echo "-- $*" >&2; }
 kv_slow >/dev/null
@@ -30,13 +31,7 @@ trap 'rm -rf "$work"' EXIT
 
 # marked_pids OWNER: the processes a scenario run as OWNER marked as its own (its
 # reaper's token begins with the scenario's process id).
-marked_pids() {
-  local env
-  for env in $(grep -lz "^KV_REAP_TOKEN=kovira-$1-" /proc/[0-9]*/environ 2>/dev/null); do
-    env="${env#/proc/}"
-    echo "${env%/environ}"
-  done
-}
+marked_pids() { kv_marked_pids "kovira-$1-"; }
 
 # descendants PID: the process's children, theirs, and so on.
 descendants() {
