@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "shared/code_points.h"
 #include "shared/data_folders.h"
 #include "shared/fonts.h"
@@ -41,6 +44,8 @@ TEST(ParseDecimal, WholeTextOfSignAndDigits) {
       {u"-", DecimalSign::kAllowed, 18, std::nullopt},
       {u"+", DecimalSign::kAllowed, 18, std::nullopt},
       {u"-5", DecimalSign::kNone, 18, std::nullopt},
+      {u"-5", DecimalSign::kMinusOnly, 18, -5},
+      {u"+5", DecimalSign::kMinusOnly, 18, std::nullopt},
       {u" 5", DecimalSign::kAllowed, 18, std::nullopt},  // callers trim
       {u"5 ", DecimalSign::kAllowed, 18, std::nullopt},
       {u"1.5", DecimalSign::kAllowed, 18, std::nullopt},
@@ -55,6 +60,106 @@ TEST(ParseDecimal, WholeTextOfSignAndDigits) {
   for (const DecimalCase& c : cases) {
     EXPECT_EQ(ParseDecimal(c.text, c.sign, c.maxDigits), c.value) << std::string(c.text.begin(), c.text.end());
   }
+}
+
+struct LeadingCase {
+  std::string_view text;  // ASCII, read as UTF-16 and as bytes
+  DecimalSign sign;
+  int maxDigits;
+  std::optional<std::int64_t> value;
+  std::size_t end;
+};
+
+TEST(ParseDecimal, LeadingSignAndDigits) {
+  const LeadingCase cases[] = {
+      {"12abc", DecimalSign::kAllowed, 18, 12, 2},
+      {"-7 rest", DecimalSign::kAllowed, 18, -7, 2},
+      {"+0", DecimalSign::kAllowed, 18, 0, 2},
+      {"42", DecimalSign::kAllowed, 18, 42, 2},
+      {"-7", DecimalSign::kNone, 18, std::nullopt, 0},  // the sign is not read
+      {"-7", DecimalSign::kMinusOnly, 18, -7, 2},
+      {"+7", DecimalSign::kMinusOnly, 18, std::nullopt, 0},
+      {"-", DecimalSign::kAllowed, 18, std::nullopt, 0},
+      {"-x", DecimalSign::kAllowed, 18, std::nullopt, 0},
+      {"", DecimalSign::kAllowed, 18, std::nullopt, 0},
+      {" 5", DecimalSign::kAllowed, 18, std::nullopt, 0},  // callers skip blanks
+      {"x5", DecimalSign::kAllowed, 18, std::nullopt, 0},
+      {"1.5", DecimalSign::kAllowed, 18, 1, 1},
+      {"123456789 ", DecimalSign::kAllowed, 9, 123456789, 9},
+      {"1234567890x", DecimalSign::kAllowed, 9, std::nullopt, 10},  // too long: read, no value
+      {"-1234567890", DecimalSign::kAllowed, 9, std::nullopt, 11},
+      {"12345678901234567890123", DecimalSign::kAllowed, 40, std::nullopt, 23},
+  };
+  for (const LeadingCase& c : cases) {
+    const std::u16string wide(c.text.begin(), c.text.end());
+    const LeadingDecimal<std::int64_t> fromWide = ReadLeadingDecimal(wide, c.sign, c.maxDigits);
+    const LeadingDecimal<std::int64_t> fromBytes = ReadLeadingDecimal(c.text, c.sign, c.maxDigits);
+    EXPECT_EQ(fromWide.value, c.value) << c.text;
+    EXPECT_EQ(fromWide.end, c.end) << c.text;
+    EXPECT_EQ(fromBytes.value, c.value) << c.text;
+    EXPECT_EQ(fromBytes.end, c.end) << c.text;
+  }
+}
+
+struct FractionCase {
+  std::u16string_view text;
+  DecimalExponent exponent;
+  std::optional<double> value;  // the compiler's reading of the same literal is the truth
+  std::size_t end;
+};
+
+TEST(ParseDecimal, LeadingFraction) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const FractionCase cases[] = {
+      {u"12", DecimalExponent::kNone, 12.0, 2},
+      {u"0.1", DecimalExponent::kNone, 0.1, 3},
+      {u"-0.3", DecimalExponent::kNone, -0.3, 4},
+      {u"+2.5kb", DecimalExponent::kNone, 2.5, 4},
+      {u".5", DecimalExponent::kNone, 0.5, 2},
+      {u"5.", DecimalExponent::kNone, 5.0, 2},
+      {u"5.5.5", DecimalExponent::kNone, 5.5, 3},
+      {u"1,5", DecimalExponent::kNone, 1.0, 1},
+      {u"123456789012345678901234567890", DecimalExponent::kNone, 123456789012345678901234567890.0, 30},
+      {u".", DecimalExponent::kNone, std::nullopt, 0},
+      {u"-.", DecimalExponent::kNone, std::nullopt, 0},
+      {u"+", DecimalExponent::kNone, std::nullopt, 0},
+      {u"", DecimalExponent::kNone, std::nullopt, 0},
+      {u" 1", DecimalExponent::kNone, std::nullopt, 0},  // callers skip blanks
+      {u"inf", DecimalExponent::kAllowed, std::nullopt, 0},
+      {u"nan", DecimalExponent::kAllowed, std::nullopt, 0},
+      {u"0x10", DecimalExponent::kAllowed, 0.0, 1},
+      {u"-0x10", DecimalExponent::kAllowed, -0.0, 2},
+      {u"1e3", DecimalExponent::kNone, 1.0, 1},
+      {u"1e3", DecimalExponent::kAllowed, 1000.0, 3},
+      {u"1.5E+3", DecimalExponent::kAllowed, 1500.0, 6},
+      {u"25e-1x", DecimalExponent::kAllowed, 2.5, 5},
+      {u"5.e2", DecimalExponent::kAllowed, 500.0, 4},
+      {u"1e", DecimalExponent::kAllowed, 1.0, 1},  // an "e" without digits is left
+      {u"1e+", DecimalExponent::kAllowed, 1.0, 1},
+      {u"1e400", DecimalExponent::kAllowed, kInf, 5},
+      {u"-1e400", DecimalExponent::kAllowed, -kInf, 6},
+      {u"1e-400", DecimalExponent::kAllowed, 0.0, 6},
+      {u"0e999999999999999999999", DecimalExponent::kAllowed, 0.0, 23},
+      {u"1e999999999999999999999", DecimalExponent::kAllowed, kInf, 23},
+  };
+  for (const FractionCase& c : cases) {
+    const LeadingDecimal<double> read = ReadLeadingDecimalFraction(c.text, c.exponent);
+    const std::string shown(c.text.begin(), c.text.end());
+    EXPECT_EQ(read.value, c.value) << shown;
+    EXPECT_EQ(read.end, c.end) << shown;
+    if (read.value && c.value) {
+      EXPECT_EQ(std::signbit(*read.value), std::signbit(*c.value)) << shown;
+    }
+  }
+}
+
+TEST(ParseDecimal, WholeTextAsFraction) {
+  const std::pair<std::u16string_view, std::optional<double>> cases[] = {
+      {u"12.25", 12.25}, {u"-3", -3.0}, {u"+.5", 0.5},          {u"7.", 7.0},
+      {u"", std::nullopt}, {u".", std::nullopt}, {u"1.2.3", std::nullopt}, {u" 1", std::nullopt},
+      {u"1 ", std::nullopt}, {u"1e3", std::nullopt}, {u"12a", std::nullopt}, {u"\uFF11", std::nullopt},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimalFraction(text), value) << std::string(text.begin(), text.end());
 }
 
 TEST(PaddedHex, PadsByRange) {
