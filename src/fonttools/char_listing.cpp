@@ -4,6 +4,7 @@
 
 #include "shared/code_points.h"
 #include "shared/string_concat.h"
+#include "shared/text_util.h"
 #include "ui/text_compare.h"
 
 namespace kovira::fonttools {
@@ -229,13 +230,10 @@ std::u16string LayoutCharsInline(const Pieces& pieces, bool showValues, const Va
 
 int NextFontSize(std::u16string_view sizeText, int index) {
   while (!sizeText.empty() && sizeText.front() == u' ') sizeText.remove_prefix(1);
-  int current = 0;
-  std::size_t digits = 0;
-  while (digits < sizeText.size() && digits < 4 && sizeText[digits] >= u'0' && sizeText[digits] <= u'9') {
-    current = current * 10 + (sizeText[digits] - u'0');
-    ++digits;
-  }
-  if (digits == 0 || current == 0) return kDefaultFontSize;
+  // At most four digits are read: no font size is longer.
+  const int current =
+      static_cast<int>(ReadLeadingDecimal(sizeText.substr(0, 4), DecimalSign::kNone, 4).value.value_or(0));
+  if (current == 0) return kDefaultFontSize;
   for (std::size_t p = 0; p < kFontSizeSteps.size(); ++p) {
     if (kFontSizeSteps[p] != current) continue;
     if (index == 1) return p + 1 < kFontSizeSteps.size() ? kFontSizeSteps[p + 1] : current;

@@ -25,6 +25,7 @@
 #include "ui/quietly.h"
 #include "ui/screen_metrics.h"
 #include "ui/services.h"
+#include "shared/text_util.h"
 #include "ui/text_compare.h"
 #include "ui/window_utilities.h"
 
@@ -69,34 +70,7 @@ int TextHeightTwips(std::u16string_view text, const ui::FontSpec& font) {
 
 // The number in a search box: an optional sign, digits and an optional fraction,
 // blanks around; nothing for any other text.
-std::optional<double> NumberInBox(std::u16string_view text) {
-  std::size_t i = 0, end = text.size();
-  while (i < end && text[i] == u' ') ++i;
-  while (end > i && text[end - 1] == u' ') --end;
-  if (i == end) return std::nullopt;
-  bool negative = false;
-  if (text[i] == u'-' || text[i] == u'+') negative = text[i++] == u'-';
-  double value = 0, scale = 0;
-  bool digits = false;
-  for (; i < end; ++i) {
-    const char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      digits = true;
-      if (scale == 0) {
-        value = value * 10 + (c - u'0');
-      } else {
-        value += (c - u'0') * scale;
-        scale /= 10;
-      }
-    } else if (c == u'.' && scale == 0) {
-      scale = 0.1;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
-  return negative ? -value : value;
-}
+std::optional<double> NumberInBox(std::u16string_view text) { return ParseDecimalFraction(TrimSpaces(text)); }
 
 std::u16string HexDigits(std::int32_t value) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";

@@ -1,12 +1,12 @@
 #include "fonttools/styles_grid_rules.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "fonttools/font_inventory.h"
 #include "shared/code_points.h"
+#include "shared/text_util.h"
 #include "ui/grid.h"
 #include "ui/grid_utilities.h"
 #include "ui/services.h"
@@ -22,24 +22,18 @@ constexpr int kWrapMargin = 105;
 // The decimal number of a size text: digits with one decimal point; digit-group
 // commas and blanks (as in "1,234") are passed over.
 std::optional<double> SizeNumber(std::u16string_view text, bool groupedThousands) {
-  std::string ascii;
+  std::u16string number;
   for (char16_t c : text) {
-    if (c >= u'0' && c <= u'9')
-      ascii += static_cast<char>(c);
-    else if (c == u'.')
-      ascii += '.';
+    if ((c >= u'0' && c <= u'9') || c == u'.')
+      number += c;
     else if (c == u',' && !groupedThousands)
-      ascii += '.';
+      number += u'.';
     else if (c == u',' || c == u' ' || c == 0xA0 || c == 0x202F)
       continue;
     else
       return std::nullopt;
   }
-  if (ascii.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(ascii.c_str(), &end);
-  if (end == ascii.c_str() || *end != '\0') return std::nullopt;
-  return value;
+  return ParseDecimalFraction(number);
 }
 
 std::u16string ShortNumberText(double value) {

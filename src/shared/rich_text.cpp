@@ -12,7 +12,7 @@ namespace kovira {
 namespace {
 
 std::optional<std::int32_t> ParseWhole(std::u16string_view text) {
-  const auto number = ParseNumber(text);
+  const auto number = ParseDecimalFraction(TrimSpaces(text));
   if (!number || std::fabs(*number) > 2147483647.0) return std::nullopt;
   return static_cast<std::int32_t>(std::nearbyint(*number));  // halves to even
 }
@@ -37,26 +37,6 @@ std::optional<std::u16string> Mid(std::u16string_view text, std::int64_t start, 
 }
 
 }  // namespace
-
-std::optional<double> ParseNumber(std::u16string_view text) {
-  const std::u16string trimmed = TrimSpaces(text);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < trimmed.size() && (trimmed[i] == u'-' || trimmed[i] == u'+')) negative = trimmed[i++] == u'-';
-  double value = 0;
-  bool any_digit = false;
-  for (; i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9'; ++i, any_digit = true) {
-    value = value * 10 + (trimmed[i] - u'0');
-  }
-  if (i < trimmed.size() && trimmed[i] == u'.') {
-    double scale = 0.1;
-    for (++i; i < trimmed.size() && trimmed[i] >= u'0' && trimmed[i] <= u'9'; ++i, scale /= 10, any_digit = true) {
-      value += (trimmed[i] - u'0') * scale;
-    }
-  }
-  if (!any_digit || i != trimmed.size()) return std::nullopt;
-  return negative ? -value : value;
-}
 
 std::optional<RichTextFormat> ParseRichTextStyle(std::u16string_view style, std::u16string_view value) {
   using Kind = RichTextFormat::Kind;

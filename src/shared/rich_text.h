@@ -54,8 +54,4 @@ void OpenRichTextLink(std::u16string_view box_text, std::int32_t link_start, std
 // that letter in "Arial". assist is a hidden box kept for such questions.
 std::u16string GetDefaultTamilFontName(RichTextBox& assist);
 
-// Reads a number as the program's settings and styles write them: optional
-// spaces and sign, digits, an optional fraction.
-std::optional<double> ParseNumber(std::u16string_view text);
-
 }  // namespace kovira

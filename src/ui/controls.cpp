@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/text_util.h"
 #include "ui/form.h"
 #include "ui/services.h"
 #include "ui/ui_error.h"
@@ -337,18 +338,13 @@ std::u16string PlainTextOfRtf(std::string_view rtf) {
         while (i < rtf.size() && ((rtf[i] >= 'a' && rtf[i] <= 'z') || (rtf[i] >= 'A' && rtf[i] <= 'Z'))) {
           word.push_back(rtf[i++]);
         }
-        bool hasNumber = false;
-        long number = 0;
-        bool negative = false;
-        if (i < rtf.size() && rtf[i] == '-') {
-          negative = true;
-          ++i;
-        }
-        while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9') {
-          hasNumber = true;
-          number = number * 10 + (rtf[i++] - '0');
-        }
-        if (negative) number = -number;
+        // The word's parameter: a parameter longer than any RTF number is passed
+        // over and the word counts as having none.
+        const LeadingDecimal<std::int64_t> parameter = ReadLeadingDecimal(rtf.substr(i), DecimalSign::kMinusOnly, 9);
+        i += parameter.end;
+        if (parameter.end == 0 && i < rtf.size() && rtf[i] == '-') ++i;  // a hyphen alone ends the word too
+        const bool hasNumber = parameter.value.has_value();
+        const std::int64_t number = parameter.value.value_or(0);
         if (i < rtf.size() && rtf[i] == ' ') ++i;  // the delimiter belongs to the word
         if (word == "par" || word == "line") {
           emit(u'\r');

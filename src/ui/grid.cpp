@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "shared/text_util.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/ui_error.h"
@@ -16,26 +17,11 @@ constexpr int kSortArrowTwips = 180;   // the room a header's sort arrow takes b
 int TwipsPerPixelY() { return Platform().screen->TwipsPerPixelY(); }
 int TwipsPerPixelX() { return Platform().screen->TwipsPerPixelX(); }
 
-// A whole text that reads as a number (for the generic sort).
+// A whole text that reads as a number (for the generic sort), blanks around it.
 bool IsNumberText(std::u16string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == u' ') ++i;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      digits = true;
-    } else if (c == u'.' && !point) {
-      point = true;
-    } else if (c == u' ') {
-      break;
-    } else {
-      return false;
-    }
-  }
-  while (i < text.size() && text[i] == u' ') ++i;
-  return digits && i == text.size();
+  const std::size_t first = text.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return false;
+  return ParseDecimalFraction(text.substr(first, text.find_last_not_of(u' ') - first + 1)).has_value();
 }
 
 }  // namespace

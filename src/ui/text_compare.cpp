@@ -1,8 +1,9 @@
 #include "ui/text_compare.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
+
+#include "shared/text_util.h"
 
 namespace kovira::ui {
 
@@ -64,19 +65,8 @@ int CompareText(std::u16string_view a, std::u16string_view b) {
 int CompareOrdinal(std::u16string_view a, std::u16string_view b) { return Sign(a.compare(b)); }
 
 double LeadingNumber(std::u16string_view text) {
-  std::string ascii;
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  for (; i < text.size() && text[i] < 0x80; ++i) ascii.push_back(static_cast<char>(text[i]));
-  if (ascii.empty()) return 0.0;
-  char* end = nullptr;
-  const double value = std::strtod(ascii.c_str(), &end);
-  if (end == ascii.c_str()) return 0.0;
-  // strtod reads "inf", "nan" and hexadecimal forms too; the grid does not.
-  const char first = ascii[0] == '+' || ascii[0] == '-' ? (ascii.size() > 1 ? ascii[1] : ' ') : ascii[0];
-  if (!(first == '.' || (first >= '0' && first <= '9'))) return 0.0;
-  if (ascii.size() > 1 && (ascii.find("0x") == 0 || ascii.find("0X") == 0)) return 0.0;
-  return value;
+  const std::size_t start = std::min(text.find_first_not_of(u" \t"), text.size());
+  return ReadLeadingDecimalFraction(text.substr(start), DecimalExponent::kAllowed).value.value_or(0.0);
 }
 
 std::u16string NumberText(long long value) {

@@ -79,17 +79,11 @@ std::u16string UncommentAlternateRows(std::u16string text) {
   return text;
 }
 
-// The number at the start of the text (blanks skipped), 0 when there is none.
+// The number at the start of the text (blanks skipped), 0 when there is none or it is
+// too long for a number of the file.
 int LeadingNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 1000000000; ++i) {
-    value = value * 10 + (text[i] - u'0');
-  }
-  return static_cast<int>(negative ? -value : value);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return static_cast<int>(ReadLeadingDecimal(text, DecimalSign::kAllowed, 9).value.value_or(0));
 }
 
 // The whole text as a number; nothing when it is not one.

@@ -1,9 +1,10 @@
 #include "shared/word/document_text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <iterator>
 
+#include "shared/text_util.h"
 #include "shared/utf.h"
 
 namespace kovira::word {
@@ -65,12 +66,10 @@ std::u16string Escape(std::u16string_view value) {
 }
 
 std::int32_t ParseNumber(std::u16string_view value, std::size_t line) {
-  const std::string ascii = Utf16ToUtf8(value);
-  std::int32_t number = 0;
-  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
-  if (ascii.empty() || error != std::errc{} || end != ascii.data() + ascii.size())
-    Fail(line, "\"" + ascii + "\" is not a whole number");
-  return number;
+  const std::optional<std::int64_t> number = ParseDecimal(value, DecimalSign::kMinusOnly, 10);
+  if (!number || *number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max())
+    Fail(line, "\"" + Utf16ToUtf8(value) + "\" is not a whole number");
+  return static_cast<std::int32_t>(*number);
 }
 
 bool ParseFlag(std::u16string_view value, std::size_t line) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "shared/text_util.h"
 #include "shared/word/word.h"
 
 namespace kovira::word {
@@ -47,12 +48,12 @@ std::size_t ExpandOneCaret(std::u16string_view text, std::size_t i, std::u16stri
     return i + 2;
   }
   if (code >= u'0' && code <= u'9') {
-    std::size_t j = i + 1;
-    std::int32_t value = 0;
-    while (j < text.size() && j < i + 6 && text[j] >= u'0' && text[j] <= u'9') value = value * 10 + (text[j++] - u'0');
+    // A code has at most five digits; a digit after them is text.
+    const LeadingDecimal<std::int64_t> number = ReadLeadingDecimal(text.substr(i + 1, 5), DecimalSign::kNone, 5);
+    const std::int64_t value = number.value.value_or(0);
     if (value <= 0 || value > 0xFFFF) ThrowBadText(u"a character code out of range");
     out += static_cast<char16_t>(value);
-    return j;
+    return i + 1 + number.end;
   }
   ThrowBadText(u"an unknown \"^\" code");
 }
@@ -157,15 +158,11 @@ struct FindPattern::Compiled {
 namespace {
 
 std::int32_t ReadNumber(std::u16string_view p, std::size_t& i) {
-  std::int32_t value = 0;
-  bool any = false;
-  while (i < p.size() && p[i] >= u'0' && p[i] <= u'9') {
-    value = value * 10 + (p[i++] - u'0');
-    any = true;
-    if (value > 9999) ThrowBadText(u"a count too large");
-  }
-  if (!any) ThrowBadText(u"a count without a number");
-  return value;
+  const LeadingDecimal<std::int64_t> number = ReadLeadingDecimal(p.substr(i), DecimalSign::kNone);
+  if (number.end == 0) ThrowBadText(u"a count without a number");
+  if (!number.value || *number.value > 9999) ThrowBadText(u"a count too large");
+  i += number.end;
+  return static_cast<std::int32_t>(*number.value);
 }
 
 // "{n}", "{n,}" or "{n,m}" at p[i] (the brace).

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "shared/rich_text.h"
 #include "shared/text_util.h"
 
 namespace kovira::texttools {
 namespace {
 
 std::optional<int> WholeNumber(std::u16string_view piece) {
-  const std::optional<double> number = ParseNumber(TrimSpaces(piece));
+  const std::optional<double> number = ParseDecimalFraction(TrimSpaces(piece));
   if (!number) return std::nullopt;
   return static_cast<int>(std::nearbyint(*number));
 }

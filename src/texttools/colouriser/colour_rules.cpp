@@ -1,7 +1,10 @@
 #include "texttools/colouriser/colour_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "shared/text_util.h"
 
 namespace kovira::texttools {
 namespace {
@@ -31,8 +34,6 @@ std::u16string ExtraCharacterSet(const std::vector<std::u16string>& items) {
   return set + u"]{1,}";
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 std::optional<int> MarkerOfLast(std::u16string_view match) {
   if (match.empty()) return std::nullopt;
   return MarkerNumber(match.back());
@@ -51,24 +52,8 @@ std::optional<int> MarkerNumber(char16_t c) {
 bool IsMarker(char16_t c) { return MarkerNumber(c).has_value(); }
 
 double LeadingNumber(std::u16string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t')) ++pos;
-  std::string number;
-  if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) number += static_cast<char>(text[pos++]);
-  bool digits = false;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    number += static_cast<char>(text[pos++]);
-    digits = true;
-  }
-  if (pos < text.size() && text[pos] == u'.') {
-    number += '.';
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) {
-      number += static_cast<char>(text[pos++]);
-      digits = true;
-    }
-  }
-  return digits ? std::stod(number) : 0.0;
+  const std::size_t start = std::min(text.find_first_not_of(u" \t"), text.size());
+  return ReadLeadingDecimalFraction(text.substr(start)).value.value_or(0.0);
 }
 
 std::int64_t RoundHalfEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }

@@ -12,6 +12,7 @@
 #include "forms/font_families.h"
 #include "shared/msgbox.h"
 #include "shared/rich_text.h"
+#include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
 #include "ui/tool_window.h"
 #include "ui/form.h"
@@ -43,7 +44,7 @@ constexpr int kFontSizeAtStart = 16;
 int StoredNumber(std::u16string_view key) {
   const std::optional<std::u16string> value = GetViewerSetting(key);
   if (!value || value->empty()) return 0;
-  const std::optional<double> number = ParseNumber(*value);
+  const std::optional<double> number = ParseDecimalFraction(TrimSpaces(*value));
   if (!number || *number < 0 || *number > 1e6) {
     ShowErrorReport(
         u"UV-Load",
@@ -124,7 +125,7 @@ void AllUnicode::ConnectHandlers() {
     try {
       if (lSize.ListIndex() < 0) return;
       ui::FontSpec font = charGrid.Font();
-      font.size = ParseNumber(lSize.List(lSize.ListIndex())).value_or(font.size);
+      font.size = ParseDecimalFraction(TrimSpaces(lSize.List(lSize.ListIndex()))).value_or(font.size);
       charGrid.SetFont(font);
     } catch (...) {
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shared/code_points.h"
+#include "shared/text_util.h"
 #include "shared/tools/tool_settings.h"
 #include "ui/text_compare.h"
 
@@ -13,23 +14,13 @@ namespace {
 constexpr int kSizeBaseLeast = 450;
 constexpr int kSizeBaseMost = 3000;
 
-bool IsWholeDecimal(std::u16string_view text) {
-  std::size_t pos = 0;
-  if (!text.empty() && (text[0] == u'-' || text[0] == u'+')) pos = 1;
-  if (pos == text.size()) return false;
-  return std::all_of(text.begin() + pos, text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The decimal value, clamped to 0..65535 (a long run of digits is clamped too).
-int ClampedDecimal(std::u16string_view text) {
-  const bool negative = text[0] == u'-';
-  std::int64_t value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') continue;
-    value = std::min<std::int64_t>(value * 10 + (c - u'0'), kHighestCodeUnit + 1);
-  }
-  if (negative) return 0;
-  return static_cast<int>(std::min<std::int64_t>(value, kHighestCodeUnit));
+// The whole text as a signed decimal, clamped to 0..65535 (a run of digits too long
+// for a value is clamped too); nothing when the text is no such number.
+std::optional<int> ClampedDecimal(std::u16string_view text) {
+  const LeadingDecimal<std::int64_t> read = ReadLeadingDecimal(text);
+  if (read.end == 0 || read.end != text.size()) return std::nullopt;
+  if (text[0] == u'-') return 0;
+  return static_cast<int>(std::min<std::int64_t>(read.value.value_or(kHighestCodeUnit), kHighestCodeUnit));
 }
 
 }  // namespace
@@ -56,8 +47,12 @@ int ColumnsForWidth(int usableWidth, int colWidth, int colsVisible) {
 std::optional<ValueEntry> ReadValueEntry(std::u16string_view text) {
   if (text.empty()) return std::nullopt;
   std::u16string shown(text);
-  if (!IsWholeDecimal(shown)) shown = ui::NumberText(FirstCodePoint(text));
-  const int value = ClampedDecimal(shown);
+  std::optional<int> entered = ClampedDecimal(shown);
+  if (!entered) {
+    shown = ui::NumberText(FirstCodePoint(text));
+    entered = ClampedDecimal(shown);
+  }
+  const int value = entered.value_or(0);
   if (shown[0] == u'-' || value == kHighestCodeUnit) shown = ui::NumberText(value);
   return ValueEntry{shown, value};
 }

@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "shared/hook_profile.h"
 #include "program/program.h"
 #include "shared/startup_profile.h"
+#include "shared/text_util.h"
 #include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
@@ -89,7 +89,7 @@ UINT HeldGuiMs() {
   wchar_t value[16]{};
   const DWORD n = GetEnvironmentVariableW(L"KOVIRA_TEST_HOLD_GUI_MS", value, 16);
   if (n == 0 || n >= 16) return 0;
-  return static_cast<UINT>(std::wcstoul(value, nullptr, 10));
+  return static_cast<UINT>(kovira::ParseDecimal(kovira::win32::FromWide(std::wstring_view(value, n)), kovira::DecimalSign::kNone, 9).value_or(0));
 }
 
 void CALLBACK HoldGuiThread(HWND, UINT, UINT_PTR, DWORD) { Sleep(HeldGuiMs()); }

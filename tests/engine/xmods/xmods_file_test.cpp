@@ -89,6 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
                     XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"\\", u"<Mods>",
                                u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"0"}),
                     kBothOn, '\\', 0, 1, 0, false},
+        SectionCase{"extendModsNumberBeforeOtherText",
+                    XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>",
+                               u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"+1 (on)"}),
+                    kBothOn, 'x', 0, 2, 1, false},
+        // Too long for a number: no number, rather than one wrapped round to 1.
+        SectionCase{"extendModsTooLongIsNoNumber",
+                    XmodsText({u"# test", u"<Maps>", u"<ModifierCharacter>", u"x", u"<Mods>",
+                               u"\u0BA9\u0BCDx = \u0BA3\u0BCD", u"<ExtendMods>", u"4294967297"}),
+                    kBothOn, 'x', 0, 1, 0, false},
         SectionCase{"tabsAndBlanksAroundLines",
                     u"x\r\n\t<Maps> \r\n\r\n  "
                     u"<ModifierCharacter>\r\n`\t\r\n<Mods>\r\n\u0BA9\u0BCDx\t=\t\u0BA3\u0BCD\r\n<ExtendMods>\r\n1",
