@@ -45,12 +45,10 @@ Program::Program(ProgramPlatform& platform)
     : platform_(platform),
       session_(std::make_unique<shell::TypingSession>(platform.Typing(), platform.Output())),
       typingHost_(*session_),
-      main_(ui::FormRuntime::Get().Instance<shell::MainWindow>()) {
+      main_(ui::FormRuntime::Get().Make<shell::MainWindow>(static_cast<shell::MainWindowPorts&>(*this))) {
   RegisterTools();
   WatchWordProcesses();
   session_->AttachMainWindow(main_);
-  main_.prefNumber = [](int setting) { return static_cast<int>(settings::GetPrefNumber(setting)); };
-  main_.onTerminated = [this] { platform_.EndMessageLoop(0); };
   shell::PlugPadsIntoMainWindow(main_);
   shell::PlugReverseTransliteratorIntoMainWindow(main_);
   pads::FollowTypingLfk([this] { return session_->LfkInUse(); },
@@ -71,5 +69,9 @@ Program::~Program() {
 }
 
 void Program::Start() { main_.Show(); }
+
+int Program::PrefNumber(int setting) const { return static_cast<int>(settings::GetPrefNumber(setting)); }
+
+void Program::Terminated() { platform_.EndMessageLoop(0); }
 
 }  // namespace kovira::program

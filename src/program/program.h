@@ -8,19 +8,19 @@
 
 #include "program/program_platform.h"
 #include "shared/service.h"
+#include "shell/main_window.h"
 #include "shell/shell_services.h"
 
 namespace kovira::shell {
-class MainWindow;
 class TypingSession;
 }  // namespace kovira::shell
 
 namespace kovira::program {
 
-class Program {
+class Program final : private shell::MainWindowPorts {
  public:
   explicit Program(ProgramPlatform& platform);
-  ~Program();
+  ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -30,6 +30,10 @@ class Program {
   void Start();
 
  private:
+  // ---- MainWindowPorts
+  int PrefNumber(int setting) const override;
+  void Terminated() override;
+
   ProgramPlatform& platform_;
   std::unique_ptr<shell::TypingSession> session_;
   ScopedService<shell::TypingHost> typingHost_;

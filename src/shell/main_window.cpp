@@ -155,7 +155,25 @@ constexpr std::array<int, 7> kPanelTabs = {1, 7, 4, 6, 8, 9, 11};
 
 // The caption, by which a second start finds this window, is put on when the load is
 // done: until then there is no window ready to be brought forward.
-MainWindow::MainWindow() : Form(u"BelovedQuon", u"") {
+namespace {
+
+// The ports of a main window made on first use: no settings, no program to end.
+class NoProgram final : public MainWindowPorts {
+ public:
+  int PrefNumber(int) const override { return 0; }
+  void Terminated() override {}
+};
+
+MainWindowPorts& NoProgramPorts() {
+  static NoProgram none;
+  return none;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : MainWindow(NoProgramPorts()) {}
+
+MainWindow::MainWindow(MainWindowPorts& ports) : Form(u"BelovedQuon", u""), ports_(ports) {
   SetWindowClassName(std::u16string(kWindowClass));
   SetTag(version::kReleaseText);
   SetIcon(ui::FormIcon::Main);
@@ -760,8 +778,6 @@ void MainWindow::OnGlobalHotkey() {
 
 // ---------------------------------------------------------------- end
 
-void MainWindow::OnTerminate() {
-  if (onTerminated) onTerminated();
-}
+void MainWindow::OnTerminate() { ports_.Terminated(); }
 
 }  // namespace kovira::shell

@@ -52,13 +52,26 @@ class WordSuggestionsWindow : public ui::Form {
   WordSuggestionsWindow();
 };
 
+// What the main window asks of the program composed around it.
+class MainWindowPorts {
+ public:
+  virtual ~MainWindowPorts() = default;
+  // The numbered settings (GetPrefNumber).
+  virtual int PrefNumber(int setting) const = 0;
+  // The main window is gone: the program ends.
+  virtual void Terminated() = 0;
+};
+
 class MainWindow : public ui::Form {
  public:
   static constexpr std::u16string_view kCaption =
       u"Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools";
   static constexpr std::u16string_view kWindowClass = u"KoviraPPMainWindow";
 
+  // The program makes its main window with its ports. One made on first use (a test
+  // that needs only its controls) reads every setting as 0 and ends nothing.
   MainWindow();
+  explicit MainWindow(MainWindowPorts& ports);
 
   // Public variables.
   std::u16string TyperFolder;
@@ -73,9 +86,8 @@ class MainWindow : public ui::Form {
   bool HiddenFormLoaded(std::u16string_view name) const;
   const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
 
-  // What the program's composition plugs in.
-  std::function<int(int setting)> prefNumber;  // the numbered settings (GetPrefNumber)
-  std::function<void()> onTerminated;          // the main window is gone
+  // The numbered settings as a function, as the floater's code reads them.
+  const std::function<int(int setting)> prefNumber{[this](int setting) { return PrefNumber(setting); }};
 
   // ---- the close button, the tray and the exit ----
   // The program's exit: every step runs even when one before it fails (each failure
@@ -249,7 +261,7 @@ class MainWindow : public ui::Form {
   void ApplyMainSetting(std::u16string_view key, std::u16string_view value);
   std::u16string MainSettingValue(std::u16string_view key) const;
   void FloaterResetTheScreen();
-  int PrefNumber(int setting) const { return prefNumber ? prefNumber(setting) : 0; }
+  int PrefNumber(int setting) const { return ports_.PrefNumber(setting); }
 
   void chbEasy_Click();
   void chbInstantTyping_Click();
@@ -274,6 +286,7 @@ class MainWindow : public ui::Form {
   void StartStopGlobalTyping_Click();
   int editorLoads_ = 0;
 
+  MainWindowPorts& ports_;
   GlobalHotkey hotkey_{[this] { return Handle(); }};
   bool loadRunning_ = false;
   MainSettingsFile settingsFile_{[this] { return TyperFolder.empty() ? AppDataFolder() : TyperFolder; }};

@@ -141,11 +141,9 @@ void TrayIconWindow::IconMessage(int message) {
     char16_t singleClickModeChar = 0;
     int doubleClickAction = 0, fixedTopTool = 0;
     if (auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get())) {
-      if (tray->prefFirstChar) singleClickModeChar = tray->prefFirstChar(settings::kSettingTrayIconSingleClick);
-      if (tray->prefNumber) {
-        doubleClickAction = tray->prefNumber(settings::kSettingTrayIconDoubleClick);
-        fixedTopTool = tray->prefNumber(settings::kSettingTopToolFixed);
-      }
+      singleClickModeChar = tray->PrefFirstChar(settings::kSettingTrayIconSingleClick);
+      doubleClickAction = tray->PrefNumber(settings::kSettingTrayIconDoubleClick);
+      fixedTopTool = tray->PrefNumber(settings::kSettingTopToolFixed);
     }
     const TrayClickDecision d = DecideTrayClick(message, singleClickModeChar, doubleClickAction, fixedTopTool,
                                                 TheMainWindow().cmbTopTools.ListIndex());
@@ -181,7 +179,7 @@ void TrayIconWindow::IconMessage(int message) {
 void TrayIconWindow::Exit_Click() {
   if (CloseDialogVisible()) return;
   auto* tray = dynamic_cast<ProgramTrayNotes*>(&Service<TrayNotes>::Get());
-  const int confirm = tray && tray->prefNumber ? tray->prefNumber(settings::kSettingConfirmExit) : 0;
+  const int confirm = tray ? tray->PrefNumber(settings::kSettingConfirmExit) : 0;
   if (confirm == 1 && UniMsgBox(u"Are you sure you want to exit?", kMsgYesNoCancel) != kIdYes) return;
   exitChosen_ = true;
   if (!inPopup_) RunChosenExit();
@@ -275,17 +273,17 @@ void TrayNoteWindow::cmdOptions_Click() {
 
 // ---------------------------------------------------------------- the icons and notes
 
-ProgramTrayNotes::ProgramTrayNotes() {
-  prefNumber = [](int setting) { return static_cast<int>(settings::GetPrefNumber(setting)); };
-  prefFirstChar = [](int setting) {
-    const std::u16string first = settings::GetPrefFirstChar(setting);
-    return first.empty() ? char16_t{0} : first[0];
-  };
-  hotkeyDigitOfRow = [](int row) -> std::u16string {
-    LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>();
-    if (!list || row < 0 || row >= list->lfkGrid.Rows() || list->lfkGrid.Cols() <= 10) return {};
-    return list->lfkGrid.TextMatrix(row, 10);
-  };
+int SettingsAndLfkList::PrefNumber(int setting) const { return static_cast<int>(settings::GetPrefNumber(setting)); }
+
+char16_t SettingsAndLfkList::PrefFirstChar(int setting) const {
+  const std::u16string first = settings::GetPrefFirstChar(setting);
+  return first.empty() ? char16_t{0} : first[0];
+}
+
+std::u16string SettingsAndLfkList::HotkeyDigitOfRow(int row) const {
+  LfkManager* list = ui::FormRuntime::Get().IfLoaded<LfkManager>();
+  if (!list || row < 0 || row >= list->lfkGrid.Rows() || list->lfkGrid.Cols() <= 10) return {};
+  return list->lfkGrid.TextMatrix(row, 10);
 }
 
 void ProgramTrayNotes::LoadNoteWindow() { ui::TheForm<TrayNoteWindow>(); }
@@ -325,7 +323,7 @@ void ProgramTrayNotes::RemoveIndicatorIcon() {
 }
 
 std::u16string ProgramTrayNotes::CurrentDigit() const {
-  return hotkeyDigitOfRow ? hotkeyDigitOfRow(Service<FloaterAccess>::Get().CurrentLfkRow()) : std::u16string();
+  return ports_.HotkeyDigitOfRow(Service<FloaterAccess>::Get().CurrentLfkRow());
 }
 
 std::u16string ProgramTrayNotes::BuildIndicatorTip() const {
@@ -352,7 +350,7 @@ void ProgramTrayNotes::ShowTypingOnNote(int) {
 void ProgramTrayNotes::ShowContent(const NoteContent& note) {
   TrayNoteWindow& says = ui::TheForm<TrayNoteWindow>();
   says.SetNoteText(note.text, note.highlight);
-  StartNoteTimer(Pref(settings::kSettingNoteSeconds) * 1000);
+  StartNoteTimer(PrefNumber(settings::kSettingNoteSeconds) * 1000);
   says.ShowInCorner();
   PlayNotifierSound();
 }
@@ -379,7 +377,7 @@ std::optional<std::u16string> ProgramTrayNotes::NotifierSoundPath() const {
   const auto isFile = [](std::u16string_view path) {
     return !path.empty() && path.back() != u'\\' && Files().Exists(path);
   };
-  return NotifierSoundToPlay(Pref(settings::kSettingNotifierSound), AppDataFolder(), readList, isFile);
+  return NotifierSoundToPlay(PrefNumber(settings::kSettingNotifierSound), AppDataFolder(), readList, isFile);
 }
 
 void ProgramTrayNotes::PlayNotifierSound() {

@@ -117,16 +117,32 @@ class TrayNoteWindow : public ui::Form {
   bool shown_ = false;
 };
 
+// What the icons and the notes read of the rest of the program.
+class TrayNotesPorts {
+ public:
+  virtual ~TrayNotesPorts() = default;
+  // The numbered settings (GetPrefNumber, and the first character of a choice; 0 for none).
+  virtual int PrefNumber(int setting) const = 0;
+  virtual char16_t PrefFirstChar(int setting) const = 0;
+  // The hotkey digit of an LFK row (column 10 of the LFK list).
+  virtual std::u16string HotkeyDigitOfRow(int row) const = 0;
+};
+
+// The program's: the Settings window's numbered settings and the LFK list.
+class SettingsAndLfkList final : public TrayNotesPorts {
+ public:
+  int PrefNumber(int setting) const override;
+  char16_t PrefFirstChar(int setting) const override;
+  std::u16string HotkeyDigitOfRow(int row) const override;
+};
+
 // The program's icons and notes.
 class ProgramTrayNotes final : public TrayNotes {
  public:
-  ProgramTrayNotes();
+  explicit ProgramTrayNotes(const TrayNotesPorts& ports) : ports_(ports) {}
 
-  // What is read of the rest of the program; tests replace them.
-  std::function<int(int setting)> prefNumber;
-  std::function<char16_t(int setting)> prefFirstChar;
-  // The hotkey digit of an LFK row (column 10 of the LFK list).
-  std::function<std::u16string(int row)> hotkeyDigitOfRow;
+  int PrefNumber(int setting) const { return ports_.PrefNumber(setting); }
+  char16_t PrefFirstChar(int setting) const { return ports_.PrefFirstChar(setting); }
 
   void LoadNoteWindow() override;
   void AddMainTrayIcon() override;
@@ -151,8 +167,8 @@ class ProgramTrayNotes final : public TrayNotes {
  private:
   void ShowContent(const NoteContent& note);
   void StartNoteTimer(int milliseconds);
-  int Pref(int setting) const { return prefNumber ? prefNumber(setting) : 0; }
   std::u16string CurrentDigit() const;
+  const TrayNotesPorts& ports_;
   bool mainIcon_ = false;
   bool indicator_ = false;
 };

@@ -5,9 +5,11 @@
 // activation and deactivation, and the list of loaded forms in load order.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "ui/control.h"
@@ -219,6 +221,15 @@ class FormRuntime {
   bool Exiting() const { return exiting_; }
   void SetExiting(bool exiting) { exiting_ = exiting; }
 
+  // Makes the program-wide default instance of a form class from what its constructor
+  // takes (the ports the program's composition gives it), before anything asks for it.
+  template <typename F, typename... Args>
+  F& Make(Args&&... args) {
+    auto& slot = SlotFor(std::type_index(typeid(F)));
+    if (slot.form) throw std::logic_error("a form was asked for before the program made it");
+    slot.form = std::make_unique<F>(std::forward<Args>(args)...);
+    return static_cast<F&>(*slot.form);
+  }
   // The program-wide default instance of a form class, created on first use (not loaded).
   template <typename F>
   F& Instance() {

@@ -18,6 +18,7 @@
 #include "shell/shell_services.h"
 #include "ui/form.h"
 #include "ui/text_compare.h"
+#include "main_window_ports_fake.h"
 
 namespace kovira::shell::testing {
 
@@ -135,7 +136,10 @@ class LfkGridsTest : public ::testing::Test {
   // as its hidden forms, the other hidden forms left out.
   MainWindow& LoadMain(int dataRows = 5) {
     SetList(dataRows);
-    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    mainPorts.prefNumber = [this](int setting) {
+      return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0;
+    };
+    MainWindow& main = ui::FormRuntime::Get().Make<MainWindow>(mainPorts);
     for (HiddenFormSlot& slot : main.hiddenForms) {
       if (slot.name == u"kvAllXmls") continue;
       if (slot.name == u"BelovedQuonGrace") {
@@ -144,7 +148,6 @@ class LfkGridsTest : public ::testing::Test {
         slot.load = {};
       }
     }
-    main.prefNumber = [this](int setting) { return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0; };
     main.Load();
     boxes.shown.clear();  // the list files of the LFK manager are not there
     return main;
@@ -161,6 +164,7 @@ class LfkGridsTest : public ::testing::Test {
   }
 
   std::vector<int> prefs = std::vector<int>(22, 0);
+  kovira::testing::FakeMainWindowPorts mainPorts;
   kovira::testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
   kovira::testing::FakeMessageBox boxes;

@@ -19,6 +19,7 @@
 #include "shared/utf.h"
 #include "shell/main_tabs.h"
 #include "shell/main_window.h"
+#include "main_window_ports_fake.h"
 #include "shell/shell_services.h"
 #include "ui/controls.h"
 
@@ -60,15 +61,22 @@ class ToolsTabsTest : public ::testing::Test {
     }
     files.Put(kSettings, EncodeTextBytes(u"Settings\r\n`````TopTool Selected\r\n1\r\n`````TopTool Fixed\r\n0\r\n",
                                          TextEncoding::kUtf16Le));
+    mainPorts.prefNumber = [this](int setting) { return prefs[setting]; };
+    ui::FormRuntime::Get().Make<MainWindow>(mainPorts);
   }
   void TearDown() override {
     ui::FormRuntime::Get().Reset();
     for (int i = 1; i <= tools::kToolCount; ++i) tools::Tools().Unregister(i);
   }
 
+  // Every form dropped; the main window made again with the test's ports.
+  void ResetForms() {
+    ui::FormRuntime::Get().Reset();
+    ui::FormRuntime::Get().Make<MainWindow>(mainPorts);
+  }
+
   MainWindow& Main() {
     MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
-    main.prefNumber = [this](int setting) { return prefs[setting]; };
     if (main.cmbTopTools.ListCount() == 0) {
       for (const auto& t : tools::kToolMenu) main.cmbTopTools.AddItem(std::u16string(t.caption));
     }
@@ -82,6 +90,7 @@ class ToolsTabsTest : public ::testing::Test {
   }
 
   std::map<int, int> prefs;
+  testing::FakeMainWindowPorts mainPorts;
   testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
   testing::FakeMessageBox boxes;
@@ -191,7 +200,7 @@ TEST_F(ToolsTabsTest, SettingFourClosesTheOtherWindowsFirst) {
     EXPECT_EQ(other.Loaded(), c.otherStays);
     EXPECT_EQ(main.Visible(), c.mainStays);
     EXPECT_TRUE(main.Loaded());
-    ui::FormRuntime::Get().Reset();
+    ResetForms();
   }
 }
 
@@ -408,7 +417,7 @@ TEST_F(ToolsTabsTest, HintsShowTheirTamilLettersInAFontThatHasThem) {
   const std::u16string altText = u" i.e. ee=\u0B8F, oo=\u0B93, wa=\u0BA8";
   const std::u16string smartText = u" i.e. \u0B95+o = \u0B95\u0BCA, \u0B9F+u = \u0B9F\u0BC1, etc., etc., etc.";
   for (const HintCase& c : cases) {
-    ui::FormRuntime::Get().Reset();
+    ResetForms();
     testing::FakeFonts fonts;
     if (c.nirmalaInstalled) fonts.installed = {u"Nirmala UI"};
     ScopedService<FontService> useFonts{fonts};

@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "shell/tray_notes.h"
+#include "main_window_ports_fake.h"
 #include "tray_fakes.h"
 
 namespace kovira::shell {
@@ -67,10 +68,10 @@ class ShutdownTest : public ::testing::Test {
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
   MainWindow& LoadMain() {
-    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    mainPorts.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+    mainPorts.terminated = [this] { log.push_back(u"terminated"); };
+    MainWindow& main = ui::FormRuntime::Get().Make<MainWindow>(mainPorts);
     main.hiddenForms.clear();
-    main.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
-    main.onTerminated = [this] { log.push_back(u"terminated"); };
     main.Show();
     ui::TheForm<HolderForm>().log = &log;
     log.clear();
@@ -88,6 +89,7 @@ class ShutdownTest : public ::testing::Test {
   static constexpr char16_t kGeneral[] = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings - General.txt";
   std::map<int, int> prefs{{3, 1}};  // the start-up screen: the main window
   std::vector<std::u16string> log;
+  kovira::testing::FakeMainWindowPorts mainPorts;
   std::optional<std::vector<std::uint8_t>> generalBefore;
   kovira::testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
@@ -186,8 +188,9 @@ TEST_F(ShutdownTest, ExitRequestedNeverAsks) {
 TEST_F(ShutdownTest, TrayExitAsksWhenSettingEightSaysSo) {
   prefs[settings::kSettingCloseButton] = 2;
   MainWindow& main = LoadMain();
-  ProgramTrayNotes notes;
-  notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+  testing::FakeTrayNotesPorts trayPorts;
+  trayPorts.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+  ProgramTrayNotes notes(trayPorts);
   ScopedService<TrayNotes> useNotes(notes);
   prefs[settings::kSettingConfirmExit] = 1;
   boxes.answers = {kIdNo, kIdCancel, kIdYes};

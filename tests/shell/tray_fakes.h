@@ -1,5 +1,6 @@
 #pragma once
 // Recording stand-ins for the tray's system side and the typing host.
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,18 @@
 #include "shell/tray_notes.h"
 
 namespace kovira::shell::testing {
+
+// The tray notes' ports over a test's own settings.
+class FakeTrayNotesPorts final : public TrayNotesPorts {
+ public:
+  std::function<int(int setting)> prefNumber = [](int) { return 0; };
+  std::function<char16_t(int setting)> prefFirstChar = [](int) { return char16_t{0}; };
+  std::function<std::u16string(int row)> hotkeyDigitOfRow = [](int) { return std::u16string(); };
+
+  int PrefNumber(int setting) const override { return prefNumber(setting); }
+  char16_t PrefFirstChar(int setting) const override { return prefFirstChar(setting); }
+  std::u16string HotkeyDigitOfRow(int row) const override { return hotkeyDigitOfRow(row); }
+};
 
 class FakeTrayPlatform final : public TrayPlatform {
  public:

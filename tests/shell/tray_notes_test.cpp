@@ -25,9 +25,9 @@ class TrayNotesTest : public ::testing::Test {
     ui::FormRuntime::Get().Reset();
     Typing() = TypingState{};
     typing.log = &log;
-    notes.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
-    notes.prefFirstChar = [this](int s) { return static_cast<char16_t>(u'0' + (prefs.count(s) ? prefs[s] : 0)); };
-    notes.hotkeyDigitOfRow = [](int) { return std::u16string(u"5"); };
+    ports.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
+    ports.prefFirstChar = [this](int s) { return static_cast<char16_t>(u'0' + (prefs.count(s) ? prefs[s] : 0)); };
+    ports.hotkeyDigitOfRow = [](int) { return std::u16string(u"5"); };
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
@@ -40,7 +40,8 @@ class TrayNotesTest : public ::testing::Test {
   ScopedService<TrayPlatform> usePlatform{platform};
   testing::RecordingTyping typing;
   ScopedService<TypingHost> useTyping{typing};
-  ProgramTrayNotes notes;
+  testing::FakeTrayNotesPorts ports;
+  ProgramTrayNotes notes{ports};
   ScopedService<TrayNotes> useNotes{notes};
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};

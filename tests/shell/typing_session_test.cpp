@@ -416,6 +416,18 @@ TEST_F(TypingSessionTest, HotkeyDigitsFollowAChangeOfTheLfkList) {
   EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
 }
 
+// The program gives its main window the Settings window's numbered settings.
+TEST_F(TypingSessionTest, TheMainWindowReadsTheSettingsWindowsChoices) {
+  MainWindow& main = StartProgram();
+  ui::Grid& grid = ui::TheForm<settings::SettingsWindow>().settingsGrid;
+  grid.SetRows(settings::kSettingCloseButton + 1);  // no settings files here: the grid holds no rows
+  ASSERT_GE(grid.Cols(), 3);
+  grid.SetTextMatrix(settings::kSettingCloseButton, 2, u"2 - ask");
+  EXPECT_EQ(main.prefNumber(settings::kSettingCloseButton), 2);
+  grid.SetTextMatrix(settings::kSettingCloseButton, 2, u"1 - hide");
+  EXPECT_EQ(main.prefNumber(settings::kSettingCloseButton), 1);
+}
+
 // The main window closed for good: no hook stays in and the message loop ends.
 TEST_F(TypingSessionTest, TheMainWindowGoneEndsTheMessageLoop) {
   MainWindow& main = StartProgram();

@@ -186,7 +186,8 @@ void Win32TrayPlatform::StopSound() { PlaySoundW(nullptr, nullptr, 0); }
 
 void InstallTrayServices() {
   static Win32TrayPlatform platform;
-  static shell::ProgramTrayNotes notes;
+  static const shell::SettingsAndLfkList ports;
+  static shell::ProgramTrayNotes notes(ports);
   Service<shell::TrayPlatform>::Install(&platform);
   Service<shell::TrayNotes>::Install(&notes);
 }
