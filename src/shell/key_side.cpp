@@ -2,6 +2,8 @@
 
 #include "engine/xml_matcher.h"
 #include "shared/error_report.h"
+#include "engine/dispatch/key_classes.h"
+#include "shared/hook_profile.h"
 
 namespace kovira::shell {
 
@@ -66,7 +68,7 @@ void KeySide::TakeState() noexcept {
   try {
     TakeStateAtKey();
     ApplyHooks(state_->hooks);
-    if (key_hooks_.HoldingKeys() && state_->switches_done >= switches_asked_) LetHeldKeysGo();
+    if (key_hooks_.HoldingKeys() && SwitchesCarriedOut()) LetHeldKeysGo();
   } catch (...) {
     try {
       ShowErrorReport(u"dt - rhk");
@@ -94,6 +96,9 @@ void KeySide::Apply(const KeySideState& next) {
   if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
   if (next.context_breaks != before.context_breaks) engine_.BreakContext();
   if (next.hotkey_digit_resets != before.hotkey_digit_resets) dispatcher_.ResetHotkeyDigits();
+  // A global hotkey press this side did not see (no hook was in, say) was
+  // carried out all the same: no key waits for it.
+  if (next.global_hotkeys_done > global_hotkeys_seen_) global_hotkeys_seen_ = next.global_hotkeys_done;
   if (next.digits != before.digits) dispatcher_.SetHotkeyDigitMap(next.digits);
   for (int i = 0; i < 3; ++i) dispatcher_.SetHotkeyVk(i + 1, next.hotkey_keys[static_cast<std::size_t>(i)]);
   engine_.SetOutputMode(next.typing_silenced ? kOutputSuppressed : kOutputNormal);
@@ -119,6 +124,12 @@ void KeySide::ApplyHooks(HooksWanted wanted) {
   hooks_in_ = wanted;
 }
 
+// Every switch asked for from the hook, by a hotkey digit or by the global
+// hotkey, has been carried out on the GUI side.
+bool KeySide::SwitchesCarriedOut() const {
+  return state_->switches_done >= switches_asked_ && state_->global_hotkeys_done >= global_hotkeys_seen_;
+}
+
 // After an LFK switch asked for from the hook: the held keys go through the
 // hook in place now.
 void KeySide::LetHeldKeysGo() {
@@ -131,14 +142,38 @@ void KeySide::LetHeldKeysGo() {
 
 // ---------------------------------------------------------------- the keys
 
-bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+void KeySide::TimedTakeStateAtKey() noexcept {
+  hook_profile::PartTiming part(hook_profile::Part::kTakeState);
   TakeStateAtKey();
-  return key_hooks_.OnTypingHookEvent(e, held, now_ms);
+}
+
+bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  TimedTakeStateAtKey();
+  return AfterKey(key_hooks_.OnTypingHookEvent(e, held, now_ms), e, held, now_ms);
 }
 
 bool KeySide::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
-  TakeStateAtKey();
-  return key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
+  TimedTakeStateAtKey();
+  return AfterKey(key_hooks_.OnHotkeyWatchEvent(e, held, now_ms), e, held, now_ms);
+}
+
+// The press of the registered global hotkey, as the system will see it: the
+// key with exactly its modifiers, pressed by the user.
+bool KeySide::IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const {
+  return state_->global_hotkey_vk != 0 && e.hook_code == 0 && !(e.flags & keys::kInjectedFlag) &&
+         (e.message == KeyMessage::kKeyDown || e.message == KeyMessage::kSysKeyDown) &&
+         e.vk == state_->global_hotkey_vk && held.hotkey_flags == state_->global_hotkey_flags;
+}
+
+// The global hotkey's press goes on to the system, which makes the hotkey of
+// it; its switch then runs on the GUI side, and the keys typed until it is
+// carried out wait for it, as after a hotkey digit.
+bool KeySide::AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (!swallowed && IsGlobalHotkeyPress(e, held)) {
+    ++global_hotkeys_seen_;
+    key_hooks_.HoldKeysForSwitch(now_ms);
+  }
+  return swallowed;
 }
 
 // What the dispatcher reads, from the state in use: nothing is copied per key.

@@ -61,9 +61,13 @@ class KeySide final : public HookEvents, private KeyHandler {
   void ResetEngine() override { engine_.ResetEngine(); }
   bool TypingSilenced() const override { return dispatcher_.TypingSilenced(); }
 
+  void TimedTakeStateAtKey() noexcept;
   void Apply(const KeySideState& next);
   void ApplyHooks(HooksWanted wanted);
   void LetHeldKeysGo();
+  bool SwitchesCarriedOut() const;
+  bool IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const;
+  bool AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   KeySnapshot SnapshotForKey() const;
   void Carry(const KeyRequests& requests);
 
@@ -83,6 +87,7 @@ class KeySide final : public HookEvents, private KeyHandler {
   KeyHooks key_hooks_{hook_state_, *this};
   HooksWanted hooks_in_ = HooksWanted::kNone;
   std::uint64_t switches_asked_ = 0;
+  std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};
 };
 
