@@ -51,6 +51,7 @@ KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<Key
       copy_paste_(std::make_unique<CopyPaste>(platform, state_)),
       xmods_scheme_(xmods_, copy_paste_.get()),
       lookups_(std::make_unique<Lookups>(state_)) {
+  came_in_meanwhile_.reserve(kMaxKeysCameInMeanwhile);
   engine_.SetBuiltInScheme(&builtin_);
   engine_.SetDataFileScheme(&data_file_scheme_);
   engine_.SetModifierKeys(&xmods_);
@@ -148,13 +149,54 @@ void KeySide::TimedTakeStateAtKey() noexcept {
 }
 
 bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
-  TimedTakeStateAtKey();
-  return AfterKey(key_hooks_.OnTypingHookEvent(e, held, now_ms), e, held, now_ms);
+  return Serve(true, e, held, now_ms);
 }
 
 bool KeySide::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  return Serve(false, e, held, now_ms);
+}
+
+// One key at a time. A key's hook call that comes in while another key's call
+// still runs (it sends its text, and under Wine the waiting SendInput serves the
+// next hook call on this thread) would meet the engine in the middle of that
+// key: it is swallowed and taken once that key is done, in its order, and sent
+// on if it is not the engine's. Our own keys' calls (injected) go through, as
+// they must for the sending to end.
+bool KeySide::Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (in_key_) {
+    if ((e.flags & keys::kInjectedFlag) || e.hook_code != 0) return Handle(typing_hook, e, held, now_ms);
+    if (came_in_meanwhile_.size() >= kMaxKeysCameInMeanwhile) return false;
+    came_in_meanwhile_.push_back({e, held, now_ms, typing_hook});
+    return true;
+  }
+  struct KeyDone {
+    KeySide& keys;
+    ~KeyDone() {
+      keys.came_in_meanwhile_.clear();
+      keys.in_key_ = false;
+    }
+  } done{*this};
+  in_key_ = true;
+  bool swallowed = Handle(typing_hook, e, held, now_ms);
+  if (came_in_meanwhile_.empty()) return swallowed;
+  // This key goes on ahead of the keys that came in meanwhile: passed now, it
+  // would reach the application after them.
+  if (!swallowed) {
+    platform_.SendKeyOn(e);
+    swallowed = true;
+  }
+  for (std::size_t i = 0; i < came_in_meanwhile_.size(); ++i) {  // more may come in meanwhile
+    const KeyCameInMeanwhile key = came_in_meanwhile_[i];
+    if (!Handle(key.typing_hook, key.event, key.held, key.now_ms)) platform_.SendKeyOn(key.event);
+  }
+  return swallowed;
+}
+
+bool KeySide::Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
   TimedTakeStateAtKey();
-  return AfterKey(key_hooks_.OnHotkeyWatchEvent(e, held, now_ms), e, held, now_ms);
+  const bool swallowed =
+      typing_hook ? key_hooks_.OnTypingHookEvent(e, held, now_ms) : key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
+  return AfterKey(swallowed, e, held, now_ms);
 }
 
 // The press of the registered global hotkey, as the system will see it: the

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <iterator>
 #include <optional>
@@ -221,6 +222,57 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
+}
+
+// ---------------------------------------------------------------- one key at a time
+
+// The engine's output, with the next keys' hook calls run inside it, as Wine's
+// SendInput runs the hook calls that come in while it waits for its own.
+class SinkLettingKeysIn final : public OutputSink {
+ public:
+  explicit SinkLettingKeysIn(ScreenSimulator& screen) : screen_(screen) {}
+  // The keys come in half-way: the text's first character is out, the rest not yet.
+  void OutputText(int backspaces, std::u16string_view text) override {
+    screen_.OutputText(backspaces, text.substr(0, 1));
+    std::function<void()> run;
+    run.swap(keys_coming_in_);
+    if (run) run();
+    if (text.size() > 1) screen_.OutputText(0, text.substr(1));
+  }
+  std::function<void()> keys_coming_in_;
+
+ private:
+  ScreenSimulator& screen_;
+};
+
+// Keys that come in while a key's text is being sent meet the engine after
+// that key, in their order, and a key that is not the engine's (Enter) reaches
+// the application behind the text typed before it.
+TEST_F(TypingSessionTest, KeysThatComeInWhileAKeySendsItsTextWaitForIt) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  platform.sentOn.clear();
+  SinkLettingKeysIn sink(screen);
+  Engine& engine = session().Keys().GetEngine();
+  engine.GetOutput().SetSink(&sink);
+  sink.keys_coming_in_ = [&] {
+    Type(u"amma");
+    EXPECT_TRUE(platform.sentOn.empty()) << "nothing passed while the first key sends";
+  };
+  Type(u"k");  // two characters: the keys come in between them
+  EXPECT_EQ(screen.Text(), TypedAlone(u"kamma"));
+  engine.GetOutput().SetSink(&sink);
+
+  platform.sentOn.clear();
+  screen.SetText(u"");
+  sink.keys_coming_in_ = [&] { Key(keys::kEnter); };
+  Type(u"v");
+  const std::u16string typed = screen.Text();
+  EXPECT_FALSE(typed.empty());
+  ASSERT_FALSE(platform.sentOn.empty()) << "Enter went on after the text";
+  EXPECT_EQ(platform.sentOn.front().vk, keys::kEnter);
+  engine.GetOutput().SetSink(&screen);
 }
 
 // ---------------------------------------------------------------- the global hotkey

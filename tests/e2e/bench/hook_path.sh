@@ -15,6 +15,9 @@
 # KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
 # control, whose Tamil layout would hold up the keys); p50, p99 and max in ms. Keys that went to another
 # window (a window that opened took the focus) have no receipt; their number shows.
+# A second line says where the slowest 1 % of the keys spent their time: queued (the
+# key event to the hook's entry: Wine hands the event from the thread that reads the X
+# input to the hook's thread) or in the hook, and there in its parts (hook_path_stats.py).
 # Results: hook-path-bench.txt in the artefacts folder, and on standard output.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../scenarios/lib_shell.bash"
