@@ -18,9 +18,10 @@ The program marks the keys it sends (their extra information) while the profile 
 and the target stamps each key message with it: a sent key is matched to its stamp by
 the mark. Keys the hook let pass are matched in order among the unmarked stamps of the
 same key; a key-down that never came (it went to another window) is skipped when no
-stamp follows it within a second. With an older profile or target (no marks) every
+stamp follows it before the next press of that key (or within a second). With an older profile or target (no marks) every
 key is matched in order that way.
-Prints the line of figures, then a line of where the time of the slowest keys went.
+Prints the line of figures, then a line of where the time of the slowest keys went
+(and how many of the keys the program sent the target received).
 """
 import sys
 
@@ -93,17 +94,27 @@ def outputs_of(samples, i):
     return sorted(nested, key=lambda s: s.entry_us)
 
 
-def match_in_order(wanted, receipts):
-    """Receipt times of the wanted samples, matched in order; dict id -> us."""
+def match_in_order(wanted, receipts, bounded=False):
+    """Receipt times of the wanted samples, matched in order; dict id -> us. Bounded:
+    a receipt after the next wanted sample's hook entry is that one's, not this one's."""
     got, r = {}, 0
-    for s in wanted:
+    for n, s in enumerate(wanted):
         k = r
         while k < len(receipts) and receipts[k][0] < s.entry_us:
             k += 1
-        if k < len(receipts) and receipts[k][0] - s.exit_us < LOST_AFTER_US:
+        late = receipts[k][0] - s.exit_us >= LOST_AFTER_US if k < len(receipts) else True
+        if not late and bounded and n + 1 < len(wanted) and receipts[k][0] >= wanted[n + 1].entry_us:
+            late = True
+        if not late:
             got[id(s)] = receipts[k][0]
             r = k + 1
     return got
+
+
+def window_vk(vk):
+    """The key code a window's WM_KEYDOWN carries for the hook's key: the left and
+    right Shift, Ctrl and Alt come as the one key."""
+    return {160: 16, 161: 16, 162: 17, 163: 17, 164: 18, 165: 18}.get(vk, vk)
 
 
 def receipt_times(samples, receipts):
@@ -117,9 +128,9 @@ def receipt_times(samples, receipts):
             by_mark.setdefault(mark, t)
     got = {id(s): by_mark[s.mark] for s in passed if s.mark and s.mark in by_mark}
     unmarked_receipts = [r for r in receipts if not r[2]]
-    for vk in {s.vk for s in passed if not s.mark}:
-        got.update(match_in_order([s for s in passed if not s.mark and s.vk == vk],
-                                  [r for r in unmarked_receipts if r[1] == vk]))
+    for vk in {window_vk(s.vk) for s in passed if not s.mark}:
+        got.update(match_in_order([s for s in passed if not s.mark and window_vk(s.vk) == vk],
+                                  [r for r in unmarked_receipts if r[1] == vk], bounded=True))
     return got
 
 
@@ -153,6 +164,9 @@ def main():
         detail += " (" + ", ".join("%s %.1f" % (name, mean([s.parts[k] / 1000.0 for s in slow]))
                                    for k, name in enumerate(PARTS)) + ")"
         detail += "; a window of the program in front: %d of %d" % (sum(1 for s in slow if s.ours), len(slow))
+        # Every key the program sent for the run's keys, and how many the target took.
+        sent = [o for i in physical for o in outputs_of(samples, i) if o.mark]
+        detail += "; keys sent %d, received %d" % (len(sent), sum(1 for o in sent if id(o) in got))
     print(detail)
 
 

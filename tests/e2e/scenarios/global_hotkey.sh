@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The global hotkey stored in the settings is registered at start-up; pressed in
-# another program it switches typing on (Tamil arrives in that program) and off.
+# another program it switches typing on (Tamil arrives in that program) and off,
+# and the keys typed at once after it wait for its switch.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
@@ -29,6 +30,16 @@ wait_menu_item "'Start' Global Typing"
 type_text "ok"
 expect_text "$TARGET_TITLE" "வணக்கம் ok"
 screenshot "$TARGET_XID" global-hotkey-target
+
+step "keys typed at once after the hotkey meet the state it switches to"
+probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+press_keys ctrl+alt+k
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "வணக்கம் "
+press_keys ctrl+alt+k
+type_text "ok"
+expect_text "$TARGET_TITLE" "வணக்கம் ok"
+wait_menu_item "'Start' Global Typing"
 
 step "the stored hotkey is kept"
 list_has "$(settings_text)" 'Ctrl+Alt+K' || fail "the stored hotkey changed: $(settings_text)"
