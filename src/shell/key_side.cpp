@@ -1,8 +1,8 @@
 #include "shell/key_side.h"
 
+#include "engine/dispatch/key_classes.h"
 #include "engine/xml_matcher.h"
 #include "shared/error_report.h"
-#include "engine/dispatch/key_classes.h"
 #include "shared/hook_profile.h"
 
 namespace kovira::shell {
