@@ -8,7 +8,8 @@
 
 namespace kovira::hook_profile {
 
-void Recorder::Enable(std::int64_t countsPerSecond, std::size_t capacity) {
+void Recorder::Enable(std::int64_t countsPerSecond, std::int64_t (*counter)() noexcept, std::size_t capacity) {
+  counter_ = counter;
   capacity_ = capacity > 0 ? capacity : 1;
   ring_ = std::make_unique<Sample[]>(capacity_);
   next_ = 0;
@@ -21,16 +22,22 @@ const Sample& Recorder::At(std::size_t i) const noexcept {
 }
 
 std::string Recorder::LogText() const {
-  std::string text = "Kovira hook profile: event_ms entry_tick_ms entry_us exit_us vk message flags swallowed\r\n";
+  std::string text = 
+      "Kovira hook profile: event_ms entry_tick_ms entry_us exit_us vk message flags swallowed"
+      " modifiers_us take_us send_us next_us scan extra foreground_ours\r\n";
   const auto us = [this](std::int64_t count) {
     return static_cast<std::int64_t>(static_cast<long double>(count) * 1e6L / countsPerSecond_);
   };
-  char line[160];
+  char line[256];
   for (std::size_t i = 0; i < Count(); ++i) {
     const Sample& s = At(i);
-    std::snprintf(line, sizeof line, "%" PRIu32 " %" PRIu32 " %" PRId64 " %" PRId64 " %u %u %" PRIu32 " %d\r\n",
+    std::snprintf(line, sizeof line,
+                  "%" PRIu32 " %" PRIu32 " %" PRId64 " %" PRId64 " %u %u %" PRIu32 " %d %" PRId64 " %" PRId64 " %" PRId64
+                  " %" PRId64 " %u %" PRIu32 " %d\r\n",
                   s.eventTimeMs, s.entryTickMs, us(s.entryCount), us(s.exitCount), static_cast<unsigned>(s.vk),
-                  static_cast<unsigned>(s.message), s.flags, s.swallowed ? 1 : 0);
+                  static_cast<unsigned>(s.message), s.flags, s.swallowed ? 1 : 0, us(s.partCounts[0]),
+                  us(s.partCounts[1]), us(s.partCounts[2]), us(s.partCounts[3]),
+                  static_cast<unsigned>(s.scan), s.extraInfo, s.foregroundOurs ? 1 : 0);
     text += line;
   }
   return text;

@@ -17,6 +17,12 @@ inline constexpr std::u16string_view kEnvironmentVariable = u"KOVIRA_HOOK_PROFIL
 // The file written beside the program.
 inline constexpr std::u16string_view kLogFileName = u"Kovira-hook-profile.txt";
 
+// The parts of a hook call timed on their own: reading the held modifiers,
+// taking the state the GUI side published, the synthetic keys sent, and passing
+// the event on to the next hook. The rest of the call is the key logic.
+enum class Part { kModifiers, kTakeState, kSend, kCallNext };
+inline constexpr std::size_t kPartCount = 4;
+
 // One hook call. The counter values are in the units of the counter whose rate
 // Enable was given; the millisecond values are the system's tick count.
 struct Sample {
@@ -28,6 +34,10 @@ struct Sample {
   std::uint16_t message = 0;  // the window message of the key event
   std::uint32_t flags = 0;    // the hook's event flags (injected, up, ...)
   bool swallowed = false;
+  std::uint16_t scan = 0;         // the scan code (a synthetic character key's character)
+  std::uint32_t extraInfo = 0;    // the event's extra information (the output mark of our own keys)
+  bool foregroundOurs = false;    // a window of this program was in front as the hook returned
+  std::int64_t partCounts[kPartCount] = {};  // counter time spent in each Part
 };
 
 class Recorder {
@@ -36,8 +46,24 @@ class Recorder {
 
   // Switches recording on with room for capacity samples (the oldest go first when
   // more come); countsPerSecond is the counter's rate.
-  void Enable(std::int64_t countsPerSecond, std::size_t capacity = kDefaultCapacity);
+  // counter reads the counter (for the parts' timing).
+  void Enable(std::int64_t countsPerSecond, std::int64_t (*counter)() noexcept,
+              std::size_t capacity = kDefaultCapacity);
   bool Enabled() const noexcept { return ring_ != nullptr; }
+  std::int64_t Now() const noexcept { return counter_ ? counter_() : 0; }
+  // The hook call being timed (the innermost: a hook runs again inside its own
+  // SendInput); the parts timed meanwhile go into it. Set by the hook's timing only.
+  Sample* Current() const noexcept { return current_; }
+  Sample* SetCurrent(Sample* sample) noexcept {
+    Sample* before = current_;
+    current_ = sample;
+    return before;
+  }
+  // The mark of the next synthetic key the program sends (its extra
+  // information), so that a receiver's stamps can be matched to the keys'
+  // hook calls; never 0.
+  std::uint32_t NextOutputMark() noexcept { return kOutputMarkBase | (++marks_ & 0xFFFFFu); }
+  static constexpr std::uint32_t kOutputMarkBase = 0x4B700000u;
   void Record(const Sample& sample) noexcept {
     if (!ring_) return;
     ring_[next_ % capacity_] = sample;
@@ -48,7 +74,7 @@ class Recorder {
   const Sample& At(std::size_t i) const noexcept;
   // The log: a header, then one line per sample, oldest first, times in
   // microseconds of the counter: "event_ms entry_tick_ms entry_us exit_us vk message
-  // flags swallowed".
+  // flags swallowed modifiers_us take_us send_us next_us scan extra foreground_ours".
   std::string LogText() const;
   // Writes the log to path; quietly does nothing when the profile is off or the write fails.
   void WriteLog(std::u16string_view path) const;
@@ -58,9 +84,31 @@ class Recorder {
   std::size_t capacity_ = 0;
   std::size_t next_ = 0;
   std::int64_t countsPerSecond_ = 1;
+  std::int64_t (*counter_)() noexcept = nullptr;
+  Sample* current_ = nullptr;
+  std::uint32_t marks_ = 0;
 };
 
 // The program's recorder.
 Recorder& Program();
+
+// Times one part of the hook call in progress, when the profile is on.
+class PartTiming {
+ public:
+  explicit PartTiming(Part part) noexcept : sample_(Program().Current()), part_(part) {
+    if (sample_) start_ = Program().Now();
+  }
+  ~PartTiming() {
+    if (sample_) sample_->partCounts[static_cast<std::size_t>(part_)] += Program().Now() - start_;
+  }
+  PartTiming(const PartTiming&) = delete;
+  PartTiming& operator=(const PartTiming&) = delete;
+
+ private:
+  Sample* sample_;
+  Part part_;
+  std::int64_t start_ = 0;
+};
+
 
 }  // namespace kovira::hook_profile

@@ -1,7 +1,9 @@
 #include "shell/key_side.h"
 
+#include "engine/dispatch/key_classes.h"
 #include "engine/xml_matcher.h"
 #include "shared/error_report.h"
+#include "shared/hook_profile.h"
 
 namespace kovira::shell {
 
@@ -49,6 +51,7 @@ KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<Key
       copy_paste_(std::make_unique<CopyPaste>(platform, state_)),
       xmods_scheme_(xmods_, copy_paste_.get()),
       lookups_(std::make_unique<Lookups>(state_)) {
+  came_in_meanwhile_.reserve(kMaxKeysCameInMeanwhile);
   engine_.SetBuiltInScheme(&builtin_);
   engine_.SetDataFileScheme(&data_file_scheme_);
   engine_.SetModifierKeys(&xmods_);
@@ -66,7 +69,7 @@ void KeySide::TakeState() noexcept {
   try {
     TakeStateAtKey();
     ApplyHooks(state_->hooks);
-    if (key_hooks_.HoldingKeys() && state_->switches_done >= switches_asked_) LetHeldKeysGo();
+    if (key_hooks_.HoldingKeys() && SwitchesCarriedOut()) LetHeldKeysGo();
   } catch (...) {
     try {
       ShowErrorReport(u"dt - rhk");
@@ -94,6 +97,9 @@ void KeySide::Apply(const KeySideState& next) {
   if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
   if (next.context_breaks != before.context_breaks) engine_.BreakContext();
   if (next.hotkey_digit_resets != before.hotkey_digit_resets) dispatcher_.ResetHotkeyDigits();
+  // A global hotkey press this side did not see (no hook was in, say) was
+  // carried out all the same: no key waits for it.
+  if (next.global_hotkeys_done > global_hotkeys_seen_) global_hotkeys_seen_ = next.global_hotkeys_done;
   if (next.digits != before.digits) dispatcher_.SetHotkeyDigitMap(next.digits);
   for (int i = 0; i < 3; ++i) dispatcher_.SetHotkeyVk(i + 1, next.hotkey_keys[static_cast<std::size_t>(i)]);
   engine_.SetOutputMode(next.typing_silenced ? kOutputSuppressed : kOutputNormal);
@@ -119,6 +125,12 @@ void KeySide::ApplyHooks(HooksWanted wanted) {
   hooks_in_ = wanted;
 }
 
+// Every switch asked for from the hook, by a hotkey digit or by the global
+// hotkey, has been carried out on the GUI side.
+bool KeySide::SwitchesCarriedOut() const {
+  return state_->switches_done >= switches_asked_ && state_->global_hotkeys_done >= global_hotkeys_seen_;
+}
+
 // After an LFK switch asked for from the hook: the held keys go through the
 // hook in place now.
 void KeySide::LetHeldKeysGo() {
@@ -131,14 +143,79 @@ void KeySide::LetHeldKeysGo() {
 
 // ---------------------------------------------------------------- the keys
 
-bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+void KeySide::TimedTakeStateAtKey() noexcept {
+  hook_profile::PartTiming part(hook_profile::Part::kTakeState);
   TakeStateAtKey();
-  return key_hooks_.OnTypingHookEvent(e, held, now_ms);
+}
+
+bool KeySide::OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  return Serve(true, e, held, now_ms);
 }
 
 bool KeySide::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
-  TakeStateAtKey();
-  return key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
+  return Serve(false, e, held, now_ms);
+}
+
+// One key at a time. A key's hook call that comes in while another key's call
+// still runs (it sends its text, and under Wine the waiting SendInput serves the
+// next hook call on this thread) would meet the engine in the middle of that
+// key: it is swallowed and taken once that key is done, in its order, and sent
+// on if it is not the engine's. Our own keys' calls (injected) go through, as
+// they must for the sending to end.
+bool KeySide::Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (in_key_) {
+    if ((e.flags & keys::kInjectedFlag) || e.hook_code != 0) return Handle(typing_hook, e, held, now_ms);
+    if (came_in_meanwhile_.size() >= kMaxKeysCameInMeanwhile) return false;
+    came_in_meanwhile_.push_back({e, held, now_ms, typing_hook});
+    return true;
+  }
+  struct KeyDone {
+    KeySide& keys;
+    ~KeyDone() {
+      keys.came_in_meanwhile_.clear();
+      keys.in_key_ = false;
+    }
+  } done{*this};
+  in_key_ = true;
+  bool swallowed = Handle(typing_hook, e, held, now_ms);
+  if (came_in_meanwhile_.empty()) return swallowed;
+  // This key goes on ahead of the keys that came in meanwhile: passed now, it
+  // would reach the application after them.
+  if (!swallowed) {
+    platform_.SendKeyOn(e);
+    swallowed = true;
+  }
+  for (std::size_t i = 0; i < came_in_meanwhile_.size(); ++i) {  // more may come in meanwhile
+    const KeyCameInMeanwhile key = came_in_meanwhile_[i];
+    if (!Handle(key.typing_hook, key.event, key.held, key.now_ms)) platform_.SendKeyOn(key.event);
+  }
+  return swallowed;
+}
+
+bool KeySide::Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  TimedTakeStateAtKey();
+  const bool swallowed =
+      typing_hook ? key_hooks_.OnTypingHookEvent(e, held, now_ms) : key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
+  return AfterKey(swallowed, e, held, now_ms);
+}
+
+// The press of the registered global hotkey, as the system will see it: the
+// key with exactly its modifiers, pressed by the user.
+bool KeySide::IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const {
+  return state_->global_hotkey_vk != 0 && e.hook_code == 0 && !(e.flags & keys::kInjectedFlag) &&
+         (e.message == KeyMessage::kKeyDown || e.message == KeyMessage::kSysKeyDown) &&
+         e.vk == state_->global_hotkey_vk && held.hotkey_flags == state_->global_hotkey_flags;
+}
+
+// The global hotkey's press goes on to the system, which makes the hotkey of
+// it; its switch then runs on the GUI side, and the keys typed until it is
+// carried out wait for it, as after a hotkey digit.
+bool KeySide::AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (!swallowed && IsGlobalHotkeyPress(e, held)) {
+    ++global_hotkeys_seen_;
+    key_hooks_.HoldKeysForSwitch(now_ms);
+  }
+  return swallowed;
 }
 
 // What the dispatcher reads, from the state in use: nothing is copied per key.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/datafile/datafile_scheme.h"
 #include "engine/dispatch/key_dispatcher.h"
@@ -61,9 +62,13 @@ class KeySide final : public HookEvents, private KeyHandler {
   void ResetEngine() override { engine_.ResetEngine(); }
   bool TypingSilenced() const override { return dispatcher_.TypingSilenced(); }
 
+  void TimedTakeStateAtKey() noexcept;
   void Apply(const KeySideState& next);
   void ApplyHooks(HooksWanted wanted);
   void LetHeldKeysGo();
+  bool SwitchesCarriedOut() const;
+  bool IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const;
+  bool AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   KeySnapshot SnapshotForKey() const;
   void Carry(const KeyRequests& requests);
 
@@ -82,7 +87,22 @@ class KeySide final : public HookEvents, private KeyHandler {
   KeyDispatcher dispatcher_{hook_state_, engine_};
   KeyHooks key_hooks_{hook_state_, *this};
   HooksWanted hooks_in_ = HooksWanted::kNone;
+  // A key whose hook call came in while another key's call was still running
+  // (under Wine, SendInput lets the next key's hook call in while it waits).
+  struct KeyCameInMeanwhile {
+    KeyboardEvent event;
+    HeldModifiers held;
+    std::uint32_t now_ms = 0;
+    bool typing_hook = false;
+  };
+  static constexpr std::size_t kMaxKeysCameInMeanwhile = 256;
+  bool Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  bool Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  bool in_key_ = false;
+  std::vector<KeyCameInMeanwhile> came_in_meanwhile_;
+
   std::uint64_t switches_asked_ = 0;
+  std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};
 };
 

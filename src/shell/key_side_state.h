@@ -36,6 +36,12 @@ struct KeySideState {
   std::uint64_t hotkey_digit_resets = 0;
   // LFK switches that the key side asked for and the GUI side has carried out.
   std::uint64_t switches_done = 0;
+  // The global hotkey registered (its modifier flags, Alt 1, Ctrl 2, Shift 4,
+  // Win 8, and key; vk 0: none), and how many of its presses the GUI side has
+  // carried out: the keys typed after a press wait for it, as after a hotkey digit.
+  int global_hotkey_flags = 0;
+  int global_hotkey_vk = 0;
+  std::uint64_t global_hotkeys_done = 0;
 
   // Options and preferences.
   std::array<int, 3> hotkey_keys{44, -1000, -1000};

@@ -175,6 +175,16 @@ std::vector<bool> FloaterHiddenRows() {
   return hidden;
 }
 
+// The global hotkey as registered now (none while none holds).
+void ReadGlobalHotkey(const MainWindow* main, KeySideState& state) {
+  state.global_hotkey_flags = 0;
+  state.global_hotkey_vk = 0;
+  if (!main || !main->HotkeyRegistered()) return;
+  const HotkeyChoice choice = ParseHotkeyText(main->PresentHotkey());
+  state.global_hotkey_flags = HotkeyModifierFlags(choice);
+  state.global_hotkey_vk = HotkeyKeyCode(choice.key);
+}
+
 }  // namespace
 
 // The options, preferences and caret context the key side reads, as the forms
@@ -183,6 +193,7 @@ void TypingSession::ReadProgramState(KeySideState& state) const {
   state.current_lfk_row = Service<FloaterAccess>::Get().CurrentLfkRow();
   const MainWindow* main = LoadedMainWindow();
   state.smart_editing = main && Ticked(main->chbSmart);
+  ReadGlobalHotkey(main, state);
   state.copy_paste_editing = main && Ticked(main->chbCopyPaste);
   state.hotkey_digits_setting = PrefNumber(settings::kSettingHotkeyDigits);
   state.floater_hidden_rows = FloaterHiddenRows();
@@ -247,7 +258,16 @@ void TypingSession::OnPostedLfkSwitch(int row) {
   SwitchLfk(row);
 }
 
+// The global hotkey has its turn. Whatever it does, the key side hears that it
+// was carried out, and lets the keys it held after the press go.
 void TypingSession::OnGlobalHotkey() {
+  struct Done {
+    TypingSession& session;
+    ~Done() {
+      ++session.next_.global_hotkeys_done;
+      session.PublishKeySideState();
+    }
+  } done{*this};
   if (MainWindow* main = LoadedMainWindow()) main->OnGlobalHotkey();
 }
 

@@ -37,7 +37,7 @@ TEST(HookProfile, OffByDefaultKeepsNothingAndWritesNoFile) {
 
 TEST(HookProfile, AFullRingKeepsTheNewestSamplesOldestFirst) {
   Recorder recorder;
-  recorder.Enable(1000000, 3);
+  recorder.Enable(1000000, nullptr, 3);
   for (std::uint32_t ms = 1; ms <= 5; ++ms) recorder.Record(KeyAt(ms));
   ASSERT_EQ(recorder.Count(), 3u);
   EXPECT_EQ(recorder.At(0).eventTimeMs, 3u);
@@ -48,13 +48,60 @@ TEST(HookProfile, TheLogGivesCounterTimesInMicroseconds) {
   testing::MemoryFileSystem files;
   ScopedService<FileSystem> use(files);
   Recorder recorder;
-  recorder.Enable(10000000, 4);  // a 10 MHz counter: 10 counts per microsecond
-  recorder.Record(KeyAt(7));
+  recorder.Enable(10000000, nullptr, 4);  // a 10 MHz counter: 10 counts per microsecond
+  Sample key = KeyAt(7);
+  key.partCounts[static_cast<std::size_t>(hook_profile::Part::kSend)] = 120;
+  key.scan = 0x0B85;
+  key.extraInfo = 0x4B700001u;
+  key.foregroundOurs = true;
+  recorder.Record(key);
   recorder.WriteLog(u"C:\\Kovira-hook-profile.txt");
   const auto bytes = files.Get(u"C:\\Kovira-hook-profile.txt");
   ASSERT_TRUE(bytes.has_value());
   const std::string text(bytes->begin(), bytes->end());
-  EXPECT_NE(text.find("\r\n7 8 700 725 65 256 0 1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n7 8 700 725 65 256 0 1 0 0 12 0 2949 1265631233 1\r\n"), std::string::npos) << text;
+}
+
+std::int64_t g_counter = 0;
+std::int64_t FakeCounter() noexcept { return g_counter; }
+
+// A hook call runs again inside its own SendInput: each part goes to the call it
+// was timed in, and a part timed outside any call goes nowhere.
+TEST(HookProfile, PartsGoToTheCallTheyWereTimedIn) {
+  Recorder& recorder = hook_profile::Program();
+  recorder.Enable(1000000, FakeCounter, 8);
+  Sample outer;
+  Sample inner;
+  {
+    hook_profile::PartTiming nowhere(hook_profile::Part::kModifiers);
+    g_counter += 5;
+  }
+  Sample* before = recorder.SetCurrent(&outer);
+  {
+    hook_profile::PartTiming send(hook_profile::Part::kSend);
+    g_counter += 100;
+    Sample* around = recorder.SetCurrent(&inner);
+    {
+      hook_profile::PartTiming take(hook_profile::Part::kTakeState);
+      g_counter += 3;
+    }
+    recorder.SetCurrent(around);
+    g_counter += 10;
+  }
+  recorder.SetCurrent(before);
+  EXPECT_EQ(outer.partCounts[static_cast<std::size_t>(hook_profile::Part::kSend)], 113);
+  EXPECT_EQ(outer.partCounts[static_cast<std::size_t>(hook_profile::Part::kTakeState)], 0);
+  EXPECT_EQ(inner.partCounts[static_cast<std::size_t>(hook_profile::Part::kTakeState)], 3);
+  EXPECT_EQ(inner.partCounts[static_cast<std::size_t>(hook_profile::Part::kSend)], 0);
+  EXPECT_EQ(recorder.Current(), nullptr);
+}
+
+TEST(HookProfile, OutputMarksAreNeverZeroAndDiffer) {
+  Recorder recorder;
+  const std::uint32_t first = recorder.NextOutputMark();
+  const std::uint32_t second = recorder.NextOutputMark();
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(first, second);
 }
 
 }  // namespace

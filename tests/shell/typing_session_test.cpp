@@ -9,6 +9,7 @@
 #include <atomic>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <iterator>
 #include <optional>
@@ -221,6 +222,154 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
   for (const KeyboardEvent& e : platform.sentOn)
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
+}
+
+// ---------------------------------------------------------------- one key at a time
+
+// The engine's output, with the next keys' hook calls run inside it, as Wine's
+// SendInput runs the hook calls that come in while it waits for its own.
+class SinkLettingKeysIn final : public OutputSink {
+ public:
+  explicit SinkLettingKeysIn(ScreenSimulator& screen) : screen_(screen) {}
+  // The keys come in half-way: the text's first character is out, the rest not yet.
+  void OutputText(int backspaces, std::u16string_view text) override {
+    screen_.OutputText(backspaces, text.substr(0, 1));
+    std::function<void()> run;
+    run.swap(keys_coming_in_);
+    if (run) run();
+    if (text.size() > 1) screen_.OutputText(0, text.substr(1));
+  }
+  std::function<void()> keys_coming_in_;
+
+ private:
+  ScreenSimulator& screen_;
+};
+
+// Keys that come in while a key's text is being sent meet the engine after
+// that key, in their order, and a key that is not the engine's (Enter) reaches
+// the application behind the text typed before it.
+TEST_F(TypingSessionTest, KeysThatComeInWhileAKeySendsItsTextWaitForIt) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  platform.sentOn.clear();
+  SinkLettingKeysIn sink(screen);
+  Engine& engine = session().Keys().GetEngine();
+  engine.GetOutput().SetSink(&sink);
+  sink.keys_coming_in_ = [&] {
+    Type(u"amma");
+    EXPECT_TRUE(platform.sentOn.empty()) << "nothing passed while the first key sends";
+  };
+  Type(u"k");  // two characters: the keys come in between them
+  EXPECT_EQ(screen.Text(), TypedAlone(u"kamma"));
+  engine.GetOutput().SetSink(&sink);
+
+  platform.sentOn.clear();
+  screen.SetText(u"");
+  sink.keys_coming_in_ = [&] { Key(keys::kEnter); };
+  Type(u"v");
+  const std::u16string typed = screen.Text();
+  EXPECT_FALSE(typed.empty());
+  ASSERT_FALSE(platform.sentOn.empty()) << "Enter went on after the text";
+  EXPECT_EQ(platform.sentOn.front().vk, keys::kEnter);
+  engine.GetOutput().SetSink(&screen);
+}
+
+// ---------------------------------------------------------------- the global hotkey
+
+// Grants every hotkey, as a desktop where no other program holds one.
+class GrantingRegistrar final : public HotkeyRegistrar {
+ public:
+  bool Register(ui::WindowHandle, int, int) override { return true; }
+  bool Unregister(ui::WindowHandle) override { return true; }
+};
+
+class TypingSessionHotkey : public TypingSessionTest {
+ protected:
+  static constexpr int kCtrlAlt = 3;  // the registration's flags: Alt 1, Ctrl 2
+  // The program with "Ctrl+Alt+K" as its global hotkey (or none), typing on
+  // with the built-in LFK (number 1).
+  void StartTyping(std::u16string_view hotkey) {
+    files.Put(kMainFile, Utf16File(u"Settings\r\n`````Present Hotkey\r\n" + std::u16string(hotkey) +
+                                   u"\r\n`````Global Typing\r\n1\r\n`````Instant Typing\r\n0"));
+    StartProgram();
+    ChooseLfk(1);
+    ASSERT_TRUE(platform.keyboard);
+    screen.SetText(u"");
+  }
+  // Ctrl+Alt+K pressed and released as the hook sees it; true when the press was swallowed.
+  bool PressCtrlAltK() {
+    platform.now += 150;
+    const HeldModifiers held{true, false, kCtrlAlt};
+    const KeyboardEvent down{0, KeyMessage::kSysKeyDown, 'K', 0};
+    const KeyboardEvent up{0, KeyMessage::kSysKeyUp, 'K', keys::kKeyUpFlag};
+    auto hook = [&](const KeyboardEvent& e) {
+      return platform.keyboard ? session().Keys().OnTypingHookEvent(e, held, platform.now)
+                               : session().Keys().OnHotkeyWatchEvent(e, held, platform.now);
+    };
+    const bool swallowed = hook(down);
+    hook(up);
+    return swallowed;
+  }
+  // The presses sent on to the application after a hold, as key codes.
+  std::u16string PressesSentOn() const {
+    std::u16string vks;
+    for (const KeyboardEvent& e : platform.sentOn) {
+      if (e.message == KeyMessage::kKeyDown) vks += static_cast<char16_t>(e.vk);
+    }
+    return vks;
+  }
+  GrantingRegistrar registrar;
+  ScopedService<HotkeyRegistrar> useRegistrar{registrar};
+};
+
+// The hotkey's switch runs on the main window's turn, as a hotkey digit's does:
+// the keys typed before it wait and meet the new state, typing off and on.
+TEST_F(TypingSessionHotkey, KeysTypedRightAfterItMeetTheStateItSwitchesTo) {
+  StartTyping(u"Ctrl+Alt+K");
+
+  EXPECT_FALSE(PressCtrlAltK()) << "the press goes on: the system makes the hotkey of it";
+  Type(u"amma");
+  EXPECT_TRUE(screen.Text().empty()) << "held until typing is off";
+  EXPECT_TRUE(PressesSentOn().empty());
+  platform.events->OnGlobalHotkey();
+  EXPECT_FALSE(platform.keyboard) << "typing is off";
+  EXPECT_TRUE(screen.Text().empty());
+  EXPECT_EQ(PressesSentOn(), u"AMMA") << "the held keys went on untouched";
+
+  platform.sentOn.clear();
+  EXPECT_FALSE(PressCtrlAltK());
+  Type(u"amma");
+  EXPECT_TRUE(PressesSentOn().empty()) << "held until typing is on";
+  platform.events->OnGlobalHotkey();
+  EXPECT_TRUE(platform.keyboard) << "typing is on";
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+  EXPECT_TRUE(PressesSentOn().empty()) << "every held press was typed";
+}
+
+// Only the registered hotkey holds keys: another combination, or the same one
+// while no hotkey is registered, leaves the keys to the state in use.
+TEST_F(TypingSessionHotkey, NoRegisteredHotkeyHoldsNothing) {
+  StartTyping(u"None");
+  PressCtrlAltK();
+  Type(u"amma");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+}
+
+// A press the key side never saw (it came while no hook was in) but the main
+// window carried out does not count for the next one: the keys after that one
+// wait for its own turn, whatever is published meanwhile.
+TEST_F(TypingSessionHotkey, APressTheKeySideMissedLetsNoLaterKeysGoEarly) {
+  StartTyping(u"Ctrl+Alt+K");
+  platform.events->OnGlobalHotkey();  // typing off, unseen by the hooks
+  ASSERT_FALSE(platform.keyboard);
+  EXPECT_FALSE(PressCtrlAltK());
+  Type(u"amma");
+  session().PublishKeySideState();  // the main window's timer, say
+  EXPECT_TRUE(PressesSentOn().empty()) << "still held";
+  platform.events->OnGlobalHotkey();  // typing on
+  ASSERT_TRUE(platform.keyboard);
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 }
 
 // ---------------------------------------------------------------- the key side's own state

@@ -26,6 +26,9 @@ struct KeyboardEvent {
 struct HeldModifiers {
   bool ctrl_alt_win = false;
   bool shift = false;
+  // Each modifier held, as a hotkey registration names them: Alt 1, Ctrl 2,
+  // Shift 4, Win 8.
+  int hotkey_flags = 0;
 };
 
 // State shared by the hooks and the key dispatcher.

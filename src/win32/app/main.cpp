@@ -97,7 +97,11 @@ void CALLBACK HoldGuiThread(HWND, UINT, UINT_PTR, DWORD) { Sleep(HeldGuiMs()); }
 void StartHookProfile() {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
-  kovira::hook_profile::Program().Enable(frequency.QuadPart);
+  kovira::hook_profile::Program().Enable(frequency.QuadPart, []() noexcept {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<std::int64_t>(now.QuadPart);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "shared/hook_profile.h"
+
 namespace kovira::win32 {
 
 INPUT ToInputRecord(const KeyEvent& event) {
@@ -28,6 +30,12 @@ void SendInputSender::Send(std::span<const KeyEvent> events) {
     records = large.data();
   }
   for (std::size_t i = 0; i < events.size(); ++i) records[i] = ToInputRecord(events[i]);
+  hook_profile::Recorder& profile = hook_profile::Program();
+  if (profile.Enabled()) {
+    // Marked, so that a receiver's stamps can be matched to the keys' hook calls.
+    for (std::size_t i = 0; i < events.size(); ++i) records[i].ki.dwExtraInfo = profile.NextOutputMark();
+  }
+  hook_profile::PartTiming part(hook_profile::Part::kSend);
   send_(static_cast<UINT>(events.size()), records, static_cast<int>(sizeof(INPUT)));
 }
 

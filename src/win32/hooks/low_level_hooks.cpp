@@ -16,7 +16,8 @@ std::int64_t CounterNow() noexcept {
   return now.QuadPart;
 }
 
-// Times one keyboard-hook call, to its return, into the hook profile when that is on.
+// Times one keyboard-hook call, to its return, into the hook profile when that
+// is on; the parts timed meanwhile (hook_profile::PartTiming) go into it.
 class HookTiming {
  public:
   HookTiming(WPARAM wp, LPARAM lp) noexcept : on_(hook_profile::Program().Enabled()) {
@@ -26,12 +27,23 @@ class HookTiming {
     sample_.entryTickMs = GetTickCount();
     sample_.eventTimeMs = k->time;
     sample_.vk = static_cast<std::uint16_t>(k->vkCode);
+    sample_.scan = static_cast<std::uint16_t>(k->scanCode);
     sample_.message = static_cast<std::uint16_t>(wp);
     sample_.flags = k->flags;
+    sample_.extraInfo = static_cast<std::uint32_t>(k->dwExtraInfo);
+    outer_ = hook_profile::Program().SetCurrent(&sample_);
   }
   ~HookTiming() {
     if (!on_) return;
     sample_.exitCount = CounterNow();
+    hook_profile::Program().SetCurrent(outer_);
+    // After the return was stamped, and only for a key pressed (our own keys' calls
+    // run inside its call): which window the key went to is part of the figures.
+    if (!(sample_.flags & LLKHF_INJECTED)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+      sample_.foregroundOurs = pid == GetCurrentProcessId();
+    }
     hook_profile::Program().Record(sample_);
   }
   HookTiming(const HookTiming&) = delete;
@@ -44,7 +56,23 @@ class HookTiming {
  private:
   bool on_;
   hook_profile::Sample sample_;
+  hook_profile::Sample* outer_ = nullptr;
 };
+
+// The modifiers held as a key is pressed. An injected event (our own keys among
+// them, whose hook calls run inside the call of the key that sent them) is never
+// handled by the modifiers, and asking for them is a round trip to the system
+// each time under Wine: it gets none.
+HeldModifiers ModifiersFor(LPARAM lp) {
+  if (reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp)->flags & LLKHF_INJECTED) return HeldModifiers{};
+  hook_profile::PartTiming part(hook_profile::Part::kModifiers);
+  return CurrentModifiers();
+}
+
+LRESULT TimedCallNext(int code, WPARAM wp, LPARAM lp) {
+  hook_profile::PartTiming part(hook_profile::Part::kCallNext);
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
 
 void ReportFromHook(const char16_t* tag) {
   try {
@@ -78,8 +106,12 @@ KeyMessage KeyMessageOf(WPARAM wp) {
 
 HeldModifiers CurrentModifiers() {
   HeldModifiers m;
-  m.ctrl_alt_win = Held(VK_CONTROL) || Held(VK_MENU) || Held(VK_LWIN) || Held(VK_RWIN);
+  const bool ctrl = Held(VK_CONTROL);
+  const bool alt = Held(VK_MENU);
+  const bool win = Held(VK_LWIN) || Held(VK_RWIN);
+  m.ctrl_alt_win = ctrl || alt || win;
   m.shift = Held(VK_SHIFT);
+  m.hotkey_flags = (alt ? MOD_ALT : 0) | (ctrl ? MOD_CONTROL : 0) | (m.shift ? MOD_SHIFT : 0) | (win ? MOD_WIN : 0);
   return m;
 }
 
@@ -125,7 +157,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->keys_.OnTypingHookEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+      if (g_hooks->keys_.OnTypingHookEvent(EventOf(code, wp, lp), ModifiersFor(lp), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
@@ -133,7 +165,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wp, LPARAM lp) {
       ReportFromHook(u"dt - kbhp");
       return 0;
     }
-    return CallNextHookEx(nullptr, code, wp, lp);
+    return TimedCallNext(code, wp, lp);
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
@@ -144,7 +176,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
     HookTiming timing(wp, lp);
     try {
       ErrorReportHookScope in_hook;
-      if (g_hooks->keys_.OnHotkeyWatchEvent(EventOf(code, wp, lp), CurrentModifiers(), GetTickCount())) {
+      if (g_hooks->keys_.OnHotkeyWatchEvent(EventOf(code, wp, lp), ModifiersFor(lp), GetTickCount())) {
         return timing.Swallowed();
       }
     } catch (...) {
@@ -152,7 +184,7 @@ LRESULT CALLBACK HotkeyHookProc(int code, WPARAM wp, LPARAM lp) {
       ReportFromHook(u"dt - kbhpfhks");
       return 0;
     }
-    return CallNextHookEx(nullptr, code, wp, lp);
+    return TimedCallNext(code, wp, lp);
   }
   if (g_hooks) {
     try {

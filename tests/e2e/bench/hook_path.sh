@@ -15,7 +15,11 @@
 # KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
 # control, whose Tamil layout would hold up the keys); p50, p99 and max in ms. Keys that went to another
 # window (a window that opened took the focus) have no receipt; their number shows.
-# Results: hook-path-bench.txt in the artefacts folder, and on standard output.
+# A second line says where the slowest 1 % of the keys spent their time: queued (the
+# key event to the hook's entry: Wine hands the event from the thread that reads the X
+# input to the hook's thread) or in the hook, and there in its parts (hook_path_stats.py).
+# Results: hook-path-bench.txt in the artefacts folder, and on standard output; beside
+# it each case's profile, receipts and the GUI thread's stall log (KOVIRA_STALL_LOG).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../scenarios/lib_shell.bash"
 source "$(dirname "$0")/lib_bench.bash"
@@ -154,7 +158,9 @@ run_case() {
   fresh_install
   rm -f "$receipts" "$STOP"
   start_stamped_target "$receipts"
-  local env=(KOVIRA_HOOK_PROFILE=1)
+  local stalls="$KV_TMP/stall-log-$1.txt"
+  : >"$stalls"
+  local env=(KOVIRA_HOOK_PROFILE=1 "KOVIRA_STALL_LOG=$(win_path "$stalls")")
   [ "$case" = heldgui ] && env+=(KOVIRA_TEST_HOLD_GUI_MS=2000)
   start_kovira "${env[@]}"
   wait_window "$MAIN_TITLE" >/dev/null
@@ -173,6 +179,7 @@ run_case() {
   keep_profile hook "$case"
   profile="$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
   cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
+  cp "$stalls" "$KV_ARTIFACTS/$KV_SCENARIO.stall-log-$case.txt" 2>/dev/null || true
   python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" | tee -a "$KV_TMP/lines.txt"
 }
 

@@ -5,15 +5,23 @@ Usage: hook_path_stats.py CASE HOOK_PROFILE RECEIPTS KEY_DOWNS
 
 The run's keys are the last KEY_DOWNS key-downs the user pressed (not injected) that
 the hook saw. For each of them:
-  hook:    from the key event (the hook's own time stamp, whole milliseconds) to the
-           hook's return;
+  hook:    from the key event (the event's own time stamp, whole milliseconds of the
+           tick count, which the performance counter follows to the millisecond) to
+           the hook's return: "queued" (the event's stamp to the hook's entry: the X
+           event read by the thread whose window has the X focus, handed to the hook's
+           thread through the Wine server) plus "in hook" (entry to return);
   receipt: from the key event to the target's receipt of the first key-down that came
-           of it (the key itself when the hook let it pass, else the first key the
-           program sent in its place).
-Key-downs the hook let pass reach the target in the order the hook saw them, so they
-are matched to the target's WM_KEYDOWN stamps in order; a key-down that never came
-(it went to another window) is skipped when no stamp follows it within a second.
-Prints one line: the case, the keys, p50/p99/max of both in milliseconds.
+           of it: the key itself when the hook let it pass, else the first key the
+           program sent in its place (sent inside the hook call, whose own hook calls
+           run nested in it, so they are recorded before it).
+The program marks the keys it sends (their extra information) while the profile is on,
+and the target stamps each key message with it: a sent key is matched to its stamp by
+the mark. Keys the hook let pass are matched in order among the unmarked stamps of the
+same key; a key-down that never came (it went to another window) is skipped when no
+stamp follows it before the next press of that key (or within a second). With an older profile or target (no marks) every
+key is matched in order that way.
+Prints the line of figures, then a line of where the time of the slowest keys went
+(and how many of the keys the program sent the target received).
 """
 import sys
 
@@ -21,6 +29,12 @@ KEY_DOWNS = {0x100, 0x104}
 INJECTED = 0x10
 WM_KEYDOWN = 0x100
 LOST_AFTER_US = 1_000_000
+PARTS = ("modifiers", "take", "send", "next")
+
+
+class Sample:
+    __slots__ = ("event_ms", "entry_tick", "entry_us", "exit_us", "vk", "injected", "swallowed", "parts",
+                 "mark", "ours", "queued_ms")
 
 
 def percentile(values, p):
@@ -32,65 +46,128 @@ def percentile(values, p):
 
 
 def read_hook_profile(path):
-    """Key-down samples in order: (entry_us, exit_us, queued_ms, injected, swallowed)."""
+    """Key-down samples in the order recorded (a call is recorded as it returns)."""
     samples = []
     with open(path, encoding="utf-8") as f:
         for line in f:
             fields = line.split()
-            if len(fields) != 8 or not fields[0].isdigit():
+            if len(fields) < 8 or not fields[0].isdigit():
                 continue
-            event_ms, entry_tick, entry_us, exit_us, _, message, flags, swallowed = (int(x) for x in fields)
-            if message not in KEY_DOWNS:
+            v = [int(x) for x in fields]
+            if v[5] not in KEY_DOWNS:
                 continue
+            s = Sample()
+            s.event_ms, s.entry_tick, s.entry_us, s.exit_us, s.vk = v[0], v[1], v[2], v[3], v[4]
+            s.injected, s.swallowed = bool(v[6] & INJECTED), bool(v[7])
+            s.parts = v[8:12] if len(v) >= 15 else None
+            s.mark = v[13] if len(v) >= 15 else 0
+            s.ours = bool(v[14]) if len(v) >= 15 else None
             # The tick count and the event stamp share the system's milliseconds.
-            queued_ms = (entry_tick - event_ms) & 0xFFFFFFFF
-            if queued_ms > 0x7FFFFFFF:
-                queued_ms = 0
-            samples.append((entry_us, exit_us, queued_ms, bool(flags & INJECTED), bool(swallowed)))
+            q = (s.entry_tick - s.event_ms) & 0xFFFFFFFF
+            s.queued_ms = 0 if q > 0x7FFFFFFF else q
+            samples.append(s)
     return samples
 
 
 def read_key_receipts(path):
+    """WM_KEYDOWN stamps in order: (time_us, vk, mark or None)."""
     try:
         with open(path, encoding="utf-8") as f:
-            return [int(line.split()[0]) for line in f if line.strip() and int(line.split()[1]) == WM_KEYDOWN]
+            rows = [line.split() for line in f if line.strip()]
     except FileNotFoundError:
         return []
+    return [(int(r[0]), int(r[2]), int(r[3]) if len(r) > 3 else None) for r in rows if int(r[1]) == WM_KEYDOWN]
 
 
-def receipts_of_passed_keys(samples, receipts):
-    """The receipt time of each sample the hook let pass (None when it never came)."""
-    got = {}
-    r = 0
-    for i, (entry_us, exit_us, _, _, swallowed) in enumerate(samples):
-        if swallowed:
-            continue
+def outputs_of(samples, i):
+    """The key-downs that came of physical key i: itself when passed, else the keys
+    sent during its call (their hook calls nested inside it)."""
+    p = samples[i]
+    if not p.swallowed:
+        return [p]
+    nested = []
+    j = i - 1
+    while j >= 0 and samples[j].entry_us >= p.entry_us:
+        if samples[j].injected and not samples[j].swallowed and samples[j].exit_us <= p.exit_us:
+            nested.append(samples[j])
+        j -= 1
+    return sorted(nested, key=lambda s: s.entry_us)
+
+
+def match_in_order(wanted, receipts, bounded=False):
+    """Receipt times of the wanted samples, matched in order; dict id -> us. Bounded:
+    a receipt after the next wanted sample's hook entry is that one's, not this one's."""
+    got, r = {}, 0
+    for n, s in enumerate(wanted):
         k = r
-        while k < len(receipts) and receipts[k] < entry_us:
+        while k < len(receipts) and receipts[k][0] < s.entry_us:
             k += 1
-        if k < len(receipts) and receipts[k] - exit_us < LOST_AFTER_US:
-            got[i] = receipts[k]
+        late = receipts[k][0] - s.exit_us >= LOST_AFTER_US if k < len(receipts) else True
+        if not late and bounded and n + 1 < len(wanted) and receipts[k][0] >= wanted[n + 1].entry_us:
+            late = True
+        if not late:
+            got[id(s)] = receipts[k][0]
             r = k + 1
+    return got
+
+
+def window_vk(vk):
+    """The key code a window's WM_KEYDOWN carries for the hook's key: the left and
+    right Shift, Ctrl and Alt come as the one key."""
+    return {160: 16, 161: 16, 162: 17, 163: 17, 164: 18, 165: 18}.get(vk, vk)
+
+
+def receipt_times(samples, receipts):
+    marked = any(r[2] for r in receipts) and any(s.mark for s in samples)
+    passed = [s for s in samples if not s.swallowed]
+    if not marked:
+        return match_in_order(passed, receipts)
+    by_mark = {}
+    for t, _, mark in receipts:
+        if mark:
+            by_mark.setdefault(mark, t)
+    got = {id(s): by_mark[s.mark] for s in passed if s.mark and s.mark in by_mark}
+    unmarked_receipts = [r for r in receipts if not r[2]]
+    for vk in {window_vk(s.vk) for s in passed if not s.mark}:
+        got.update(match_in_order([s for s in passed if not s.mark and window_vk(s.vk) == vk],
+                                  [r for r in unmarked_receipts if r[1] == vk], bounded=True))
     return got
 
 
 def main():
     case, hook_path, receipts_path, key_downs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     samples = read_hook_profile(hook_path)
-    physical = [i for i, s in enumerate(samples) if not s[3]][-key_downs:]
-    passed = receipts_of_passed_keys(samples, read_key_receipts(receipts_path))
-    hook, receipt = [], []
-    for n, i in enumerate(physical):
-        entry_us, exit_us, queued_ms, _, _ = samples[i]
-        hook.append(queued_ms + (exit_us - entry_us) / 1000.0)
-        end = physical[n + 1] if n + 1 < len(physical) else len(samples)
-        first = next((j for j in range(i, end) if j in passed), None)
-        if first is not None:
-            receipt.append(queued_ms + (passed[first] - entry_us) / 1000.0)
+    physical = [i for i, s in enumerate(samples) if not s.injected][-key_downs:]
+    got = receipt_times(samples, read_key_receipts(receipts_path))
+    hook, receipt, rows = [], [], []
+    for i in physical:
+        s = samples[i]
+        in_hook = (s.exit_us - s.entry_us) / 1000.0
+        hook.append(s.queued_ms + in_hook)
+        times = [got[id(o)] for o in outputs_of(samples, i) if id(o) in got]
+        if times:
+            receipt.append(s.queued_ms + (min(times) - s.entry_us) / 1000.0)
+        rows.append((s.queued_ms + in_hook, s))
     nan = float("nan")
     print("%-11s keys %5d  hook p50 %6.2f p99 %7.2f max %7.2f  |  receipt (%5d) p50 %6.2f p99 %7.2f max %7.2f" % (
         case, len(hook), percentile(hook, 50), percentile(hook, 99), max(hook or [nan]),
         len(receipt), percentile(receipt, 50), percentile(receipt, 99), max(receipt or [nan])))
+    # Where the time of the slowest 1 % went.
+    rows.sort(key=lambda r: r[0])
+    slow = [s for _, s in rows[-max(1, len(rows) // 100):]]
+    if not slow:
+        return
+    mean = lambda xs: sum(xs) / len(xs)
+    detail = "%-11s slowest %d: queued %.1f ms, in hook %.1f ms" % (
+        "", len(slow), mean([s.queued_ms for s in slow]), mean([(s.exit_us - s.entry_us) / 1000.0 for s in slow]))
+    if slow[0].parts is not None:
+        detail += " (" + ", ".join("%s %.1f" % (name, mean([s.parts[k] / 1000.0 for s in slow]))
+                                   for k, name in enumerate(PARTS)) + ")"
+        detail += "; a window of the program in front: %d of %d" % (sum(1 for s in slow if s.ours), len(slow))
+        # Every key the program sent for the run's keys, and how many the target took.
+        sent = [o for i in physical for o in outputs_of(samples, i) if o.mark]
+        detail += "; keys sent %d, received %d" % (len(sent), sum(1 for o in sent if id(o) in got))
+    print(detail)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 //   kvprobe wait-foreground TITLE [MS]      wait until TITLE is the foreground window
 //   kvprobe exists TITLE                    exit 0 when a top-level window TITLE exists
 //   kvprobe wait-gone TITLE [MS]            wait until no top-level window TITLE exists
+//   kvprobe wait-held TITLE [MS]            wait until window TITLE's thread is busy: it leaves a
+//                                           message unanswered for 200 ms
 //   kvprobe gettext TITLE                   exact text of the window's edit control (or the window)
 //   kvprobe settext TITLE TEXT              replace that text (empties it with "")
 //   kvprobe dialog-text TITLE               texts of the static controls of dialog TITLE, one per line
@@ -397,6 +399,15 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"wait-gone" && argc >= 3) {
     if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return !FindTopLevel(argv[2]); })) return 0;
     return Fail(L"window still there", argv[2]);
+  }
+  if (cmd == L"wait-held" && argc >= 3) {
+    const auto unanswered = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      DWORD_PTR result = 0;
+      return w && !SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 200, &result);
+    };
+    if (WaitUntil(DeadlineOf(argc, argv, 3), unanswered)) return 0;
+    return Fail(L"window answered every time", argv[2]);
   }
   if (cmd == L"classname" && argc >= 3) {
     HWND w = FindTopLevel(argv[2]);

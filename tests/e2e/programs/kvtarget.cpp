@@ -1,8 +1,9 @@
 // The test target: a plain window with a multi-line edit control that end-to-end
 // scenarios type into. kvprobe reads its exact UTF-16 text back with WM_GETTEXT.
 // With KV_TARGET_RECEIPTS set to a file path, it stamps every key message it takes
-// from its queue (the performance counter in microseconds, the message, its wParam)
-// and writes them there when it ends: benchmarks match them to the sender's keys.
+// from its queue (the performance counter in microseconds, the message, its wParam,
+// the key event's extra information) and writes them there when it ends:
+// benchmarks match them to the sender's keys.
 // Then the text is kept by a plain child window (characters appended, Backspace
 // taking the last one off, WM_GETTEXT answering it) instead of an edit control,
 // whose layout of Tamil text is slow enough under Wine to hold up the keys.
@@ -93,7 +94,9 @@ class Receipts {
     if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return;
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
-    stamps_[count_++] = {now.QuadPart, msg.message, static_cast<unsigned>(msg.wParam)};
+    // The extra information of the message just taken: a sender's mark on its key.
+    const auto extra = static_cast<unsigned>(GetMessageExtraInfo());
+    stamps_[count_++] = {now.QuadPart, msg.message, static_cast<unsigned>(msg.wParam), extra};
   }
   ~Receipts() {
     if (!stamps_) return;
@@ -101,9 +104,9 @@ class Receipts {
     if (!out) return;
     for (std::size_t i = 0; i < count_; ++i) {
       const Stamp& s = stamps_[i];
-      std::fprintf(out, "%lld %u %u\n",
+      std::fprintf(out, "%lld %u %u %u\n",
                    static_cast<long long>(static_cast<long double>(s.counter) * 1e6L / frequency_.QuadPart), s.message,
-                   s.wParam);
+                   s.wParam, s.extra);
     }
     std::fclose(out);
   }
@@ -113,6 +116,7 @@ class Receipts {
     long long counter;
     UINT message;
     unsigned wParam;
+    unsigned extra;
   };
   static constexpr std::size_t kCapacity = 1u << 18;
   std::wstring path_;
