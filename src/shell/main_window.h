@@ -13,6 +13,7 @@
 #include "shared/data_folders.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
+#include "shell/shell_services.h"
 #include "shell/typing_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -248,7 +249,7 @@ class MainWindow : public ui::Form {
   void ShowFocusedModeGridMessage();
   void ApplyMainSetting(std::u16string_view key, std::u16string_view value);
   std::u16string MainSettingValue(std::u16string_view key) const;
-  void FloaterResetTheScreen();
+  void ObserveLfkChoice();
   int PrefNumber(int setting) const { return prefNumber ? prefNumber(setting) : 0; }
 
   void chbEasy_Click();
@@ -284,6 +285,7 @@ class MainWindow : public ui::Form {
   int startingRow_ = 0;  // the row "Settings - General.txt" gave at start-up
   bool firstActivationDone_ = false;
   bool listChangesConnected_ = false;
+  LfkChoice::Subscription choiceShown_;
 };
 
 }  // namespace kovira::shell

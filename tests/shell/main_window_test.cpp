@@ -2,6 +2,8 @@
 // with fakes for the operating system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -46,14 +48,24 @@ class FakeRegistrar final : public HotkeyRegistrar {
 
 class FakeTyping final : public NoTyping {
  public:
+  FakeTyping() : NoTyping(ports_) {}
   std::vector<std::u16string>* log = nullptr;
-  std::vector<int> switches;
   void HookMainWindow(ui::WindowHandle) override { log->push_back(u"HookForm"); }
   void InitTyping() override { log->push_back(u"InitTyping"); }
   void InstallHotkeyHook() override { log->push_back(u"InstallHotkeyHook"); }
-  void SwitchLfk(int row) override { switches.push_back(row); }
-  // Only the floater's reset lets go of the hooked window through the typing side.
-  void SetHookedWindow(ui::WindowHandle) override { log->push_back(u"floater reset"); }
+
+ private:
+  // Only the choice's reset lets go of the hooked window.
+  class Ports final : public NoSwitchingPorts {
+   public:
+    explicit Ports(FakeTyping& typing) : typing_(typing) {}
+    void SetHookedWindow(ui::WindowHandle) override { typing_.log->push_back(u"floater reset"); }
+    void InstallTypingHooks() override { typing_.log->push_back(u"typing on"); }
+
+   private:
+    FakeTyping& typing_;
+  };
+  Ports ports_{*this};
 };
 
 const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";
@@ -184,14 +196,14 @@ TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
     EXPECT_NE(entry, u"floater reset") << "the floater was reached before its turn";
   }
   // Instant typing selected all applications, then Global Typing 0 took it back.
-  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_EQ(typing.Mode(), 1);
   EXPECT_TRUE(main.optHookingType1.Value());
   EXPECT_EQ(main.chbInstantTyping.Value(), 0);
   const std::u16string text = ReadSettings();
   EXPECT_NE(text.find(u"`````Instant Typing\r\n0\r\n"), std::u16string::npos) << std::string(text.begin(), text.end());
   EXPECT_NE(text.find(u"`````Global Typing\r\n0\r\n"), std::u16string::npos);
   EXPECT_NE(text.find(kNumberedTail), std::u16string::npos);  // the numbered settings stay
-  EXPECT_TRUE(typing.switches.empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), u"typing on"), 0);
   // After the load, the same click reaches the floater.
   log.clear();
   main.optHookingType2.UserClick();

@@ -73,6 +73,7 @@ class ShutdownTest : public ::testing::Test {
     main.onTerminated = [this] { log.push_back(u"terminated"); };
     main.Show();
     ui::TheForm<HolderForm>().log = &log;
+    typing.Choice().StartTyping();  // the exit switches it off
     log.clear();
     boxes.shown.clear();
     generalBefore = files.Get(kGeneral);
@@ -101,7 +102,7 @@ class ShutdownTest : public ::testing::Test {
   ScopedService<TrayNotes> useTray{tray};
 };
 
-const std::vector<std::u16string> kExitSteps = {u"RemoveMainTrayIcon", u"StopGlobalTyping",  u"UnregisterHotKey",
+const std::vector<std::u16string> kExitSteps = {u"RemoveMainTrayIcon", u"typing off",        u"UnregisterHotKey",
                                                 u"RemoveAllHooks",     u"StopNotifierSound", u"unload kvHolder",
                                                 u"terminated"};
 
@@ -120,7 +121,7 @@ TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
 // icon may outlive the program.
 TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
   MainWindow& main = LoadMain();
-  typing.failStop = true;
+  typing.failRemoveHooks = true;
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
   EXPECT_NE(files.Get(kGeneral), generalBefore) << "the steps after the failing one did not run";

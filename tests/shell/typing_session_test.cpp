@@ -70,13 +70,12 @@ class TypingSessionTest : public LfkGridsTest {
               FileBytes(kShippedKeymaps + "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml"));
     resources.resources[{kReverseLookupResourceId, std::u16string(kReverseLookupResourceType)}] =
         ScrambleTable(kovira::testing::RealReverseTableText(), TableCounting::kAfterMark);
-    program.emplace(programPlatform);
+    Compose();
   }
   void TearDown() override {
     settings::SetSettingsHooks({});
     TheWordCaretFeed() = WordCaretFeed{};
     LfkGridsTest::TearDown();
-    program.reset();
   }
 
   // The program at start-up: the LFK list with one LFK of each kind (LFK
@@ -161,11 +160,6 @@ class TypingSessionTest : public LfkGridsTest {
 
   kovira::testing::FakeResources resources;
   ScopedService<ResourceSource> useResources{resources};
-  ScreenSimulator screen;
-  FakePlatform platform;
-  FakeProgramPlatform programPlatform{platform, screen};
-  std::optional<program::Program> program;
-  TypingSession& session() { return program->Typing(); }
 };
 
 // ---------------------------------------------------------------- the three kinds
@@ -231,7 +225,7 @@ TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
   ChooseLfk(3);
   const std::u16string hindi = TypedAlone(u"namaste");
   platform.keySide = nullptr;  // published states now wait until the key side takes one
-  session().SwitchLfk(1);
+  session().Choice().ChooseByKey(1);
   EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml) << "nothing taken yet";
   screen.SetText(u"");
   session().Keys().TakeState();
@@ -261,7 +255,7 @@ TEST_F(TypingSessionTest, KeysOnAThreadOfTheirOwnMeetEachPublishedStateWhole) {
       ++typed;
     }
   });
-  for (int i = 0; i < 60; ++i) session().SwitchLfk(i % 2 == 0 ? 3 : 1);
+  for (int i = 0; i < 60; ++i) session().Choice().ChooseByKey(i % 2 == 0 ? 3 : 1);
   while (typed < 50) std::this_thread::yield();
   stop = true;
   keys.join();
@@ -381,7 +375,7 @@ TEST_F(TypingSessionTest, ChangingTheTypingModeResetsTheFloater) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 
   main.optHookingType2.UserClick();
-  EXPECT_EQ(Typing().HookingType, 2);
+  EXPECT_EQ(Choice().mode, 2);
   EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
   EXPECT_EQ(platform.hooked, 0);
   EXPECT_FALSE(platform.keyboard) << "typing is off";
@@ -395,7 +389,7 @@ TEST_F(TypingSessionTest, ChangingTheTypingModeResetsTheFloater) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 
   main.optHookingType1.UserClick();
-  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_EQ(Choice().mode, 1);
   EXPECT_FALSE(platform.keyboard);
   EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
 }

@@ -51,7 +51,8 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
-  bool HookedAndFocusElsewhere() const override { return false; }
+  // A window is hooked and the focus is in another application's (the floater's).
+  bool HookedAndFocusElsewhere() const override { return focusElsewhere && hooked != 0; }
   ui::WindowHandle ForegroundWindow() const override { return 0; }
   bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
   ui::WindowHandle HookedWindow() const override { return hooked; }
@@ -60,6 +61,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   void SetLastOtherAppWindow(ui::WindowHandle window) override { lastOther = window; }
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
   ui::WindowHandle lastOther = 0, focusOf = 0;
+  bool focusElsewhere = false;
 
   bool keyboard = false, mouse = false, hotkeyWatch = false;
   bool pulseFails = false;
