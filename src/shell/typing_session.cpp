@@ -128,12 +128,14 @@ TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
   platform_.AttachKeySide(key_side_);
 }
 
-// The key side's thread and its hooks end before the key side they call goes.
+// The key side's thread and its hooks end before the key side they call goes;
+// the settings window's hotkey keys no longer reach this session.
 TypingSession::~TypingSession() {
   try {
     platform_.DetachKeySide();
   } catch (...) {
   }
+  if (initialised_) settings::SetSettingsHooks({});
 }
 
 void TypingSession::AttachMainWindow(MainWindow& main) {

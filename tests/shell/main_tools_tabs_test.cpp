@@ -48,6 +48,11 @@ class ToolsTabsTest : public ::testing::Test {
     SetProgramFolder(u"C:\\Kovira");
     Typing() = TypingState{};
     typing.log = &log;
+    // No tool is there until a test registers it (a program composed before may have).
+    for (int i = 1; i <= tools::kToolCount; ++i) {
+      tools::Tools().Unregister(i);
+      tools::TechnicalTools().Unregister(i);
+    }
     for (const char* f :
          {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
           "Verur Erirer Ivori/tips/Hotkeys.rtf", "Verur Erirer Ivori/infs/tab-InTamil.txt", "License/License.txt"}) {

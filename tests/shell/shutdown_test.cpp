@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <stdexcept>
 
+#include "engine/testing/screen_simulator.h"
+#include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
@@ -10,7 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/close_dialog.h"
 #include "shell/tray_notes.h"
-#include "tray_fakes.h"
+#include "shell/typing_session.h"
 
 namespace kovira::shell {
 namespace {
@@ -19,10 +24,12 @@ class LoggingRegistrar final : public HotkeyRegistrar {
  public:
   std::vector<std::u16string>* log = nullptr;
   bool held = false;
+  bool fails = false;
   bool Register(ui::WindowHandle, int, int) override { return held = true; }
   bool Unregister(ui::WindowHandle) override {
     log->push_back(u"UnregisterHotKey");
     held = false;
+    if (fails) throw std::runtime_error("the hotkey would not go");
     return true;
   }
 };
@@ -56,7 +63,6 @@ class ShutdownTest : public ::testing::Test {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Kovira");
     Typing() = TypingState{};
-    typing.log = &log;
     registrar.log = &log;
     tray.log = &log;
     files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt",
@@ -64,16 +70,26 @@ class ShutdownTest : public ::testing::Test {
     files.Put(kGeneral, EncodeTextBytes(u"General\r\n`````Row\r\n1\r\n`````Tab\r\n0\r\n`````Theme\r\n0\r\n",
                                         TextEncoding::kUtf16Le));
   }
-  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+  void TearDown() override {
+    ui::FormRuntime::Get().Reset();
+    program.reset();
+  }
 
+  // The program composed as it runs, its main window shown without the hidden
+  // forms, typing on (the exit switches it off).
   MainWindow& LoadMain() {
-    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    program.emplace(programPlatform);
+    TypingSession& typing = program->Typing();
+    watching = typing.Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
+      if (before.typingOn && !now.typingOn) log.push_back(u"typing off");
+    });
+    MainWindow& main = program->Main();
     main.hiddenForms.clear();
     main.prefNumber = [this](int s) { return prefs.count(s) ? prefs[s] : 0; };
     main.onTerminated = [this] { log.push_back(u"terminated"); };
     main.Show();
     ui::TheForm<HolderForm>().log = &log;
-    typing.Choice().StartTyping();  // the exit switches it off
+    typing.Choice().StartTyping();
     log.clear();
     boxes.shown.clear();
     generalBefore = files.Get(kGeneral);
@@ -94,36 +110,41 @@ class ShutdownTest : public ::testing::Test {
   ScopedService<FileSystem> useFiles{files};
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
-  testing::RecordingTyping typing;
-  ScopedService<TypingHost> useTyping{typing};
+  kovira::testing::ScreenSimulator screen;
+  program::testing::FakeTypingPlatform platform;
+  program::testing::FakeProgramPlatform programPlatform{platform, screen};
+  std::optional<program::Program> program;
+  LfkChoice::Subscription watching;
   LoggingRegistrar registrar;
   ScopedService<HotkeyRegistrar> useRegistrar{registrar};
   LoggingTrayNotes tray;
   ScopedService<TrayNotes> useTray{tray};
 };
 
-const std::vector<std::u16string> kExitSteps = {u"RemoveMainTrayIcon", u"typing off",        u"UnregisterHotKey",
-                                                u"RemoveAllHooks",     u"StopNotifierSound", u"unload kvHolder",
-                                                u"terminated"};
+const std::vector<std::u16string> kExitSteps = {u"RemoveMainTrayIcon", u"typing off",      u"UnregisterHotKey",
+                                                u"StopNotifierSound",  u"unload kvHolder", u"terminated"};
 
 TEST_F(ShutdownTest, ExitRunsEveryStepInOrder) {
   MainWindow& main = LoadMain();
   ASSERT_TRUE(registrar.held);
+  ASSERT_TRUE(platform.keyboard);
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
   EXPECT_NE(files.Get(kGeneral), generalBefore) << "the general settings were not written";
   EXPECT_TRUE(main.Exiting);
   EXPECT_FALSE(main.Loaded());
   EXPECT_FALSE(registrar.held);
+  EXPECT_FALSE(platform.keyboard || platform.mouse || platform.hotkeyWatch) << "a hook outlived the program";
 }
 
 // A failing step is reported and the steps after it still run: no hook, hotkey or
 // icon may outlive the program.
 TEST_F(ShutdownTest, FailingStepIsReportedAndTheExitGoesOn) {
   MainWindow& main = LoadMain();
-  typing.failRemoveHooks = true;
+  registrar.fails = true;
   main.Unload(ui::UnloadReason::User);
   EXPECT_EQ(log, kExitSteps);
+  EXPECT_FALSE(platform.keyboard || platform.mouse || platform.hotkeyWatch) << "a hook outlived the program";
   EXPECT_NE(files.Get(kGeneral), generalBefore) << "the steps after the failing one did not run";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"'dt-unld'"), std::u16string::npos);

@@ -53,7 +53,6 @@ class RecordingTyping final : public NoTyping {
  public:
   std::vector<std::u16string>* log = nullptr;
   std::u16string lfk = u"Tamil-Unicode-PhoneticTransliteration";
-  bool failRemoveHooks = false;
 
   RecordingTyping() : NoTyping(ports_) {
     watching_ = Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
@@ -67,10 +66,6 @@ class RecordingTyping final : public NoTyping {
   }
   void Log(const char16_t* what) {
     if (log) log->push_back(what);
-  }
-  void RemoveAllHooks() override {
-    Log(u"RemoveAllHooks");
-    if (failRemoveHooks) throw std::runtime_error("the hooks would not go");
   }
 
  private:
