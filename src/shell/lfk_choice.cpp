@@ -288,26 +288,25 @@ void LfkChoice::LoadLfkForTyping() {
   ui::Quietly([&] { ShowTypingOnState(); });
 }
 
+bool LfkChoice::TypingHooksIn() {
+  ports_.RemoveHotkeyHook();
+  if (state_.typingOn) return false;
+  ports_.RememberTargetWindow();
+  ports_.InstallTypingHooks();
+  state_.typingOn = true;
+  return true;
+}
+
 void LfkChoice::StartNow() {
   Reported(u"DT-HTI-Global", [&] {
-    ports_.RemoveHotkeyHook();
-    if (state_.typingOn) return;
-    ports_.RememberTargetWindow();
-    ports_.InstallTypingHooks();
-    state_.typingOn = true;
+    if (!TypingHooksIn()) return;
     LoadKind(EngineKindAtStart(state_.name));
     ShowTypingOnState();
   });
 }
 
 void LfkChoice::InstallTyping() {
-  Reported(u"DT-HTI-Global-SIMPLE", [&] {
-    ports_.RemoveHotkeyHook();
-    if (state_.typingOn) return;
-    ports_.RememberTargetWindow();
-    ports_.InstallTypingHooks();
-    state_.typingOn = true;
-  });
+  Reported(u"DT-HTI-Global-SIMPLE", [&] { TypingHooksIn(); });
 }
 
 void LfkChoice::StopNow() {

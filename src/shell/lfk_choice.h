@@ -153,6 +153,8 @@ class LfkChoice {
   void Decide();
   void StartNow();
   void StopNow();
+  // The hotkey watch out and the typing hooks in; false when typing was on already.
+  bool TypingHooksIn();
   void InstallTyping();
   void LoadLfkForTyping();
   void LoadKind(EngineKind kind);
