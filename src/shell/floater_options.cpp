@@ -185,6 +185,11 @@ void LfkFloater::HookOptionTicked() {
   });
   ui::WindowHandle application = 0;
   ui::Quietly([&] { application = host.FocusWindowOfApplication(remembered); });
+  // Brought to the front only now, its thread may have no focus window yet (the
+  // system activates it a moment later): typing is then tied to its own window,
+  // not to none, which the main window's timer would take for a closed window and
+  // end typing with the option still reading "Typing Window Hooked".
+  if (application == 0) application = remembered;
   ui::Quietly([&] { SetHookOptionSilently(true, kHookedOptionText); });
   // The LFK in use chosen for the hooked window: typing goes on.
   ui::Quietly([&] { Choice().Hook(application); });

@@ -211,6 +211,21 @@ TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   EXPECT_EQ(Stored()[6], u"0");
 }
 
+// The application is brought to the front by the hook; when its thread has no
+// focus window yet, typing is tied to the application's own window, not to none
+// (which the main window's timer takes for a closed window, ending typing).
+TEST_F(FloaterOptionsTest, ApplicationWithoutAFocusWindowYetIsHookedByItsOwnWindow) {
+  WriteMainSettings(1, false);
+  LoadMain();
+  platform.lastOther = 5;
+  platform.focusOf = 0;
+  Tick(Opt::kHookTheTypingWindow, true);
+  EXPECT_EQ(platform.hooked, 5u);
+  EXPECT_EQ(Choice().hookedApplication, 5u);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
+}
+
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   WriteMainSettings(1, false);
   LoadMain();
