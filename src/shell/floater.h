@@ -24,8 +24,6 @@ inline constexpr int kSelectedColumn = 5;  // the "Selected" check-box column
 // Paints the cells from the grid's first non-fixed column to Cols - 2 and the
 // "Selected" cell of that row. A row out of range is left alone.
 void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint);
-// True when the row's cells are painted as switched off.
-bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row);
 // Scrolls so that row 1 is at the top, or a row out of view becomes the
 // second visible row.
 void ScrollLfkRowIntoView(ui::Grid& grid, int row);
@@ -75,8 +73,6 @@ class LfkFloater : public ui::Form {
   // a switch (typing stays as it is): current and previous LFK both, so that
   // choosing it next switches typing on. It counts as the two start-up clicks.
   void SelectStartRow(int row);
-  // The LFK name of a row of this grid (columns 1, 2, 3 joined with "-").
-  std::u16string LfkNameOfRow(int row) const;
 
   // The first two grid clicks after start skip the focused-mode test.
   std::int32_t StartupClicksSeen = 0;

@@ -66,11 +66,6 @@ void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint) {
   }
 }
 
-bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row) {
-  if (row < 0 || row >= grid.Rows() || grid.FixedCols() >= grid.Cols()) return false;
-  return grid.CellBackColor(row, grid.FixedCols()) == kSwitchedOffBack;
-}
-
 void ScrollLfkRowIntoView(ui::Grid& grid, int row) {
   if (row == 1) {
     grid.SetTopRow(1);
@@ -201,11 +196,6 @@ void LfkFloater::CopyLfkRows(const ui::Grid& lfks) {
 }
 
 void LfkFloater::FitColumnWidths() { lfkGrid.AutoSize(0, lfkGrid.Cols() - 1, false, 120 / 4, false); }
-
-std::u16string LfkFloater::LfkNameOfRow(int row) const {
-  if (row < 0 || row >= lfkGrid.Rows() || lfkGrid.Cols() < 4) return {};
-  return lfkGrid.TextMatrix(row, 1) + u"-" + lfkGrid.TextMatrix(row, 2) + u"-" + lfkGrid.TextMatrix(row, 3);
-}
 
 // ---------------------------------------------------------------- the choice shown
 
