@@ -236,6 +236,31 @@ TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
   EXPECT_TRUE(screen.Text()[0] >= 0x0B80 && screen.Text()[0] <= 0x0BFF) << "Tamil letters";
 }
 
+// The key side follows the choice, whichever window made it: one state is
+// published for each call, with the hooks, the LFK and its row as the call left them.
+TEST_F(TypingSessionTest, TheKeySideFollowsEveryChoice) {
+  StartProgram();
+  LfkChoice& choice = session().Choice();
+  platform.keySide = nullptr;  // each published state waits until the key side takes it
+  choice.SetMode(kTypingInAllApplications);
+  choice.Choose(3);  // the main window's grid or the floater
+  EXPECT_FALSE(platform.keyboard) << "nothing taken yet";
+  session().Keys().TakeState();
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
+  choice.ToggleTyping();  // the timer's pause
+  session().Keys().TakeState();
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_TRUE(platform.hotkeyWatch);
+  choice.ToggleFromMenu();  // the tray's or the main menu's start/stop
+  session().Keys().TakeState();
+  EXPECT_TRUE(platform.keyboard);
+  choice.Reset();  // the floater closed
+  session().Keys().TakeState();
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_FALSE(choice.State().typingOn);
+}
+
 // Keys handled on a thread of their own while the GUI side switches LFKs over
 // and over: each key meets one whole state (run under the sanitizers, a state
 // freed under the key side would show).
