@@ -1,5 +1,6 @@
 #include "shell/lfk_choice.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "keymaps/lfk_manager.h"
@@ -68,9 +69,15 @@ LfkChoice::Subscription LfkChoice::Observe(Observer observer) {
 }
 
 void LfkChoice::Notify(const LfkChoiceState& before) {
-  // A copy: an observer may subscribe or end its subscription meanwhile.
-  const auto observers = *observers_;
-  for (const auto& [id, observer] : observers) {
+  // By id: an observer may subscribe or end a subscription meanwhile (a window
+  // that goes away with it is not called any more).
+  std::vector<std::size_t> ids;
+  for (const auto& entry : *observers_) ids.push_back(entry.first);
+  for (const std::size_t id : ids) {
+    const auto it = std::find_if(observers_->begin(), observers_->end(),
+                                 [id](const auto& entry) { return entry.first == id; });
+    if (it == observers_->end()) continue;
+    const Observer observer = it->second;
     ui::Quietly([&] { observer(before, state_); });
   }
 }

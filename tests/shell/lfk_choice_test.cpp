@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -509,6 +510,16 @@ TEST_F(LfkChoiceTest, ObserverMayCallAgainAndStopsHearingWithItsSubscription) {
   watching = {};
   choice.Select(1);
   EXPECT_EQ(heard, 2);
+}
+
+// A window that goes away while the others hear of a call is not called.
+TEST_F(LfkChoiceTest, ObserverWhoseSubscriptionEndsMeanwhileIsNotCalled) {
+  int secondHeard = 0;
+  std::optional<LfkChoice::Subscription> second;
+  auto first = choice.Observe([&](const LfkChoiceState&, const LfkChoiceState&) { second.reset(); });
+  second = choice.Observe([&](const LfkChoiceState&, const LfkChoiceState&) { ++secondHeard; });
+  choice.Select(1);
+  EXPECT_EQ(secondHeard, 0);
 }
 
 TEST_F(LfkChoiceTest, ObserverThatFailsDoesNotStopTheOthers) {
