@@ -180,16 +180,22 @@ void LfkChoice::Decide() {
   }
 }
 
-void LfkChoice::ToggleTyping() {
+void LfkChoice::PauseTyping() {
   Run([this] {
     ui::Quietly([&] { SelectNow(state_.row); });
     ui::Quietly([&] {
-      if (state_.typingOn) {
-        ports_.ResetHotkeyDigits();
-        StopNow();
-      } else if (ports_.Ready()) {
-        StartNow();
-      }
+      if (!state_.typingOn) return;
+      ports_.ResetHotkeyDigits();
+      StopNow();
+    });
+  });
+}
+
+void LfkChoice::ResumeTyping() {
+  Run([this] {
+    ui::Quietly([&] { SelectNow(state_.row); });
+    ui::Quietly([&] {
+      if (!state_.typingOn && ports_.Ready()) StartNow();
     });
   });
 }
@@ -204,17 +210,15 @@ void LfkChoice::StopTyping() {
   Run([this] { StopNow(); });
 }
 
+// The message is shown outside the call: while it waits for its answer, the
+// main window's timer goes on calling the choice.
 void LfkChoice::ToggleFromMenu() {
-  Run([this] {
-    if (!ports_.Ready()) return;
-    Reported(u"DT-huhbpi", [&] {
-      if (!GlobalMode()) {
-        UniMsgBox(kMenuToggleNeedsGlobalMode, kMsgOk);
-        return;
-      }
-      ChooseNow(state_.row, false);
-    });
-  });
+  if (!ports_.Ready()) return;
+  if (!GlobalMode()) {
+    Reported(u"DT-huhbpi", [] { UniMsgBox(kMenuToggleNeedsGlobalMode, kMsgOk); });
+    return;
+  }
+  Run([this] { Reported(u"DT-huhbpi", [&] { ChooseNow(state_.row, false); }); });
 }
 
 void LfkChoice::SetMode(int mode) {

@@ -128,9 +128,10 @@ class LfkChoice {
   void Choose(int row);
   // The same, chosen by the global hotkey or PrtScr + digit.
   void ChooseByKey(int row);
-  // Typing off when on, on with the LFK in use when off (the pause and resume
-  // of focused typing).
-  void ToggleTyping();
+  // The pause and resume of focused typing: the LFK in use chosen again, typing
+  // off when it is on / on when it is off (a second pause or resume does nothing).
+  void PauseTyping();
+  void ResumeTyping();
   void StartTyping();
   void StopTyping();
   // The start/stop item of the main and tray menus.

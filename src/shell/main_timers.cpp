@@ -207,8 +207,8 @@ void CaretAndFocusWatch::GlobalMode(const MainWindowView& main) {
   desk.SetHookedWindow(desk.CaretWindowOf(foreground));
 }
 
-// Typing off when on, on again with the LFK in use when off.
-void CaretAndFocusWatch::ToggleTyping() { TheLfkChoice().ToggleTyping(); }
+void CaretAndFocusWatch::PauseTyping() { TheLfkChoice().PauseTyping(); }
+void CaretAndFocusWatch::ResumeTyping() { TheLfkChoice().ResumeTyping(); }
 
 void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   phase_ = kFocusedTypingOn;
@@ -217,7 +217,7 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   if (!desk.IsVisibleWindow(hooked)) {
     // The hooked window was closed or hidden: typing ends.
     Typing().HookedTypingPaused = 1;
-    ToggleTyping();
+    PauseTyping();
     desk.SetHookedWindow(0);
     return;
   }
@@ -232,7 +232,7 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   // Another application is in front: typing pauses, tied to the same window.
   desk.SaveForeground(foreground, focus);
   phase_ = kPaused;
-  ToggleTyping();
+  PauseTyping();
   Typing().HookedTypingPaused = 1;
   desk.SetHookedWindow(hooked);
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
@@ -258,7 +258,7 @@ void CaretAndFocusWatch::FocusedModeTypingOff(const MainWindowView&) {
   if (Typing().HookedTypingPaused != 1) return;
   Typing().HookedTypingPaused = 0;
   phase_ = kResumed;
-  ToggleTyping();
+  ResumeTyping();
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 

@@ -141,7 +141,9 @@ class CaretAndFocusWatch {
   void FocusedModeTypingOn(const MainWindowView& main);
   void FocusedModeTypingOff(const MainWindowView& main);
   void TrackForegroundWindow();
-  void ToggleTyping();
+  // Typing paused / resumed through the choice.
+  void PauseTyping();
+  void ResumeTyping();
   bool HookOptionTicked() const;
   void Report(const MainWindowView& main);
 

@@ -183,7 +183,7 @@ TEST_F(FloaterGridTest, ChoiceMadeElsewhereIsDrawn) {
   typing.Choice().ChooseByKey(3);
   EXPECT_EQ(Back(3, 1), kGreenRow);
   EXPECT_EQ(Check(3), ui::CheckState::Checked);
-  typing.Choice().ToggleTyping();
+  typing.Choice().PauseTyping();
   EXPECT_EQ(Back(3, 1), kPinkRow);
   EXPECT_EQ(Back(3, kSelectedColumn), kRedCell);
   typing.Choice().ChooseByKey(2);

@@ -223,7 +223,7 @@ TEST_F(LfkChoiceTest, NothingGoesOnBeforeTheTypingSideIsReady) {
   choice.Choose(1);
   choice.ChooseByKey(1);
   choice.StartTyping();
-  choice.ToggleTyping();
+  choice.ResumeTyping();
   EXPECT_FALSE(On());
   EXPECT_FALSE(ports.typingHooks);
 }
@@ -378,7 +378,7 @@ TEST_F(LfkChoiceTest, MenuToggleChoosesTheLfkInUse) {
 
 // ---------------------------------------------------------------- transitions
 
-enum class Call { kSelect2, kChoose1, kChoose2, kToggle, kStart, kStop, kHook, kUnhook, kReset, kMode1, kMode2 };
+enum class Call { kSelect2, kChoose1, kChoose2, kPause, kResume, kStart, kStop, kHook, kUnhook, kReset, kMode1, kMode2 };
 
 struct Transition {
   const char* what;
@@ -400,7 +400,8 @@ class ChoiceTransitions : public LfkChoiceTest, public ::testing::WithParamInter
       case Call::kSelect2: return choice.Select(2);
       case Call::kChoose1: return choice.Choose(1);
       case Call::kChoose2: return choice.Choose(2);
-      case Call::kToggle: return choice.ToggleTyping();
+      case Call::kPause: return choice.PauseTyping();
+      case Call::kResume: return choice.ResumeTyping();
       case Call::kStart: return choice.StartTyping();
       case Call::kStop: return choice.StopTyping();
       case Call::kHook: return choice.Hook(7);
@@ -446,10 +447,12 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"the LFK in use chosen again: off", 2, true, false, false, Call::kChoose1, false, false, 1, 2},
         Transition{"another LFK: stays on", 2, true, false, false, Call::kChoose2, true, false, 2, 2},
         Transition{"an LFK while off: on", 2, false, false, false, Call::kChoose2, true, false, 2, 2},
-        Transition{"toggle: off", 2, true, false, false, Call::kToggle, false, false, 1, 2},
-        Transition{"toggle: on", 2, false, false, false, Call::kToggle, true, false, 1, 2},
-        Transition{"focused typing paused", 1, true, true, true, Call::kToggle, false, true, 1, 1},
-        Transition{"focused typing resumed", 1, false, true, false, Call::kToggle, true, true, 1, 1},
+        Transition{"pause: off", 2, true, false, false, Call::kPause, false, false, 1, 2},
+        Transition{"pause while off", 2, false, false, false, Call::kPause, false, false, 1, 2},
+        Transition{"resume: on", 2, false, false, false, Call::kResume, true, false, 1, 2},
+        Transition{"resume while on", 2, true, false, false, Call::kResume, true, false, 1, 2},
+        Transition{"focused typing paused", 1, true, true, true, Call::kPause, false, true, 1, 1},
+        Transition{"focused typing resumed", 1, false, true, false, Call::kResume, true, true, 1, 1},
         Transition{"start", 2, false, false, false, Call::kStart, true, false, 1, 2},
         Transition{"stop", 2, true, false, false, Call::kStop, false, false, 1, 2},
         Transition{"hook: typing on for it", 1, false, false, false, Call::kHook, true, true, 1, 1},
@@ -495,6 +498,20 @@ TEST_F(LfkChoiceTest, CallDuringACallWaitsForIt) {
   EXPECT_TRUE(On());
   EXPECT_EQ(choice.State().row, 3);
   EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{3, 1}}));
+}
+
+// The timer asks for a pause at every tick while a call waits for a message's
+// answer: the pauses wait for the call, and the second finds typing off already.
+TEST_F(LfkChoiceTest, PausesAskedDuringACallTakeTypingOffOnce) {
+  Current(1, true);
+  ports.onSave = [&] {
+    ports.onSave = nullptr;
+    choice.PauseTyping();
+    choice.PauseTyping();
+  };
+  choice.ChooseByKey(2);
+  EXPECT_FALSE(On());
+  EXPECT_EQ(choice.State().row, 2);
 }
 
 TEST_F(LfkChoiceTest, ObserverMayCallAgainAndStopsHearingWithItsSubscription) {

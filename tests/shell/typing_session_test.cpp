@@ -248,7 +248,7 @@ TEST_F(TypingSessionTest, TheKeySideFollowsEveryChoice) {
   session().Keys().TakeState();
   EXPECT_TRUE(platform.keyboard);
   EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
-  choice.ToggleTyping();  // the timer's pause
+  choice.PauseTyping();  // the timer's pause
   session().Keys().TakeState();
   EXPECT_FALSE(platform.keyboard);
   EXPECT_TRUE(platform.hotkeyWatch);
