@@ -1,12 +1,9 @@
 #pragma once
 // LfkFloater, the LFKs floater: a small window that lists the LFKs in a
-// grid so that the user picks the LFK to type with by clicking a row. Its row
-// selection is the one place where an LFK becomes the current one: every road
-// that chooses an LFK (floater and main-grid clicks, the global hotkey, hotkey
-// digits, the menus, the main window's timer and the start-up row) passes
-// through it; it paints the selection in the floater's grid and in the main
-// window's LFK grid alike. Switching typing on and off is then the typing
-// host's business.
+// grid so that the user picks the LFK to type with by clicking a row. A click
+// is a choice made through the program's LfkChoice; the floater paints its
+// grid and its hook option from what the choice holds, as the main window's
+// LFK grid does.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,11 +24,16 @@ inline constexpr int kSelectedColumn = 5;  // the "Selected" check-box column
 // Paints the cells from the grid's first non-fixed column to Cols - 2 and the
 // "Selected" cell of that row. A row out of range is left alone.
 void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint);
-// True when the row's cells are painted as switched off.
-bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row);
 // Scrolls so that row 1 is at the top, or a row out of view becomes the
 // second visible row.
 void ScrollLfkRowIntoView(ui::Grid& grid, int row);
+// An LFK grid drawn from the choice: the row chosen before unpainted, the row
+// in use painted selected while typing is on, switched off while it is off,
+// and scrolled into view.
+void ShowLfkChoice(ui::Grid& grid, const LfkChoiceState& before, const LfkChoiceState& now);
+// With the floater's "AutoFocus Typing Window" ticked, a choice made in the
+// floater or in the main window's grid brings the hooked window to the front.
+void AutoFocusTypingWindow();
 
 class LfkFloater : public ui::Form {
  public:
@@ -58,39 +60,20 @@ class LfkFloater : public ui::Form {
   ui::ListBox optionsList{*this, u"lbxOptions"};
   ui::MenuItem mnuShowHide{*this, u"mnuShowHide", u"Show/Hide Options"};
 
-  // ---- public variables ----
-  // The row painted as selected; during a selection still the row painted
-  // before, at its end the value of CurrentLfkRow.
-  std::int32_t PreviousLfkRow = 0;
-  // The grid row of the LFK selected for typing.
-  std::int32_t CurrentLfkRow = 0;
-
   // ---- grid and LFK selection ----
-  // The public click (the third value is ignored; callers pass 1). The grid's
-  // cell click and its "Selected" check box both come here.
+  // The user's click on a cell (the third value is ignored). The grid's cell
+  // click and its "Selected" check box both come here: in focused typing
+  // without a hooked window it is ignored, else the row's LFK is chosen.
   void lfkGrid_CellClick(int row, int col, int button);
-  // Selection plus a direct switch of typing (no LFK switch decision); with
-  // selectOnly the selection alone.
-  void lfkGrid_CellClick_Independent(int row, int col, int button, bool selectOnly);
   // Rebuilds the grid from the LFK manager's grid.
   void SetUpGrid();
   // Column widths fitted to their texts (hidden rows not measured).
   void FitColumnWidths();
-  // Selects and paints the row in both LFK grids; sets the current and
-  // previous LFK names and rows.
-  void SelectLfkRow(int row, int col);
-  // The start-up row of "Settings - General.txt" selected and painted in both
-  // grids without a switch (typing stays as it is); it counts as the two
-  // start-up clicks.
+  // The start-up row of "Settings - General.txt" made the LFK in use without
+  // a switch (typing stays as it is): current and previous LFK both, so that
+  // choosing it next switches typing on. It counts as the two start-up clicks.
   void SelectStartRow(int row);
-  bool RowJustSelected() const { return rowJustSelected_; }
-  void SetRowJustSelected(bool value) { rowJustSelected_ = value; }
-  // The LFK name of a row of this grid (columns 1, 2, 3 joined with "-").
-  std::u16string LfkNameOfRow(int row) const;
 
-  // True exactly while a click / a rehook runs; the main window's timer waits.
-  bool FloaterClickBusy = false;
-  bool FloaterRehookBusy = false;
   // The first two grid clicks after start skip the focused-mode test.
   std::int32_t StartupClicksSeen = 0;
   std::int32_t GridClickHintShown = 0;
@@ -99,6 +82,9 @@ class LfkFloater : public ui::Form {
       u"already opened) the application, say 'A', in which you want to type focusedly.\r\n\r\n"
       u"Thereafter, check the 'Hook the Typing Window' option in the 'LFKs Floater'. You can then "
       u"proceed to focusedly type in 'A', seamlessly.";
+
+  static constexpr std::u16string_view kHookOptionText = u"Hook the Typing Window";
+  static constexpr std::u16string_view kHookedOptionText = u"Typing Window Hooked";
 
   // The floater as the rest of the program reaches it (installed while loaded).
   FloaterAccess& Access();
@@ -113,8 +99,6 @@ class LfkFloater : public ui::Form {
   void SaveFloaterSettings();
   // Sizes the window around its grid and list (the resize event).
   void Layout();
-  // Typing off when on (or the hooked window let go) and the hook option reset.
-  void ResetTheScreen();
   void mnuShowHide_Click();
   // While true a change of a tick does nothing at all.
   bool OptionCheckSuppressed = false;
@@ -144,12 +128,13 @@ class LfkFloater : public ui::Form {
   // Sets item 6's tick and text without running the handler.
   void SetHookOptionSilently(bool ticked, std::u16string_view text);
   void ApplyLayout();
+  // The grid and the hook option drawn from the choice.
+  void ShowChoice(const LfkChoiceState& before, const LfkChoiceState& now);
   void ShowGridClickHint();
   void CopyLfkRows(const ui::Grid& lfks);
-  ui::Grid* MainLfkGrid() const;
 
-  bool rowJustSelected_ = false;
   bool installed_ = false;
+  LfkChoice::Subscription choiceShown_;
   std::unique_ptr<AccessImpl> access_;
 };
 

@@ -1,8 +1,7 @@
-// The floater's grid: its build from the LFK list, the row selection that makes
-// an LFK the current one and paints it in both LFK grids, and the clicks.
+// The floater's grid: its build from the LFK list, its clicks, and the LFK
+// grids drawn from the choice.
 
 #include "keymaps/lfk_manager.h"
-#include "shared/busy_flag.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
 #include "shell/floater.h"
@@ -31,6 +30,7 @@ const char16_t* const kHeaders[LfkFloater::kColumns] = {u"No.",  u"Language", u"
                                                         u"Down", u"HotKey",   u"HotKey",        u"HELP"};
 
 TypingHost& Host() { return Service<TypingHost>::Get(); }
+LfkChoice& Choice() { return Host().Choice(); }
 
 }  // namespace
 
@@ -66,11 +66,6 @@ void PaintLfkRow(ui::Grid& grid, int row, LfkRowPaint paint) {
   }
 }
 
-bool LfkRowPaintedSwitchedOff(const ui::Grid& grid, int row) {
-  if (row < 0 || row >= grid.Rows() || grid.FixedCols() >= grid.Cols()) return false;
-  return grid.CellBackColor(row, grid.FixedCols()) == kSwitchedOffBack;
-}
-
 void ScrollLfkRowIntoView(ui::Grid& grid, int row) {
   if (row == 1) {
     grid.SetTopRow(1);
@@ -79,18 +74,12 @@ void ScrollLfkRowIntoView(ui::Grid& grid, int row) {
   }
 }
 
-namespace {
-// The selection painted in one grid: the same row again toggles between
-// switched off and selected; another row clears the row painted before.
-void PaintSelection(ui::Grid& grid, int row, int previousRow) {
-  if (row == previousRow) {
-    PaintLfkRow(grid, row, LfkRowPaintedSwitchedOff(grid, row) ? LfkRowPaint::Selected : LfkRowPaint::SwitchedOff);
-    return;
-  }
-  if (previousRow != 0) PaintLfkRow(grid, previousRow, LfkRowPaint::NotSelected);
-  PaintLfkRow(grid, row, LfkRowPaint::Selected);
+void ShowLfkChoice(ui::Grid& grid, const LfkChoiceState& before, const LfkChoiceState& now) {
+  if (before.row >= 1 && before.row != now.row) PaintLfkRow(grid, before.row, LfkRowPaint::NotSelected);
+  if (now.row < 1) return;
+  PaintLfkRow(grid, now.row, now.typingOn ? LfkRowPaint::Selected : LfkRowPaint::SwitchedOff);
+  ScrollLfkRowIntoView(grid, now.row);
 }
-}  // namespace
 
 // ---------------------------------------------------------------- the form
 
@@ -98,17 +87,10 @@ void PaintSelection(ui::Grid& grid, int row, int previousRow) {
 class LfkFloater::AccessImpl final : public FloaterAccess {
  public:
   explicit AccessImpl(LfkFloater& f) : f_(f) {}
-  int CurrentLfkRow() const override { return f_.CurrentLfkRow; }
-  void CellClick(int row, int col) override { f_.lfkGrid_CellClick(row, col, 1); }
-  void CellClickIndependent(int row, int col, bool selectOnly) override {
-    f_.lfkGrid_CellClick_Independent(row, col, 1, selectOnly);
-  }
   bool OptionTicked(int item) const override { return f_.OptionTicked(item); }
-  bool Busy() const override { return f_.FloaterClickBusy || f_.FloaterRehookBusy; }
   ui::WindowHandle Window() const override { return f_.Handle(); }
   bool Visible() const override { return f_.Visible(); }
   void ShowFloater() override { f_.Show(); }
-  void ResetTheScreen() override { f_.ResetTheScreen(); }
 
  private:
   LfkFloater& f_;
@@ -159,9 +141,13 @@ void LfkFloater::OnLoad() {
   ui::Quietly([&] { FitColumnWidths(); });
   Service<FloaterAccess>::Install(access_.get());
   installed_ = true;
+  choiceShown_ = Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
+    ShowChoice(before, now);
+  });
 }
 
 void LfkFloater::OnTerminate() {
+  choiceShown_ = {};
   if (installed_ && &Service<FloaterAccess>::Get() == access_.get()) Service<FloaterAccess>::Install(nullptr);
   installed_ = false;
 }
@@ -211,89 +197,49 @@ void LfkFloater::CopyLfkRows(const ui::Grid& lfks) {
 
 void LfkFloater::FitColumnWidths() { lfkGrid.AutoSize(0, lfkGrid.Cols() - 1, false, 120 / 4, false); }
 
-std::u16string LfkFloater::LfkNameOfRow(int row) const {
-  if (row < 0 || row >= lfkGrid.Rows() || lfkGrid.Cols() < 4) return {};
-  return lfkGrid.TextMatrix(row, 1) + u"-" + lfkGrid.TextMatrix(row, 2) + u"-" + lfkGrid.TextMatrix(row, 3);
+// ---------------------------------------------------------------- the choice shown
+
+void LfkFloater::ShowChoice(const LfkChoiceState& before, const LfkChoiceState& now) {
+  ui::Quietly([&] { ShowLfkChoice(lfkGrid, before, now); });
+  if (now.hooked != OptionTicked(kHookTheTypingWindow)) {
+    SetHookOptionSilently(now.hooked, now.hooked ? kHookedOptionText : kHookOptionText);
+  }
 }
 
-// ---------------------------------------------------------------- selection
-
-ui::Grid* LfkFloater::MainLfkGrid() const {
+void AutoFocusTypingWindow() {
+  auto* floater = ui::FormRuntime::Get().IfLoaded<LfkFloater>();
+  if (!floater || !floater->OptionTicked(LfkFloater::kAutoFocusTypingWindow)) return;
+  const ui::WindowHandle front = ui::GetForegroundHwnd();
+  if (front == 0) return;
   auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
-  if (!main) return nullptr;
-  return dynamic_cast<ui::Grid*>(main->FindControl(u"flx1"));
-}
-
-void LfkFloater::SelectLfkRow(int row, int /*col*/) {
-  // Only a data row can be made current.
-  if (row < 1 || row >= lfkGrid.Rows()) return;
-  ui::Quietly([&] { Host().MakeLfkCurrent(LfkNameOfRow(row)); });
-  rowJustSelected_ = true;
-  CurrentLfkRow = row;
-  ui::Grid* main = MainLfkGrid();
-  if (main) ui::Quietly([&] { PaintSelection(*main, row, PreviousLfkRow); });
-  ui::Quietly([&] { PaintSelection(lfkGrid, row, PreviousLfkRow); });
-  PreviousLfkRow = CurrentLfkRow;
-  if (main) ui::Quietly([&] { ScrollLfkRowIntoView(*main, CurrentLfkRow); });
-  ui::Quietly([&] { ScrollLfkRowIntoView(lfkGrid, CurrentLfkRow); });
+  const bool floaterInFront = front == floater->Handle();
+  const bool mainGridInFront = main && front == main->Handle() && main->ActiveControl() == &main->lfkGrid;
+  if (floaterInFront || mainGridInFront) ui::BringWindowToForeground(Host().HookedWindow());
 }
 
 void LfkFloater::SelectStartRow(int row) {
   if (row <= 0) return;
   StartupClicksSeen = 2;
-  // Made current twice, so that the current and the previous LFK are both this
-  // one: choosing it next switches typing on.
-  SelectLfkRow(row, kSelectedColumn);
-  SelectLfkRow(row, kSelectedColumn);
+  Choice().Select(row);
+  Choice().Select(row);
 }
 
 // ---------------------------------------------------------------- clicks
 
 void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
-  BusyFlag busy(FloaterClickBusy);
   if (row <= 0 || col <= 0) return;
-  TypingHost& host = Host();
   if (StartupClicksSeen < 2) {
     ++StartupClicksSeen;
-  } else if (Typing().HookingType == 1 && !host.SwitchingLfk() && !OptionTicked(kHookTheTypingWindow)) {
+  } else if (Host().Mode() == kTypingInOneApplication && !OptionTicked(kHookTheTypingWindow)) {
     return;
   }
-  SelectLfkRow(row, col);
-  if (host.FloaterSelectingRow()) return;
-  auto* main = ui::FormRuntime::Get().IfLoaded<MainWindow>();
-  ui::Quietly([&] {
-    if (!OptionTicked(kAutoFocusTypingWindow)) return;
-    const ui::WindowHandle front = ui::GetForegroundHwnd();
-    const bool floaterInFront = front != 0 && front == Handle();
-    const bool mainGridInFront =
-        main && front != 0 && front == main->Handle() && MainLfkGrid() && main->ActiveControl() == MainLfkGrid();
-    if (floaterInFront || mainGridInFront) ui::BringWindowToForeground(host.HookedWindow());
-  });
-  ui::Quietly([&] {
-    if (host.TypingOn()) host.ResetHotkeyDigits();
-  });
-  ui::Quietly([&] { host.SwitchLfkFromFloater(CurrentLfkRow); });
-}
-
-void LfkFloater::lfkGrid_CellClick_Independent(int row, int col, int /*button*/, bool selectOnly) {
-  BusyFlag busy(FloaterRehookBusy);
-  ui::Quietly([&] { SelectLfkRow(row, col); });
-  if (selectOnly) return;
-  TypingHost& host = Host();
-  ui::Quietly([&] {
-    if (host.TypingOn()) {
-      host.ResetHotkeyDigits();
-      host.StopGlobalTyping();
-    } else {
-      host.StartGlobalTyping();
-    }
-  });
+  Choice().Choose(row);
 }
 
 void LfkFloater::ShowGridClickHint() {
   if (GridClickHintShown != 0) return;
   GridClickHintShown = 1;
-  if (Typing().HookingType == 1 && !OptionTicked(kHookTheTypingWindow)) {
+  if (Host().Mode() == kTypingInOneApplication && !OptionTicked(kHookTheTypingWindow)) {
     ui::Quietly([] { UniMsgBox(kGridClickHint, kMsgOk | kMsgIconInformation); });
   }
 }

@@ -23,8 +23,7 @@ const char16_t* const kOptionTexts[] = {u"Follow the Typing",      u"Always on T
                                         u"Hide Languages",         u"Hide Font Encodings",     u"Hide Keyboards Info",
                                         u"Hook the Typing Window", u"AutoFocus Typing Window", u"Start with Kovira++"};
 
-constexpr std::u16string_view kHookText = u"Hook the Typing Window";
-constexpr std::u16string_view kHookedText = u"Typing Window Hooked";
+constexpr std::u16string_view kHookText = LfkFloater::kHookOptionText;
 constexpr std::u16string_view kHookNeedsFocusedMode =
     u"This option is to be used only when you have chosen 'Enable typing in that application alone' in "
     u"Kovira++'s opening screen.";
@@ -59,12 +58,13 @@ class Raised {
 };
 
 TypingHost& Host() { return Service<TypingHost>::Get(); }
+LfkChoice& Choice() { return Host().Choice(); }
 
 MainWindow* LoadedMainWindow() { return ui::FormRuntime::Get().IfLoaded<MainWindow>(); }
 
 int MainWindowPrefNumber(int setting) {
   MainWindow* main = LoadedMainWindow();
-  return main && main->prefNumber ? main->prefNumber(setting) : 0;
+  return main ? main->PrefNumber(setting) : 0;
 }
 
 std::u16string WindowTitle(ui::WindowHandle window) {
@@ -157,8 +157,9 @@ void LfkFloater::SetHookOptionSilently(bool ticked, std::u16string_view text) {
 void LfkFloater::HookOptionTicked() {
   TypingHost& host = Host();
   const bool typingOn = host.TypingOn();
-  const bool focused = Typing().HookingType == 1;
+  const bool focused = host.Mode() == kTypingInOneApplication;
   if (typingOn && focused) {
+    ui::Quietly([&] { Choice().MarkHooked(host.HookedWindow()); });
     SaveFloaterSettings();
     ui::Quietly([&] { ui::BringWindowToForeground(host.HookedWindow()); });
     return;
@@ -182,10 +183,16 @@ void LfkFloater::HookOptionTicked() {
       main->SetState(ui::WindowState::Minimized);
     }
   });
-  ui::Quietly([&] { host.SetHookedWindow(host.FocusWindowOfApplication(remembered)); });
-  ui::Quietly([&] { SetHookOptionSilently(true, kHookedText); });
-  // The current LFK chosen for the hooked window: typing goes on.
-  ui::Quietly([&] { lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1); });
+  ui::WindowHandle application = 0;
+  ui::Quietly([&] { application = host.FocusWindowOfApplication(remembered); });
+  // Brought to the front only now, its thread may have no focus window yet (the
+  // system activates it a moment later): typing is then tied to its own window,
+  // not to none, which the main window's timer would take for a closed window and
+  // end typing with the option still reading "Typing Window Hooked".
+  if (application == 0) application = remembered;
+  ui::Quietly([&] { SetHookOptionSilently(true, kHookedOptionText); });
+  // The LFK in use chosen for the hooked window: typing goes on.
+  ui::Quietly([&] { Choice().Hook(application); });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   ui::Quietly([&] {
     if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowWindowNote(kHookedNote, remembered);
@@ -196,43 +203,14 @@ void LfkFloater::HookOptionTicked() {
 void LfkFloater::HookOptionUnticked() {
   TypingHost& host = Host();
   const ui::WindowHandle remembered = host.LastOtherAppWindow();
-  // Ticked for the moment, so that the click passes the focused-mode test: the
-  // current LFK chosen again switches typing off.
-  SetHookOptionSilently(true, kHookText);
-  ui::Quietly([&] {
-    if (host.TypingOn()) lfkGrid_CellClick(CurrentLfkRow, kSelectedColumn, 1);
-  });
+  // The LFK in use chosen again switches typing off.
+  ui::Quietly([&] { Choice().Unhook(); });
   SetHookOptionSilently(false, kHookText);
   ui::Quietly([&] {
     if (ShowsFloaterUnhookMessage(MainWindowPrefNumber)) ShowWindowNote(kUnhookedNote, remembered);
   });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   SaveFloaterSettings();
-}
-
-// ---------------------------------------------------------------- reset
-
-// Typing off and the hook let go: used when the floater closes and when the
-// hooking type changes.
-void LfkFloater::ResetTheScreen() {
-  TypingHost& host = Host();
-  ui::Quietly([&] {
-    if (host.TypingOn() || OptionTicked(kHookTheTypingWindow)) lfkGrid_CellClick(CurrentLfkRow, 1, 1);
-  });
-  ui::Quietly([&] {
-    if (!ui::IsFormLoaded(u"BelovedQuonGrace")) return;
-    SetHookOptionSilently(false, kHookText);
-    host.SetHookedWindow(0);
-  });
-  // While a window was hooked and the focus was elsewhere, the click above keeps
-  // (or puts) typing on for the hooked window; with the hook gone it must be off.
-  ui::Quietly([&] {
-    if (!host.TypingOn()) return;
-    host.StopGlobalTyping();
-    if (CurrentLfkRow < 1) return;
-    PaintLfkRow(lfkGrid, CurrentLfkRow, LfkRowPaint::SwitchedOff);
-    if (MainWindow* main = LoadedMainWindow()) PaintLfkRow(main->lfkGrid, CurrentLfkRow, LfkRowPaint::SwitchedOff);
-  });
 }
 
 // ---------------------------------------------------------------- settings
@@ -372,7 +350,9 @@ void LfkFloater::OnUnload(bool& cancel, ui::UnloadReason) {
     return;
   }
   cancel = true;
-  ui::Quietly([&] { ResetTheScreen(); });
+  // Typing off and the hook let go.
+  ui::Quietly([] { Choice().Reset(); });
+  SetHookOptionSilently(false, kHookText);
   ui::Quietly([&] { Hide(); });
 }
 

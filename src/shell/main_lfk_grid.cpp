@@ -11,6 +11,7 @@
 #include "shared/shell.h"
 #include "shared/site.h"
 #include "shell/floater.h"
+#include "shell/lfk_switching.h"
 #include "shell/main_settings.h"
 #include "shell/main_window.h"
 #include "shell/settings/prefs.h"
@@ -162,17 +163,33 @@ void MainWindow::ConnectLfkListChanges() {
   });
 }
 
-void MainWindow::lfkGrid_CellClick(int row, int col, int button) {
+void MainWindow::lfkGrid_CellClick(int row, int col, int /*button*/) {
   if (col == kHelpColumn) {
     ShellOpen(LfkHelpPageUrl());
     return;
   }
   LfkFloater* floater = LoadedFloater();
-  if (Typing().HookingType == 1 && !(floater && floater->OptionTicked(LfkFloater::kHookTheTypingWindow))) {
+  if (Service<TypingHost>::Get().Mode() == kTypingInOneApplication &&
+      !(floater && floater->OptionTicked(LfkFloater::kHookTheTypingWindow))) {
     ShowFocusedModeGridMessage();
     return;
   }
-  if (floater) floater->lfkGrid_CellClick(row, col, button);
+  if (row <= 0 || col <= 0) return;
+  TheLfkChoice().Choose(row);
+}
+
+// The grid shows the choice as the floater's grid does; the start/stop item
+// offers to stop typing for all applications while it is on, to start it
+// while it is off (focused typing leaves it as it is).
+void MainWindow::ObserveLfkChoice() {
+  choiceShown_ = TheLfkChoice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
+    ui::Quietly([&] { ShowLfkChoice(lfkGrid, before, now); });
+    if (!now.typingOn) {
+      StartStopGlobalTyping.SetCaption(std::u16string(kStartGlobalTypingCaption));
+    } else if (now.mode == kTypingInAllApplications) {
+      StartStopGlobalTyping.SetCaption(std::u16string(kStopGlobalTypingCaption));
+    }
+  });
 }
 
 void MainWindow::ShowFocusedModeGridMessage() { UniMsgBox(kFocusedModeGridMessage, kMsgOk | kMsgIconInformation); }
@@ -192,38 +209,27 @@ void MainWindow::lfkGrid_MouseMove() {
 void MainWindow::SetTheStartingRowForLFKs(int row, bool atStartUp) {
   LfkFloater* floater = LoadedFloater();
   if (!floater) return;
-  TypingHost& typing = Service<TypingHost>::Get();
-  auto click = [&](int r) { ui::Quietly([&] { floater->lfkGrid_CellClick(r, 2, 1); }); };
-
+  LfkChoice& choice = TheLfkChoice();
   if (atStartUp) {
     startingRow_ = row;
-    if (Typing().HookingType == 2 && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
-      click(row);  // typing for all applications starts at once with the stored LFK
+    if (choice.State().mode == kTypingInAllApplications && chbInstantTyping.Value() == ui::CheckBox::kChecked) {
+      ui::Quietly([&] { floater->lfkGrid_CellClick(row, 2, 1); });  // typing for all applications starts at once
     } else {
       ui::Quietly([&] { floater->SelectStartRow(row); });  // typing stays off
     }
     return;
   }
 
-  // After a change of the list row 1 becomes the current LFK: its name and its row
+  // After a change of the list row 1 becomes the LFK in use: its name and its row
   // both, so that the row saved at the exit and the hotkey digits agree with the name.
-  ui::Quietly([&] {
-    typing.MakeLfkCurrent(lfkGrid.TextMatrix(1, 1) + u"-" + lfkGrid.TextMatrix(1, 2) + u"-" + lfkGrid.TextMatrix(1, 3));
-  });
-  const bool typingOn = typing.TypingOn();
-  for (ui::Grid* grid : {&lfkGrid, &floater->lfkGrid}) {
-    ui::Quietly([&] {
-      if (floater->PreviousLfkRow >= 1) PaintLfkRow(*grid, floater->PreviousLfkRow, LfkRowPaint::NotSelected);
-    });
-    ui::Quietly([&] {
-      if (!typingOn) PaintLfkRow(*grid, 1, LfkRowPaint::SwitchedOff);
-    });
-  }
-  floater->PreviousLfkRow = 1;
-  floater->CurrentLfkRow = 1;
-  if (typing.TypingOn()) {
-    click(1);
-    if (typing.TypingOn()) click(1);
+  // Typing that was on goes off, as when the LFK is chosen again (unless focused
+  // typing without a hooked window, which a choice does not switch).
+  choice.Select(1);
+  const bool switchedByChoice =
+      choice.State().mode == kTypingInAllApplications || floater->OptionTicked(LfkFloater::kHookTheTypingWindow);
+  if (choice.State().typingOn && switchedByChoice) {
+    choice.Choose(1);
+    if (choice.State().typingOn) choice.Choose(1);
   }
 }
 
@@ -297,9 +303,7 @@ void MainWindow::SaveGeneralSettings() {
     // A missing file was reported at the load; the program creates no settings files.
     if (!Files().Exists(path)) return;
     int row = startingRow_;
-    if (const LfkFloater* floater = LoadedFloater(); floater && floater->CurrentLfkRow >= 1) {
-      row = floater->CurrentLfkRow;
-    }
+    if (const int inUse = TheLfkChoice().State().row; inUse >= 1) row = inUse;
     WriteMarkedValues(
         path, {ui::NumberText(row), ui::NumberText(mainTabs.SelectedIndex()), ui::NumberText(cmbThemes.ListIndex())});
   });

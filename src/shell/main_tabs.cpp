@@ -339,7 +339,7 @@ void MainWindow::HelpMenuClick(int index) {
 }
 
 // The typing host refuses the toggle with its message while typing is tied to one application.
-void MainWindow::StartStopGlobalTyping_Click() { Service<TypingHost>::Get().ToggleGlobalTypingFromMenu(); }
+void MainWindow::StartStopGlobalTyping_Click() { TheLfkChoice().ToggleFromMenu(); }
 
 void MainWindow::labwForTabs_Click(int index) {
   for (const auto& page : TabLinkPages(index)) OpenWebAddress(page);

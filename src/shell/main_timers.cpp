@@ -61,11 +61,7 @@ void WriteMarker() {
 TimerDesktop& CaretAndFocusWatch::Desktop() const { return desktop_ ? *desktop_ : Service<TimerDesktop>::Get(); }
 WordCaretSource& CaretAndFocusWatch::Word() const { return word_ ? *word_ : Service<WordCaretSource>::Get(); }
 
-bool CaretAndFocusWatch::AnyBusy() const {
-  if (Service<TypingHost>::Get().SwitchingLfk()) return true;
-  if (handlingKey && handlingKey()) return true;
-  return Service<FloaterAccess>::Get().Busy();
-}
+bool CaretAndFocusWatch::AnyBusy() const { return handlingKey && handlingKey(); }
 
 void CaretAndFocusWatch::Tick(const MainWindowView& main) {
   // An error report shown by a tick runs a message loop, in which the timer fires
@@ -88,7 +84,7 @@ void CaretAndFocusWatch::Tick(const MainWindowView& main) {
     const bool typingOn = Service<TypingHost>::Get().TypingOn();
     FloaterFollowsCaret(typingOn);
     UpdateWordCaret(typingOn);
-    if (Typing().HookingType == 2) {
+    if (Service<TypingHost>::Get().Mode() == kTypingInAllApplications) {
       GlobalMode(main);
     } else {
       if (typingOn) {
@@ -211,12 +207,8 @@ void CaretAndFocusWatch::GlobalMode(const MainWindowView& main) {
   desk.SetHookedWindow(desk.CaretWindowOf(foreground));
 }
 
-// Typing is switched off and on again through the floater, as a click on the row
-// of the LFK in use does.
-void CaretAndFocusWatch::SwitchTypingThroughFloater() {
-  FloaterAccess& floater = Service<FloaterAccess>::Get();
-  floater.CellClickIndependent(floater.CurrentLfkRow(), 1, false);
-}
+void CaretAndFocusWatch::PauseTyping() { TheLfkChoice().PauseTyping(); }
+void CaretAndFocusWatch::ResumeTyping() { TheLfkChoice().ResumeTyping(); }
 
 void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   phase_ = kFocusedTypingOn;
@@ -225,7 +217,7 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   if (!desk.IsVisibleWindow(hooked)) {
     // The hooked window was closed or hidden: typing ends.
     Typing().HookedTypingPaused = 1;
-    SwitchTypingThroughFloater();
+    PauseTyping();
     desk.SetHookedWindow(0);
     return;
   }
@@ -240,7 +232,7 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   // Another application is in front: typing pauses, tied to the same window.
   desk.SaveForeground(foreground, focus);
   phase_ = kPaused;
-  SwitchTypingThroughFloater();
+  PauseTyping();
   Typing().HookedTypingPaused = 1;
   desk.SetHookedWindow(hooked);
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
@@ -266,7 +258,7 @@ void CaretAndFocusWatch::FocusedModeTypingOff(const MainWindowView&) {
   if (Typing().HookedTypingPaused != 1) return;
   Typing().HookedTypingPaused = 0;
   phase_ = kResumed;
-  SwitchTypingThroughFloater();
+  ResumeTyping();
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 

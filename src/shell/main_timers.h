@@ -132,6 +132,7 @@ class CaretAndFocusWatch {
  private:
   TimerDesktop& Desktop() const;
   WordCaretSource& Word() const;
+  // A key is being handled on the key side: the tick waits for the next.
   bool AnyBusy() const;
   void FloaterFollowsCaret(bool typingOn);
   void UpdateWordCaret(bool typingOn);
@@ -140,7 +141,9 @@ class CaretAndFocusWatch {
   void FocusedModeTypingOn(const MainWindowView& main);
   void FocusedModeTypingOff(const MainWindowView& main);
   void TrackForegroundWindow();
-  void SwitchTypingThroughFloater();
+  // Typing paused / resumed through the choice.
+  void PauseTyping();
+  void ResumeTyping();
   bool HookOptionTicked() const;
   void Report(const MainWindowView& main);
 

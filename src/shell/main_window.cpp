@@ -133,13 +133,6 @@ void MainWindow::LoadHiddenForms() {
   }
 }
 
-// The floater is reached only once it has been loaded in its turn: a setting
-// applied earlier in the load must not bring it up before the LFK list exists.
-void MainWindow::FloaterResetTheScreen() {
-  if (!HiddenFormLoaded(u"BelovedQuonGrace")) return;
-  if (LfkFloater* floater = ui::FormRuntime::Get().IfLoaded<LfkFloater>()) floater->ResetTheScreen();
-}
-
 // ---------------------------------------------------------------- construction
 
 namespace {
@@ -179,6 +172,7 @@ MainWindow::MainWindow(MainWindowPorts& ports) : Form(u"BelovedQuon", u""), port
   SetIcon(ui::FormIcon::Main);
   BuildControls();
   ConnectHandlers();
+  ObserveLfkChoice();
 }
 
 ui::CheckBox& MainWindow::HotkeyBox(int index) {
@@ -385,6 +379,7 @@ void MainWindow::LoadSteps() {
   });
   step("main LFK grid", [&] {
     SetUpGrid();
+    ObserveLfkChoice();
     ConnectLfkListChanges();
   });
   step("top tool label and tabs", [&] {
@@ -496,12 +491,12 @@ void MainWindow::ApplyMainSetting(std::u16string_view key, std::u16string_view v
     if (chbKplusHkeys.Value() == ui::CheckBox::kChecked) AddOrRemoveHotkeyKeys();
   } else if (key == kKeyGlobalTyping) {
     HookingTypeOption(n != 0 ? 2 : 1).SetValue(true);
-    Typing().HookingType = n != 0 ? 2 : 1;
+    TheLfkChoice().SetMode(n != 0 ? kTypingInAllApplications : kTypingInOneApplication);
   } else if (key == kKeyInstantTyping) {
     ui::SetCheckSilently(chbInstantTyping, Tick(n));
     if (chbInstantTyping.Value() == ui::CheckBox::kChecked) {
       optHookingType2.SetValue(true);
-      Typing().HookingType = 2;
+      TheLfkChoice().SetMode(kTypingInAllApplications);
     }
   } else if (key == kKeyExtendedMappings) {
     ui::SetCheckSilently(chbwExtMaps1, Tick(n));
@@ -547,7 +542,7 @@ void MainWindow::chbEasy_Click() {
 void MainWindow::chbInstantTyping_Click() {
   if (chbInstantTyping.Value() == ui::CheckBox::kChecked) {
     optHookingType2.SetValue(true);
-    Typing().HookingType = 2;
+    TheLfkChoice().SetMode(kTypingInAllApplications);
   }
   SaveMainSetting(kKeyInstantTyping);
 }
@@ -561,8 +556,10 @@ void MainWindow::chbwExtMaps_Click(int index) {
 }
 
 void MainWindow::optHookingType_Click(int index) {
-  FloaterResetTheScreen();
-  Typing().HookingType = index;
+  // Typing off and the hook let go, then the new mode. Not while the load
+  // applies the settings: nothing has been chosen yet.
+  if (HiddenFormLoaded(u"BelovedQuonGrace")) TheLfkChoice().Reset();
+  TheLfkChoice().SetMode(index);
   Service<TimerDesktop>::Get().SetHookedWindow(0);  // typing is tied to no window until it starts again
   if (index == 1) {
     ui::SetCheckSilently(chbInstantTyping, ui::CheckBox::kUnchecked);
@@ -772,8 +769,8 @@ void MainWindow::chbKplusHkeys_Click() {
 }
 
 void MainWindow::OnGlobalHotkey() {
-  // The LFK of the floater's current row: typing on with it, or off when it is on.
-  Service<TypingHost>::Get().SwitchLfk(Service<FloaterAccess>::Get().CurrentLfkRow());
+  // The LFK in use: typing on with it, or off when it is on.
+  TheLfkChoice().ChooseByKey(TheLfkChoice().State().row);
 }
 
 // ---------------------------------------------------------------- end

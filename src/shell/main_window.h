@@ -13,6 +13,7 @@
 #include "shared/data_folders.h"
 #include "shell/hotkey.h"
 #include "shell/main_settings.h"
+#include "shell/shell_services.h"
 #include "shell/typing_state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -86,8 +87,8 @@ class MainWindow : public ui::Form {
   bool HiddenFormLoaded(std::u16string_view name) const;
   const std::vector<std::u16string>& LoadedHiddenForms() const { return loadedHiddenForms_; }
 
-  // The numbered settings as a function, as the floater's code reads them.
-  const std::function<int(int setting)> prefNumber{[this](int setting) { return PrefNumber(setting); }};
+  // The numbered settings, as the program reads them.
+  int PrefNumber(int setting) const { return ports_.PrefNumber(setting); }
 
   // ---- the close button, the tray and the exit ----
   // The program's exit: every step runs even when one before it fails (each failure
@@ -260,8 +261,7 @@ class MainWindow : public ui::Form {
   void ShowFocusedModeGridMessage();
   void ApplyMainSetting(std::u16string_view key, std::u16string_view value);
   std::u16string MainSettingValue(std::u16string_view key) const;
-  void FloaterResetTheScreen();
-  int PrefNumber(int setting) const { return ports_.PrefNumber(setting); }
+  void ObserveLfkChoice();
 
   void chbEasy_Click();
   void chbInstantTyping_Click();
@@ -297,6 +297,7 @@ class MainWindow : public ui::Form {
   int startingRow_ = 0;  // the row "Settings - General.txt" gave at start-up
   bool firstActivationDone_ = false;
   bool listChangesConnected_ = false;
+  LfkChoice::Subscription choiceShown_;
 };
 
 }  // namespace kovira::shell

@@ -9,18 +9,13 @@ class NoHotkeys final : public shell::HotkeyRegistrar {
   bool Unregister(ui::WindowHandle) override { return true; }
 };
 
-// No floater loaded: no row chosen, nothing ticked, clicks go nowhere.
+// No floater loaded: nothing ticked, no window.
 class NoFloater final : public shell::FloaterAccess {
  public:
-  int CurrentLfkRow() const override { return 0; }
-  void CellClick(int, int) override {}
-  void CellClickIndependent(int, int, bool) override {}
   bool OptionTicked(int) const override { return false; }
-  bool Busy() const override { return false; }
   ui::WindowHandle Window() const override { return {}; }
   bool Visible() const override { return false; }
   void ShowFloater() override {}
-  void ResetTheScreen() override {}
 };
 
 class NoTrayNotes final : public shell::TrayNotes {

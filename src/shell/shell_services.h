@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/service.h"
+#include "shell/lfk_choice.h"
 #include "ui/ui_types.h"
 
 namespace kovira::shell {
@@ -30,36 +31,24 @@ class TypingHost {
   virtual void InitTyping() = 0;
   // Watches the LFK hotkey keys while typing is off.
   virtual void InstallHotkeyHook() = 0;
-  // Typing on with the LFK of that row, or off when it is the LFK typing with now.
-  virtual void SwitchLfk(int row) = 0;
-  virtual bool TypingOn() const = 0;
   // The extended (1) or alternate (2) mappings switched on or off.
   virtual void SetExtendedMappings(int which, bool on) = 0;
+  // The LFK in use, typing on or off, the typing mode and the hooked
+  // application: every window chooses through it and observes it.
+  virtual LfkChoice& Choice() const = 0;
 
-  // Typing on for the floater's current LFK / typing off (also at the exit).
-  virtual void StartGlobalTyping() {}
-  virtual void StopGlobalTyping() {}
-  // The start/stop item of the main and tray menus.
-  virtual void ToggleGlobalTypingFromMenu() {}
-  // The LFK typing uses (language-encoding-layout) and its script index.
-  virtual std::u16string CurrentLfkName() const { return {}; }
+  bool TypingOn() const { return Choice().State().typingOn; }
+  // The LFK typing uses (language-encoding-layout).
+  std::u16string CurrentLfkName() const { return Choice().State().name; }
+  // The LFK list's row of the LFK in use (0: none chosen yet).
+  int CurrentLfkRow() const { return Choice().State().row; }
+  // 1 typing in one application, 2 in all applications.
+  int Mode() const { return Choice().State().mode; }
+
+  // The loaded LFK's script index.
   virtual int ScriptIndex() const { return 0; }
-  // True while an LFK switch runs; the main window's timer then does nothing.
-  virtual bool SwitchingLfk() const { return false; }
   // Every hook out, for good: the program is ending.
   virtual void RemoveAllHooks() {}
-
-  // The floater's own click ends here: the row is already the current one, the
-  // switch decides whether typing goes on, stays on with it or goes off.
-  virtual void SwitchLfkFromFloater(int row) { SwitchLfk(row); }
-  // True while the switch clicks the floater's grid itself (that click only paints).
-  virtual bool FloaterSelectingRow() const { return false; }
-  // The floater's selection makes a row's LFK the current one (the previous
-  // name takes the current one first).
-  virtual void MakeLfkCurrent(std::u16string) {}
-  virtual std::u16string PreviousLfkName() const { return {}; }
-  // Forgets hotkey digits typed so far.
-  virtual void ResetHotkeyDigits() {}
   // Option 1: the hotkey-digit map is made again from the LFK list.
   virtual void SetHotkeyOption(int) {}
   // Focused typing: the window typing is tied to, and the last window of another
@@ -73,15 +62,21 @@ class TypingHost {
 };
 
 // No typing side (native programs, and the base of stand-ins that act on a few calls):
-// every call does nothing, typing is off.
+// the choice only holds its state, nothing is typed.
 class NoTyping : public TypingHost {
  public:
+  NoTyping() : choice_(ownPorts_) {}
+  // A stand-in that watches what the choice drives gives its own ports.
+  explicit NoTyping(SwitchingPorts& ports) : choice_(ports) {}
   void HookMainWindow(ui::WindowHandle) override {}
   void InitTyping() override {}
   void InstallHotkeyHook() override {}
-  void SwitchLfk(int) override {}
-  bool TypingOn() const override { return false; }
   void SetExtendedMappings(int, bool) override {}
+  LfkChoice& Choice() const override { return choice_; }
+
+ private:
+  NoSwitchingPorts ownPorts_;
+  mutable LfkChoice choice_;
 };
 
 // The LFKs floater as the rest of the program uses it; the floater installs
@@ -89,19 +84,11 @@ class NoTyping : public TypingHost {
 class FloaterAccess {
  public:
   virtual ~FloaterAccess() = default;
-  virtual int CurrentLfkRow() const = 0;
-  // The grid click (row, col), as a user's click on that cell.
-  virtual void CellClick(int row, int col) = 0;
-  // Selection plus a direct switch of typing (selectOnly: selection alone).
-  virtual void CellClickIndependent(int row, int col, bool selectOnly) = 0;
   // The tick of option item (0 "Follow the Typing" .. 8 "Start with Kovira++").
   virtual bool OptionTicked(int item) const = 0;
-  // True while a click or a rehook of the floater runs.
-  virtual bool Busy() const = 0;
   virtual ui::WindowHandle Window() const = 0;
   virtual bool Visible() const = 0;
   virtual void ShowFloater() = 0;
-  virtual void ResetTheScreen() = 0;
 };
 
 // Which indicator picture the tray shows while typing is on.
@@ -163,3 +150,8 @@ struct ServiceDefault<shell::ProcessLister> {
   static shell::ProcessLister& Get();
 };
 }  // namespace kovira
+
+namespace kovira::shell {
+// The program's choice of LFK and typing.
+inline LfkChoice& TheLfkChoice() { return Service<TypingHost>::Get().Choice(); }
+}  // namespace kovira::shell

@@ -76,7 +76,7 @@ void MainWindow::RealExit() {
       caretAndFocusWatch->SetEnabled(false);
     }
   });
-  ExitStep([] { Service<TypingHost>::Get().StopGlobalTyping(); });
+  ExitStep([] { TheLfkChoice().StopTyping(); });
   ExitStep([this] { hotkey_.Unregister(); });
   ExitStep([] { Service<TypingHost>::Get().RemoveAllHooks(); });
   ExitStep([] { Service<TrayNotes>::Get().StopNotifierSound(); });

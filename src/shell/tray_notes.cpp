@@ -323,13 +323,13 @@ void ProgramTrayNotes::RemoveIndicatorIcon() {
 }
 
 std::u16string ProgramTrayNotes::CurrentDigit() const {
-  return ports_.HotkeyDigitOfRow(Service<FloaterAccess>::Get().CurrentLfkRow());
+  return ports_.HotkeyDigitOfRow(Service<TypingHost>::Get().CurrentLfkRow());
 }
 
 std::u16string ProgramTrayNotes::BuildIndicatorTip() const {
   const ui::WindowService& windows = *ui::Platform().windows;
   const std::u16string title = windows.Text(windows.Foreground()).value_or(u"");
-  return shell::BuildIndicatorTip(Typing().HookingType, title, CurrentDigit(),
+  return shell::BuildIndicatorTip(Service<TypingHost>::Get().Mode(), title, CurrentDigit(),
                                   Service<TypingHost>::Get().CurrentLfkName());
 }
 
@@ -395,7 +395,7 @@ void TrayToggleTyping() {
     UniMsgBox(kTypingOnlyGlobalMessage);
     return;
   }
-  Service<TypingHost>::Get().ToggleGlobalTypingFromMenu();
+  TheLfkChoice().ToggleFromMenu();
 }
 
 void TrayHideShow() {

@@ -39,31 +39,32 @@ int PrefNumber(int setting) { return static_cast<int>(settings::GetPrefNumber(se
 
 }  // namespace
 
-// The hooks, the engine, the focus and the floater as the LFK switch drives them.
+// The hooks, the engine, the focus and the tray as the LFK choice drives them.
+// What they change reaches the key side when the choice's call is done.
 class TypingSession::Ports final : public SwitchingPorts {
  public:
   explicit Ports(TypingSession& session) : s_(session), platform_(session.platform_) {}
 
-  int HookingType() const override { return Typing().HookingType; }
+  bool Ready() const override { return s_.initialised_; }
   bool Exiting() const override {
     const MainWindow* main = LoadedMainWindow();
     return ui::FormRuntime::Get().Exiting() || (main && main->Exiting);
   }
   int PrefNumber(int setting) const override { return shell::PrefNumber(setting); }
+  std::u16string LfkNameOfRow(int row) const override { return LfkListNameOfRow(row); }
 
-  // The hooks are the key side's to put in: the switch says which it wants.
-  bool TypingOn() const override { return s_.TypingOn(); }
-  void InstallTypingHooks() override { Want(HooksWanted::kTyping); }
-  void RemoveKeyboardHook() override {
-    if (s_.next_.hooks == HooksWanted::kTyping) Want(HooksWanted::kNone);
+  // The hooks are the key side's to put in: the choice says which it wants.
+  void InstallTypingHooks() override { s_.next_.hooks = HooksWanted::kTyping; }
+  void RemoveTypingHooks() override {
+    if (s_.next_.hooks == HooksWanted::kTyping) s_.next_.hooks = HooksWanted::kNone;
   }
-  void RemoveMouseHook() override {}  // it follows the typing hook
   void InstallHotkeyHook() override {
-    if (s_.next_.hooks != HooksWanted::kTyping) Want(HooksWanted::kHotkeyWatch);
+    if (s_.next_.hooks != HooksWanted::kTyping) s_.next_.hooks = HooksWanted::kHotkeyWatch;
   }
   void RemoveHotkeyHook() override {
-    if (s_.next_.hooks == HooksWanted::kHotkeyWatch) Want(HooksWanted::kNone);
+    if (s_.next_.hooks == HooksWanted::kHotkeyWatch) s_.next_.hooks = HooksWanted::kNone;
   }
+  void ResetHotkeyDigits() override { ++s_.next_.hotkey_digit_resets; }
 
   // Typing is never tied to the floater or the note.
   void RememberTargetWindow() override {
@@ -77,60 +78,40 @@ class TypingSession::Ports final : public SwitchingPorts {
     const ui::FormPeer* window = list ? list->Peer() : nullptr;
     return window && window->Handle() != 0 && window->Handle() == platform_.ForegroundWindow();
   }
+  void SetHookedWindow(ui::WindowHandle window) override { platform_.SetHookedWindow(window); }
+  void AutoFocusTypingWindow() override { shell::AutoFocusTypingWindow(); }
 
   // The LFK's file is read here, on the GUI side; the key side takes the
   // tables whole.
   void SelectBuiltIn(std::u16string_view name) override {
-    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kBuiltInTamil, 0, nullptr, nullptr});
+    Use(LoadedLfk{std::u16string(name), EngineKind::kBuiltInTamil, 0, nullptr, nullptr});
   }
   void SelectDataFile(std::u16string_view name) override {
     // A file that is not in order is reported by the loader; typing stays on
     // with the tables the scheme had.
-    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kTamilDataFile, 0, nullptr,
-                        ReadLfkDataFile(LfkDataFile(name))});
+    Use(LoadedLfk{std::u16string(name), EngineKind::kTamilDataFile, 0, nullptr, ReadLfkDataFile(LfkDataFile(name))});
   }
   void SelectScript(std::u16string_view name, int script) override {
-    s_.UseLfk(LoadedLfk{std::u16string(name), EngineKind::kXml, script, nullptr, nullptr});
+    Use(LoadedLfk{std::u16string(name), EngineKind::kXml, script, nullptr, nullptr});
   }
   void LoadLfkXml(std::u16string_view name) override {
     LoadedLfk lfk = *s_.next_.lfk;
     XmlKeymapLoad load = LoadXmlKeymapByName(name, lfk.script);
     if (!load.keymap) return;
     lfk.keymap = std::move(load.keymap);
-    s_.UseLfk(std::move(lfk));
+    Use(std::move(lfk));
   }
-  void ResetEngine() override { s_.ResetEngine(); }
+  void ResetEngine() override { ++s_.next_.engine_resets; }
   int ScriptIndex() const override { return s_.ScriptIndex(); }
   int LfkLanguageIndex(int row) const override {
     const LfkManager* list = LoadedLfkList();
     return list ? list->GetLfkLanguageIndex(row) : 0;
   }
 
-  bool FloaterRowJustSelected() const override {
-    const LfkFloater* floater = LoadedFloater();
-    return floater && floater->RowJustSelected();
-  }
-  void SetFloaterRowJustSelected(bool value) override {
-    if (LfkFloater* floater = LoadedFloater()) floater->SetRowJustSelected(value);
-  }
-  int FloaterCurrentRow() const override { return Service<FloaterAccess>::Get().CurrentLfkRow(); }
-  // Without a floater the row's LFK is made current from the LFK list itself.
-  void ClickFloater(int row, int col) override {
-    if (LfkFloater* floater = LoadedFloater()) {
-      floater->lfkGrid_CellClick(row, col, 1);
-      return;
-    }
-    const LfkManager* list = LoadedLfkList();
-    if (list && row >= 1 && row < list->lfkGrid.Rows()) s_.switching_.MakeLfkCurrent(list->LfkNameOfRow(row));
-  }
-  void SetStartStopCaption(std::u16string_view caption) override {
-    if (MainWindow* main = LoadedMainWindow()) main->StartStopGlobalTyping.SetCaption(std::u16string(caption));
-  }
-
  private:
-  void Want(HooksWanted hooks) {
-    s_.next_.hooks = hooks;
-    s_.PublishKeySideState();
+  void Use(LoadedLfk lfk) {
+    s_.next_.lfk = std::make_shared<const LoadedLfk>(std::move(lfk));
+    ++s_.next_.lfk_loads;
   }
 
   TypingSession& s_;
@@ -141,16 +122,20 @@ TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
     : platform_(platform),
       key_side_(platform, sink, channel_),
       ports_(std::make_unique<Ports>(*this)),
-      switching_(*ports_) {
+      choice_(*ports_) {
+  // The key side follows the choice.
+  published_ = choice_.Observe([this](const LfkChoiceState&, const LfkChoiceState&) { PublishKeySideState(); });
   platform_.AttachKeySide(key_side_);
 }
 
-// The key side's thread and its hooks end before the key side they call goes.
+// The key side's thread and its hooks end before the key side they call goes;
+// the settings window's hotkey keys no longer reach this session.
 TypingSession::~TypingSession() {
   try {
     platform_.DetachKeySide();
   } catch (...) {
   }
+  if (initialised_) settings::SetSettingsHooks({});
 }
 
 void TypingSession::AttachMainWindow(MainWindow& main) {
@@ -190,7 +175,7 @@ void ReadGlobalHotkey(const MainWindow* main, KeySideState& state) {
 // The options, preferences and caret context the key side reads, as the forms
 // and the main window's timer hold them now.
 void TypingSession::ReadProgramState(KeySideState& state) const {
-  state.current_lfk_row = Service<FloaterAccess>::Get().CurrentLfkRow();
+  state.current_lfk_row = choice_.State().row;
   const MainWindow* main = LoadedMainWindow();
   state.smart_editing = main && Ticked(main->chbSmart);
   ReadGlobalHotkey(main, state);
@@ -221,17 +206,10 @@ void TypingSession::PublishKeySideState() {
 }
 
 void TypingSession::Publish() {
-  if (publish_holds_ > 0) return;  // a switch publishes once, when it is done
   const KeySideState* last = channel_.LatestPublished();
   if (last && *last == next_) return;
   channel_.Publish(std::make_unique<const KeySideState>(next_));
   platform_.WakeKeySide();
-}
-
-void TypingSession::UseLfk(LoadedLfk lfk) {
-  next_.lfk = std::make_shared<const LoadedLfk>(std::move(lfk));
-  ++next_.lfk_loads;
-  PublishKeySideState();
 }
 
 void TypingSession::ResetEngine() {
@@ -255,7 +233,7 @@ void TypingSession::OnPostedLfkSwitch(int row) {
       session.PublishKeySideState();
     }
   } done{*this};
-  SwitchLfk(row);
+  choice_.ChooseByKey(row);
 }
 
 // The global hotkey has its turn. Whatever it does, the key side hears that it
@@ -303,55 +281,14 @@ void TypingSession::SetHotkeyOption(int option) {
   }
 }
 
-void TypingSession::InstallHotkeyHook() { ports_->InstallHotkeyHook(); }
+void TypingSession::InstallHotkeyHook() {
+  ports_->InstallHotkeyHook();
+  PublishKeySideState();
+}
 
 // ---------------------------------------------------------------- switching
 
-bool TypingSession::TypingOn() const { return next_.hooks == HooksWanted::kTyping; }
-
-// A switch's changes reach the key side as one state, once it is done.
-template <typename Switch>
-void TypingSession::PublishedOnce(Switch&& run) {
-  struct Publish {
-    TypingSession& session;
-    ~Publish() {
-      if (--session.publish_holds_ == 0) session.PublishKeySideState();
-    }
-  } publish{*this};
-  ++publish_holds_;
-  run();
-}
-
-void TypingSession::SwitchLfk(int row) {
-  if (initialised_) PublishedOnce([&] { switching_.SwitchLfk(row, true); });
-}
-
-void TypingSession::SwitchLfkFromFloater(int row) {
-  if (initialised_) PublishedOnce([&] { switching_.SwitchLfk(row, false); });
-}
-
-void TypingSession::StartGlobalTyping() {
-  if (initialised_) PublishedOnce([&] { switching_.StartGlobalTyping(); });
-}
-
-void TypingSession::StopGlobalTyping() {
-  PublishedOnce([&] { switching_.StopGlobalTyping(); });
-}
-
-void TypingSession::ToggleGlobalTypingFromMenu() {
-  if (initialised_) PublishedOnce([&] { switching_.ToggleGlobalTypingFromMenu(); });
-}
-
-std::u16string TypingSession::CurrentLfkName() const { return switching_.CurrentLfkName; }
-std::u16string TypingSession::PreviousLfkName() const { return switching_.PreviousLfkName; }
-void TypingSession::MakeLfkCurrent(std::u16string name) { switching_.MakeLfkCurrent(std::move(name)); }
 int TypingSession::ScriptIndex() const { return next_.lfk->script; }
-bool TypingSession::SwitchingLfk() const { return switching_.SwitchingLfk; }
-bool TypingSession::FloaterSelectingRow() const { return switching_.FloaterSelectingRow; }
-void TypingSession::ResetHotkeyDigits() {
-  ++next_.hotkey_digit_resets;
-  PublishKeySideState();
-}
 
 void TypingSession::RemoveAllHooks() {
   next_.hooks = HooksWanted::kNone;

@@ -16,7 +16,7 @@
 #include "shared/snapshot_channel.h"
 #include "shell/key_side.h"
 #include "shell/key_side_state.h"
-#include "shell/lfk_switching.h"
+#include "shell/lfk_choice.h"
 #include "shell/shell_services.h"
 #include "shell/typing_platform.h"
 
@@ -37,7 +37,9 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   // The key side: the platform's hook procedures hand each event to it, on
   // the thread that serves the hooks.
   KeySide& Keys() { return key_side_; }
-  const LfkSwitching& Switching() const { return switching_; }
+  // The hotkey-digit map the key side reads (made again from the LFK list by
+  // SetHotkeyOption(1)).
+  const HotkeyDigitMap& HotkeyDigits() const { return next_.digits; }
   // The LFK typing goes on with, as last loaded (the word pad converts with it).
   std::shared_ptr<const LoadedLfk> LfkInUse() const { return next_.lfk; }
 
@@ -52,21 +54,10 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   void HookMainWindow(ui::WindowHandle window) override;
   void InitTyping() override;
   void InstallHotkeyHook() override;
-  void SwitchLfk(int row) override;
-  bool TypingOn() const override;
   void SetExtendedMappings(int which, bool on) override;
-  void StartGlobalTyping() override;
-  void StopGlobalTyping() override;
-  void ToggleGlobalTypingFromMenu() override;
-  std::u16string CurrentLfkName() const override;
+  LfkChoice& Choice() const override { return choice_; }
   int ScriptIndex() const override;
-  bool SwitchingLfk() const override;
   void RemoveAllHooks() override;
-  void SwitchLfkFromFloater(int row) override;
-  bool FloaterSelectingRow() const override;
-  void MakeLfkCurrent(std::u16string name) override;
-  std::u16string PreviousLfkName() const override;
-  void ResetHotkeyDigits() override;
   void SetHotkeyOption(int option) override;
   ui::WindowHandle HookedWindow() const override;
   void SetHookedWindow(ui::WindowHandle window) override;
@@ -86,11 +77,8 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   void OnGlobalHotkey() override;
   void OnPostedLfkSwitch(int row) override;
 
-  void UseLfk(LoadedLfk lfk);
   void ReadProgramState(KeySideState& state) const;
   void Publish();
-  template <typename Switch>
-  void PublishedOnce(Switch&& run);
 
   TypingPlatform& platform_;
   SnapshotChannel<KeySideState> channel_;
@@ -98,8 +86,9 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   // What the key side is to read next; published on every change.
   KeySideState next_;
   std::unique_ptr<Ports> ports_;
-  LfkSwitching switching_;
-  int publish_holds_ = 0;
+  // The choice's calls change next_ and publish once, when each call is done.
+  mutable LfkChoice choice_;
+  LfkChoice::Subscription published_;
   bool initialised_ = false;
 };
 

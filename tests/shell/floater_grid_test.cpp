@@ -1,5 +1,5 @@
-// The floater's grid built from the LFK list, and the row selection with its
-// colours, its busy flag and the road to the LFK switch.
+// The floater's grid built from the LFK list, its clicks as choices of the
+// program's LFK choice, and the grid's colours drawn from the choice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,26 +23,11 @@ constexpr ui::Colour kGreenCell = ui::Rgb(0, 192, 0);
 constexpr ui::Colour kPinkRow = ui::Rgb(255, 239, 239);
 constexpr ui::Colour kRedCell = ui::Rgb(255, 0, 0);
 
-class FakeTyping final : public NoTyping {
- public:
-  LfkFloater* floater = nullptr;
-  std::vector<std::u16string> names;
-  std::vector<int> switched;
-  bool typingOn = false;
-  bool switching = false;
-  bool selecting = false;
-  bool busyDuringSwitch = false;
-  int starts = 0, stops = 0;
-  bool TypingOn() const override { return typingOn; }
-  void StartGlobalTyping() override { ++starts; }
-  void StopGlobalTyping() override { ++stops; }
-  bool SwitchingLfk() const override { return switching; }
-  void SwitchLfkFromFloater(int row) override {
-    switched.push_back(row);
-    busyDuringSwitch = floater && floater->FloaterClickBusy;
-  }
-  bool FloaterSelectingRow() const override { return selecting; }
-  void MakeLfkCurrent(std::u16string name) override { names.push_back(std::move(name)); }
+// What the floater's clicks chose: the row and whether typing is on after each.
+struct Heard {
+  int row;
+  bool on;
+  bool operator==(const Heard&) const = default;
 };
 
 // Row texts of the LFK list: every column filled, so that a copy shows.
@@ -65,7 +50,7 @@ class FloaterGridTest : public ::testing::Test {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Prog");
     Typing() = TypingState{};
-    Typing().HookingType = 2;
+    typing.Choice().SetMode(kTypingInAllApplications);
     LfkManager& lfks = ui::TheForm<LfkManager>();
     ui::Grid& g = lfks.lfkGrid;
     g.SetRows(6);
@@ -74,7 +59,7 @@ class FloaterGridTest : public ::testing::Test {
       for (int c = 0; c < g.Cols(); ++c) g.SetTextMatrix(r, c, Cell(r, c));
     }
     floater = &ui::TheForm<LfkFloater>();
-    typing.floater = floater;
+    heard.clear();
     boxes.shown.clear();  // the floater's settings file is missing here
   }
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
@@ -87,9 +72,13 @@ class FloaterGridTest : public ::testing::Test {
   ScopedService<FileSystem> useFiles{files};
   testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
-  FakeTyping typing;
+  NoTyping typing;
   ScopedService<TypingHost> useTyping{typing};
   LfkFloater* floater = nullptr;
+  const LfkChoiceState& Choice() const { return typing.Choice().State(); }
+  std::vector<Heard> heard;
+  LfkChoice::Subscription listening = typing.Choice().Observe(
+      [this](const LfkChoiceState&, const LfkChoiceState& now) { heard.push_back({now.row, now.typingOn}); });
 };
 
 TEST_F(FloaterGridTest, BuildCopiesTheListColumnsAndHiddenRows) {
@@ -143,12 +132,9 @@ TEST_F(FloaterGridTest, SelectionColoursOverThreeClicksOfOneRow) {
   EXPECT_EQ(Back(2, kSelectedColumn), kGreenCell);
   EXPECT_EQ(Check(2), ui::CheckState::Checked);
 
-  EXPECT_EQ(typing.switched, (std::vector<int>{2, 2, 2}));
-  EXPECT_EQ(typing.names.back(), u"Hindi-Enc2-Layout");
-  EXPECT_EQ(floater->CurrentLfkRow, 2);
-  EXPECT_EQ(floater->PreviousLfkRow, 2);
-  EXPECT_TRUE(typing.busyDuringSwitch);
-  EXPECT_FALSE(floater->FloaterClickBusy);
+  EXPECT_EQ(heard, (std::vector<Heard>{{2, true}, {2, false}, {2, true}}));
+  EXPECT_EQ(Choice().name, u"Hindi-Enc2-Layout");
+  EXPECT_EQ(Choice().row, 2);
 }
 
 TEST_F(FloaterGridTest, TickingTheSelectedBoxIsOneClick) {
@@ -158,11 +144,11 @@ TEST_F(FloaterGridTest, TickingTheSelectedBoxIsOneClick) {
     f.UserMouseUp(row, col, ui::MouseButton::Left, 0, 0, 0);
   };
   userClick(3, kSelectedColumn);
-  EXPECT_EQ(typing.switched, (std::vector<int>{3}));
+  EXPECT_EQ(heard, (std::vector<Heard>{{3, true}}));
   EXPECT_EQ(Check(3), ui::CheckState::Checked);
   EXPECT_EQ(Back(3, kSelectedColumn), kGreenCell);
   userClick(3, kSelectedColumn);
-  EXPECT_EQ(typing.switched, (std::vector<int>{3, 3}));
+  EXPECT_EQ(heard, (std::vector<Heard>{{3, true}, {3, false}}));
   EXPECT_EQ(Check(3), ui::CheckState::Unchecked);
   EXPECT_EQ(Back(3, kSelectedColumn), kRedCell);
 }
@@ -176,58 +162,60 @@ TEST_F(FloaterGridTest, AnotherRowClearsTheOneBefore) {
   EXPECT_EQ(floater->lfkGrid.EffectiveForeColor(2, kSelectedColumn), ui::Rgb(0, 0, 0));
   EXPECT_EQ(Check(2), ui::CheckState::Unchecked);
   EXPECT_EQ(Back(3, 1), kGreenRow);
-  EXPECT_EQ(floater->PreviousLfkRow, 3);
-  EXPECT_EQ(typing.names,
-            (std::vector<std::u16string>{u"Hindi-Enc2-Layout", u"Hindi-Enc2-Layout", u"Tamil-Enc3-Layout"}));
-  EXPECT_TRUE(floater->RowJustSelected());
+  EXPECT_EQ(Choice().row, 3);
+  EXPECT_EQ(Choice().name, u"Tamil-Enc3-Layout");
+  EXPECT_EQ(Choice().previousName, u"Hindi-Enc2-Layout");
+  EXPECT_TRUE(Choice().typingOn);
 }
 
 TEST_F(FloaterGridTest, HeaderAndNumberColumnClicksChangeNothing) {
   Click(0, 2);
   Click(3, 0);
-  EXPECT_TRUE(typing.names.empty());
-  EXPECT_TRUE(typing.switched.empty());
-  EXPECT_EQ(floater->CurrentLfkRow, 0);
-  EXPECT_FALSE(floater->RowJustSelected());
-  EXPECT_FALSE(floater->FloaterClickBusy);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(Choice().row, 0);
   EXPECT_EQ(Back(3, 1), floater->lfkGrid.EffectiveBackColor(1, 1));
   // They are not counted among the two start-up clicks either.
   EXPECT_EQ(floater->StartupClicksSeen, 0);
 }
 
-TEST_F(FloaterGridTest, ClickOfTheSwitchItselfOnlyPaints) {
-  typing.selecting = true;
-  Click(3, 5);
+// A choice made elsewhere (a hotkey, the timer) is drawn as the floater's own.
+TEST_F(FloaterGridTest, ChoiceMadeElsewhereIsDrawn) {
+  typing.Choice().ChooseByKey(3);
   EXPECT_EQ(Back(3, 1), kGreenRow);
-  EXPECT_TRUE(typing.switched.empty());
+  EXPECT_EQ(Check(3), ui::CheckState::Checked);
+  typing.Choice().PauseTyping();
+  EXPECT_EQ(Back(3, 1), kPinkRow);
+  EXPECT_EQ(Back(3, kSelectedColumn), kRedCell);
+  typing.Choice().ChooseByKey(2);
+  EXPECT_EQ(Back(3, 1), kWhite);
+  EXPECT_EQ(Back(2, 1), kGreenRow);
 }
 
 TEST_F(FloaterGridTest, FocusedModeNeedsTheHookOptionAfterTwoClicks) {
-  Typing().HookingType = 1;
+  typing.Choice().SetMode(kTypingInOneApplication);
+  heard.clear();
   Click(1, 2);
   Click(1, 2);
-  EXPECT_EQ(typing.switched.size(), 2u);
+  EXPECT_EQ(heard.size(), 2u);
   Click(3, 2);
-  EXPECT_EQ(typing.switched.size(), 2u);
-  EXPECT_EQ(floater->CurrentLfkRow, 1);
-  EXPECT_FALSE(floater->FloaterClickBusy);
-  // While a switch runs the click goes through.
-  typing.switching = true;
-  Click(3, 2);
-  EXPECT_EQ(floater->CurrentLfkRow, 3);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(Choice().row, 1);
+  // A hotkey chooses all the same.
+  typing.Choice().ChooseByKey(3);
+  EXPECT_EQ(Choice().row, 3);
+  EXPECT_EQ(Back(3, 1), kGreenRow);
 }
 
-TEST_F(FloaterGridTest, RehookSwitchesTypingDirectly) {
-  floater->lfkGrid_CellClick_Independent(2, 5, 1, false);
-  EXPECT_EQ(typing.starts, 1);
-  typing.typingOn = true;
-  floater->lfkGrid_CellClick_Independent(2, 5, 1, false);
-  EXPECT_EQ(typing.stops, 1);
-  floater->lfkGrid_CellClick_Independent(3, 5, 1, true);
-  EXPECT_EQ(typing.stops + typing.starts, 2);
-  EXPECT_EQ(floater->CurrentLfkRow, 3);
-  EXPECT_TRUE(typing.switched.empty());
-  EXPECT_FALSE(floater->FloaterRehookBusy);
+// The start-up row is in use with typing off; choosing it then switches typing on.
+TEST_F(FloaterGridTest, StartRowIsInUseWithTypingOff) {
+  floater->SelectStartRow(2);
+  EXPECT_EQ(Back(2, 1), kPinkRow);
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_EQ(Choice().previousName, Choice().name);
+  EXPECT_EQ(floater->StartupClicksSeen, 2);
+  Click(2, 1);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_EQ(Back(2, 1), kGreenRow);
 }
 
 TEST_F(FloaterGridTest, SelectingRowOneScrollsToTheTop) {
@@ -258,7 +246,7 @@ TEST_F(FloaterGridTest, GridClickHintOnlyInFocusedModeAndOnce) {
   floater->lfkGrid.onClick();
   EXPECT_TRUE(boxes.shown.empty());
 
-  Typing().HookingType = 1;
+  typing.Choice().SetMode(kTypingInOneApplication);
   floater->GridClickHintShown = 0;
   floater->lfkGrid.onClick();
   floater->lfkGrid.onClick();
@@ -268,12 +256,14 @@ TEST_F(FloaterGridTest, GridClickHintOnlyInFocusedModeAndOnce) {
 
 TEST_F(FloaterGridTest, FloaterIsReachableWhileLoaded) {
   EXPECT_EQ(&Service<FloaterAccess>::Get(), &floater->Access());
-  Service<FloaterAccess>::Get().CellClick(2, 5);
-  EXPECT_EQ(Service<FloaterAccess>::Get().CurrentLfkRow(), 2);
+  floater->optionsList.SetChecked(LfkFloater::kAlwaysOnTop, true);
+  EXPECT_TRUE(Service<FloaterAccess>::Get().OptionTicked(LfkFloater::kAlwaysOnTop));
   ui::FormRuntime::Get().SetExiting(true);
   floater->Unload();
   ui::FormRuntime::Get().SetExiting(false);
-  EXPECT_EQ(Service<FloaterAccess>::Get().CurrentLfkRow(), 0);
+  EXPECT_FALSE(Service<FloaterAccess>::Get().OptionTicked(LfkFloater::kAlwaysOnTop));
+  // The unloaded floater draws no more choices.
+  typing.Choice().ChooseByKey(2);
 }
 
 }  // namespace

@@ -161,10 +161,11 @@ TEST_P(HookOption, TickingIt) {
   files.Put(kFloaterFile, Utf16File(MarkedText(Values({u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"0", u"0", u"1"}))));
   LoadMain();
   files.Put(kFloaterFile, Utf16File(MarkedText(Values({u"0", u"0", u"0", u"0", u"0", u"0", u"1", u"0", u"0", u"1"}))));
-  typing.typingOn = c.typingOn;
-  typing.lastOther = c.lastOther;
-  typing.focusOf = 77;
-  prefs[settings::kSettingFloaterHookMessage] = 1;
+  if (c.typingOn) session().Choice().StartTyping();
+  ASSERT_EQ(Choice().typingOn, c.typingOn);
+  platform.lastOther = c.lastOther;
+  platform.focusOf = 77;
+  SetPref(settings::kSettingFloaterHookMessage, 1);
   Tick(Opt::kHookTheTypingWindow, true);
   EXPECT_EQ(Floater().OptionTicked(Opt::kHookTheTypingWindow), c.tickedAfter);
   if (c.message.empty()) {
@@ -190,16 +191,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, HookOption,
 TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   WriteMainSettings(1, false);
   LoadMain();
-  typing.lastOther = 5;
-  typing.focusOf = 77;
-  prefs[settings::kSettingFloaterHookMessage] = 1;
+  platform.lastOther = 5;
+  platform.focusOf = 77;
+  SetPref(settings::kSettingFloaterHookMessage, 1);
   Tick(Opt::kHookTheTypingWindow, true);
   LfkFloater& f = Floater();
   EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
-  EXPECT_EQ(typing.hooked, 77u);
-  EXPECT_EQ(typing.lastOther, 5u);
-  EXPECT_TRUE(typing.typingOn);
-  EXPECT_EQ(typing.switched, std::vector<int>{1});
+  EXPECT_EQ(platform.hooked, 77u);
+  EXPECT_EQ(platform.lastOther, 5u);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_EQ(Choice().row, 1);
+  EXPECT_TRUE(Choice().hooked);
+  EXPECT_EQ(Choice().hookedApplication, 77u);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt,
             u"Window having the following title has been hooked for your further focused typing: \r\n--\r\n\r\n--");
@@ -207,21 +211,36 @@ TEST_F(FloaterOptionsTest, HookingAWindowSwitchesTypingOnForItAndSaysSo) {
   EXPECT_EQ(Stored()[6], u"0");
 }
 
+// The application is brought to the front by the hook; when its thread has no
+// focus window yet, typing is tied to the application's own window, not to none
+// (which the main window's timer takes for a closed window, ending typing).
+TEST_F(FloaterOptionsTest, ApplicationWithoutAFocusWindowYetIsHookedByItsOwnWindow) {
+  WriteMainSettings(1, false);
+  LoadMain();
+  platform.lastOther = 5;
+  platform.focusOf = 0;
+  Tick(Opt::kHookTheTypingWindow, true);
+  EXPECT_EQ(platform.hooked, 5u);
+  EXPECT_EQ(Choice().hookedApplication, 5u);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
+}
+
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   WriteMainSettings(1, false);
   LoadMain();
-  typing.lastOther = 5;
-  typing.focusOf = 77;
+  platform.lastOther = 5;
+  platform.focusOf = 77;
   Tick(Opt::kHookTheTypingWindow, true);
-  ASSERT_TRUE(typing.typingOn);
-  prefs[settings::kSettingFloaterUnhookMessage] = 1;
+  ASSERT_TRUE(Choice().typingOn);
+  SetPref(settings::kSettingFloaterUnhookMessage, 1);
   boxes.shown.clear();
   Tick(Opt::kHookTheTypingWindow, false);
   LfkFloater& f = Floater();
-  EXPECT_FALSE(typing.typingOn);
+  EXPECT_FALSE(Choice().typingOn);
   EXPECT_FALSE(f.OptionTicked(Opt::kHookTheTypingWindow));
   EXPECT_EQ(f.optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
-  EXPECT_EQ(typing.hooked, 77u);  // kept
+  EXPECT_EQ(platform.hooked, 77u);  // kept
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt.substr(0, 45), u"The window in which you were doing focused ty");
 }
@@ -233,25 +252,25 @@ TEST_F(FloaterOptionsTest, ClosingHidesAndSwitchesTypingOff) {
   LfkFloater& f = Floater();
   f.lfkGrid_CellClick(2, 2, 1);
   f.Show();
-  ASSERT_TRUE(typing.typingOn);
+  ASSERT_TRUE(Choice().typingOn);
   f.PeerCloseRequested();
   EXPECT_TRUE(f.Loaded());
   EXPECT_FALSE(f.Visible());
-  EXPECT_FALSE(typing.typingOn);
+  EXPECT_FALSE(Choice().typingOn);
 }
 
-// A hooked window with the focus elsewhere keeps typing on through the click; the
-// reset still leaves typing off and nothing hooked.
+// A hooked window with the focus elsewhere keeps typing on through the choice;
+// the reset still leaves typing off and nothing hooked, and the floater shows it.
 TEST_F(FloaterOptionsTest, ResetWhileHookedLeavesTypingOffAndUnhooked) {
   WriteMainSettings(1, false);
   LoadMain();
-  typing.lastOther = 5;
-  typing.focusOf = 77;
+  platform.lastOther = 5;
+  platform.focusOf = 77;
   Tick(Opt::kHookTheTypingWindow, true);
-  typing.hookedAndFocusElsewhere = true;
-  Floater().ResetTheScreen();
-  EXPECT_FALSE(typing.typingOn);
-  EXPECT_EQ(typing.hooked, 0u);
+  platform.focusElsewhere = true;
+  session().Choice().Reset();
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_EQ(platform.hooked, 0u);
   EXPECT_FALSE(Floater().OptionTicked(Opt::kHookTheTypingWindow));
   EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The main window and the floater loaded over an LFK list in memory, with a
-// typing host that switches like the real one does for a single LFK list:
-// the same LFK chosen again while typing is on switches typing off.
+// The program composed as it runs (program::Program over the fake platform),
+// its main window and floater loaded over an LFK list in memory.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/testing/screen_simulator.h"
 #include "keymaps/lfk_manager.h"
+#include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
@@ -15,10 +19,11 @@
 #include "shared/text_file.h"
 #include "shell/main_window.h"
 #include "shell/floater.h"
+#include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
+#include "shell/typing_session.h"
 #include "ui/form.h"
 #include "ui/text_compare.h"
-#include "main_window_ports_fake.h"
 
 namespace kovira::shell::testing {
 
@@ -26,48 +31,6 @@ inline const std::u16string kTyperFolder = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivor
 inline const std::u16string kGeneralFile = kTyperFolder + u"Settings - General.txt";
 inline const std::u16string kFloaterFile = kTyperFolder + u"Settings - Floater.txt";
 inline const std::u16string kMainFile = kTyperFolder + u"Settings.txt";
-
-class SwitchingTyping final : public NoTyping {
- public:
-  std::u16string current, previous;
-  bool typingOn = false;
-  // Focused typing with a hooked window while the focus is in another application:
-  // choosing an LFK keeps typing on.
-  bool hookedAndFocusElsewhere = false;
-  std::vector<int> switched;
-  std::vector<int> hotkeyOptions;  // SetHotkeyOption calls
-  int stops = 0;
-  ui::WindowHandle hooked = 0, lastOther = 0, focusOf = 0;
-
-  void SwitchLfk(int row) override { SwitchLfkFromFloater(row); }
-  void SetHotkeyOption(int option) override { hotkeyOptions.push_back(option); }
-  bool TypingOn() const override { return typingOn; }
-  void StopGlobalTyping() override {
-    ++stops;
-    typingOn = false;
-  }
-  void SwitchLfkFromFloater(int row) override {
-    switched.push_back(row);
-    if (hookedAndFocusElsewhere && hooked != 0) {
-      typingOn = true;
-    } else if (typingOn && current == previous) {
-      StopGlobalTyping();
-    } else {
-      typingOn = true;
-    }
-  }
-  std::u16string CurrentLfkName() const override { return current; }
-  void MakeLfkCurrent(std::u16string name) override {
-    previous = current;
-    current = std::move(name);
-  }
-  std::u16string PreviousLfkName() const override { return previous; }
-  ui::WindowHandle HookedWindow() const override { return hooked; }
-  void SetHookedWindow(ui::WindowHandle w) override { hooked = w; }
-  ui::WindowHandle LastOtherAppWindow() const override { return lastOther; }
-  void SetLastOtherAppWindow(ui::WindowHandle w) override { lastOther = w; }
-  ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
-};
 
 // Language, encoding and layout of a row: "Lang<r>-Enc<r>-Kbd".
 inline std::u16string RowText(int row, int col) {
@@ -111,7 +74,10 @@ class LfkGridsTest : public ::testing::Test {
     files.Put(kGeneralFile, Utf16File(MarkedText({u"1", u"0", u"0"})));
     files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"1"})));
   }
-  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+  void TearDown() override {
+    ui::FormRuntime::Get().Reset();
+    program.reset();
+  }
 
   // hookingType 1 typing in one application, 2 in all.
   void WriteMainSettings(int hookingType, bool instantTyping) {
@@ -132,14 +98,17 @@ class LfkGridsTest : public ::testing::Test {
     }
   }
 
+  // The program composed afresh (the forms of one before it are gone).
+  program::Program& Compose() {
+    program.reset();
+    program.emplace(programPlatform);
+    return *program;
+  }
   // Loads the main window the way the program does: the LFK list and the floater
   // as its hidden forms, the other hidden forms left out.
   MainWindow& LoadMain(int dataRows = 5) {
     SetList(dataRows);
-    mainPorts.prefNumber = [this](int setting) {
-      return setting < static_cast<int>(prefs.size()) ? prefs[setting] : 0;
-    };
-    MainWindow& main = ui::FormRuntime::Get().Make<MainWindow>(mainPorts);
+    MainWindow& main = Compose().Main();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       if (slot.name == u"kvAllXmls") continue;
       if (slot.name == u"BelovedQuonGrace") {
@@ -148,9 +117,31 @@ class LfkGridsTest : public ::testing::Test {
         slot.load = {};
       }
     }
+    for (int setting : prefsSet) ShowPref(setting);
     main.Load();
     boxes.shown.clear();  // the list files of the LFK manager are not there
     return main;
+  }
+  // The settings the program reads from its settings window (its file is not
+  // there): those of prefs, as they stand now.
+  void ShowPrefsInSettingsWindow() {
+    ui::Grid& grid = ui::TheForm<settings::SettingsWindow>().settingsGrid;
+    if (grid.Rows() < static_cast<int>(prefs.size())) grid.SetRows(static_cast<int>(prefs.size()));
+    if (grid.Cols() < 3) grid.SetCols(3);
+    for (int r = 1; r < static_cast<int>(prefs.size()); ++r) grid.SetTextMatrix(r, 2, ui::NumberText(prefs[r]));
+  }
+  // A setting given a choice, seen at once by a program already composed (the
+  // settings without one have no choice in the settings window).
+  void SetPref(int setting, int value) {
+    prefs[setting] = value;
+    prefsSet.insert(setting);
+    if (program) ShowPref(setting);
+  }
+  void ShowPref(int setting) {
+    ui::Grid& grid = ui::TheForm<settings::SettingsWindow>().settingsGrid;
+    if (grid.Rows() <= setting) grid.SetRows(setting + 1);
+    if (grid.Cols() < 3) grid.SetCols(3);
+    grid.SetTextMatrix(setting, 2, ui::NumberText(prefs[setting]));
   }
   LfkFloater& Floater() { return ui::TheForm<LfkFloater>(); }
   std::u16string FileText(const std::u16string& path) {
@@ -164,15 +155,20 @@ class LfkGridsTest : public ::testing::Test {
   }
 
   std::vector<int> prefs = std::vector<int>(22, 0);
-  kovira::testing::FakeMainWindowPorts mainPorts;
+  std::set<int> prefsSet;
   kovira::testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
   kovira::testing::FakeShell shell;
   ScopedService<ShellService> useShell{shell};
-  SwitchingTyping typing;
-  ScopedService<TypingHost> useTyping{typing};
+  kovira::testing::ScreenSimulator screen;
+  program::testing::FakeTypingPlatform platform;
+  program::testing::FakeProgramPlatform programPlatform{platform, screen};
+  std::optional<program::Program> program;
+  TypingSession& session() { return program->Typing(); }
+  // The LFK in use, typing on or off, the mode and the hooked application.
+  const LfkChoiceState& Choice() { return session().Choice().State(); }
 };
 
 }  // namespace kovira::shell::testing

@@ -100,7 +100,7 @@ TEST_F(MainLfkGridTest, SavedRowIsTheLfkChosenLastNotTheGridCursor) {
   MainWindow& main = LoadMain();
   main.lfkGrid.SetRow(3);
   Floater().lfkGrid_CellClick(4, 2, 1);
-  ASSERT_EQ(Floater().CurrentLfkRow, 4);
+  ASSERT_EQ(Choice().row, 4);
   main.mainTabs.SetSelectedIndex(2);
   main.SaveGeneralSettings();
   int row = 0, tab = 0, theme = -1;
@@ -170,8 +170,8 @@ TEST_F(MainLfkGridTest, GridCopiesTheListWithItsHelpColumn) {
 
 TEST_F(MainLfkGridTest, ColumnsFollowTheFloaterAndTheHelpSettings) {
   files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"0", u"1", u"1", u"0", u"0", u"0", u"0", u"0", u"1"})));
-  prefs[settings::kSettingMainGridColumns] = 1;
-  prefs[settings::kSettingHelpColumn] = 1;
+  SetPref(settings::kSettingMainGridColumns, 1);
+  SetPref(settings::kSettingHelpColumn, 1);
   MainWindow& main = LoadMain();
   for (int c : {1, 9, 10, kHelp}) EXPECT_TRUE(main.lfkGrid.ColHidden(c)) << c;
   for (int c : {0, 2, 3}) EXPECT_FALSE(main.lfkGrid.ColHidden(c)) << c;
@@ -205,18 +205,20 @@ TEST_F(MainLfkGridTest, GridFollowsTheListWhenRowsAreAddedOrRemoved) {
 TEST_F(MainLfkGridTest, ListChangeMakesRowOneCurrentByNameAndRow) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
   MainWindow& main = LoadMain(5);
-  typing.hotkeyOptions.clear();
-  ASSERT_EQ(Floater().CurrentLfkRow, 4);
+  ASSERT_EQ(Choice().row, 4);
+  ASSERT_EQ(session().HotkeyDigits().rows[2], 2);
+  // The hotkey-digit map is made again from the changed list.
+  ui::TheForm<LfkManager>().lfkGrid.SetTextMatrix(2, 10, u"");
   ui::TheForm<LfkManager>().NotifyLfkListChanged();
-  EXPECT_EQ(typing.current, RowName(1));
-  EXPECT_EQ(Floater().CurrentLfkRow, 1);
-  EXPECT_EQ(Floater().PreviousLfkRow, 1);
-  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
+  EXPECT_EQ(Choice().name, RowName(1));
+  EXPECT_EQ(Choice().row, 1);
+  EXPECT_EQ(session().HotkeyDigits().rows[2], 0);
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) {
     EXPECT_EQ(g->EffectiveBackColor(4, 1), kWhite);
     EXPECT_EQ(g->EffectiveBackColor(1, 1), kPinkRow);  // selected, typing off
   }
-  EXPECT_TRUE(typing.switched.empty());
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_FALSE(platform.keyboard);
   // The row saved at the exit is that of the current LFK.
   main.SaveGeneralSettings();
   EXPECT_EQ(ReadMarkedValues(kGeneralFile)[0], u"1");
@@ -226,13 +228,13 @@ TEST_F(MainLfkGridTest, ListChangeWhileTypingIsOnChoosesRowOneAgain) {
   WriteMainSettings(2, true);
   files.Put(kGeneralFile, Utf16File(MarkedText({u"3", u"0", u"0"})));
   MainWindow& main = LoadMain(5);
-  ASSERT_TRUE(typing.typingOn);
-  typing.switched.clear();
+  ASSERT_TRUE(Choice().typingOn);
+  ASSERT_TRUE(platform.keyboard);
   ui::TheForm<LfkManager>().NotifyLfkListChanged();
-  // The name of row 1 is already current: the click is the same LFK chosen again.
-  EXPECT_EQ(typing.switched, std::vector<int>{1});
-  EXPECT_FALSE(typing.typingOn);
-  EXPECT_EQ(Floater().CurrentLfkRow, 1);
+  // The name of row 1 is already current: it is the same LFK chosen again.
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_EQ(Choice().row, 1);
   EXPECT_EQ(main.lfkGrid.EffectiveBackColor(3, 1), kWhite);
 }
 
@@ -253,10 +255,10 @@ TEST_P(StartingRow, StoredRowIsSelectedInBothGrids) {
   WriteMainSettings(c.hookingType, c.instant);
   files.Put(kGeneralFile, Utf16File(MarkedText({u"4", u"0", u"0"})));
   MainWindow& main = LoadMain(6);
-  EXPECT_EQ(Floater().CurrentLfkRow, 4);
-  EXPECT_EQ(typing.current, RowName(4));
-  EXPECT_EQ(typing.typingOn, c.typingOnAfter);
-  EXPECT_EQ(typing.switched, c.typingOnAfter ? std::vector<int>{4} : std::vector<int>{});
+  EXPECT_EQ(Choice().row, 4);
+  EXPECT_EQ(Choice().name, RowName(4));
+  EXPECT_EQ(Choice().typingOn, c.typingOnAfter);
+  EXPECT_EQ(platform.keyboard, c.typingOnAfter);
   for (ui::Grid* g : {&main.lfkGrid, &Floater().lfkGrid}) EXPECT_EQ(g->EffectiveBackColor(4, 1), c.rowColour);
 }
 
@@ -269,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartingRow,
 TEST_F(MainLfkGridTest, StoredRowZeroSelectsNothing) {
   files.Put(kGeneralFile, Utf16File(MarkedText({u"0", u"0", u"0"})));
   LoadMain();
-  EXPECT_EQ(Floater().CurrentLfkRow, 0);
-  EXPECT_FALSE(typing.typingOn);
+  EXPECT_EQ(Choice().row, 0);
+  EXPECT_FALSE(Choice().typingOn);
 }
 
 // ---------------------------------------------------------------- clicks
@@ -278,13 +280,13 @@ TEST_F(MainLfkGridTest, StoredRowZeroSelectsNothing) {
 TEST_F(MainLfkGridTest, HelpColumnOpensTheHelpPageInEveryMode) {
   for (int mode : {1, 2}) {
     MainWindow& main = LoadMain();
-    Typing().HookingType = mode;
-    const int before = Floater().CurrentLfkRow;
+    session().Choice().SetMode(mode);
+    const int before = Choice().row;
     main.lfkGrid.onCellClick(3, MainWindow::kHelpColumn, 1);
     ASSERT_FALSE(shell.calls.empty());
     EXPECT_EQ(shell.calls.back().target, MainWindow::LfkHelpPageUrl());
     EXPECT_EQ(shell.calls.back().verb, u"Open");
-    EXPECT_EQ(Floater().CurrentLfkRow, before);
+    EXPECT_EQ(Choice().row, before);
     EXPECT_TRUE(boxes.shown.empty());
     ui::FormRuntime::Get().Reset();
   }
@@ -301,17 +303,23 @@ TEST_F(MainLfkGridTest, FocusedModeWithoutTheHookShowsTheMessageAndChangesNothin
             u"Floater' button, open (or revisit, if already opened) the application, say 'A', in which you want "
             u"to type focusedly.\r\n\r\nThereafter, check the 'Hook the Typing Window' option in the 'LFKs "
             u"Floater'. You can then proceed to focusedly type in 'A', seamlessly.");
-  EXPECT_EQ(Floater().CurrentLfkRow, 1);
-  EXPECT_TRUE(typing.switched.empty());
+  EXPECT_EQ(Choice().row, 1);
+  EXPECT_FALSE(Choice().typingOn);
 }
 
-TEST_F(MainLfkGridTest, GlobalModeClickChoosesTheRowThroughTheFloater) {
+TEST_F(MainLfkGridTest, GlobalModeClickChoosesTheRowAndBothGridsShowIt) {
   MainWindow& main = LoadMain();
   main.lfkGrid.onCellClick(3, 2, 1);
-  EXPECT_EQ(Floater().CurrentLfkRow, 3);
-  EXPECT_EQ(typing.switched, std::vector<int>{3});
-  EXPECT_TRUE(typing.typingOn);
+  EXPECT_EQ(Choice().row, 3);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_TRUE(platform.keyboard);
   EXPECT_EQ(main.lfkGrid.EffectiveBackColor(3, 2), kGreenRow);
+  EXPECT_EQ(Floater().lfkGrid.EffectiveBackColor(3, 2), kGreenRow);
+  // The same row again: typing off, both grids show it switched off.
+  main.lfkGrid.onCellClick(3, 2, 1);
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_EQ(main.lfkGrid.EffectiveBackColor(3, 2), kPinkRow);
+  EXPECT_EQ(Floater().lfkGrid.EffectiveBackColor(3, 2), kPinkRow);
 }
 
 TEST_F(MainLfkGridTest, MouseOverTheHelpColumnShowsItsAddress) {
@@ -336,25 +344,28 @@ class FirstActivation : public LfkGridsTest, public ::testing::WithParamInterfac
 
 TEST_P(FirstActivation, StartupScreenOrTool) {
   const ActivationCase& c = GetParam();
-  prefs[settings::kSettingStartupScreen] = c.setting3;
+  SetPref(settings::kSettingStartupScreen, c.setting3);
   // "f" opens the fixed top tool of setting 1, "s" the tool selected in the combo.
-  prefs[settings::kSettingTopToolFixed] = 9;
+  SetPref(settings::kSettingTopToolFixed, 9);
   MainWindow& main = LoadMain();
+  ShowPrefsInSettingsWindow();
   main.cmbTopTools.SelectSilently(14);
   std::vector<int> opened;
   for (int i : {9, 15}) tools::Tools().Register(i, [&opened, i] { opened.push_back(i); });
-  typing.hotkeyOptions.clear();
+  // The first activation makes the hotkey-digit map again from the list.
+  ui::TheForm<LfkManager>().lfkGrid.SetTextMatrix(2, 10, u"");
   main.Show();
   main.PeerActivated();
   EXPECT_EQ(main.Visible(), !c.hidden);
   const std::u16string which(c.tool);
   EXPECT_EQ(opened, which == u"f" ? std::vector<int>{9} : which == u"s" ? std::vector<int>{15} : std::vector<int>{});
-  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
+  EXPECT_EQ(session().HotkeyDigits().rows[2], 0);
   // Later activations do nothing here.
+  ui::TheForm<LfkManager>().lfkGrid.SetTextMatrix(2, 10, u"2");
   main.Show();
   main.PeerDeactivated();
   main.PeerActivated();
-  EXPECT_EQ(typing.hotkeyOptions, std::vector<int>{1});
+  EXPECT_EQ(session().HotkeyDigits().rows[2], 0);
   for (int i : {9, 15}) tools::Tools().Unregister(i);
 }
 
@@ -369,7 +380,6 @@ INSTANTIATE_TEST_SUITE_P(Setting3, FirstActivation,
 TEST_F(MainLfkGridTest, StartupScreenWithoutAChoiceKeepsTheWindow) {
   MainWindow& main = LoadMain();
   ui::TheForm<settings::SettingsWindow>();  // its files are not there: no choices
-  prefs[settings::kSettingStartupScreen] = 0;
   main.Show();
   main.PeerActivated();
   EXPECT_TRUE(main.Visible());

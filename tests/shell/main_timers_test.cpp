@@ -79,40 +79,37 @@ class FakeDesktop final : public TimerDesktop {
   }
 };
 
+// The choice with nothing behind it: typing on and off as a state, and the
+// calls the timer makes counted.
 class FakeTyping final : public NoTyping {
  public:
-  bool on = false;
-  bool switching = false;
-  int toggles = 0;
-  void SwitchLfk(int) override { on = !on; }
-  bool TypingOn() const override { return on; }
-  bool SwitchingLfk() const override { return switching; }
-  void ToggleGlobalTypingFromMenu() override { ++toggles; }
+  int calls = 0;
+  bool On() const { return TypingOn(); }
+  void SetOn(bool on) {
+    if (on) {
+      Choice().StartTyping();
+    } else {
+      Choice().StopTyping();
+    }
+    calls = 0;
+  }
+
+ private:
+  LfkChoice::Subscription counting_ =
+      Choice().Observe([this](const LfkChoiceState&, const LfkChoiceState&) { ++calls; });
 };
 
-// The floater's click on the current row switches typing off when it is on, on when off.
 class FakeFloater final : public FloaterAccess {
  public:
-  FakeTyping* typing = nullptr;
   bool visible = true;
-  bool busy = false;
   std::map<int, bool> ticked;
-  std::vector<int> clicks;
-  int CurrentLfkRow() const override { return 3; }
-  void CellClick(int, int) override {}
-  void CellClickIndependent(int row, int, bool selectOnly) override {
-    clicks.push_back(row);
-    if (!selectOnly) typing->on = !typing->on;
-  }
   bool OptionTicked(int item) const override {
     auto it = ticked.find(item);
     return it != ticked.end() && it->second;
   }
-  bool Busy() const override { return busy; }
   ui::WindowHandle Window() const override { return kFloater; }
   bool Visible() const override { return visible; }
   void ShowFloater() override {}
-  void ResetTheScreen() override {}
 };
 
 class FakeNotes final : public TrayNotes {
@@ -137,7 +134,8 @@ class CaretAndFocusWatchTest : public ::testing::Test {
   void SetUp() override {
     Typing() = TypingState{};
     TheWordCaretFeed() = WordCaretFeed{};
-    floater.typing = &typing;
+    typing.SetOn(false);
+    typing.Choice().SetMode(kTypingInOneApplication);
     desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1},   {kNote, 1},   {kEditor, 2},
                      {kEditorEdit, 2}, {kOther, 3},     {kOtherEdit, 3}, {kTaskbar, 4}};
     desk.focusOf = {{kMain, kMainFocus},  {kEditor, kEditorEdit}, {kOther, kOtherEdit},
@@ -155,10 +153,10 @@ class CaretAndFocusWatchTest : public ::testing::Test {
 
   // Focused typing started in the editor application.
   void StartFocusedTyping() {
-    Typing().HookingType = 1;
+    typing.Choice().SetMode(1);
     desk.hooked = kEditorEdit;
     desk.foreground = kEditor;
-    typing.on = true;
+    typing.SetOn(true);
   }
 
   FakeDesktop desk;
@@ -196,17 +194,17 @@ TEST_F(CaretAndFocusWatchTest, FocusedTypingPausesOnlyWhenAnotherApplicationIsIn
   for (const FrontCase& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    floater.clicks.clear();
+    typing.calls = 0;
     StartFocusedTyping();
     desk.foreground = c.front;
     Tick(c.tab);
-    EXPECT_EQ(typing.on, !c.paused);
+    EXPECT_EQ(typing.On(), !c.paused);
     EXPECT_EQ(Typing().HookedTypingPaused, c.paused ? 1 : 0);
     EXPECT_EQ(desk.hooked, kEditorEdit) << "a pause keeps typing tied to the same window";
     EXPECT_EQ(timer.LastPhase(), c.paused ? CaretAndFocusWatch::kPaused : CaretAndFocusWatch::kFocusedTypingOn);
     if (c.paused) {
       EXPECT_EQ(desk.savedForeground, c.front);
-      EXPECT_EQ(floater.clicks, std::vector<int>{3}) << "the switch goes through the floater's current row";
+      EXPECT_EQ(typing.calls, 1) << "one call of the choice";
     }
   }
 }
@@ -234,7 +232,7 @@ TEST_F(CaretAndFocusWatchTest, PausedTypingResumesWhenTheHookedApplicationReturn
     SCOPED_TRACE(i++);
     desk.foreground = s.front;
     Tick();
-    EXPECT_EQ(typing.on, s.typingOn);
+    EXPECT_EQ(typing.On(), s.typingOn);
     EXPECT_EQ(Typing().HookedTypingPaused, s.paused);
     EXPECT_EQ(timer.LastPhase(), s.phase);
     EXPECT_EQ(desk.hooked, kEditorEdit);
@@ -249,36 +247,36 @@ TEST_F(CaretAndFocusWatchTest, HookOptionKeepsTheFocusWhereTheUserPutIt) {
   Tick();
   desk.foreground = kEditor;
   Tick();
-  EXPECT_TRUE(typing.on);
+  EXPECT_TRUE(typing.On());
   EXPECT_EQ(desk.restores, 0);
 }
 
 TEST_F(CaretAndFocusWatchTest, TypingTheUserSwitchedOffIsNotSwitchedOnByReturning) {
-  Typing().HookingType = 1;
+  typing.Choice().SetMode(1);
   desk.hooked = kEditorEdit;
-  typing.on = false;  // switched off by the user: nothing was paused
+  typing.SetOn(false);  // switched off by the user: nothing was paused
   desk.foreground = kEditor;
   Tick();
-  EXPECT_FALSE(typing.on);
-  EXPECT_TRUE(floater.clicks.empty());
+  EXPECT_FALSE(typing.On());
+  EXPECT_EQ(typing.calls, 0);
 }
 
 TEST_F(CaretAndFocusWatchTest, ClosingTheHookedWindowEndsTyping) {
   StartFocusedTyping();
   desk.hidden.push_back(kEditorEdit);
   Tick();
-  EXPECT_FALSE(typing.on);
+  EXPECT_FALSE(typing.On());
   EXPECT_EQ(desk.hooked, 0u);
   EXPECT_EQ(Typing().HookedTypingPaused, 1);
   // Later ticks have no window to come back to.
   desk.hidden.clear();
   desk.foreground = kEditor;
   Tick();
-  EXPECT_FALSE(typing.on);
+  EXPECT_FALSE(typing.On());
 }
 
 TEST_F(CaretAndFocusWatchTest, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
-  Typing().HookingType = 1;
+  typing.Choice().SetMode(1);
   desk.hooked = kEditorEdit;
   Typing().HookedTypingPaused = 1;
   desk.hidden.push_back(kEditorEdit);
@@ -287,23 +285,17 @@ TEST_F(CaretAndFocusWatchTest, AHiddenHookedWindowIsForgottenWhileTypingIsOff) {
   EXPECT_EQ(Typing().HookedTypingPaused, 1);
 }
 
-TEST_F(CaretAndFocusWatchTest, BusyFlagsLeaveTheTickAlone) {
+TEST_F(CaretAndFocusWatchTest, AKeyBeingHandledLeavesTheTickAlone) {
   StartFocusedTyping();
   desk.foreground = kOther;
-  typing.switching = true;
-  Tick();
-  floater.busy = true;
-  typing.switching = false;
-  Tick();
-  floater.busy = false;
   timer.handlingKey = [] { return true; };
   Tick();
-  EXPECT_TRUE(typing.on);
+  EXPECT_TRUE(typing.On());
   EXPECT_EQ(timer.LastPhase(), 0);
 }
 
 TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTaskbar) {
-  Typing().HookingType = 1;
+  typing.Choice().SetMode(1);
   const std::pair<ui::WindowHandle, ui::WindowHandle> cases[] = {
       {kOther, kOther}, {kFloater, kOther}, {kNote, kOther}, {kTaskbar, kOther}, {kMain, kMain}};
   for (const auto& [front, remembered] : cases) {
@@ -316,8 +308,8 @@ TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloa
 // ---------------------------------------------------------------- global typing
 
 TEST_F(CaretAndFocusWatchTest, GlobalTypingFollowsTheApplicationInFront) {
-  Typing().HookingType = 2;
-  typing.on = true;
+  typing.Choice().SetMode(2);
+  typing.SetOn(true);
   struct Case {
     ui::WindowHandle front;
     std::u16string tab;
@@ -331,15 +323,15 @@ TEST_F(CaretAndFocusWatchTest, GlobalTypingFollowsTheApplicationInFront) {
     desk.foreground = c.front;
     Tick(c.tab);
     EXPECT_EQ(desk.hooked, c.hooked) << c.front;
-    EXPECT_TRUE(typing.on) << "global typing never pauses";
+    EXPECT_TRUE(typing.On()) << "global typing never pauses";
   }
 }
 
 // ---------------------------------------------------------------- the floater follows the caret
 
 TEST_F(CaretAndFocusWatchTest, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
-  Typing().HookingType = 2;
-  typing.on = true;
+  typing.Choice().SetMode(2);
+  typing.SetOn(true);
   desk.foreground = kOther;
   desk.caret = {300, 200};
   floater.ticked[kOptionFollowTheTyping] = true;
@@ -355,7 +347,7 @@ TEST_F(CaretAndFocusWatchTest, FloaterFollowsTheCaretOrOnlyKeepsItsBand) {
   desk.minimized = true;
   Tick();
   desk.minimized = false;
-  typing.on = false;
+  typing.SetOn(false);
   Tick();
   EXPECT_EQ(desk.placements, (std::vector<std::u16string>{u"at 300,250 top", u"band top", u"band normal"}));
 }
@@ -389,9 +381,9 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
   timer.resetEngine = [&] { ++resets; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
-    Typing().HookingType = 2;
+    typing.Choice().SetMode(2);
     Typing().FastEditingOn = c.fast;
-    typing.on = c.on;
+    typing.SetOn(c.on);
     desk.wordWindow = c.wordWindow;
     word.reading = {c.read, u"\u0B95", u"\u0BB5\u0BA3\u0B95"};
     TheWordCaretFeed().WordBeforeCaret = u"kept";
@@ -411,8 +403,8 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
 // ---------------------------------------------------------------- errors
 
 TEST_F(CaretAndFocusWatchTest, ALastingFailureIsReportedOnce) {
-  Typing().HookingType = 1;
-  typing.on = true;
+  typing.Choice().SetMode(1);
+  typing.SetOn(true);
   desk.hooked = kEditorEdit;
   timer.keyboardHookHandle = [] { return std::intptr_t{4711}; };
   desk.failForeground = true;

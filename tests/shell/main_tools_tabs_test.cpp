@@ -17,6 +17,7 @@
 #include "shared/text_util.h"
 #include "shared/tools/tool_catalogue.h"
 #include "shared/utf.h"
+#include "tray_fakes.h"
 #include "shell/main_tabs.h"
 #include "shell/main_window.h"
 #include "main_window_ports_fake.h"
@@ -34,11 +35,6 @@ std::vector<std::uint8_t> InstalledFile(const std::string& relative) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class FakeTyping final : public NoTyping {
- public:
-  int toggles = 0;
-  void ToggleGlobalTypingFromMenu() override { ++toggles; }
-};
 
 // Some other tool window, for the closing rules.
 class OtherWindow : public ui::Form {
@@ -52,6 +48,12 @@ class ToolsTabsTest : public ::testing::Test {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Kovira");
     Typing() = TypingState{};
+    typing.log = &log;
+    // No tool is there until a test registers it (a program composed before may have).
+    for (int i = 1; i <= tools::kToolCount; ++i) {
+      tools::Tools().Unregister(i);
+      tools::TechnicalTools().Unregister(i);
+    }
     for (const char* f :
          {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
           "Verur Erirer Ivori/tips/Hotkeys.rtf", "Verur Erirer Ivori/infs/tab-InTamil.txt", "License/License.txt"}) {
@@ -90,14 +92,15 @@ class ToolsTabsTest : public ::testing::Test {
   }
 
   std::map<int, int> prefs;
-  testing::FakeMainWindowPorts mainPorts;
-  testing::MemoryFileSystem files;
+  kovira::testing::FakeMainWindowPorts mainPorts;
+  kovira::testing::MemoryFileSystem files;
   ScopedService<FileSystem> useFiles{files};
-  testing::FakeMessageBox boxes;
+  kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> useBoxes{boxes};
-  testing::FakeShell shell;
+  kovira::testing::FakeShell shell;
   ScopedService<ShellService> useShell{shell};
-  FakeTyping typing;
+  std::vector<std::u16string> log;
+  shell::testing::RecordingTyping typing;
   ScopedService<TypingHost> useTyping{typing};
 };
 
@@ -105,7 +108,7 @@ class ToolsTabsTest : public ::testing::Test {
 
 TEST(ToolCatalogue, EveryMenuIndexHasOneWindowOrIsASeparator) {
   tools::ToolCatalogue registry;
-  testing::FakeMessageBox boxes;
+  kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> use(boxes);
   int opened = 0;
   registry.Register(9, [&] { ++opened; });
@@ -330,7 +333,7 @@ TEST_F(ToolsTabsTest, TheMottoTimerSwapsThePicturesWithTheTexts) {
 }
 
 TEST(RichTextLinks, OnlyWebAddressesAreOpened) {
-  testing::FakeShell shell;
+  kovira::testing::FakeShell shell;
   ScopedService<ShellService> use(shell);
   struct Case {
     std::u16string text;
@@ -371,10 +374,15 @@ TEST_F(ToolsTabsTest, HelpMenusOpenTheHomePageAndTheLicence) {
   EXPECT_NE(boxes.shown[0].prompt.find(u"not part of this build"), std::u16string::npos);
 }
 
-TEST_F(ToolsTabsTest, StartStopGlobalTypingIsTheTypingHostsToggle) {
+TEST_F(ToolsTabsTest, StartStopGlobalTypingTogglesTypingWithTheLfkInUse) {
   MainWindow& main = Main();
+  typing.Choice().SetMode(kTypingInAllApplications);
+  typing.UseLfk(u"Tamil-Unicode-PhoneticTransliteration");
   main.StartStopGlobalTyping.Click();
-  EXPECT_EQ(typing.toggles, 1);
+  EXPECT_EQ(log, std::vector<std::u16string>{u"typing on"});
+  EXPECT_EQ(main.StartStopGlobalTyping.Caption(), u"'Stop' Global Typing");
+  main.StartStopGlobalTyping.Click();
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"typing on", u"typing off"}));
 }
 
 // The font and size a character of a rich text box ends with: the last run over it
@@ -418,7 +426,7 @@ TEST_F(ToolsTabsTest, HintsShowTheirTamilLettersInAFontThatHasThem) {
   const std::u16string smartText = u" i.e. \u0B95+o = \u0B95\u0BCA, \u0B9F+u = \u0B9F\u0BC1, etc., etc., etc.";
   for (const HintCase& c : cases) {
     ResetForms();
-    testing::FakeFonts fonts;
+    kovira::testing::FakeFonts fonts;
     if (c.nirmalaInstalled) fonts.installed = {u"Nirmala UI"};
     ScopedService<FontService> useFonts{fonts};
     MainWindow& main = Main();

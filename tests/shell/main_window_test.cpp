@@ -1,11 +1,19 @@
 // The main window's load against its settings file, its hotkey and its hidden forms,
-// with fakes for the operating system.
+// in the program composed as it runs over fakes for the operating system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/testing/screen_simulator.h"
+#include "program/program.h"
+#include "program/testing/fake_program_platform.h"
 #include "shared/data_folders.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
@@ -18,6 +26,7 @@
 #include "shell/settings/settings_window.h"
 #include "shell/shell_services.h"
 #include "shell/tray_notes.h"
+#include "shell/typing_session.h"
 
 namespace kovira::shell {
 namespace {
@@ -44,22 +53,15 @@ class FakeRegistrar final : public HotkeyRegistrar {
   }
 };
 
-class FakeTyping final : public NoTyping {
- public:
-  std::vector<std::u16string>* log = nullptr;
-  std::vector<int> switches;
-  void HookMainWindow(ui::WindowHandle) override { log->push_back(u"HookForm"); }
-  void InitTyping() override { log->push_back(u"InitTyping"); }
-  void InstallHotkeyHook() override { log->push_back(u"InstallHotkeyHook"); }
-  void SwitchLfk(int row) override { switches.push_back(row); }
-  // Only the floater's reset lets go of the hooked window through the typing side.
-  void SetHookedWindow(ui::WindowHandle) override { log->push_back(u"floater reset"); }
-};
+std::vector<std::uint8_t> InstalledFile(const std::string& relative) {
+  std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/" + relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 const std::u16string kSettings = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings.txt";
 
 // The other numbered keys of the file, which the main window must leave alone.
-const std::u16string kNumberedTail = u"`````TopTool Fixed\r\n0\r\n`````StartKovira++ WithWindows\r\n1\r\n";
+const std::u16string kNumberedTail = u"`````TopTool Fixed\r\n0\r\n`````StartKovira++ WithWindows\r\n0\r\n";
 
 std::u16string SettingsText(const std::vector<std::pair<std::u16string, std::u16string>>& keys) {
   std::u16string text = u"Kovira++ main window settings\r\n";
@@ -79,13 +81,32 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     ui::FormRuntime::Get().Reset();
     SetProgramFolder(u"C:\\Kovira");
-    typing.log = &log;
+    platform.calls = &log;
     Typing() = TypingState{};
+    settings::SetSettingsHooks({});
+    // The installed files the settings window and the typing engine read.
+    for (const char* f : {"Verur Erirer Ivori/Settings-Prompts.txt", "Verur Erirer Ivori/Settings-Choices.txt",
+                          "Verur Erirer Ivori/Settings-Headers.txt",
+                          "Verur Erirer Ivori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt"}) {
+      std::u16string path = u"C:\\Kovira\\Kuvo\\";
+      for (const char* c = f; *c; ++c) path += *c == '/' ? u'\\' : static_cast<char16_t>(*c);
+      files.Put(path, InstalledFile(f));
+    }
     // The general settings file is installed beside "Settings.txt".
     files.Put(u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\Settings - General.txt",
               EncodeTextBytes(u"General\r\n`````Row\r\n1\r\n`````Tab\r\n0\r\n`````Theme\r\n0", TextEncoding::kUtf16Le));
   }
-  void TearDown() override { ui::FormRuntime::Get().Reset(); }
+  void TearDown() override {
+    ui::FormRuntime::Get().Reset();
+    program.reset();
+    settings::SetSettingsHooks({});
+  }
+  // The program composed afresh (the forms of one before it are gone).
+  MainWindow& Compose() {
+    program.reset();
+    program.emplace(programPlatform);
+    return program->Main();
+  }
 
   void WriteSettings(const std::u16string& text) {
     files.Put(kSettings, EncodeTextBytes(text, TextEncoding::kUtf16Le));
@@ -98,13 +119,17 @@ class MainWindowTest : public ::testing::Test {
   // The main window with recording stand-ins for the hidden forms; the floater
   // itself loaded in its turn when asked for.
   MainWindow& LoadMainWindow(bool withFloater = false) {
-    MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+    MainWindow& main = Compose();
     for (HiddenFormSlot& slot : main.hiddenForms) {
       const std::u16string name = slot.name;
-      slot.load = [this, name] { log.push_back(u"load " + name); };
+      slot.load = [this, name] {
+        log.push_back(u"load " + name);
+        if (settings::CurrentSettingsHooks().setHotkeyVk) typingSetUpBeforeForms = true;
+      };
       if (withFloater && name == u"BelovedQuonGrace") {
         slot.load = [this, name] {
           log.push_back(u"load " + name);
+          if (settings::CurrentSettingsHooks().setHotkeyVk) typingSetUpBeforeForms = true;
           ui::TheForm<LfkFloater>();
         };
       }
@@ -126,13 +151,16 @@ class MainWindowTest : public ::testing::Test {
   FakeRegistrar registrar;
   ScopedService<HotkeyRegistrar> useRegistrar{registrar};
   std::vector<std::u16string> log;
-  FakeTyping typing;
-  ScopedService<TypingHost> useTyping{typing};
+  bool typingSetUpBeforeForms = false;
+  kovira::testing::ScreenSimulator screen;
+  program::testing::FakeTypingPlatform platform;
+  program::testing::FakeProgramPlatform programPlatform{platform, screen};
+  std::optional<program::Program> program;
 };
 
 TEST_F(MainWindowTest, HiddenFormsGetTheirWindowsWhenNeededExceptTheFloater) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
-  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+  MainWindow& main = Compose();
   std::vector<std::u16string> withWindowAtLoad;
   for (HiddenFormSlot& slot : main.hiddenForms) {
     const std::u16string name = slot.name;
@@ -148,14 +176,17 @@ TEST_F(MainWindowTest, HiddenFormsGetTheirWindowsWhenNeededExceptTheFloater) {
 TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
   LoadMainWindow();
-  const std::vector<std::u16string> expected = {u"HookForm",       u"load kvset",           u"load kvset2",
-                                                u"load kvprt",     u"load kvpat",           u"load kvprt2",
-                                                u"load kvpat2",    u"load allTheFonts",     u"load kvppset",
-                                                u"load kvAllXmls", u"load BelovedQuonLove", u"load BelovedQuonGrace",
-                                                u"InitTyping",     u"InstallHotkeyHook"};
+  const std::vector<std::u16string> expected = {
+      u"HookMainWindow", u"load kvset",           u"load kvset2",           u"load kvprt",
+      u"load kvpat",     u"load kvprt2",          u"load kvpat2",           u"load allTheFonts",
+      u"load kvppset",   u"load kvAllXmls",       u"load BelovedQuonLove",  u"load BelovedQuonGrace",
+      u"InstallHotkeyHook"};
   EXPECT_EQ(log, expected);
+  // The typing engine is set up after the hidden forms it reads.
+  EXPECT_FALSE(typingSetUpBeforeForms);
+  EXPECT_TRUE(settings::CurrentSettingsHooks().setHotkeyVk);
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(ui::FormRuntime::Get().Instance<MainWindow>().Caption(), MainWindow::kCaption);
+  EXPECT_EQ(program->Main().Caption(), MainWindow::kCaption);
 }
 
 // The Tools menu, the top-tool combo and the tray's Tools menu are one list.
@@ -181,21 +212,21 @@ TEST_F(MainWindowTest, EarlySettingsNeverReachAFormBeforeItsTurn) {
   MainWindow& main = LoadMainWindow(true);
   for (const auto& entry : log) {
     if (entry == u"load BelovedQuonGrace") break;
-    EXPECT_NE(entry, u"floater reset") << "the floater was reached before its turn";
+    EXPECT_NE(entry, u"SetHookedWindow") << "the floater was reached before its turn";
   }
   // Instant typing selected all applications, then Global Typing 0 took it back.
-  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_EQ(program->Typing().Mode(), 1);
   EXPECT_TRUE(main.optHookingType1.Value());
   EXPECT_EQ(main.chbInstantTyping.Value(), 0);
   const std::u16string text = ReadSettings();
   EXPECT_NE(text.find(u"`````Instant Typing\r\n0\r\n"), std::u16string::npos) << std::string(text.begin(), text.end());
   EXPECT_NE(text.find(u"`````Global Typing\r\n0\r\n"), std::u16string::npos);
   EXPECT_NE(text.find(kNumberedTail), std::u16string::npos);  // the numbered settings stay
-  EXPECT_TRUE(typing.switches.empty());
+  EXPECT_FALSE(platform.keyboard) << "typing was switched on";
   // After the load, the same click reaches the floater.
   log.clear();
   main.optHookingType2.UserClick();
-  EXPECT_EQ(log, std::vector<std::u16string>{u"floater reset"});
+  EXPECT_EQ(log, std::vector<std::u16string>{u"SetHookedWindow"});
 }
 
 TEST_F(MainWindowTest, OptionsAreAppliedAndWrittenBack) {
@@ -249,9 +280,14 @@ TEST_F(MainWindowTest, KeyOnTheTitleLineIsNoKey) {
 
 TEST_F(MainWindowTest, MissingSettingsFileIsReportedAndTheWindowStillLoads) {
   MainWindow& main = LoadMainWindow();
-  ASSERT_FALSE(boxes.shown.empty());
-  EXPECT_NE(boxes.shown[0].prompt.find(u"RFF"), std::u16string::npos);
-  EXPECT_EQ(boxes.shown.size(), 1u);        // reported once, not once per option written
+  // Reported once by the main window's load, not once per option written; the
+  // settings window, set up with the typing side, reads the same file and says so too.
+  std::vector<std::u16string> reads;
+  for (const auto& box : boxes.shown) reads.push_back(box.prompt.substr(0, box.prompt.find(u"No.:")));
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_NE(reads[0].find(u"RFF"), std::u16string::npos);
+  EXPECT_NE(reads[0].find(kSettings), std::u16string::npos);
+  EXPECT_EQ(reads[1], reads[0]);
   EXPECT_EQ(ReadSettings(), u"<missing>");  // nothing is created
   EXPECT_EQ(main.PresentHotkey(), u"None");
   EXPECT_EQ(log.back(), u"InstallHotkeyHook");  // the load went on to the end

@@ -60,21 +60,38 @@ class FakeTrayPlatform final : public TrayPlatform {
   void StopSound() override { calls.push_back(u"stop sound"); }
 };
 
+// The choice over ports that drive nothing, with every data row holding lfk;
+// typing going on and off is logged.
 class RecordingTyping final : public NoTyping {
  public:
   std::vector<std::u16string>* log = nullptr;
   std::u16string lfk = u"Tamil-Unicode-PhoneticTransliteration";
-  bool failStop = false;
+
+  RecordingTyping() : NoTyping(ports_) {
+    watching_ = Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
+      if (before.typingOn != now.typingOn) Log(now.typingOn ? u"typing on" : u"typing off");
+    });
+  }
+  // That LFK in use (row 1), typing as it was.
+  void UseLfk(std::u16string name) {
+    lfk = std::move(name);
+    Choice().Select(1);
+  }
   void Log(const char16_t* what) {
     if (log) log->push_back(what);
   }
-  void StopGlobalTyping() override {
-    Log(u"StopGlobalTyping");
-    if (failStop) throw std::runtime_error("the typing hook would not go");
-  }
-  void ToggleGlobalTypingFromMenu() override { Log(u"ToggleGlobalTypingFromMenu"); }
-  std::u16string CurrentLfkName() const override { return lfk; }
-  void RemoveAllHooks() override { Log(u"RemoveAllHooks"); }
+
+ private:
+  class Ports final : public NoSwitchingPorts {
+   public:
+    explicit Ports(RecordingTyping& typing) : typing_(typing) {}
+    std::u16string LfkNameOfRow(int row) const override { return row >= 1 ? typing_.lfk : std::u16string(); }
+
+   private:
+    RecordingTyping& typing_;
+  };
+  Ports ports_{*this};
+  LfkChoice::Subscription watching_;
 };
 
 }  // namespace kovira::shell::testing

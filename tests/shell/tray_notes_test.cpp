@@ -109,7 +109,7 @@ TEST_F(TrayNotesTest, NoNoteWhileExiting) {
 }
 
 TEST_F(TrayNotesTest, NoteTextHasItsLeadingGapAndHighlight) {
-  typing.lfk = u"Tamil-Unicode-TamilNet99";
+  typing.UseLfk(u"Tamil-Unicode-TamilNet99");
   notes.ShowNote(3);
   const ui::RichTextBox& rtb = Note()->rtbNote;
   EXPECT_EQ(rtb.Text(), u"\r\n" + NoteForKind(3, typing.lfk).text);
@@ -130,7 +130,8 @@ TEST_F(TrayNotesTest, SoundOfTheSettingPlaysWithEachNote) {
 }
 
 TEST_F(TrayNotesTest, IndicatorIconTipAndRemoval) {
-  Typing().HookingType = 2;
+  typing.Choice().SetMode(kTypingInAllApplications);
+  typing.UseLfk(u"Tamil-Unicode-PhoneticTransliteration");
   notes.AddIndicatorIcon({u"imgTamGlobal", -1});
   EXPECT_EQ(platform.tips[TrayPlatform::Icon::Indicator], u"Indian Language Indicator");
   EXPECT_EQ(platform.pictures[TrayPlatform::Icon::Indicator], u"imgTamGlobal");
@@ -180,17 +181,18 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
   MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   main.optHookingType2.SetValue(true);
   main.Show();
+  typing.UseLfk(u"Tamil-Unicode-PhoneticTransliteration");
   boxes.shown.clear();  // what the load reported of the missing settings
   prefs[settings::kSettingTrayIconSingleClick] = 0;
   Tm().IconMessage(kTrayLeftButtonUp);
   EXPECT_FALSE(main.Visible());
   Tm().IconMessage(kTrayMiddleButtonDown);
-  EXPECT_EQ(log, std::vector<std::u16string>{u"ToggleGlobalTypingFromMenu"});
+  EXPECT_EQ(log, std::vector<std::u16string>{u"typing on"});
   prefs[settings::kSettingTrayIconSingleClick] = 1;
   Tm().IconMessage(kTrayMiddleButtonDown);
   EXPECT_TRUE(main.Visible());
   Tm().IconMessage(kTrayLeftButtonUp);
-  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"typing on", u"typing off"}));
   // Typing in one application alone: the message, no toggle.
   main.optHookingType1.SetValue(true);
   Tm().IconMessage(kTrayLeftButtonUp);

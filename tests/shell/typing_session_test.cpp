@@ -71,13 +71,12 @@ class TypingSessionTest : public LfkGridsTest {
               FileBytes(kShippedKeymaps + "KoviraDazi-Hindi-Unicode-PhoneticTransliteration.xml"));
     resources.resources[{kReverseLookupResourceId, std::u16string(kReverseLookupResourceType)}] =
         ScrambleTable(kovira::testing::RealReverseTableText(), TableCounting::kAfterMark);
-    program.emplace(programPlatform);
+    Compose();
   }
   void TearDown() override {
     settings::SetSettingsHooks({});
     TheWordCaretFeed() = WordCaretFeed{};
     LfkGridsTest::TearDown();
-    program.reset();
   }
 
   // The program at start-up: the LFK list with one LFK of each kind (LFK
@@ -162,11 +161,6 @@ class TypingSessionTest : public LfkGridsTest {
 
   kovira::testing::FakeResources resources;
   ScopedService<ResourceSource> useResources{resources};
-  ScreenSimulator screen;
-  FakePlatform platform;
-  FakeProgramPlatform programPlatform{platform, screen};
-  std::optional<program::Program> program;
-  TypingSession& session() { return program->Typing(); }
 };
 
 // ---------------------------------------------------------------- the three kinds
@@ -380,7 +374,7 @@ TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
   ChooseLfk(3);
   const std::u16string hindi = TypedAlone(u"namaste");
   platform.keySide = nullptr;  // published states now wait until the key side takes one
-  session().SwitchLfk(1);
+  session().Choice().ChooseByKey(1);
   EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml) << "nothing taken yet";
   screen.SetText(u"");
   session().Keys().TakeState();
@@ -389,6 +383,31 @@ TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
   ASSERT_FALSE(screen.Text().empty());
   EXPECT_NE(screen.Text(), hindi);
   EXPECT_TRUE(screen.Text()[0] >= 0x0B80 && screen.Text()[0] <= 0x0BFF) << "Tamil letters";
+}
+
+// The key side follows the choice, whichever window made it: one state is
+// published for each call, with the hooks, the LFK and its row as the call left them.
+TEST_F(TypingSessionTest, TheKeySideFollowsEveryChoice) {
+  StartProgram();
+  LfkChoice& choice = session().Choice();
+  platform.keySide = nullptr;  // each published state waits until the key side takes it
+  choice.SetMode(kTypingInAllApplications);
+  choice.Choose(3);  // the main window's grid or the floater
+  EXPECT_FALSE(platform.keyboard) << "nothing taken yet";
+  session().Keys().TakeState();
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
+  choice.PauseTyping();  // the timer's pause
+  session().Keys().TakeState();
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_TRUE(platform.hotkeyWatch);
+  choice.ToggleFromMenu();  // the tray's or the main menu's start/stop
+  session().Keys().TakeState();
+  EXPECT_TRUE(platform.keyboard);
+  choice.Reset();  // the floater closed
+  session().Keys().TakeState();
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_FALSE(choice.State().typingOn);
 }
 
 // Keys handled on a thread of their own while the GUI side switches LFKs over
@@ -410,7 +429,7 @@ TEST_F(TypingSessionTest, KeysOnAThreadOfTheirOwnMeetEachPublishedStateWhole) {
       ++typed;
     }
   });
-  for (int i = 0; i < 60; ++i) session().SwitchLfk(i % 2 == 0 ? 3 : 1);
+  for (int i = 0; i < 60; ++i) session().Choice().ChooseByKey(i % 2 == 0 ? 3 : 1);
   while (typed < 50) std::this_thread::yield();
   stop = true;
   keys.join();
@@ -530,7 +549,7 @@ TEST_F(TypingSessionTest, ChangingTheTypingModeResetsTheFloater) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 
   main.optHookingType2.UserClick();
-  EXPECT_EQ(Typing().HookingType, 2);
+  EXPECT_EQ(Choice().mode, 2);
   EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
   EXPECT_EQ(platform.hooked, 0);
   EXPECT_FALSE(platform.keyboard) << "typing is off";
@@ -544,7 +563,7 @@ TEST_F(TypingSessionTest, ChangingTheTypingModeResetsTheFloater) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 
   main.optHookingType1.UserClick();
-  EXPECT_EQ(Typing().HookingType, 1);
+  EXPECT_EQ(Choice().mode, 1);
   EXPECT_FALSE(platform.keyboard);
   EXPECT_FALSE(floater.OptionTicked(LfkFloater::kHookTheTypingWindow));
 }
@@ -572,9 +591,9 @@ TEST_F(TypingSessionTest, TheMainWindowReadsTheSettingsWindowsChoices) {
   grid.SetRows(settings::kSettingCloseButton + 1);  // no settings files here: the grid holds no rows
   ASSERT_GE(grid.Cols(), 3);
   grid.SetTextMatrix(settings::kSettingCloseButton, 2, u"2 - ask");
-  EXPECT_EQ(main.prefNumber(settings::kSettingCloseButton), 2);
+  EXPECT_EQ(main.PrefNumber(settings::kSettingCloseButton), 2);
   grid.SetTextMatrix(settings::kSettingCloseButton, 2, u"1 - hide");
-  EXPECT_EQ(main.prefNumber(settings::kSettingCloseButton), 1);
+  EXPECT_EQ(main.PrefNumber(settings::kSettingCloseButton), 1);
 }
 
 // The main window closed for good: no hook stays in and the message loop ends.

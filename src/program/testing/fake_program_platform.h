@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "program/program_platform.h"
@@ -27,17 +28,26 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   void WakeKeySide() override {
     if (keySide) keySide->TakeState();
   }
-  void InstallKeyboardHook() override { keyboard = true; }
+  void InstallKeyboardHook() override {
+    keyboard = true;
+    Log(u"InstallKeyboardHook");
+  }
   void RemoveKeyboardHook() override { keyboard = false; }
   void InstallMouseHook() override { mouse = true; }
   void RemoveMouseHook() override { mouse = false; }
-  void InstallHotkeyHook() override { hotkeyWatch = true; }
+  void InstallHotkeyHook() override {
+    hotkeyWatch = true;
+    Log(u"InstallHotkeyHook");
+  }
   void RemoveHotkeyHook() override { hotkeyWatch = false; }
   bool KeyboardHookInstalled() const override { return keyboard; }
   bool HotkeyHookInstalled() const override { return hotkeyWatch; }
   std::intptr_t KeyboardHookValue() const override { return keyboard ? 77 : 0; }
 
-  void HookMainWindow(ui::WindowHandle, shell::MainWindowEvents& e) override { events = &e; }
+  void HookMainWindow(ui::WindowHandle, shell::MainWindowEvents& e) override {
+    events = &e;
+    Log(u"HookMainWindow");
+  }
   bool PostLfkSwitch(int row) override {
     posted.push_back(row);
     return true;
@@ -51,15 +61,26 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
-  bool HookedAndFocusElsewhere() const override { return false; }
+  // A window is hooked and the focus is in another application's (the floater's).
+  bool HookedAndFocusElsewhere() const override { return focusElsewhere && hooked != 0; }
   ui::WindowHandle ForegroundWindow() const override { return 0; }
   bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
   ui::WindowHandle HookedWindow() const override { return hooked; }
-  void SetHookedWindow(ui::WindowHandle window) override { hooked = window; }
+  void SetHookedWindow(ui::WindowHandle window) override {
+    hooked = window;
+    Log(u"SetHookedWindow");
+  }
   ui::WindowHandle LastOtherAppWindow() const override { return lastOther; }
   void SetLastOtherAppWindow(ui::WindowHandle window) override { lastOther = window; }
   ui::WindowHandle FocusWindowOfApplication(ui::WindowHandle) override { return focusOf; }
   ui::WindowHandle lastOther = 0, focusOf = 0;
+  bool focusElsewhere = false;
+
+  // Where the calls above are logged by name, when a test asks for it.
+  std::vector<std::u16string>* calls = nullptr;
+  void Log(const char16_t* call) {
+    if (calls) calls->push_back(call);
+  }
 
   bool keyboard = false, mouse = false, hotkeyWatch = false;
   bool pulseFails = false;
@@ -77,8 +98,13 @@ class FakeProgramPlatform final : public ProgramPlatform {
   FakeProgramPlatform(FakeTypingPlatform& typing, OutputSink& sink) : typing_(typing), sink_(sink) {}
   shell::TypingPlatform& Typing() override { return typing_; }
   OutputSink& Output() override { return sink_; }
-  void EndMessageLoop(int exitCode) override { ended = exitCode; }
+  void EndMessageLoop(int exitCode) override {
+    ended = exitCode;
+    if (calls) calls->push_back(u"terminated");
+  }
   std::optional<int> ended;
+  // Where the end of the message loop is logged, when a test asks for it.
+  std::vector<std::u16string>* calls = nullptr;
 
  private:
   FakeTypingPlatform& typing_;
