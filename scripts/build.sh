@@ -101,7 +101,8 @@ build_wine32_route() {
   [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
   mkdir -p "$dest/lib/wine"
   gcc -m32 -O2 -fPIC -fno-stack-protector -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvqemufix.so" \
-    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" /lib/i386-linux-gnu/libc.so.6 \
+    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" "$src/thread_segment.c" \
+    /lib/i386-linux-gnu/libc.so.6 \
     || kv_die "build: wine32-route" "the preload library did not build"
   rm -f "$dest/lib/kvmapfix.so"
   cp -f /usr/lib/wine/wine64 "$dest/lib/wine/wine64"
