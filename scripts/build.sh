@@ -92,23 +92,26 @@ build_package() {
 # tools/wine32_route): lib/wine/ holds copies of Wine's two loaders (Wine's 64-bit loader
 # looks for the 32-bit one, "wine", in its own folder, and finds its libraries relative to
 # its real path), the wrapper named wine that runs the 32-bit one (wine32) through qemu,
-# and wineserver; lib/ and share/ lead to the system's folders; kvmapfix.so is the
-# mapping fix preloaded into the emulated loader.
+# and wineserver; lib/ and share/ lead to the system's folders; kvqemufix.so, preloaded
+# into the emulated loader, mends what qemu does otherwise than the kernel (the mapping
+# flag, the fault's trap number).
 build_wine32_route() {
   local src="$KOVIRA_ROOT/tools/wine32_route" dest="$KOVIRA_BUILD/wine32-route" qemu
   qemu="$(command -v qemu-i386)" || kv_die "build: wine32-route" "qemu-i386 is not installed (run scripts/setup.sh)"
   [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
   mkdir -p "$dest/lib/wine"
-  gcc -m32 -O2 -fPIC -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvmapfix.so" \
-    "$src/map_fixed_noreplace.c" /lib/i386-linux-gnu/libc.so.6 \
-    || kv_die "build: wine32-route" "the mapping fix did not build"
+  gcc -m32 -O2 -fPIC -fno-stack-protector -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvqemufix.so" \
+    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" "$src/thread_segment.c" \
+    /lib/i386-linux-gnu/libc.so.6 \
+    || kv_die "build: wine32-route" "the preload library did not build"
+  rm -f "$dest/lib/kvmapfix.so"
   cp -f /usr/lib/wine/wine64 "$dest/lib/wine/wine64"
   cp -f /usr/lib/wine/wine "$dest/lib/wine/wine32"
   ln -sfn /usr/lib/wine/wineserver "$dest/lib/wine/wineserver"
   ln -sfn /usr/lib/x86_64-linux-gnu "$dest/lib/x86_64-linux-gnu"
   ln -sfn /usr/lib/i386-linux-gnu "$dest/lib/i386-linux-gnu"
   ln -sfn /usr/share "$dest/share"
-  sed -e "s|@QEMU@|$qemu|" -e "s|@SHIM@|$dest/lib/kvmapfix.so|" -e "s|@LOADER32@|$dest/lib/wine/wine32|" \
+  sed -e "s|@QEMU@|$qemu|" -e "s|@SHIM@|$dest/lib/kvqemufix.so|" -e "s|@LOADER32@|$dest/lib/wine/wine32|" \
     "$src/wine32_via_qemu.sh.in" >"$dest/lib/wine/wine.new"
   chmod +x "$dest/lib/wine/wine.new"
   mv -f "$dest/lib/wine/wine.new" "$dest/lib/wine/wine"

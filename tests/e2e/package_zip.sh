@@ -77,11 +77,12 @@ run_scenario() {
     # the focus are four times as long as the machine's load alone asks (KV_SLOW).
     KV_SLOW=$(( $(kv_slow) * ${KV_DEADLINE_FACTOR:-4} ))
     export KV_SLOW
-    # Emulated, the converter's first conversion against the stand-in never ends: Wine
-    # reports "Unhandled exception 0x00000003 ... at address 00000001" and the progress
-    # stays at "Conversion in progress". The same 32-bit program run natively in the same
-    # kind of prefix against the same x86-64 stand-in passes, as does the all-32-bit run:
-    # an emulation fault, not the program's (README). KV_RUN_EMULATED_CONVERTER=1 runs it.
+    # Emulated, the converter's first conversion against the stand-in never ends: COM's
+    # calls between the two emulated processes stop (a reply never reaches the caller, or
+    # a thread of Wine's pool returns to address 1: "Unhandled exception 0x00000003 ... at
+    # address 00000001"). A small program with no COM, reading a named pipe on Wine's
+    # thread pool, fails the same way under qemu-i386 and passes natively: qemu's, not the
+    # program's (README). KV_RUN_EMULATED_CONVERTER=1 runs it.
     if [ "$name" = word_converter ] && [ "${KV_RUN_EMULATED_CONVERTER:-0}" != 1 ]; then
       echo "SKIP [package_zip $name]: the converter against the stand-in does not finish under qemu-i386 (README)"
       exit 77

@@ -46,6 +46,16 @@ class GridPeer : public Win32ControlPeer {
  private:
   void UpdateView();
   void UpdateScrollBars();
+  // A scroll bar as last set: Windows redraws a bar at every SetScrollInfo (several
+  // milliseconds each under Wine), and one scroll step reaches UpdateScrollBars more
+  // than once, so a bar is set only when what it shows changes.
+  struct ScrollBarState {
+    bool shown = false;
+    bool set = false;
+    SCROLLINFO info{};
+  };
+  void SetScrollBar(int bar, bool shown, const SCROLLINFO* info);
+  std::optional<ScrollBarState> lastBar_[2];  // SB_HORZ, SB_VERT
   void Layout(std::vector<Span>& rows, std::vector<Span>& cols) const;
   bool HitTest(int x, int y, int& row, int& col) const;
   int ResizeColumnAt(int x, int y) const;
@@ -124,6 +134,8 @@ UINT TextFlags(ui::CellAlign align, bool wrap) {
 
 void GridPeer::Create() {
   RegisterGridClass();
+  lastBar_[SB_HORZ].reset();
+  lastBar_[SB_VERT].reset();
   MakeWindow(kGridClass, WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE);
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -150,15 +162,25 @@ void GridPeer::UpdateScrollBars() {
   v.nMax = std::max(0, count - 1);
   v.nPage = static_cast<UINT>(std::max(1, page));
   v.nPos = top < g.Rows() ? g.ScrollPositionOfRow(top) : 0;
-  ShowScrollBar(hwnd_, SB_VERT, wantV && count > page);
-  if (wantV) SetScrollInfo(hwnd_, SB_VERT, &v, TRUE);
+  SetScrollBar(SB_VERT, wantV && count > page, wantV ? &v : nullptr);
   SCROLLINFO h{sizeof(h), SIF_RANGE | SIF_PAGE | SIF_POS};
   h.nMin = g.FixedCols();
   h.nMax = std::max(g.FixedCols(), g.Cols() - 1);
   h.nPage = 1;
   h.nPos = g.LeftCol();
-  ShowScrollBar(hwnd_, SB_HORZ, wantH && g.MaxLeftCol() > g.FixedCols());
-  if (wantH) SetScrollInfo(hwnd_, SB_HORZ, &h, TRUE);
+  SetScrollBar(SB_HORZ, wantH && g.MaxLeftCol() > g.FixedCols(), wantH ? &h : nullptr);
+}
+
+// SetScrollBar BAR SHOWN INFO: the bar shown or hidden, and given INFO (none: left as it is).
+void GridPeer::SetScrollBar(int bar, bool shown, const SCROLLINFO* info) {
+  const auto same = [](const SCROLLINFO& a, const SCROLLINFO& b) {
+    return a.fMask == b.fMask && a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+  };
+  const std::optional<ScrollBarState>& last = lastBar_[bar];
+  if (last && last->shown == shown && last->set == (info != nullptr) && (!info || same(last->info, *info))) return;
+  ShowScrollBar(hwnd_, bar, shown);
+  if (info) SetScrollInfo(hwnd_, bar, info, TRUE);
+  lastBar_[bar] = ScrollBarState{shown, info != nullptr, info ? *info : SCROLLINFO{}};
 }
 
 void GridPeer::ModelChanged(ui::Change what) {
