@@ -376,12 +376,13 @@ missing_glyph_boxes() {
 # wait_drawn TITLE CLASS NAME SHAPES: waits until that child shows at least SHAPES
 # shapes and two looks agree (drawn and still); the last look stays in NAME.png.
 wait_drawn() {
-  local deadline=$((SECONDS + 10)) before="" now
+  local deadline before="" now
+  deadline=$(kv_deadline 10)
   while :; do
     snap_child "$1" "$2" "$3"
     now="$(glyph_shapes "$KV_ARTIFACTS/$3.png")"
     [ "$now" = "$before" ] && [ "$(grep -c . <<<"$now")" -ge "$4" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "the text of '$1' was not drawn within 10 s (see $3.png)"
+    [ $SECONDS -ge $deadline ] && fail "the text of '$1' was not drawn within $(kv_secs 10) s (see $3.png)"
     before="$now"
     sleep 0.2
   done
