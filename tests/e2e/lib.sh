@@ -250,7 +250,16 @@ expect_text() {
 
 # dialog_text TITLE: the static texts of a dialog (message box), one per line.
 dialog_text() { probe dialog-text "$1"; }
-press_button() { probe press "$1" "$2" || fail "could not press '$2' in '$1'"; }
+# press_button TITLE CAPTION: clicks the button CAPTION of window TITLE once the window
+# has it: a dialog's window is there a moment before its buttons, longer on a busy machine.
+press_button() {
+  local deadline
+  deadline=$(kv_deadline 10)
+  until probe press "$1" "$2"; do
+    [ $SECONDS -ge $deadline ] && fail "could not press '$2' in '$1' within $(kv_secs 10) s: $(probe_reason)"
+    sleep 0.2
+  done
+}
 
 # screenshot XID NAME: a PNG of the window into the artefacts folder.
 screenshot() {
