@@ -250,7 +250,16 @@ expect_text() {
 
 # dialog_text TITLE: the static texts of a dialog (message box), one per line.
 dialog_text() { probe dialog-text "$1"; }
-press_button() { probe press "$1" "$2" || fail "could not press '$2' in '$1'"; }
+# press_button TITLE CAPTION: clicks the button CAPTION of window TITLE once the window
+# has it: a dialog's window is there a moment before its buttons, longer on a busy machine.
+press_button() {
+  local deadline
+  deadline=$(kv_deadline 10)
+  until probe press "$1" "$2"; do
+    [ $SECONDS -ge $deadline ] && fail "could not press '$2' in '$1' within $(kv_secs 10) s: $(probe_reason)"
+    sleep 0.2
+  done
+}
 
 # screenshot XID NAME: a PNG of the window into the artefacts folder.
 screenshot() {
@@ -376,12 +385,13 @@ missing_glyph_boxes() {
 # wait_drawn TITLE CLASS NAME SHAPES: waits until that child shows at least SHAPES
 # shapes and two looks agree (drawn and still); the last look stays in NAME.png.
 wait_drawn() {
-  local deadline=$((SECONDS + 10)) before="" now
+  local deadline before="" now
+  deadline=$(kv_deadline 10)
   while :; do
     snap_child "$1" "$2" "$3"
     now="$(glyph_shapes "$KV_ARTIFACTS/$3.png")"
     [ "$now" = "$before" ] && [ "$(grep -c . <<<"$now")" -ge "$4" ] && return 0
-    [ $SECONDS -ge $deadline ] && fail "the text of '$1' was not drawn within 10 s (see $3.png)"
+    [ $SECONDS -ge $deadline ] && fail "the text of '$1' was not drawn within $(kv_secs 10) s (see $3.png)"
     before="$now"
     sleep 0.2
   done

@@ -46,6 +46,17 @@ Result Reporting(std::u16string_view tag, Result fallback, Query query) {
 
 constexpr std::u16string_view kThreadInfoTag = u"S-Thinfo";
 
+// An application in the background has no focus window: brought to the front by
+// another thread, it takes the activation, and puts its focus back, only when its
+// thread next handles its messages, which on a busy machine can be long after. A
+// message sent to it afterwards returns once that is done (at once when it hangs).
+constexpr UINT kActivationWaitMs = 5000;
+void WaitUntilActivationTaken(HWND window) {
+  if (!window || ThreadOf(window) == GetCurrentThreadId()) return;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kActivationWaitMs, &answer);
+}
+
 }  // namespace
 
 FocusState& TheFocusState() {
@@ -79,6 +90,7 @@ HWND GetCaretWindow(HWND window) {
 HWND GetGuiThreadInfoVar() {
   FocusState& s = TheFocusState();
   SetForegroundWindow(s.LastOtherAppWindow);
+  WaitUntilActivationTaken(s.LastOtherAppWindow);
   FillGuiThreadInfo(ThreadOf(s.LastOtherAppWindow), s.GuiThreadInfo);
   return s.GuiThreadInfo.hwndFocus;
 }

@@ -39,7 +39,8 @@ HWND GetFocusWindowOf(HWND window);
 // The visible focus window of window's thread, else HookedWindow.
 HWND GetCaretWindow(HWND window);
 
-// Brings LastOtherAppWindow to the front and returns the focus window of its thread.
+// Brings LastOtherAppWindow to the front and returns the focus window of its thread,
+// once that thread has taken the activation (it may be a moment late).
 HWND GetGuiThreadInfoVar();
 
 // The caret of the foreground thread in screen coordinates, and that thread.

@@ -15,6 +15,9 @@ struct GridCellView {
   RECT textArea;   // where the text is drawn
   HFONT font;      // the font it is drawn in
   UINT drawFlags;  // the DrawText flags it is drawn with
+  // The grid's drawing is held while its owner fills and formats it (over several
+  // ticks, in some windows): what it shows then is not its layout yet.
+  BOOL drawingHeld;
   wchar_t text[512];
 };
 

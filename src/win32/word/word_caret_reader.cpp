@@ -94,6 +94,8 @@ struct TimedWordCaret::Shared {
   std::uint64_t askedAtInput = 0;  // the input events seen when the last one was asked
   ULONGLONG askedAtTick = 0;       // and the time
   std::uint64_t answered = 0;      // the last reading done
+  bool contextInUse = false;       // a reading's context was handed to the timer
+  std::uint64_t inUseAtInput = 0;  // the input events seen when that one was asked
   bool busy = false;
   bool stop = false;
   WordCaretReading reading;
@@ -110,7 +112,7 @@ struct TimedWordCaret::Shared {
 
 namespace {
 
-void ReadWhenAsked(TimedWordCaret::Shared& shared) {
+void ReadWhenAsked(TimedWordCaret::Shared& shared, const TimedWordCaret::Reader& reader) {
   ComScope com(COINIT_MULTITHREADED);
   ComWordProcessor word;
   std::unique_lock lock(shared.mutex);
@@ -122,7 +124,7 @@ void ReadWhenAsked(TimedWordCaret::Shared& shared) {
     lock.unlock();
     WordCaretReading reading;
     try {
-      reading = ReadWordCaret(word);
+      reading = reader ? reader() : ReadWordCaret(word);
     } catch (...) {
       reading = {};
     }
@@ -136,11 +138,12 @@ void ReadWhenAsked(TimedWordCaret::Shared& shared) {
 
 }  // namespace
 
-TimedWordCaret::TimedWordCaret(std::chrono::milliseconds limit, std::function<std::uint64_t()> inputEvents)
+TimedWordCaret::TimedWordCaret(std::chrono::milliseconds limit, std::function<std::uint64_t()> inputEvents,
+                               Reader reader)
     : limit_(limit), inputEvents_(std::move(inputEvents)), shared_(std::make_shared<Shared>()) {
   // The thread holds the state too, so it may outlive its owner at exit.
-  thread_ = std::thread([shared = shared_] {
-    ReadWhenAsked(*shared);
+  thread_ = std::thread([shared = shared_, reader = std::move(reader)] {
+    ReadWhenAsked(*shared, reader);
     SetEvent(shared->exited);
   });
 }
@@ -161,6 +164,24 @@ TimedWordCaret::~TimedWordCaret() {
 
 std::uint64_t TimedWordCaret::InputNow() const { return inputEvents_ ? inputEvents_() : 0; }
 
+// The context in use was read with no key or click since: still the caret's.
+WordCaretReading TimedWordCaret::TimedOut() const {
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->contextInUse && shared_->inUseAtInput == InputNow()) return {WordCaretReading::Kind::kKeep, {}, {}};
+  return {};
+}
+
+namespace {
+// The reading's context is the one in use from now on.
+WordCaretReading InUse(TimedWordCaret::Shared& shared, WordCaretReading reading) {
+  if (reading.kind != WordCaretReading::Kind::kKeep) {
+    shared.contextInUse = true;
+    shared.inUseAtInput = shared.askedAtInput;
+  }
+  return reading;
+}
+}  // namespace
+
 WordCaretReading TimedWordCaret::Read() {
   std::uint64_t awaited = 0;
   {
@@ -173,7 +194,7 @@ WordCaretReading TimedWordCaret::Read() {
     const bool recent = GetTickCount64() - shared_->askedAtTick <= 3 * static_cast<ULONGLONG>(limit_.count());
     if (idle && shared_->answered != shared_->returned && shared_->askedAtInput == InputNow() && recent) {
       shared_->returned = shared_->answered;
-      return shared_->reading;
+      return InUse(*shared_, shared_->reading);
     }
     if (idle) {
       ++shared_->asked;
@@ -190,11 +211,11 @@ WordCaretReading TimedWordCaret::Read() {
       if (shared_->answered == awaited) {
         shared_->returned = awaited;
         if (shared_->askedAtInput != InputNow()) return WordCaretReading{WordCaretReading::Kind::kKeep, {}, {}};
-        return shared_->reading;
+        return InUse(*shared_, shared_->reading);
       }
     }
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return {};
+    if (now >= deadline) return TimedOut();
     // Only sent messages are served while waiting: the keyboard hook's calls
     // come as such, and posted messages (this timer's next tick) wait.
     const DWORD woke =
@@ -203,7 +224,7 @@ WordCaretReading TimedWordCaret::Read() {
       MSG msg;
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     } else if (woke != WAIT_OBJECT_0) {
-      return {};
+      return TimedOut();
     }
   }
 }

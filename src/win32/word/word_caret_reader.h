@@ -22,24 +22,29 @@ shell::WordCaretReading ReadWordCaret(ComWordProcessor& word);
 
 class TimedWordCaret final : public shell::WordCaretSource {
  public:
+  // One reading, run on the reading thread.
+  using Reader = std::function<shell::WordCaretReading()>;
   // inputEvents counts the keys and clicks of the typing hooks: a reading
   // asked before the latest of them is not used (the caret may have moved).
+  // Without a reader the word processor is read through its automation server.
   explicit TimedWordCaret(std::chrono::milliseconds limit = std::chrono::milliseconds(200),
-                          std::function<std::uint64_t()> inputEvents = {});
+                          std::function<std::uint64_t()> inputEvents = {}, Reader reader = {});
   ~TimedWordCaret() override;
   TimedWordCaret(const TimedWordCaret&) = delete;
   TimedWordCaret& operator=(const TimedWordCaret&) = delete;
 
-  // No context when the reading did not come within the limit. A reading of
-  // an earlier tick that is still under way is waited for (within the limit)
-  // rather than a new one asked; one overtaken by a key or a click keeps the
-  // context as it was.
+  // A reading that does not come within the limit keeps the context as it was
+  // while no key or click has come since the one in use was asked (the caret
+  // has not moved), and is no context otherwise. A reading of an earlier tick
+  // that is still under way is waited for (within the limit) rather than a new
+  // one asked; one overtaken by a key or a click keeps the context as it was.
   shell::WordCaretReading Read() override;
 
   struct Shared;
 
  private:
   std::uint64_t InputNow() const;
+  shell::WordCaretReading TimedOut() const;
   std::chrono::milliseconds limit_;
   std::function<std::uint64_t()> inputEvents_;
   std::shared_ptr<Shared> shared_;

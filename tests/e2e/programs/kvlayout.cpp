@@ -373,6 +373,10 @@ class Checker {
     for (int n = 0; n < kMaxGridCells; ++n) {
       kovira::win32::GridCellView view{};
       if (!SendMessageW(grid, message, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&view))) break;
+      if (view.drawingHeld) {
+        out_ += L"HELD " + cls + L"\n";
+        return;
+      }
       ++cells_;
       const std::wstring text = Drawn(view.text);
       if (text.empty()) continue;

@@ -23,6 +23,8 @@ namespace kvlayout {
 //     clickable 0|1 frame F/N stepped S centre X,Y   what a picture shows (information;
 //     the centre in screen coordinates)
 //   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
+//   HELD <class>                   a grid still being filled, its drawing held: its
+//                                  cells are not checked (ask again once it is drawn)
 //   checked <n> controls, <m> grid cells, <k> findings
 std::wstring CheckWindow(HWND top);
 

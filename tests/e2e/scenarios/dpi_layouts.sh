@@ -57,9 +57,19 @@ set_dpi() {
 
 # check_window TITLE NAME [XID]: the layout check and a screenshot of the shown window TITLE.
 check_window() {
-  local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
+  local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt" deadline held=0
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
-  hook_probe layout-check "$title" >"$report" || true
+  # A window that fills and formats its grids over several ticks (the wait pointer
+  # meanwhile) is checked once it has drawn them, as a user sees it.
+  deadline=$(kv_deadline 30)
+  while :; do
+    hook_probe layout-check "$title" >"$report" || true
+    grep -q "^HELD " "$report" || break
+    held=$((held + 1))
+    [ $SECONDS -ge $deadline ] && fail "'$title' still holds the drawing of its grids after $(kv_secs 30) s"
+    sleep 0.2
+  done
+  [ "$held" = 0 ] || step "$DPI dpi, $name: checked once its grids were drawn ($held checks found them held)"
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
   grep -E '^(OFFSCREEN|OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true

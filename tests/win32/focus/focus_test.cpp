@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -131,6 +132,106 @@ TEST_F(FocusTest, RestoringAWindowOfThisThreadAlsoRestoresItsFocus) {
   EXPECT_EQ(GetForegroundWindow(), top.get());
   EXPECT_EQ(GetFocus(), second);
   EXPECT_NE(GetFocus(), first);
+}
+
+// Another application, on a thread of its own: its window puts the focus in its edit
+// box whenever it is activated, as most windows do. Its thread can be held busy for a
+// while, as a loaded machine holds it.
+class OtherApplication {
+ public:
+  OtherApplication() {
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, 10000);
+  }
+  ~OtherApplication() {
+    if (top_) PostMessageW(top_, WM_CLOSE, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+    CloseHandle(busy_);
+  }
+  OtherApplication(const OtherApplication&) = delete;
+  OtherApplication& operator=(const OtherApplication&) = delete;
+
+  HWND Top() const { return top_; }
+  HWND Edit() const { return edit_; }
+  // The focus window its thread has now.
+  HWND ThreadFocus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(top_, nullptr), &info);
+    return info.hwndFocus;
+  }
+  // Its thread handles no message for ms milliseconds from the moment this returns.
+  void HoldBusy(DWORD ms) {
+    PostMessageW(top_, kHoldBusy, ms, 0);
+    WaitForSingleObject(busy_, 10000);
+  }
+
+ private:
+  static constexpr UINT kHoldBusy = WM_APP + 9;
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<OtherApplication*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
+      SetFocus(self->edit_);
+      return 0;
+    }
+    if (self && msg == kHoldBusy) {
+      SetEvent(self->busy_);
+      Sleep(static_cast<DWORD>(wp));
+      return 0;
+    }
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  void Run() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KoviraFocusTestOtherApp";
+    RegisterClassW(&wc);
+    top_ = CreateWindowExW(0, wc.lpszClassName, L"Kovira Focus Test Other Application", WS_OVERLAPPEDWINDOW, 40, 40,
+                           300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top_, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(top_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(top_, SW_SHOW);
+    SetEvent(ready_);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  }
+
+  HANDLE ready_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE busy_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HWND top_ = nullptr;
+  HWND edit_ = nullptr;
+  std::thread thread_;
+};
+
+// True once check() holds, within about ten seconds.
+template <typename Check>
+bool Soon(Check check) {
+  for (int i = 0; i < 1000; ++i) {
+    if (check()) return true;
+    PumpMessages();
+    Sleep(10);
+  }
+  return check();
+}
+
+// An application in the background has no focus window until its thread takes the
+// activation, which it does only when it next handles its messages: the focus window
+// is read once it has done so, however late its thread runs.
+TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowEvenWhenItsThreadIsLate) {
+  OtherApplication other;
+  SetForegroundWindow(other.Top());
+  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
+    GTEST_SKIP() << "this desktop gives the test no foreground window";
+  const auto ours = MakeTop(L"Kovira Focus Test");
+  if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
+    GTEST_SKIP() << "this desktop keeps the focus of a background application";
+  TheFocusState().LastOtherAppWindow = other.Top();
+  other.HoldBusy(300);
+  EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
+  EXPECT_EQ(GetForegroundWindow(), other.Top());
 }
 
 TEST_F(FocusTest, ThisProgramIsInTheProcessList) {

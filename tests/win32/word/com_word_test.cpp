@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -171,6 +172,42 @@ TEST_F(ComWordTest, CaretContextReadsTheTextBeforeTheCaret) {
 
   standIn.Control().Call(u"StandInCloseAll");
   EXPECT_EQ(ReadWordCaret(client).kind, shell::WordCaretReading::Kind::kNone);
+}
+
+// A reading slower than the limit leaves the context as the last reading gave it
+// while no key or click has come since that one was asked (the caret has not moved:
+// a key after a click must still meet the letter before the caret); after a key or a
+// click the context is unknown until a reading comes.
+TEST(TimedWordCaretTest, ASlowReadingKeepsTheContextUntilAKeyOrAClick) {
+  using Kind = shell::WordCaretReading::Kind;
+  std::atomic<std::uint64_t> input{0};
+  // Set: a reading answers at once; reset: it waits (a word processor slow to answer).
+  HANDLE answer = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+  {
+    const auto limit = std::chrono::milliseconds(1000);
+    TimedWordCaret timed(limit, [&] { return input.load(); }, [&] {
+      WaitForSingleObject(answer, 20000);
+      return shell::WordCaretReading{Kind::kText, u"\u0B95", u"\u0B95"};
+    });
+    EXPECT_EQ(timed.Read().kind, Kind::kText);
+
+    ResetEvent(answer);
+    EXPECT_EQ(timed.Read().kind, Kind::kKeep);
+    ++input;  // a click
+    EXPECT_EQ(timed.Read().kind, Kind::kNone);
+
+    // The slow reading was asked before the click (it keeps the context when it
+    // comes): a tick after it asks afresh.
+    SetEvent(answer);
+    shell::WordCaretReading fresh;
+    for (int tick = 0; tick < 3 && fresh.kind != Kind::kText; ++tick) {
+      fresh = timed.Read();
+      EXPECT_NE(fresh.kind, Kind::kNone);
+    }
+    EXPECT_EQ(fresh.kind, Kind::kText);
+    EXPECT_EQ(Utf16ToUtf8(fresh.previousCharacter), Utf16ToUtf8(u"\u0B95"));
+  }
+  CloseHandle(answer);
 }
 
 }  // namespace

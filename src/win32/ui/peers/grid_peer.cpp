@@ -402,6 +402,7 @@ bool GridPeer::DescribeShownCell(std::size_t n, GridCellView& view) const {
     view.textArea = PartsOf(row, col, r).text;
     view.font = CellFontAt(row, col, s);
     view.drawFlags = TextFlags(g.EffectiveAlignment(row, col), g.WordWrap());
+    view.drawingHeld = g.Redraw() ? FALSE : TRUE;
     const std::size_t length = std::min(s.size(), std::size(view.text) - 1);
     s.copy(reinterpret_cast<char16_t*>(view.text), length);
     view.text[length] = 0;
