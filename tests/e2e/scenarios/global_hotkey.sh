@@ -31,14 +31,20 @@ type_text "ok"
 expect_text "$TARGET_TITLE" "வணக்கம் ok"
 screenshot "$TARGET_XID" global-hotkey-target
 
+# The hotkey, keys typed at once behind it (converted), the hotkey again, keys at once
+# behind that (not converted).
+hotkey_on_type_hotkey_off_type() {
+  press_keys ctrl+alt+k
+  type_text "vaNakkam "
+  expect_text "$TARGET_TITLE" "வணக்கம் "
+  press_keys ctrl+alt+k
+  type_text "ok"
+  expect_text "$TARGET_TITLE" "வணக்கம் ok"
+}
+
 step "keys typed at once after the hotkey meet the state it switches to"
 probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-press_keys ctrl+alt+k
-type_text "vaNakkam "
-expect_text "$TARGET_TITLE" "வணக்கம் "
-press_keys ctrl+alt+k
-type_text "ok"
-expect_text "$TARGET_TITLE" "வணக்கம் ok"
+hotkey_on_type_hotkey_off_type
 wait_menu_item "'Start' Global Typing"
 
 step "the stored hotkey is kept"
@@ -55,11 +61,6 @@ probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
 probe wait-held "$MAIN_TITLE" 20000 || fail "the GUI thread was not held within $(kv_secs 20) s"
-press_keys ctrl+alt+k
-type_text "vaNakkam "
-expect_text "$TARGET_TITLE" "வணக்கம் "
-press_keys ctrl+alt+k
-type_text "ok"
-expect_text "$TARGET_TITLE" "வணக்கம் ok"
+hotkey_on_type_hotkey_off_type
 close_kovira
 echo "PASS [$KV_SCENARIO]"
