@@ -68,14 +68,16 @@ expect_general_settings
 step "setting 6 = 2: 'Always Exit the Application' then Cancel; the next close exits without asking"
 start_with_close_button 2
 probe close "$MAIN_TITLE"
-wait_window "$CLOSE_DIALOG_TITLE" 10 >/dev/null
+# Shown before the click: the dialog's window exists before it is shown, and on a busy
+# machine the click can be handled before the dialog shows.
+wait_shown "$CLOSE_DIALOG_TITLE" 10
 press_button "$CLOSE_DIALOG_TITLE" " Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) button."
-sleep 1  # a time for the dialog to close: the check is that it does not
-is_shown "$CLOSE_DIALOG_TITLE" || fail "ticking the option closed the dialog"
+wait_setting "CloseButton Click" 0  # the click was handled: the choice is stored at once
+is_shown "$CLOSE_DIALOG_TITLE" || fail "ticking the option closed the dialog (shown: '$(shown_titles)')"
 press_button "$CLOSE_DIALOG_TITLE" "Cancel"
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
-[ "$(setting_value "CloseButton Click")" = 0 ] || fail "the choice was not stored: '$(setting_value "CloseButton Click")'"
+[ "$(setting_value "CloseButton Click")" = 0 ] || fail "Cancel undid the stored choice: '$(setting_value "CloseButton Click")'"
 probe close "$MAIN_TITLE"
 wait_exit "$KOVIRA_PID" 20
 echo "PASS [$KV_SCENARIO]"

@@ -65,6 +65,18 @@ setting_value() {
   settings_text | awk -v k="\`\`\`\`\`$1" 'take { print; take = 0 } $0 == k { take = 1 }'
 }
 
+# wait_setting KEY VALUE [SECONDS]: waits until KEY is stored as VALUE (the program
+# writes its settings as they change: a stored value shows a click was handled).
+wait_setting() {
+  local deadline
+  deadline=$(kv_deadline "${3:-10}")
+  until [ "$(setting_value "$1" 2>/dev/null)" = "$2" ]; do
+    [ $SECONDS -ge $deadline ] &&
+      fail "'$1' was not stored as '$2' within $(kv_secs "${3:-10}") s (stored: '$(setting_value "$1" 2>/dev/null)')"
+    sleep 0.1
+  done
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {

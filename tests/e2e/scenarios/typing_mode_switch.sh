@@ -29,14 +29,8 @@ expect_hook_option() {
   done
 }
 
-# expect_global_typing VALUE: polls the stored typing mode ("Global Typing").
-expect_global_typing() {
-  local deadline=$(kv_deadline 10)
-  until [ "$(setting_value "Global Typing" 2>/dev/null)" = "$1" ]; do
-    [ $SECONDS -ge $deadline ] && fail "'Global Typing' is not stored as $1"
-    sleep 0.2
-  done
-}
+# expect_global_typing VALUE: the stored typing mode ("Global Typing").
+expect_global_typing() { wait_setting "Global Typing" "$1"; }
 
 # expect_state ON|OFF: the floater paints typing on or off.
 expect_state() {

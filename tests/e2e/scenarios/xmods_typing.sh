@@ -21,11 +21,7 @@ expect_text "$TARGET_TITLE" "அண் "
 step "PrtScr 0: typing off; the box unticked in the main window switches the alternatives off"
 hotkey_switch 0 "Tamil Typing OFF"
 press_button "$MAIN_TITLE" "Use extended mappings (Lx, rx, nx, etc.)"
-deadline=$(kv_deadline 10)
-until [ "$(setting_value "Extended Mappings" 2>/dev/null)" = 0 ]; do
-  [ $SECONDS -ge $deadline ] && fail "the untick was not stored in $(kv_secs 10) s: '$(setting_value "Extended Mappings")'"
-  sleep 0.1
-done
+wait_setting "Extended Mappings" 0  # the untick, stored
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 hotkey_switch 1 "Tamil Typing ON"
 type_text "anx "
