@@ -26,6 +26,20 @@ kv_slow() {
 # kv_secs N: N seconds of a quiet machine, scaled by kv_slow.
 kv_secs() { echo $(($1 * $(kv_slow))); }
 
+# kv_end_job PID [SIGNAL]: signals PID (TERM unless given) only while it is a job of
+# this shell still running. The number of a job that has ended is free again, and a busy
+# machine goes round its process numbers in minutes (32768 of them here): a signal sent
+# to it then hits whatever process has it now, another test's X server say.
+kv_end_job() {
+  local job
+  for job in $(jobs -pr); do
+    if [ "$job" = "$1" ]; then
+      kill "-${2:-TERM}" "$1" 2>/dev/null || true
+      return 0
+    fi
+  done
+}
+
 # KOVIRA_JOBS caps the job count on a shared machine.
 kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 

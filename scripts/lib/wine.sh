@@ -30,7 +30,7 @@ kv_start_xvfb() {
   local num=""
   read -r -t "$(kv_secs 20)" num <"$fifo" || true
   rm -rf "$dir"
-  [ -n "$num" ] || { kill "$KV_XVFB_PID" 2>/dev/null; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
+  [ -n "$num" ] || { kv_end_job "$KV_XVFB_PID"; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
   export DISPLAY=":$num"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
   kv_start_wm
@@ -78,7 +78,7 @@ kv_wait_wm_ready() {
 
 kv_stop_wm() {
   if [ -n "$KV_WM_PID" ]; then
-    kill "$KV_WM_PID" 2>/dev/null || true
+    kv_end_job "$KV_WM_PID"
     wait "$KV_WM_PID" 2>/dev/null || true
     KV_WM_PID=""
   fi
@@ -87,7 +87,7 @@ kv_stop_wm() {
 kv_stop_xvfb() {
   kv_stop_wm
   if [ -n "$KV_XVFB_PID" ]; then
-    kill "$KV_XVFB_PID" 2>/dev/null || true
+    kv_end_job "$KV_XVFB_PID"
     wait "$KV_XVFB_PID" 2>/dev/null || true
     KV_XVFB_PID=""
   fi

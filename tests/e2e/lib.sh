@@ -82,7 +82,7 @@ shown_titles() {
 kv_cleanup() {
   local pid
   for pid in "${KV_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null || true
+    kv_end_job "$pid"
   done
   for pid in "${KV_PIDS[@]}"; do
     wait "$pid" 2>/dev/null || true
