@@ -12,6 +12,7 @@ void Recorder::Enable(std::int64_t countsPerSecond, std::int64_t (*counter)() no
   counter_ = counter;
   capacity_ = capacity > 0 ? capacity : 1;
   ring_ = std::make_unique<Sample[]>(capacity_);
+  origins_ = std::make_unique<std::uint32_t[]>(kOriginRing);
   next_ = 0;
   countsPerSecond_ = countsPerSecond > 0 ? countsPerSecond : 1;
 }
@@ -24,7 +25,7 @@ const Sample& Recorder::At(std::size_t i) const noexcept {
 std::string Recorder::LogText() const {
   std::string text = 
       "Kovira hook profile: event_ms entry_tick_ms entry_us exit_us vk message flags swallowed"
-      " modifiers_us take_us send_us next_us scan extra foreground_ours\r\n";
+      " modifiers_us take_us send_us next_us scan extra foreground_ours key\r\n";
   const auto us = [this](std::int64_t count) {
     return static_cast<std::int64_t>(static_cast<long double>(count) * 1e6L / countsPerSecond_);
   };
@@ -33,11 +34,11 @@ std::string Recorder::LogText() const {
     const Sample& s = At(i);
     std::snprintf(line, sizeof line,
                   "%" PRIu32 " %" PRIu32 " %" PRId64 " %" PRId64 " %u %u %" PRIu32 " %d %" PRId64 " %" PRId64 " %" PRId64
-                  " %" PRId64 " %u %" PRIu32 " %d\r\n",
+                  " %" PRId64 " %u %" PRIu32 " %d %" PRIu32 "\r\n",
                   s.eventTimeMs, s.entryTickMs, us(s.entryCount), us(s.exitCount), static_cast<unsigned>(s.vk),
                   static_cast<unsigned>(s.message), s.flags, s.swallowed ? 1 : 0, us(s.partCounts[0]),
                   us(s.partCounts[1]), us(s.partCounts[2]), us(s.partCounts[3]),
-                  static_cast<unsigned>(s.scan), s.extraInfo, s.foregroundOurs ? 1 : 0);
+                  static_cast<unsigned>(s.scan), s.extraInfo, s.foregroundOurs ? 1 : 0, s.key);
     text += line;
   }
   return text;

@@ -18,8 +18,10 @@ inline constexpr std::u16string_view kEnvironmentVariable = u"KOVIRA_HOOK_PROFIL
 inline constexpr std::u16string_view kLogFileName = u"Kovira-hook-profile.txt";
 
 // The parts of a hook call timed on their own: reading the held modifiers,
-// taking the state the GUI side published, the synthetic keys sent, and passing
-// the event on to the next hook. The rest of the call is the key logic.
+// taking the state the GUI side published, the synthetic keys sent within the
+// call (the key side sends its output after the call: none, unless a send runs
+// inside one), and passing the event on to the next hook. The rest of the call
+// is the key logic.
 enum class Part { kModifiers, kTakeState, kSend, kCallNext };
 inline constexpr std::size_t kPartCount = 4;
 
@@ -38,6 +40,10 @@ struct Sample {
   std::uint32_t extraInfo = 0;    // the event's extra information (the output mark of our own keys)
   bool foregroundOurs = false;    // a window of this program was in front as the hook returned
   std::int64_t partCounts[kPartCount] = {};  // counter time spent in each Part
+  // The key's number: a key pressed has its own (from 1); a key the program sent
+  // has the number of the pressed key it came of (0: none known). The output is
+  // sent after the hook call of its key has returned: this ties the two.
+  std::uint32_t key = 0;
 };
 
 class Recorder {
@@ -62,8 +68,24 @@ class Recorder {
   // The mark of the next synthetic key the program sends (its extra
   // information), so that a receiver's stamps can be matched to the keys'
   // hook calls; never 0.
-  std::uint32_t NextOutputMark() noexcept { return kOutputMarkBase | (++marks_ & 0xFFFFFu); }
+  std::uint32_t NextOutputMark() noexcept {
+    ++marks_;
+    if (origins_) origins_[marks_ % kOriginRing] = origin_;
+    return kOutputMarkBase | (marks_ & 0xFFFFFu);
+  }
   static constexpr std::uint32_t kOutputMarkBase = 0x4B700000u;
+  // Numbers the keys pressed, from 1.
+  std::uint32_t NextKeyNumber() noexcept { return ++keys_; }
+  // The number of the key whose hook call is being timed (0: none).
+  std::uint32_t CurrentKey() const noexcept { return current_ ? current_->key : 0; }
+  // The pressed key the output sent from now on came of: the marks given from
+  // now on carry it.
+  void SetOutputOrigin(std::uint32_t key) noexcept { origin_ = key; }
+  // The pressed key the output of this mark came of (0: not known, or not a mark).
+  std::uint32_t OriginOfMark(std::uint32_t mark) const noexcept {
+    if (!origins_ || (mark & ~0xFFFFFu) != kOutputMarkBase) return 0;
+    return origins_[(mark & 0xFFFFFu) % kOriginRing];
+  }
   void Record(const Sample& sample) noexcept {
     if (!ring_) return;
     ring_[next_ % capacity_] = sample;
@@ -74,7 +96,7 @@ class Recorder {
   const Sample& At(std::size_t i) const noexcept;
   // The log: a header, then one line per sample, oldest first, times in
   // microseconds of the counter: "event_ms entry_tick_ms entry_us exit_us vk message
-  // flags swallowed modifiers_us take_us send_us next_us scan extra foreground_ours".
+  // flags swallowed modifiers_us take_us send_us next_us scan extra foreground_ours key".
   std::string LogText() const;
   // Writes the log to path; quietly does nothing when the profile is off or the write fails.
   void WriteLog(std::u16string_view path) const;
@@ -87,6 +109,12 @@ class Recorder {
   std::int64_t (*counter_)() noexcept = nullptr;
   Sample* current_ = nullptr;
   std::uint32_t marks_ = 0;
+  std::uint32_t keys_ = 0;
+  std::uint32_t origin_ = 0;
+  // The origin of the latest marks (a mark's origin is read back as its key's
+  // hook call runs, long before this many more marks are given).
+  static constexpr std::uint32_t kOriginRing = 1u << 16;
+  std::unique_ptr<std::uint32_t[]> origins_;
 };
 
 // The program's recorder.

@@ -47,11 +47,11 @@ KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<Key
     : platform_(platform),
       channel_(channel),
       state_(&defaults_),
-      engine_(&sink),
+      sink_(sink),
+      engine_(&output_),
       copy_paste_(std::make_unique<CopyPaste>(platform, state_)),
       xmods_scheme_(xmods_, copy_paste_.get()),
       lookups_(std::make_unique<Lookups>(state_)) {
-  came_in_meanwhile_.reserve(kMaxKeysCameInMeanwhile);
   engine_.SetBuiltInScheme(&builtin_);
   engine_.SetDataFileScheme(&data_file_scheme_);
   engine_.SetModifierKeys(&xmods_);
@@ -76,6 +76,7 @@ void KeySide::TakeState() noexcept {
     } catch (...) {
     }
   }
+  SendQueuedOutput();
 }
 
 void KeySide::TakeStateAtKey() noexcept {
@@ -137,8 +138,7 @@ void KeySide::LetHeldKeysGo() {
   const HookInPlace hook = hooks_in_ == HooksWanted::kTyping        ? HookInPlace::kTyping
                            : hooks_in_ == HooksWanted::kHotkeyWatch ? HookInPlace::kHotkeyWatch
                                                                     : HookInPlace::kNone;
-  key_hooks_.ReleaseHeldKeys(hook, platform_.NowMs(),
-                             [this](const KeyboardEvent& event) { platform_.SendKeyOn(event); });
+  key_hooks_.ReleaseHeldKeys(hook, platform_.NowMs(), [this](const KeyboardEvent& event) { output_.AddKeyOn(event); });
 }
 
 // ---------------------------------------------------------------- the keys
@@ -156,40 +156,36 @@ bool KeySide::OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std
   return Serve(false, e, held, now_ms);
 }
 
-// One key at a time. A key's hook call that comes in while another key's call
-// still runs (it sends its text, and under Wine the waiting SendInput serves the
-// next hook call on this thread) would meet the engine in the middle of that
-// key: it is swallowed and taken once that key is done, in its order, and sent
-// on if it is not the engine's. Our own keys' calls (injected) go through, as
-// they must for the sending to end.
+// A key pressed meets the modifiers it will meet once the ones queued before
+// it have gone. What it sends is queued; should it pass while output is still
+// queued, it would reach the application before that output: it is swallowed
+// and sent on behind it. Our own keys (injected) pass, as they must for the
+// sending to go on.
 bool KeySide::Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
-  if (in_key_) {
-    if ((e.flags & keys::kInjectedFlag) || e.hook_code != 0) return Handle(typing_hook, e, held, now_ms);
-    if (came_in_meanwhile_.size() >= kMaxKeysCameInMeanwhile) return false;
-    came_in_meanwhile_.push_back({e, held, now_ms, typing_hook});
-    return true;
-  }
-  struct KeyDone {
-    KeySide& keys;
-    ~KeyDone() {
-      keys.came_in_meanwhile_.clear();
-      keys.in_key_ = false;
-    }
-  } done{*this};
-  in_key_ = true;
+  const bool pressed = e.hook_code == 0 && !(e.flags & keys::kInjectedFlag);
+  if (pressed) held = output_.AfterQueuedModifiers(held);
   bool swallowed = Handle(typing_hook, e, held, now_ms);
-  if (came_in_meanwhile_.empty()) return swallowed;
-  // This key goes on ahead of the keys that came in meanwhile: passed now, it
-  // would reach the application after them.
-  if (!swallowed) {
-    platform_.SendKeyOn(e);
+  if (!swallowed && pressed && output_.Pending()) {
+    output_.AddKeyOn(e);
     swallowed = true;
   }
-  for (std::size_t i = 0; i < came_in_meanwhile_.size(); ++i) {  // more may come in meanwhile
-    const KeyCameInMeanwhile key = came_in_meanwhile_[i];
-    if (!Handle(key.typing_hook, key.event, key.held, key.now_ms)) platform_.SendKeyOn(key.event);
-  }
+  if (output_.Pending()) AskToSendOutput();
   return swallowed;
+}
+
+// Asked once until the queue is sent; while it is being sent (this call runs
+// inside its SendInput), what is queued now goes with it.
+void KeySide::AskToSendOutput() {
+  if (send_asked_ || output_.Sending()) return;
+  try {
+    send_asked_ = platform_.AskToSendOutput();
+  } catch (...) {
+  }
+}
+
+void KeySide::SendQueuedOutput() noexcept {
+  send_asked_ = false;
+  output_.SendAll(sink_, platform_);
 }
 
 bool KeySide::Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
@@ -247,7 +243,7 @@ void KeySide::HandleKey(int shift, int key) {
 // dispatcher's outer tag; nothing escapes into the hook.
 void KeySide::Carry(const KeyRequests& requests) {
   try {
-    if (requests.pulse_vk != 0) platform_.PulseKey(requests.pulse_vk);
+    if (requests.pulse_vk != 0) output_.AddPulse(requests.pulse_vk);
     // The switch itself runs on the GUI side; the keys typed until it is
     // carried out wait for it.
     if (requests.switch_row != 0 && platform_.PostLfkSwitch(requests.switch_row)) {

@@ -4,11 +4,12 @@
 // serves the low-level hooks); it reads only the state the GUI side publishes
 // (KeySideState), taken whole between two keys, and tells the GUI side what it
 // changes (an LFK switch asked for by a hotkey digit) through the platform's
-// posted messages. It never waits for the GUI side.
+// posted messages. It never waits for the GUI side. A hook call only decides:
+// what the key sends is queued (KeyOutputQueue) and sent by the same thread
+// once the call has returned.
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/datafile/datafile_scheme.h"
 #include "engine/dispatch/key_dispatcher.h"
@@ -17,6 +18,7 @@
 #include "engine/tamil/tamil_scheme.h"
 #include "engine/xmods/xmods_scheme.h"
 #include "shared/snapshot_channel.h"
+#include "shell/key_output_queue.h"
 #include "shell/key_side_state.h"
 #include "shell/typing_platform.h"
 
@@ -24,6 +26,7 @@ namespace kovira::shell {
 
 class KeySide final : public HookEvents, private KeyHandler {
  public:
+  // sink: where the engine's text goes (to the application).
   KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel);
   ~KeySide() override;
   KeySide(const KeySide&) = delete;
@@ -37,8 +40,14 @@ class KeySide final : public HookEvents, private KeyHandler {
   // The same, at a key: only what the key reads (the hooks stay as they are
   // until the next TakeState).
   void TakeStateAtKey() noexcept;
+  // Sends what the keys queued, in their order; keys that come in meanwhile add
+  // theirs behind. On the key side's thread, outside any hook call: after the
+  // hook calls that asked for it have returned, and at each TakeState.
+  void SendQueuedOutput() noexcept;
 
   // The hook procedures' events. They return true when the event is swallowed.
+  // What a key sends is queued, to go once its hook call has returned
+  // (SendQueuedOutput); the platform is asked for that turn.
   bool OnTypingHookEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) override;
   bool OnHotkeyWatchEvent(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms = 0) override;
   void OnLeftButton(int hook_code) override { key_hooks_.OnLeftButton(hook_code); }
@@ -71,10 +80,17 @@ class KeySide final : public HookEvents, private KeyHandler {
   bool AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   KeySnapshot SnapshotForKey() const;
   void Carry(const KeyRequests& requests);
+  bool Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  bool Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
+  void AskToSendOutput();
 
   TypingPlatform& platform_;
   SnapshotChannel<KeySideState>& channel_;
   const KeySideState* state_ = nullptr;  // the one in use; kept alive by the channel
+  // What the keys send, queued by their hook calls and sent after them.
+  OutputSink& sink_;
+  KeyOutputQueue output_;
+  bool send_asked_ = false;
   KeySideState defaults_;
   Engine engine_;
   XmodsTables xmods_;
@@ -87,20 +103,6 @@ class KeySide final : public HookEvents, private KeyHandler {
   KeyDispatcher dispatcher_{hook_state_, engine_};
   KeyHooks key_hooks_{hook_state_, *this};
   HooksWanted hooks_in_ = HooksWanted::kNone;
-  // A key whose hook call came in while another key's call was still running
-  // (under Wine, SendInput lets the next key's hook call in while it waits).
-  struct KeyCameInMeanwhile {
-    KeyboardEvent event;
-    HeldModifiers held;
-    std::uint32_t now_ms = 0;
-    bool typing_hook = false;
-  };
-  static constexpr std::size_t kMaxKeysCameInMeanwhile = 256;
-  bool Serve(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
-  bool Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
-  bool in_key_ = false;
-  std::vector<KeyCameInMeanwhile> came_in_meanwhile_;
-
   std::uint64_t switches_asked_ = 0;
   std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};

@@ -63,6 +63,10 @@ class TypingPlatform {
   virtual void PulseKey(int vk) = 0;
   // A key held for an LFK switch, sent on to the application as it came.
   virtual void SendKeyOn(const KeyboardEvent& event) = 0;
+  // From inside a hook call: the output the keys queued is to be sent once the
+  // call has returned (KeySide::SendQueuedOutput on the key side's own turn).
+  // False when it cannot be asked.
+  virtual bool AskToSendOutput() = 0;
 
   // ---- GUI side: focus and caret (DetectWordTarget from either).
   // Ties typing to the focus window of the foreground application, unless the

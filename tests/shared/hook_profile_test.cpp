@@ -54,12 +54,13 @@ TEST(HookProfile, TheLogGivesCounterTimesInMicroseconds) {
   key.scan = 0x0B85;
   key.extraInfo = 0x4B700001u;
   key.foregroundOurs = true;
+  key.key = 42;
   recorder.Record(key);
   recorder.WriteLog(u"C:\\Kovira-hook-profile.txt");
   const auto bytes = files.Get(u"C:\\Kovira-hook-profile.txt");
   ASSERT_TRUE(bytes.has_value());
   const std::string text(bytes->begin(), bytes->end());
-  EXPECT_NE(text.find("\r\n7 8 700 725 65 256 0 1 0 0 12 0 2949 1265631233 1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n7 8 700 725 65 256 0 1 0 0 12 0 2949 1265631233 1 42\r\n"), std::string::npos) << text;
 }
 
 std::int64_t g_counter = 0;
@@ -102,6 +103,39 @@ TEST(HookProfile, OutputMarksAreNeverZeroAndDiffer) {
   const std::uint32_t second = recorder.NextOutputMark();
   EXPECT_NE(first, 0u);
   EXPECT_NE(first, second);
+}
+
+// The output of a key is sent after its hook call has returned: each mark tells
+// which pressed key its output came of, also after the marks have wrapped round.
+TEST(HookProfile, EachMarkTellsTheKeyItsOutputCameOf) {
+  Recorder recorder;
+  recorder.Enable(1000000, nullptr, 4);
+  const std::uint32_t a = recorder.NextKeyNumber();
+  const std::uint32_t b = recorder.NextKeyNumber();
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  recorder.SetOutputOrigin(a);
+  const std::uint32_t ofA = recorder.NextOutputMark();
+  recorder.SetOutputOrigin(b);
+  const std::uint32_t ofB = recorder.NextOutputMark();
+  EXPECT_EQ(recorder.OriginOfMark(ofA), a);
+  EXPECT_EQ(recorder.OriginOfMark(ofB), b);
+  EXPECT_EQ(recorder.OriginOfMark(0), 0u) << "not a mark";
+  for (std::uint32_t i = 0; i + 1 < (1u << 20); ++i) recorder.NextOutputMark();
+  recorder.SetOutputOrigin(a);
+  const std::uint32_t wrapped = recorder.NextOutputMark();
+  EXPECT_EQ(wrapped, ofB) << "the marks wrap round";
+  EXPECT_EQ(recorder.OriginOfMark(wrapped), a) << "the latest origin of that mark";
+}
+
+TEST(HookProfile, TheKeyOfTheCallBeingTimed) {
+  Recorder recorder;
+  EXPECT_EQ(recorder.CurrentKey(), 0u);
+  Sample key;
+  key.key = 7;
+  recorder.SetCurrent(&key);
+  EXPECT_EQ(recorder.CurrentKey(), 7u);
+  recorder.SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ class LfkGridsTest : public ::testing::Test {
   ScopedService<ShellService> useShell{shell};
   kovira::testing::ScreenSimulator screen;
   program::testing::FakeTypingPlatform platform;
-  program::testing::FakeProgramPlatform programPlatform{platform, screen};
+  program::testing::OutputLettingKeysIn application{screen};
+  program::testing::FakeProgramPlatform programPlatform{platform, application};
   std::optional<program::Program> program;
   TypingSession& session() { return program->Typing(); }
   // The LFK in use, typing on or off, the mode and the hooked application.

@@ -109,20 +109,30 @@ class TypingSessionTest : public LfkGridsTest {
     return main;
   }
 
-  // A key pressed and released, through the hook in place; true when its press was swallowed.
+  // One hook call of the hook in place (none: the event passes); true when swallowed.
+  bool HookCall(const KeyboardEvent& e, HeldModifiers held = {}) {
+    if (platform.keyboard) return session().Keys().OnTypingHookEvent(e, held, platform.now);
+    if (platform.hotkeyWatch) return session().Keys().OnHotkeyWatchEvent(e, held, platform.now);
+    return false;
+  }
+  // The key side's thread after a hook call has returned: the output it asked to
+  // be sent goes.
+  void KeyThreadTurn() {
+    if (platform.sendsAsked == 0) return;
+    platform.sendsAsked = 0;
+    session().Keys().SendQueuedOutput();
+  }
+  static KeyboardEvent Press(int vk) { return {0, KeyMessage::kKeyDown, vk, 0}; }
+  static KeyboardEvent Release(int vk) { return {0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag}; }
+  // A key pressed and released, through the hook in place, each hook call
+  // followed by the key thread's turn; true when its press was swallowed.
   bool Key(int vk, bool shift = false) {
     platform.now += 150;
     const HeldModifiers held{false, shift};
-    const KeyboardEvent down{0, KeyMessage::kKeyDown, vk, 0};
-    const KeyboardEvent up{0, KeyMessage::kKeyUp, vk, keys::kKeyUpFlag};
-    if (platform.keyboard) {
-      const bool swallowed = session().Keys().OnTypingHookEvent(down, held, platform.now);
-      session().Keys().OnTypingHookEvent(up, held, platform.now);
-      return swallowed;
-    }
-    if (!platform.hotkeyWatch) return false;
-    const bool swallowed = session().Keys().OnHotkeyWatchEvent(down, held, platform.now);
-    session().Keys().OnHotkeyWatchEvent(up, held, platform.now);
+    const bool swallowed = HookCall(Press(vk), held);
+    KeyThreadTurn();
+    HookCall(Release(vk), held);
+    KeyThreadTurn();
     return swallowed;
   }
   void Type(std::u16string_view text) {
@@ -151,10 +161,11 @@ class TypingSessionTest : public LfkGridsTest {
   std::u16string TypedAlone(std::u16string_view keys) {
     ScreenSimulator alone;
     Engine& engine = session().Keys().GetEngine();
+    OutputSink* const queue = engine.GetOutput().Sink();
     engine.GetOutput().SetSink(&alone);
     engine.BreakContext();
     kovira::testing::Typist(engine).Type(keys);
-    engine.GetOutput().SetSink(&screen);
+    engine.GetOutput().SetSink(queue);
     engine.BreakContext();
     return alone.Text();
   }
@@ -218,55 +229,80 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
     EXPECT_EQ(e.message, KeyMessage::kKeyUp) << "every held press was typed; only releases go on";
 }
 
-// ---------------------------------------------------------------- one key at a time
+// ---------------------------------------------------------------- the output, after the hook calls
 
-// The engine's output, with the next keys' hook calls run inside it, as Wine's
-// SendInput runs the hook calls that come in while it waits for its own.
-class SinkLettingKeysIn final : public OutputSink {
- public:
-  explicit SinkLettingKeysIn(ScreenSimulator& screen) : screen_(screen) {}
-  // The keys come in half-way: the text's first character is out, the rest not yet.
-  void OutputText(int backspaces, std::u16string_view text) override {
-    screen_.OutputText(backspaces, text.substr(0, 1));
-    std::function<void()> run;
-    run.swap(keys_coming_in_);
-    if (run) run();
-    if (text.size() > 1) screen_.OutputText(0, text.substr(1));
+// The presses sent on to the application, as key codes.
+std::u16string PressesIn(const std::vector<KeyboardEvent>& sent) {
+  std::u16string vks;
+  for (const KeyboardEvent& e : sent) {
+    if (e.message == KeyMessage::kKeyDown) vks += static_cast<char16_t>(e.vk);
   }
-  std::function<void()> keys_coming_in_;
+  return vks;
+}
 
- private:
-  ScreenSimulator& screen_;
-};
-
-// Keys that come in while a key's text is being sent meet the engine after
-// that key, in their order, and a key that is not the engine's (Enter) reaches
-// the application behind the text typed before it.
-TEST_F(TypingSessionTest, KeysThatComeInWhileAKeySendsItsTextWaitForIt) {
+// The hook calls only decide: what a key sends goes once the key thread has its
+// turn. Keys handled before that add theirs behind, and a key that would pass
+// (Enter) is held back and sent on behind the text typed before it.
+TEST_F(TypingSessionTest, KeysHandledBeforeTheOutputIsSentKeepTheirOrder) {
   StartProgram();
   ChooseLfk(1);
   screen.SetText(u"");
   platform.sentOn.clear();
-  SinkLettingKeysIn sink(screen);
-  Engine& engine = session().Keys().GetEngine();
-  engine.GetOutput().SetSink(&sink);
-  sink.keys_coming_in_ = [&] {
+  std::u16string textBeforeEnter = u"<not sent>";
+  platform.keyOnSent = [&](const KeyboardEvent& e) {
+    if (e.vk == keys::kEnter && e.message == KeyMessage::kKeyDown) textBeforeEnter = screen.Text();
+  };
+  EXPECT_TRUE(HookCall(Press('K')));  // A
+  EXPECT_TRUE(HookCall(Press('A')));  // B
+  EXPECT_TRUE(screen.Text().empty()) << "nothing is sent inside a hook call";
+  EXPECT_EQ(platform.sendsAsked, 1) << "the send is asked for once";
+  EXPECT_TRUE(HookCall(Press(keys::kEnter))) << "C would pass ahead of the text: it waits behind it";
+  EXPECT_TRUE(platform.sentOn.empty());
+  KeyThreadTurn();
+  EXPECT_EQ(screen.Text(), TypedAlone(u"ka")) << "A's text, then B's";
+  EXPECT_EQ(PressesIn(platform.sentOn), std::u16string(1, static_cast<char16_t>(keys::kEnter)));
+  EXPECT_EQ(textBeforeEnter, screen.Text()) << "then C";
+  EXPECT_FALSE(HookCall(Release(keys::kEnter))) << "nothing queued: a key passes at once";
+}
+
+// Under Wine the hook calls of the keys pressed meanwhile run while a SendInput
+// waits: they meet the engine after the keys before them and queue behind them.
+TEST_F(TypingSessionTest, KeysThatComeInWhileTheOutputIsSentGoBehindIt) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  platform.sentOn.clear();
+  std::u16string textBeforeEnter = u"<not sent>";
+  platform.keyOnSent = [&](const KeyboardEvent& e) {
+    if (e.vk == keys::kEnter && e.message == KeyMessage::kKeyDown) textBeforeEnter = screen.Text();
+  };
+  application.keysComingIn = [&] {
     Type(u"amma");
-    EXPECT_TRUE(platform.sentOn.empty()) << "nothing passed while the first key sends";
+    Key(keys::kEnter);
+    EXPECT_TRUE(platform.sentOn.empty()) << "nothing passed while the first key's text goes";
   };
   Type(u"k");  // two characters: the keys come in between them
   EXPECT_EQ(screen.Text(), TypedAlone(u"kamma"));
-  engine.GetOutput().SetSink(&sink);
+  EXPECT_EQ(PressesIn(platform.sentOn), std::u16string(1, static_cast<char16_t>(keys::kEnter)));
+  EXPECT_EQ(textBeforeEnter, screen.Text()) << "Enter reached the application behind the text typed before it";
+}
 
-  platform.sentOn.clear();
+// A modifier held back behind the output has not reached the system's key
+// state yet: the keys after it meet it as it will be once it has gone.
+TEST_F(TypingSessionTest, KeysAfterAModifierHeldBackMeetItAsPressed) {
+  StartProgram();
+  ChooseLfk(1);
   screen.SetText(u"");
-  sink.keys_coming_in_ = [&] { Key(keys::kEnter); };
-  Type(u"v");
-  const std::u16string typed = screen.Text();
-  EXPECT_FALSE(typed.empty());
-  ASSERT_FALSE(platform.sentOn.empty()) << "Enter went on after the text";
-  EXPECT_EQ(platform.sentOn.front().vk, keys::kEnter);
-  engine.GetOutput().SetSink(&screen);
+  platform.sentOn.clear();
+  constexpr int kCtrl = 162;
+  EXPECT_TRUE(HookCall(Press('K')));
+  EXPECT_TRUE(HookCall(Press(kCtrl))) << "Ctrl waits behind the text";
+  EXPECT_TRUE(platform.sentOn.empty());
+  // The system's state has no Ctrl yet: the key side knows better.
+  EXPECT_TRUE(HookCall(Press('V'))) << "Ctrl+V waits behind the Ctrl, not typed";
+  KeyThreadTurn();
+  EXPECT_EQ(screen.Text(), TypedAlone(u"k"));
+  EXPECT_EQ(PressesIn(platform.sentOn), (std::u16string{kCtrl, 'V'})) << "Ctrl+V went on as a shortcut";
 }
 
 // ---------------------------------------------------------------- the global hotkey
@@ -295,24 +331,14 @@ class TypingSessionHotkey : public TypingSessionTest {
   bool PressCtrlAltK() {
     platform.now += 150;
     const HeldModifiers held{true, false, kCtrlAlt};
-    const KeyboardEvent down{0, KeyMessage::kSysKeyDown, 'K', 0};
-    const KeyboardEvent up{0, KeyMessage::kSysKeyUp, 'K', keys::kKeyUpFlag};
-    auto hook = [&](const KeyboardEvent& e) {
-      return platform.keyboard ? session().Keys().OnTypingHookEvent(e, held, platform.now)
-                               : session().Keys().OnHotkeyWatchEvent(e, held, platform.now);
-    };
-    const bool swallowed = hook(down);
-    hook(up);
+    const bool swallowed = HookCall({0, KeyMessage::kSysKeyDown, 'K', 0}, held);
+    KeyThreadTurn();
+    HookCall({0, KeyMessage::kSysKeyUp, 'K', keys::kKeyUpFlag}, held);
+    KeyThreadTurn();
     return swallowed;
   }
   // The presses sent on to the application after a hold, as key codes.
-  std::u16string PressesSentOn() const {
-    std::u16string vks;
-    for (const KeyboardEvent& e : platform.sentOn) {
-      if (e.message == KeyMessage::kKeyDown) vks += static_cast<char16_t>(e.vk);
-    }
-    return vks;
-  }
+  std::u16string PressesSentOn() const { return PressesIn(platform.sentOn); }
   GrantingRegistrar registrar;
   ScopedService<HotkeyRegistrar> useRegistrar{registrar};
 };
@@ -452,8 +478,15 @@ TEST_P(TypingSessionPulse, AltOrWinAsHotkeyKeySendsOnePressAndRelease) {
   const PulseCase& c = GetParam();
   StartProgram();
   settings::CurrentSettingsHooks().setHotkeyVk(3, c.key3);
-  EXPECT_FALSE(Key(c.key3)) << "the hotkey key still reaches the application";
+  std::size_t pulsesBeforeIt = 0;
+  platform.keyOnSent = [&](const KeyboardEvent& e) {
+    if (e.vk == c.key3 && e.message == KeyMessage::kKeyDown) pulsesBeforeIt = platform.pulses.size();
+  };
+  Key(c.key3);
   EXPECT_EQ(platform.pulses, std::vector<int>{c.pulsed});
+  EXPECT_EQ(PressesIn(platform.sentOn), std::u16string(1, static_cast<char16_t>(c.key3)))
+      << "the hotkey key still reaches the application";
+  EXPECT_EQ(pulsesBeforeIt, 1u) << "behind the press and release sent before it";
   Key(kPrintScreen);
   EXPECT_EQ(platform.pulses.size(), 1u) << "another hotkey key sends none";
 }

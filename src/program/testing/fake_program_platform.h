@@ -4,6 +4,7 @@
 // lists, the engine's text into the sink the test gives.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,7 +58,15 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
     if (pulseFails) throw std::runtime_error("no input");
     pulses.push_back(vk);
   }
-  void SendKeyOn(const KeyboardEvent& event) override { sentOn.push_back(event); }
+  void SendKeyOn(const KeyboardEvent& event) override {
+    sentOn.push_back(event);
+    if (keyOnSent) keyOnSent(event);
+  }
+  // Counts the asks: the test's turn of the key side's thread sends the output.
+  bool AskToSendOutput() override {
+    ++sendsAsked;
+    return true;
+  }
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
@@ -89,8 +98,35 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   std::deque<int> posted;
   std::vector<int> pulses;
   std::vector<KeyboardEvent> sentOn;
+  std::function<void(const KeyboardEvent&)> keyOnSent;  // a test's look at each key as it goes
+  int sendsAsked = 0;
   std::uint32_t now = 5000;
   ui::WindowHandle hooked = 0;
+};
+
+// The application's end of the program's output: each text goes on to the
+// target, where a test may let keys come in half-way through it, as under Wine,
+// where the hook calls of the keys pressed meanwhile run while a SendInput waits.
+class OutputLettingKeysIn final : public OutputSink {
+ public:
+  explicit OutputLettingKeysIn(OutputSink& target) : target_(target) {}
+  void OutputText(int backspaces, std::u16string_view text) override {
+    if (!keysComingIn || text.size() < 2) {
+      target_.OutputText(backspaces, text);
+      return;
+    }
+    target_.OutputText(backspaces, text.substr(0, 1));
+    std::function<void()> run;
+    run.swap(keysComingIn);
+    run();
+    target_.OutputText(0, text.substr(1));
+  }
+  void SendAsciiKey(char16_t code) override { target_.SendAsciiKey(code); }
+  // Runs once, inside the next text of two or more units, after its first.
+  std::function<void()> keysComingIn;
+
+ private:
+  OutputSink& target_;
 };
 
 class FakeProgramPlatform final : public ProgramPlatform {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr UINT kWakeMessage = WM_APP + 1;
 constexpr UINT kLoseHooksMessage = WM_APP + 2;
+constexpr UINT kSendOutputMessage = WM_APP + 3;
 constexpr UINT_PTR kWatchTimer = 1;
 constexpr wchar_t kWindowClass[] = L"KoviraPPKeySide";
 
@@ -29,8 +30,12 @@ LRESULT CALLBACK KeyThreadWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-KeyThread::KeyThread(HookEvents& hooks, std::function<void()> take_state, std::function<void(HookNews, DWORD)> news)
-    : take_state_(std::move(take_state)), news_(std::move(news)), hooks_(std::make_unique<LowLevelHooks>(hooks)) {
+KeyThread::KeyThread(HookEvents& hooks, std::function<void()> take_state, std::function<void()> send_output,
+                     std::function<void(HookNews, DWORD)> news)
+    : take_state_(std::move(take_state)),
+      send_output_(std::move(send_output)),
+      news_(std::move(news)),
+      hooks_(std::make_unique<LowLevelHooks>(hooks)) {
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   thread_ = std::thread([this, started] { Run(started); });
   // The thread's message queue exists once it has started: posts to it are not lost.
@@ -47,6 +52,8 @@ void KeyThread::Stop() {
 }
 
 void KeyThread::Wake() { PostThreadMessageW(thread_id_, kWakeMessage, 0, 0); }
+
+bool KeyThread::AskToSend() { return PostThreadMessageW(thread_id_, kSendOutputMessage, 0, 0) != 0; }
 
 void KeyThread::LoseHooksSilently() { PostThreadMessageW(thread_id_, kLoseHooksMessage, 0, 0); }
 
@@ -80,9 +87,13 @@ void KeyThread::Run(HANDLE started) {
     } else if (msg.hwnd == nullptr && msg.message == kLoseHooksMessage) {
       hooks_->LoseSilently();
       if (news_) news_(HookNews::kLostForTest, 0);
-    } else {
+    } else if (msg.hwnd != nullptr || msg.message != kSendOutputMessage) {
       DispatchMessageW(&msg);
     }
+    // The hook calls that queued output have returned by now (they run inside
+    // GetMessage, before it returns a posted message): it goes out here, also
+    // should the message asking for it have been lost.
+    if (send_output_) send_output_();
   }
   if (window_) {
     WTSUnRegisterSessionNotification(window_);

@@ -1,7 +1,9 @@
 #pragma once
 // The key side's thread: it installs and serves the low-level hooks, and does
 // nothing else that could keep a key waiting. Its message loop takes the state
-// the GUI side publishes (woken by Wake), and it keeps the hooks in: when keys
+// the GUI side publishes (woken by Wake), sends the output the hook calls
+// queued once they have returned (asked for by AskToSend from inside a hook
+// call; it is sent after every message), and it keeps the hooks in: when keys
 // have been quiet for a while, and after a resume from sleep or a session
 // unlock, it sends a marked probe event that its keyboard hook must see; a
 // probe that is not seen means the system removed the hooks, and they go in
@@ -36,8 +38,10 @@ class KeyThread {
   static constexpr UINT kWatchEveryMs = 500;
 
   // news runs on the key thread; it must only post.
-  // hooks get the hook procedures' events; take_state runs at each Wake.
-  KeyThread(HookEvents& hooks, std::function<void()> take_state, std::function<void(HookNews, DWORD ms)> news);
+  // hooks get the hook procedures' events; take_state runs at each Wake;
+  // send_output after every message the thread's loop takes.
+  KeyThread(HookEvents& hooks, std::function<void()> take_state, std::function<void()> send_output,
+            std::function<void(HookNews, DWORD ms)> news);
   ~KeyThread();
   KeyThread(const KeyThread&) = delete;
   KeyThread& operator=(const KeyThread&) = delete;
@@ -48,6 +52,9 @@ class KeyThread {
 
   // From the GUI side: a new state waits; the key thread takes it between keys.
   void Wake();
+  // From a hook call on the key thread: output waits, to be sent once the call
+  // has returned. False when the message could not be posted.
+  bool AskToSend();
   // Test switch, from the GUI side: the hooks come out without the key thread knowing.
   void LoseHooksSilently();
   // Takes the hooks out and ends the thread (before the key side goes).
@@ -61,6 +68,7 @@ class KeyThread {
   void OnWindowMessage(UINT msg, WPARAM wp);
 
   std::function<void()> take_state_;
+  std::function<void()> send_output_;
   std::function<void(HookNews, DWORD)> news_;
   std::unique_ptr<LowLevelHooks> hooks_;
   std::thread thread_;

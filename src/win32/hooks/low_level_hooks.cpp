@@ -31,14 +31,17 @@ class HookTiming {
     sample_.message = static_cast<std::uint16_t>(wp);
     sample_.flags = k->flags;
     sample_.extraInfo = static_cast<std::uint32_t>(k->dwExtraInfo);
+    // A key pressed gets its number; a key of ours, the number of the key it came of.
+    sample_.key = (k->flags & LLKHF_INJECTED) ? hook_profile::Program().OriginOfMark(sample_.extraInfo)
+                                              : hook_profile::Program().NextKeyNumber();
     outer_ = hook_profile::Program().SetCurrent(&sample_);
   }
   ~HookTiming() {
     if (!on_) return;
     sample_.exitCount = CounterNow();
     hook_profile::Program().SetCurrent(outer_);
-    // After the return was stamped, and only for a key pressed (our own keys' calls
-    // run inside its call): which window the key went to is part of the figures.
+    // After the return was stamped, and only for a key pressed: which window the
+    // key went to is part of the figures.
     if (!(sample_.flags & LLKHF_INJECTED)) {
       DWORD pid = 0;
       GetWindowThreadProcessId(GetForegroundWindow(), &pid);
@@ -60,7 +63,7 @@ class HookTiming {
 };
 
 // The modifiers held as a key is pressed. An injected event (our own keys among
-// them, whose hook calls run inside the call of the key that sent them) is never
+// them, whose hook calls run inside the SendInput that sent them) is never
 // handled by the modifiers, and asking for them is a round trip to the system
 // each time under Wine: it gets none.
 HeldModifiers ModifiersFor(LPARAM lp) {
@@ -130,6 +133,8 @@ void SendKeyEventOn(const KeyboardEvent& e) {
   input.ki.wScan = static_cast<WORD>(e.scan);
   if (e.message == KeyMessage::kKeyUp || e.message == KeyMessage::kSysKeyUp) input.ki.dwFlags |= KEYEVENTF_KEYUP;
   if (e.flags & LLKHF_EXTENDED) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  // Marked as the engine's keys are, so that a receiver's stamp is matched to the key.
+  if (hook_profile::Program().Enabled()) input.ki.dwExtraInfo = hook_profile::Program().NextOutputMark();
   SendInput(1, &input, sizeof(INPUT));
 }
 

@@ -101,7 +101,7 @@ void LogHookNews(HookNews news, DWORD ms) {
 
 void Win32TypingPlatform::AttachKeySide(shell::KeySide& keys) {
   key_thread_ = std::make_unique<KeyThread>(
-      keys, [&keys] { keys.TakeState(); },
+      keys, [&keys] { keys.TakeState(); }, [&keys] { keys.SendQueuedOutput(); },
       [this](HookNews news, DWORD ms) {
         // Posted: the key thread never waits for the GUI side.
         if (HWND main = main_.load()) PostMessageW(main, kHookNewsMessage, static_cast<WPARAM>(news), ms);
@@ -188,6 +188,7 @@ void Win32TypingPlatform::PulseKey(int vk) {
   LetHookMessagesRun();
 }
 void Win32TypingPlatform::SendKeyOn(const KeyboardEvent& event) { SendKeyEventOn(event); }
+bool Win32TypingPlatform::AskToSendOutput() { return key_thread_ && key_thread_->AskToSend(); }
 
 void Win32TypingPlatform::RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) {
   win32::RememberTargetWindow({AsHwndOrNull(floater), AsHwndOrNull(note)});

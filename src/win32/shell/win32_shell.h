@@ -56,6 +56,7 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
   std::uint32_t NowMs() const override;
   void PulseKey(int vk) override;
   void SendKeyOn(const KeyboardEvent& event) override;
+  bool AskToSendOutput() override;
   void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) override;
   void SaveForegroundAndFocus() override;
   bool HookedAndFocusElsewhere() const override;

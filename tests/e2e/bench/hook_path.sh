@@ -14,7 +14,12 @@
 # KOVIRA_HOOK_PROFILE=1) and to the target's receipt of the text (the target's stamps,
 # KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
 # control, whose Tamil layout would hold up the keys); p50, p99 and max in ms. Keys that went to another
-# window (a window that opened took the focus) have no receipt; their number shows.
+# window (a window that opened took the focus) have no receipt; their number shows, and
+# when a window of the program had the focus for some keys, the keys the target had in
+# front and the keys that window had are given apart (under Wine the program's GUI thread
+# reads the keys for its own window before any hook sees them, so those wait for it; on
+# Windows the hook does not wait for that thread). The load drivers move the focus only
+# where the program does (the unicode case's viewer takes it as it opens).
 # A second line says where the slowest 1 % of the keys spent their time: queued (the
 # key event to the hook's entry: Wine hands the event from the thread that reads the X
 # input to the hook's thread) or in the hook, and there in its parts (hook_path_stats.py).
@@ -105,11 +110,13 @@ setup_glyphs() {
   probe wait-gone "Kovira++" 10000 || fail "the question stayed for $(kv_secs 10) s"
 }
 loop_glyphs() {
+  # The layout buttons' clicks as the window hears of them, without the focus moving
+  # to it (a click on the button would take it there, and the keys with it).
   while [ ! -e "$STOP" ]; do
-    probe press "$LOAD_TITLE" "Positional" || true
+    probe post-clicked "$LOAD_TITLE" "Positional" || true
     keep_target_in_front
     sleep 0.2  # a switch is asked for, not waited for: clicks during one are ignored
-    probe press "$LOAD_TITLE" "Consolidated " || true
+    probe post-clicked "$LOAD_TITLE" "Consolidated " || true
     keep_target_in_front
     sleep 0.2
   done

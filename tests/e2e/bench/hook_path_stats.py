@@ -12,8 +12,10 @@ the hook saw. For each of them:
            thread through the Wine server) plus "in hook" (entry to return);
   receipt: from the key event to the target's receipt of the first key-down that came
            of it: the key itself when the hook let it pass, else the first key the
-           program sent in its place (sent inside the hook call, whose own hook calls
-           run nested in it, so they are recorded before it).
+           program sent in its place (sent once the hook call has returned; the
+           profile gives each key pressed a number and each key the program sent the
+           number of the key it came of. An older profile has no numbers: its keys
+           were sent inside the hook call, whose own hook calls ran nested in it).
 The program marks the keys it sends (their extra information) while the profile is on,
 and the target stamps each key message with it: a sent key is matched to its stamp by
 the mark. Keys the hook let pass are matched in order among the unmarked stamps of the
@@ -34,7 +36,7 @@ PARTS = ("modifiers", "take", "send", "next")
 
 class Sample:
     __slots__ = ("event_ms", "entry_tick", "entry_us", "exit_us", "vk", "injected", "swallowed", "parts",
-                 "mark", "ours", "queued_ms")
+                 "mark", "ours", "queued_ms", "key")
 
 
 def percentile(values, p):
@@ -62,6 +64,7 @@ def read_hook_profile(path):
             s.parts = v[8:12] if len(v) >= 15 else None
             s.mark = v[13] if len(v) >= 15 else 0
             s.ours = bool(v[14]) if len(v) >= 15 else None
+            s.key = v[15] if len(v) >= 16 else None
             # The tick count and the event stamp share the system's milliseconds.
             q = (s.entry_tick - s.event_ms) & 0xFFFFFFFF
             s.queued_ms = 0 if q > 0x7FFFFFFF else q
@@ -79,12 +82,23 @@ def read_key_receipts(path):
     return [(int(r[0]), int(r[2]), int(r[3]) if len(r) > 3 else None) for r in rows if int(r[1]) == WM_KEYDOWN]
 
 
-def outputs_of(samples, i):
+def outputs_by_key(samples):
+    """The key-downs the program sent, by the number of the key they came of."""
+    by_key = {}
+    for s in samples:
+        if s.injected and not s.swallowed and s.key:
+            by_key.setdefault(s.key, []).append(s)
+    return by_key
+
+
+def outputs_of(samples, i, by_key):
     """The key-downs that came of physical key i: itself when passed, else the keys
-    sent during its call (their hook calls nested inside it)."""
+    sent for it (by its number; in an older profile, those sent during its call)."""
     p = samples[i]
     if not p.swallowed:
         return [p]
+    if p.key is not None:
+        return sorted(by_key.get(p.key, []), key=lambda s: s.entry_us)
     nested = []
     j = i - 1
     while j >= 0 and samples[j].entry_us >= p.entry_us:
@@ -139,12 +153,13 @@ def main():
     samples = read_hook_profile(hook_path)
     physical = [i for i, s in enumerate(samples) if not s.injected][-key_downs:]
     got = receipt_times(samples, read_key_receipts(receipts_path))
+    by_key = outputs_by_key(samples)
     hook, receipt, rows = [], [], []
     for i in physical:
         s = samples[i]
         in_hook = (s.exit_us - s.entry_us) / 1000.0
         hook.append(s.queued_ms + in_hook)
-        times = [got[id(o)] for o in outputs_of(samples, i) if id(o) in got]
+        times = [got[id(o)] for o in outputs_of(samples, i, by_key) if id(o) in got]
         if times:
             receipt.append(s.queued_ms + (min(times) - s.entry_us) / 1000.0)
         rows.append((s.queued_ms + in_hook, s))
@@ -165,9 +180,30 @@ def main():
                                    for k, name in enumerate(PARTS)) + ")"
         detail += "; a window of the program in front: %d of %d" % (sum(1 for s in slow if s.ours), len(slow))
         # Every key the program sent for the run's keys, and how many the target took.
-        sent = [o for i in physical for o in outputs_of(samples, i) if o.mark]
+        sent = [o for i in physical for o in outputs_of(samples, i, by_key) if o.mark]
         detail += "; keys sent %d, received %d" % (len(sent), sum(1 for o in sent if id(o) in got))
     print(detail)
+    print_by_window(rows)
+
+
+def print_by_window(rows):
+    """The keys the target had in front and those a window of the program had, as
+    two figures, when the program's windows took any: under Wine a key for a window
+    of the program is read by the program's GUI thread before any hook sees it, so
+    it waits for that thread; on Windows the hook does not wait for it."""
+    if not rows or rows[0][1].ours is None:
+        return
+    ours = [h for h, s in rows if s.ours]
+    if not ours:
+        return
+    target = [h for h, s in rows if not s.ours]
+    nan = float("nan")
+    figures = lambda hs: "keys %5d  hook p50 %6.2f p99 %7.2f max %7.2f" % (
+        len(hs), percentile(hs, 50), percentile(hs, 99), max(hs or [nan]))
+    print("%-11s the target in front:             %s" % ("", figures(target)))
+    print("%-11s a window of the program in front: %s (a window of the program took the focus: under Wine"
+          " its GUI thread reads the keys for it before any hook sees them; on Windows the hook does not"
+          " wait for that thread)" % ("", figures(ours)))
 
 
 if __name__ == "__main__":

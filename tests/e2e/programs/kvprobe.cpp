@@ -12,6 +12,8 @@
 //   kvprobe settext TITLE TEXT              replace that text (empties it with "")
 //   kvprobe dialog-text TITLE               texts of the static controls of dialog TITLE, one per line
 //   kvprobe press TITLE BUTTON              click the button captioned BUTTON in window TITLE
+//   kvprobe post-clicked TITLE BUTTON       posts the button's BN_CLICKED to its parent, as a click
+//                                           tells it (no focus, no activation: the foreground stays)
 //   kvprobe close TITLE                     post WM_CLOSE to window TITLE
 //   kvprobe sendinput [--hex] TEXT          type TEXT with SendInput Unicode events (--hex: code points)
 //   kvprobe classname TITLE                 the window class of TITLE
@@ -496,14 +498,18 @@ int wmain(int argc, wchar_t** argv) {
     WriteUtf8(std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L"\n");
     return 0;
   }
-  if (cmd == L"press" && argc >= 4) {
+  if ((cmd == L"press" || cmd == L"post-clicked") && argc >= 4) {
     HWND w = FindTopLevel(argv[2]);
     if (!w) return Fail(L"no window", argv[2]);
     ChildSearch s{argv[3], nullptr};
     EnumChildWindows(w, FindButtonChild, reinterpret_cast<LPARAM>(&s));
     if (!s.found) return Fail(L"no button", argv[3]);
-    PostMessageW(s.found, BM_CLICK, 0, 0);
-    return 0;
+    if (cmd == L"press") {
+      PostMessageW(s.found, BM_CLICK, 0, 0);
+      return 0;
+    }
+    const WPARAM clicked = MAKEWPARAM(GetDlgCtrlID(s.found), BN_CLICKED);
+    return PostMessageW(GetParent(s.found), WM_COMMAND, clicked, reinterpret_cast<LPARAM>(s.found)) ? 0 : 1;
   }
   if (cmd == L"close" && argc >= 3) {
     HWND w = FindTopLevel(argv[2]);

@@ -1,6 +1,7 @@
 // The key side's thread: it installs the hooks and serves them, a probe its
-// keyboard hook sees is swallowed, and hooks that the system took away (the
-// test switch's way) are found and put in again.
+// keyboard hook sees is swallowed, hooks that the system took away (the test
+// switch's way) are found and put in again, and the output queued by the hook
+// calls is sent on its own turn.
 #include "win32/hooks/key_thread.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST(KeyThread, PutsInTheHooksOnItsOwnThreadAndFindsThemAgainWhenLost) {
         installer = GetCurrentThreadId();
         self->Hooks()->InstallKeyboardHook();
       },
+      [] {},
       [&](HookNews news, DWORD) {
         if (news == HookNews::kReinstalled) ++reinstalled;
         if (news == HookNews::kLostForTest) ++lost;
@@ -64,6 +66,27 @@ TEST(KeyThread, PutsInTheHooksOnItsOwnThreadAndFindsThemAgainWhenLost) {
   ASSERT_TRUE(WaitFor([&] { return reinstalled == 1; },
                       KeyThread::kQuietMs + KeyThread::kProbeAnswerMs + 4 * KeyThread::kWatchEveryMs));
   thread.Stop();
+}
+
+// The output a hook call queued goes once the call has returned, on the key
+// thread, when asked for (and after any other message the thread takes).
+TEST(KeyThread, SendsTheQueuedOutputOnItsOwnThreadWhenAsked) {
+  CountingEvents events;
+  std::atomic<int> sends{0};
+  std::atomic<DWORD> sender{0};
+  KeyThread thread(
+      events, [] {},
+      [&] {
+        sender = GetCurrentThreadId();
+        ++sends;
+      },
+      [](HookNews, DWORD) {});
+  const int before = sends;
+  ASSERT_TRUE(thread.AskToSend());
+  ASSERT_TRUE(WaitFor([&] { return sends > before; }, 5000));
+  EXPECT_NE(sender, GetCurrentThreadId()) << "sent on the key thread";
+  thread.Stop();
+  EXPECT_FALSE(thread.AskToSend()) << "no thread to ask any more";
 }
 
 }  // namespace
