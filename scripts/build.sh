@@ -14,6 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
 type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 
+# tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
+# at STARTED): the test run's time is mostly its trees'.
+tree_took() { kv_log "build: $1 tree took $((SECONDS - $2)) s"; }
+
 # The build-time tools the Windows trees run from the native tree (KOVIRA_HOST_BIN):
 # the table scrambler, which makes the resource tables of the program and its tests.
 host_tools=(kovira_scramble)
@@ -22,18 +26,20 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
+  local started=$SECONDS
   cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$KOVIRA_BUILD/native" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: native" "compilation failed"
+  tree_took native "$started"
 }
 
 # build_cross TREE TOOLCHAIN [-DKOVIRA_WINE_UNITS_ONLY=ON] [-- TARGET...]: a Windows
 # tree, or only these targets of it. The tree's kind is set at each configure, so that
 # a tree follows the machine it is built on.
 build_cross() {
-  local tree="$1" toolchain="$2" units_only=OFF targets=()
+  local tree="$1" toolchain="$2" units_only=OFF targets=() started=$SECONDS
   shift 2
   if [ "${1:-}" = -DKOVIRA_WINE_UNITS_ONLY=ON ]; then units_only=ON; shift; fi
   [ "${1:-}" = -- ] && shift
@@ -43,6 +49,7 @@ build_cross() {
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
+  tree_took "$tree" "$started"
 }
 
 build_windows() {
@@ -122,17 +129,21 @@ build_wine32_route() {
 checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
 
 build_sanitize() {
+  local started=$SECONDS
   cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/sanitize" -G Ninja "${checked[@]}" -DKOVIRA_SANITIZE=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure sanitize" "cmake failed"
   # Only what the tree runs: the test programs and the libraries they link (no tools).
   cmake --build "$KOVIRA_BUILD/sanitize" -j "$(kv_jobs)" --target kovira_test_programs \
     || kv_die "build: sanitize" "compilation failed"
+  tree_took sanitize "$started"
 }
 
 build_fuzz() {
+  local started=$SECONDS
   CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" \
     -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
   cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "compilation failed"
+  tree_took fuzz "$started"
 }
 
 case "$what" in
