@@ -14,6 +14,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
 type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 
+# The native and Windows trees keep line tables only (-g1): a debugger's backtrace and Wine's
+# crash reports still name functions, files and lines, but the compiler no longer tracks where
+# each variable lives through the optimiser, which cost much of each file's compile and link
+# time. (Nothing reads more: the release zip's programs are stripped.) KOVIRA_BUILD_TYPE=Debug
+# gives full debug information.
+optimised=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
 # at STARTED): the test run's time is mostly its trees'.
 tree_took() { kv_log "build: $1 tree took $((SECONDS - $2)) s"; }
@@ -27,7 +34,7 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null \
+  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" >/dev/null \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
@@ -44,7 +51,7 @@ build_cross() {
   if [ "${1:-}" = -DKOVIRA_WINE_UNITS_ONLY=ON ]; then units_only=ON; shift; fi
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
