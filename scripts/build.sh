@@ -22,8 +22,25 @@ type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 optimised=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
-# at STARTED): the test run's time is mostly its trees'.
-tree_took() { kv_log "build: $1 tree took $((SECONDS - $2)) s"; }
+# at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
+# other work on the machine does not stretch as it does the wall time.
+cpu_before=0
+tree_took() {
+  children_cpu_seconds
+  kv_log "build: $1 tree took $((SECONDS - $2)) s ($((cpu_now - cpu_before)) s of CPU)"
+  cpu_before=$cpu_now
+}
+# children_cpu_seconds: sets cpu_now to the user and system seconds of every finished child
+# process so far ("times" run here, not in a subshell, whose children would be its own).
+children_cpu_seconds() {
+  local times_file user sys
+  times_file="$(mktemp)"
+  times >"$times_file"
+  read -r user sys < <(sed -n 2p "$times_file")
+  rm -f "$times_file"
+  cpu_now="$(awk -v u="$user" -v s="$sys" 'function secs(t, m) { split(t, m, "m"); return m[1] * 60 + m[2] }
+    BEGIN { printf "%d\n", secs(u) + secs(s) }')"
+}
 
 # The build-time tools the Windows trees run from the native tree (KOVIRA_HOST_BIN):
 # the table scrambler, which makes the resource tables of the program and its tests.
