@@ -50,9 +50,19 @@ function(kovira_test_headers program)
       target_compile_definitions(kovira_test_pch PRIVATE ${definitions})
     endif()
     target_precompile_headers(kovira_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <map> <algorithm> <fstream>)
+    kovira_test_optimisation(kovira_test_pch)
   endif()
   target_precompile_headers(${program} REUSE_FROM kovira_test_pch)
   set_target_properties(kovira_test_pch ${program} PROPERTIES KOVIRA_PRECOMPILED_TESTS ON)
+  kovira_test_optimisation(${program})
+endfunction()
+
+# kovira_test_optimisation(target): in the optimised trees a test program's own files
+# compile with -O1 (the precompiled header with them, as GCC wants): GoogleTest's
+# expanded test bodies cost -O2 much time for nothing the tests check, and the
+# libraries under test keep the tree's -O2.
+function(kovira_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()
 
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.

@@ -14,6 +14,34 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
 type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 
+# The native and Windows trees keep line tables only (-g1): a debugger's backtrace and Wine's
+# crash reports still name functions, files and lines, but the compiler no longer tracks where
+# each variable lives through the optimiser, which cost much of each file's compile and link
+# time. (Nothing reads more: the release zip's programs are stripped.) KOVIRA_BUILD_TYPE=Debug
+# gives full debug information.
+optimised=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
+# tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
+# at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
+# other work on the machine does not stretch as it does the wall time.
+cpu_before=0
+tree_took() {
+  children_cpu_seconds
+  kv_log "build: $1 tree took $((SECONDS - $2)) s ($((cpu_now - cpu_before)) s of CPU)"
+  cpu_before=$cpu_now
+}
+# children_cpu_seconds: sets cpu_now to the user and system seconds of every finished child
+# process so far ("times" run here, not in a subshell, whose children would be its own).
+children_cpu_seconds() {
+  local times_file user sys
+  times_file="$(mktemp)"
+  times >"$times_file"
+  read -r user sys < <(sed -n 2p "$times_file")
+  rm -f "$times_file"
+  cpu_now="$(awk -v u="$user" -v s="$sys" 'function secs(t, m) { split(t, m, "m"); return m[1] * 60 + m[2] }
+    BEGIN { printf "%d\n", secs(u) + secs(s) }')"
+}
+
 # The build-time tools the Windows trees run from the native tree (KOVIRA_HOST_BIN):
 # the table scrambler, which makes the resource tables of the program and its tests.
 host_tools=(kovira_scramble)
@@ -22,27 +50,30 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null \
+  local started=$SECONDS
+  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" >/dev/null \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$KOVIRA_BUILD/native" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: native" "compilation failed"
+  tree_took native "$started"
 }
 
 # build_cross TREE TOOLCHAIN [-DKOVIRA_WINE_UNITS_ONLY=ON] [-- TARGET...]: a Windows
 # tree, or only these targets of it. The tree's kind is set at each configure, so that
 # a tree follows the machine it is built on.
 build_cross() {
-  local tree="$1" toolchain="$2" units_only=OFF targets=()
+  local tree="$1" toolchain="$2" units_only=OFF targets=() started=$SECONDS
   shift 2
   if [ "${1:-}" = -DKOVIRA_WINE_UNITS_ONLY=ON ]; then units_only=ON; shift; fi
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
+  tree_took "$tree" "$started"
 }
 
 build_windows() {
@@ -122,17 +153,21 @@ build_wine32_route() {
 checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
 
 build_sanitize() {
+  local started=$SECONDS
   cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/sanitize" -G Ninja "${checked[@]}" -DKOVIRA_SANITIZE=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure sanitize" "cmake failed"
   # Only what the tree runs: the test programs and the libraries they link (no tools).
   cmake --build "$KOVIRA_BUILD/sanitize" -j "$(kv_jobs)" --target kovira_test_programs \
     || kv_die "build: sanitize" "compilation failed"
+  tree_took sanitize "$started"
 }
 
 build_fuzz() {
+  local started=$SECONDS
   CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" \
     -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
   cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "compilation failed"
+  tree_took fuzz "$started"
 }
 
 case "$what" in
