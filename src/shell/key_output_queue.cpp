@@ -1,5 +1,6 @@
 #include "shell/key_output_queue.h"
 
+#include "engine/dispatch/key_classes.h"
 #include "shared/error_report.h"
 #include "shared/hook_profile.h"
 #include "shell/typing_platform.h"
@@ -38,50 +39,36 @@ void KeyOutputQueue::Add(Entry entry) {
 }
 
 void KeyOutputQueue::OutputText(int backspaces, std::u16string_view text) {
-  Entry entry;
-  entry.kind = Kind::kText;
-  entry.value = backspaces;
-  entry.text_at = static_cast<std::uint32_t>(filling_.text.size());
-  entry.text_length = static_cast<std::uint32_t>(text.size());
+  const auto text_at = static_cast<std::uint32_t>(filling_.text.size());
   try {
     filling_.text.append(text);
   } catch (...) {
     return;
   }
-  Add(entry);
+  Add({.kind = Kind::kText,
+       .value = backspaces,
+       .text_at = text_at,
+       .text_length = static_cast<std::uint32_t>(text.size())});
 }
 
-void KeyOutputQueue::SendAsciiKey(char16_t code) {
-  Entry entry;
-  entry.kind = Kind::kAsciiKey;
-  entry.value = code;
-  Add(entry);
-}
+void KeyOutputQueue::SendAsciiKey(char16_t code) { Add({.kind = Kind::kAsciiKey, .value = code}); }
 
 void KeyOutputQueue::AddKeyOn(const KeyboardEvent& event) {
-  Entry entry;
-  entry.kind = Kind::kKeyOn;
-  entry.event = event;
-  Add(entry);
+  Add({.kind = Kind::kKeyOn, .event = event});
   TrackModifier(event);
 }
 
-void KeyOutputQueue::AddPulse(int vk) {
-  Entry entry;
-  entry.kind = Kind::kPulse;
-  entry.value = vk;
-  Add(entry);
-}
+void KeyOutputQueue::AddPulse(int vk) { Add({.kind = Kind::kPulse, .value = vk}); }
 
 void KeyOutputQueue::TrackModifier(const KeyboardEvent& e) {
   if (!IsPress(e.message) && !IsRelease(e.message)) return;
   const bool down = IsPress(e.message);
-  switch (e.vk) {
-    case 16: case 160: case 161: shift_ = down; break;
-    case 17: case 162: case 163: ctrl_ = down; break;
-    case 18: case 164: case 165: alt_ = down; break;
-    case 91: case 92: win_ = down; break;
-    default: break;
+  switch (keys::ModifierOf(e.vk)) {
+    case keys::Modifier::kShift: shift_ = down; break;
+    case keys::Modifier::kCtrl: ctrl_ = down; break;
+    case keys::Modifier::kAlt: alt_ = down; break;
+    case keys::Modifier::kWin: win_ = down; break;
+    case keys::Modifier::kNone: break;
   }
 }
 

@@ -67,6 +67,7 @@ class KeyOutputQueue final : public OutputSink {
     void Clear();
   };
 
+  // Queues the entry, numbered with the key it came of.
   void Add(Entry entry);
   void Send(const Entry& entry, const Batch& batch, OutputSink& sink, TypingPlatform& platform);
   void TrackModifier(const KeyboardEvent& event);

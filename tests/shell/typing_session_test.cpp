@@ -240,18 +240,28 @@ std::u16string PressesIn(const std::vector<KeyboardEvent>& sent) {
   return vks;
 }
 
+// The order in which the application gets what the keys send.
+class TypingSessionOrder : public TypingSessionTest {
+ protected:
+  // The program typing with the first LFK into an empty text, nothing sent on yet;
+  // textBeforeEnter notes the application's text as an Enter is sent on to it.
+  void StartTypingIntoEmptyText() {
+    StartProgram();
+    ChooseLfk(1);
+    screen.SetText(u"");
+    platform.sentOn.clear();
+    platform.keyOnSent = [this](const KeyboardEvent& e) {
+      if (e.vk == keys::kEnter && e.message == KeyMessage::kKeyDown) textBeforeEnter = screen.Text();
+    };
+  }
+  std::u16string textBeforeEnter = u"<not sent>";
+};
+
 // The hook calls only decide: what a key sends goes once the key thread has its
 // turn. Keys handled before that add theirs behind, and a key that would pass
 // (Enter) is held back and sent on behind the text typed before it.
-TEST_F(TypingSessionTest, KeysHandledBeforeTheOutputIsSentKeepTheirOrder) {
-  StartProgram();
-  ChooseLfk(1);
-  screen.SetText(u"");
-  platform.sentOn.clear();
-  std::u16string textBeforeEnter = u"<not sent>";
-  platform.keyOnSent = [&](const KeyboardEvent& e) {
-    if (e.vk == keys::kEnter && e.message == KeyMessage::kKeyDown) textBeforeEnter = screen.Text();
-  };
+TEST_F(TypingSessionOrder, KeysHandledBeforeTheOutputIsSentKeepTheirOrder) {
+  StartTypingIntoEmptyText();
   EXPECT_TRUE(HookCall(Press('K')));  // A
   EXPECT_TRUE(HookCall(Press('A')));  // B
   EXPECT_TRUE(screen.Text().empty()) << "nothing is sent inside a hook call";
@@ -267,15 +277,8 @@ TEST_F(TypingSessionTest, KeysHandledBeforeTheOutputIsSentKeepTheirOrder) {
 
 // Under Wine the hook calls of the keys pressed meanwhile run while a SendInput
 // waits: they meet the engine after the keys before them and queue behind them.
-TEST_F(TypingSessionTest, KeysThatComeInWhileTheOutputIsSentGoBehindIt) {
-  StartProgram();
-  ChooseLfk(1);
-  screen.SetText(u"");
-  platform.sentOn.clear();
-  std::u16string textBeforeEnter = u"<not sent>";
-  platform.keyOnSent = [&](const KeyboardEvent& e) {
-    if (e.vk == keys::kEnter && e.message == KeyMessage::kKeyDown) textBeforeEnter = screen.Text();
-  };
+TEST_F(TypingSessionOrder, KeysThatComeInWhileTheOutputIsSentGoBehindIt) {
+  StartTypingIntoEmptyText();
   application.keysComingIn = [&] {
     Type(u"amma");
     Key(keys::kEnter);
@@ -289,11 +292,8 @@ TEST_F(TypingSessionTest, KeysThatComeInWhileTheOutputIsSentGoBehindIt) {
 
 // A modifier held back behind the output has not reached the system's key
 // state yet: the keys after it meet it as it will be once it has gone.
-TEST_F(TypingSessionTest, KeysAfterAModifierHeldBackMeetItAsPressed) {
-  StartProgram();
-  ChooseLfk(1);
-  screen.SetText(u"");
-  platform.sentOn.clear();
+TEST_F(TypingSessionOrder, KeysAfterAModifierHeldBackMeetItAsPressed) {
+  StartTypingIntoEmptyText();
   constexpr int kCtrl = 162;
   EXPECT_TRUE(HookCall(Press('K')));
   EXPECT_TRUE(HookCall(Press(kCtrl))) << "Ctrl waits behind the text";

@@ -27,6 +27,18 @@ constexpr bool IsTypingKey(int vk) { return IsLetter(vk) || vk == kSpace || IsTo
 constexpr bool IsKeypadDigit(int vk) { return vk >= 96 && vk <= 105; }
 // Left and right Shift, Ctrl, Alt, and the Win keys.
 constexpr bool IsModifierKey(int vk) { return (vk >= 160 && vk <= 165) || vk == 91 || vk == 92; }
+// Which modifier a key is: the generic Shift, Ctrl and Alt keys, their left and right
+// keys, and the two Win keys.
+enum class Modifier { kNone, kShift, kCtrl, kAlt, kWin };
+constexpr Modifier ModifierOf(int vk) {
+  switch (vk) {
+    case 16: case 160: case 161: return Modifier::kShift;
+    case 17: case 162: case 163: return Modifier::kCtrl;
+    case 18: case 164: case 165: return Modifier::kAlt;
+    case 91: case 92: return Modifier::kWin;
+    default: return Modifier::kNone;
+  }
+}
 // Keys that move the caret or edit: Backspace, PageUp..Down arrow, Insert, Delete,
 // keypad 0 and the keypad decimal point.
 constexpr bool IsCaretMovingKey(int vk) {

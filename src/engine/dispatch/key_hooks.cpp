@@ -8,8 +8,11 @@ using namespace keys;
 
 namespace {
 bool IsKeyDown(KeyMessage m) { return m == KeyMessage::kKeyDown || m == KeyMessage::kSysKeyDown; }
-bool IsShiftKey(int vk) { return vk == 16 || vk == 160 || vk == 161; }
-bool IsCtrlAltOrWinKey(int vk) { return vk == 17 || vk == 18 || (vk >= 162 && vk <= 165) || vk == 91 || vk == 92; }
+bool IsShiftKey(int vk) { return ModifierOf(vk) == Modifier::kShift; }
+bool IsCtrlAltOrWinKey(int vk) {
+  const Modifier m = ModifierOf(vk);
+  return m == Modifier::kCtrl || m == Modifier::kAlt || m == Modifier::kWin;
+}
 bool IsBackspaceRelease(const KeyboardEvent& e) {
   return e.message == KeyMessage::kKeyUp && e.vk == kBackspace && e.flags == kKeyUpFlag;
 }
