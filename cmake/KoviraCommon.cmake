@@ -102,9 +102,22 @@ endfunction()
 # kovira_windows_test(name SOURCES... LIBS ...): a GoogleTest program, run under Wine.
 function(kovira_windows_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # Where the 32-bit tree runs it, the target stays (its directory adds to it) but is
+  # neither built nor run.
+  set(elsewhere OFF)
+  if(KOVIRA_WINE_UNITS_EMULATED AND NOT name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
+    set(elsewhere ON)
+  endif()
+  if(elsewhere)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
   kovira_test_headers(${name} gtest)
+  if(elsewhere)
+    return()
+  endif()
   # Beside the x86-64 twin's tree (KOVIRA_WINE_UNITS_ONLY) the 32-bit tree's tests run
   # emulated, named and labelled by their build.
   set(test_name ${name})

@@ -59,18 +59,24 @@ build_native() {
   tree_took native "$started"
 }
 
-# build_cross TREE TOOLCHAIN [-DKOVIRA_WINE_UNITS_ONLY=ON] [-- TARGET...]: a Windows
-# tree, or only these targets of it. The tree's kind is set at each configure, so that
-# a tree follows the machine it is built on.
+# build_cross TREE TOOLCHAIN [UNITS] [-- TARGET...]: a Windows tree, or only these targets
+# of it. UNITS says which Windows unit tests the tree has, where qemu-i386 runs the 32-bit
+# ones: "units-only" (the 32-bit tree: those alone, named i686.<program>), "units-emulated"
+# (the x86-64 twin's tree: only those that cannot run emulated), or all of them (default).
+# The tree's kind is set at each configure, so that a tree follows the machine it is built on.
 build_cross() {
-  local tree="$1" toolchain="$2" units_only=OFF targets=() started=$SECONDS
+  local tree="$1" toolchain="$2" units_only=OFF units_emulated=OFF targets=() started=$SECONDS
   shift 2
-  if [ "${1:-}" = -DKOVIRA_WINE_UNITS_ONLY=ON ]; then units_only=ON; shift; fi
+  case "${1:-}" in
+    units-only) units_only=ON; shift ;;
+    units-emulated) units_emulated=ON; shift ;;
+  esac
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
-    -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only >/dev/null \
+    -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
+    -DKOVIRA_WINE_UNITS_EMULATED=$units_emulated >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
   tree_took "$tree" "$started"
@@ -80,11 +86,12 @@ build_windows() {
   case "$(kv_wine32_route)" in
     native) build_cross windows toolchain-mingw-i686.cmake ;;
     qemu)
-      kv_log "build: this machine runs 32-bit code only through qemu-i386; the x86-64 tree builds the program" \
-        "and the Wine tests, the 32-bit tree the shipped program, the scenarios' helpers and its Wine unit tests"
+      kv_log "build: this machine runs 32-bit code only through qemu-i386; the 32-bit tree builds the shipped" \
+        "program, the scenarios' helpers and the Wine unit tests, the x86-64 tree the program for the scenarios" \
+        "and the Wine unit tests that do not run emulated"
       build_wine32_route
-      build_cross windows toolchain-mingw-i686.cmake -DKOVIRA_WINE_UNITS_ONLY=ON
-      build_cross windows64 toolchain-mingw-x86_64.cmake
+      build_cross windows toolchain-mingw-i686.cmake units-only
+      build_cross windows64 toolchain-mingw-x86_64.cmake units-emulated
       ;;
     *)
       kv_log "build: this machine runs only 64-bit code; the 32-bit tree builds the shipped program only," \
