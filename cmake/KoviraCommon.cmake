@@ -25,7 +25,12 @@ if(KOVIRA_WINDOWS)
   target_link_options(kovira_options INTERFACE -static-libgcc -static-libstdc++ -static)
 else()
   if(KOVIRA_SANITIZE)
-    target_compile_options(kovira_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    # The code under test is instrumented; a test program's own files (GoogleTest's
+    # expanded test bodies, KOVIRA_PRECOMPILED_TESTS) are not: instrumenting them doubled
+    # their compile time, and what they check is the libraries' behaviour. They link the
+    # sanitizers' run-time all the same.
+    target_compile_options(kovira_options INTERFACE -fno-omit-frame-pointer
+      "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KOVIRA_PRECOMPILED_TESTS>>>:-fsanitize=address,undefined;-fno-sanitize-recover=all>")
     target_link_options(kovira_options INTERFACE -fsanitize=address,undefined)
   endif()
 endif()
