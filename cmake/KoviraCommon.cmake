@@ -110,7 +110,7 @@ function(kovira_windows_test name)
   # Where the 32-bit tree runs it, the target stays (its directory adds to it) but is
   # neither built nor run.
   set(elsewhere OFF)
-  if(KOVIRA_WINE_UNITS_EMULATED AND NOT name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
+  if(KOVIRA_TWIN_BESIDE_EMULATED AND NOT name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
     set(elsewhere ON)
   endif()
   if(elsewhere)

@@ -61,22 +61,23 @@ build_native() {
 
 # build_cross TREE TOOLCHAIN [UNITS] [-- TARGET...]: a Windows tree, or only these targets
 # of it. UNITS says which Windows unit tests the tree has, where qemu-i386 runs the 32-bit
-# ones: "units-only" (the 32-bit tree: those alone, named i686.<program>), "units-emulated"
-# (the x86-64 twin's tree: only those that cannot run emulated), or all of them (default).
+# ones: "units-only" (the 32-bit tree: those alone, named i686.<program>), "twin" (the
+# x86-64 twin's tree: only the unit tests and scenarios that cannot run emulated), or
+# all of them (default).
 # The tree's kind is set at each configure, so that a tree follows the machine it is built on.
 build_cross() {
-  local tree="$1" toolchain="$2" units_only=OFF units_emulated=OFF targets=() started=$SECONDS
+  local tree="$1" toolchain="$2" units_only=OFF twin=OFF targets=() started=$SECONDS
   shift 2
   case "${1:-}" in
     units-only) units_only=ON; shift ;;
-    units-emulated) units_emulated=ON; shift ;;
+    twin) twin=ON; shift ;;
   esac
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
-    -DKOVIRA_WINE_UNITS_EMULATED=$units_emulated >/dev/null \
+    -DKOVIRA_TWIN_BESIDE_EMULATED=$twin >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
   tree_took "$tree" "$started"
@@ -87,11 +88,11 @@ build_windows() {
     native) build_cross windows toolchain-mingw-i686.cmake ;;
     qemu)
       kv_log "build: this machine runs 32-bit code only through qemu-i386; the 32-bit tree builds the shipped" \
-        "program, the scenarios' helpers and the Wine unit tests, the x86-64 tree the program for the scenarios" \
-        "and the Wine unit tests that do not run emulated"
+        "program, the scenarios' helpers and the Wine unit tests, the x86-64 tree the program for the other" \
+        "scenarios and the Wine unit tests that do not run emulated"
       build_wine32_route
       build_cross windows toolchain-mingw-i686.cmake units-only
-      build_cross windows64 toolchain-mingw-x86_64.cmake units-emulated
+      build_cross windows64 toolchain-mingw-x86_64.cmake twin
       ;;
     *)
       kv_log "build: this machine runs only 64-bit code; the 32-bit tree builds the shipped program only," \
