@@ -96,12 +96,18 @@ std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& 
   return NamesOfTable(r, name->first, name->second, version == FontTag('O', 'T', 'T', 'O'));
 }
 
-std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::uint64_t& fileSize) {
+std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, const std::vector<std::uint8_t>& head,
+                                                 std::uint64_t fileSize) {
+  // Each read opens the file: what the head holds is taken from it.
   const auto part = [&](std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes) {
-    return Files().ReadPart(path, offset, count, bytes, fileSize).ok() && bytes.size() == count;
+    if (offset + count <= head.size()) {
+      bytes.assign(head.begin() + static_cast<std::ptrdiff_t>(offset),
+                   head.begin() + static_cast<std::ptrdiff_t>(offset + count));
+      return true;
+    }
+    std::uint64_t size = fileSize;
+    return Files().ReadPart(path, offset, count, bytes, size).ok() && bytes.size() == count;
   };
-  std::vector<std::uint8_t> head;  // 12 bytes of a font, 16 of a collection's header
-  if (!Files().ReadPart(path, 0, 16, head, fileSize).ok()) return std::nullopt;
   const auto font = FirstFontAt(Reader(head));
   if (!font) return std::nullopt;
   std::vector<std::uint8_t> offsetTable;
@@ -117,6 +123,12 @@ std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::
   std::vector<std::uint8_t> nameTable;
   if (!part(name->first, name->second, nameTable)) return std::nullopt;
   return NamesOfTable(Reader(nameTable), 0, nameTable.size(), version == FontTag('O', 'T', 'T', 'O'));
+}
+
+std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::uint64_t& fileSize) {
+  std::vector<std::uint8_t> head;
+  if (!Files().ReadPart(path, 0, kFontHeadBytes, head, fileSize).ok()) return std::nullopt;
+  return ReadFontFileNamesOf(path, head, fileSize);
 }
 
 }  // namespace kovira::fonttools

@@ -19,8 +19,17 @@ struct FontFileNames {
 
 std::optional<FontFileNames> ReadFontFileNames(const std::vector<std::uint8_t>& bytes);
 
+// The bytes read first from a font file: a plain font's offset table, or a
+// collection's header with the first font's offset.
+inline constexpr std::size_t kFontHeadBytes = 16;
+
 // The same from the font file at path, reading only its table directory and its
 // "name" table; fileSize gets the file's size.
 std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, std::uint64_t& fileSize);
+// The same when the file's first kFontHeadBytes (fewer for a shorter file) are
+// read already, with its size: what head holds is not read again (every read
+// opens the file, a round trip to the system each).
+std::optional<FontFileNames> ReadFontFileNamesOf(std::u16string_view path, const std::vector<std::uint8_t>& head,
+                                                 std::uint64_t fileSize);
 
 }  // namespace kovira::fonttools

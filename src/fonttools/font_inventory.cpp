@@ -78,9 +78,9 @@ std::optional<FontFileFacts> ReadFontFileFacts(const std::u16string& folder, con
   }
   const std::u16string path = folder + name;
   std::uint64_t size = 0;
-  std::vector<std::uint8_t> none;
-  if (!Files().ReadPart(path, 0, 0, none, size).ok()) return std::nullopt;  // unreadable: left out
-  const auto names = ReadFontFileNamesOf(path, size);
+  std::vector<std::uint8_t> head;
+  if (!Files().ReadPart(path, 0, kFontHeadBytes, head, size).ok()) return std::nullopt;  // unreadable: left out
+  const auto names = ReadFontFileNamesOf(path, head, size);
   FontFileFacts fact{path, name.substr(0, dot), u"", u"Font file", size};
   if (names) {
     fact.family = names->family;

@@ -99,6 +99,7 @@ class CountingFiles final : public FileSystem {
  public:
   testing::MemoryFileSystem inner;
   int wholeReads = 0;
+  int partReads = 0;  // each opens the file
   std::size_t partBytes = 0;
   IoResult ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     ++wholeReads;
@@ -107,6 +108,7 @@ class CountingFiles final : public FileSystem {
   IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes,
                     std::uint64_t& fileSize) override {
     const IoResult result = inner.ReadPart(path, offset, count, bytes, fileSize);
+    ++partReads;
     partBytes += bytes.size();
     return result;
   }
@@ -139,6 +141,9 @@ TEST(FontInventory, AFontFileGivesItsFactsFromItsNameTableAlone) {
   EXPECT_EQ(facts->type, u"TrueType");
   EXPECT_EQ(facts->bytes, 1024u * 1024u);
   EXPECT_LT(files.partBytes, 200u);
+  // The head (which holds the offset table and gives the size), the table
+  // directory and the name table: three opens of the file, no more.
+  EXPECT_EQ(files.partReads, 3);
   EXPECT_FALSE(ReadFontFileFacts(u"C:\\Fonts\\", u"missing.ttf").has_value());
   EXPECT_FALSE(ReadFontFileFacts(u"C:\\Fonts\\", u"readme.txt").has_value());
 }
