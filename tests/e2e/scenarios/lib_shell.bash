@@ -195,7 +195,8 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
   probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
-    fail "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'"
+    fail "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
+      "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(read_text "$TARGET_TITLE" 2>/dev/null)")')"
 }
 
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
