@@ -73,6 +73,33 @@ until_quiet() {
 # reaching the target. Keys typed in between go to that window (no receipt).
 keep_target_in_front() { xdotool windowfocus "$TARGET_XID" 2>/dev/null || true; }
 
+# The load drivers ask their questions of one kvprobe each (served_probe ARGS..., as
+# probe ARGS...): a Wine process started for every click made a third of the requests
+# Wine's server had to serve, more than the program under test, and held up its keys.
+start_served_probe() {
+  coproc SERVED_PROBE { exec "$KV_WINE" "$KV_BIN/kvprobe.exe" serve 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
+}
+served_probe() {
+  local line out="" rc IFS=$'\t'
+  printf '%s\n' "$*" >&"${SERVED_PROBE[1]}" || return 1
+  while IFS= read -r line <&"${SERVED_PROBE[0]}"; do
+    if [[ $line == *$'\x1e'* ]]; then
+      out+="${line%%$'\x1e'*}"
+      rc="${line##*$'\x1e'}"
+      [ -n "$out" ] && printf '%s' "$out"
+      return "${rc%$'\r'}"
+    fi
+    out+="$line"$'\n'
+  done
+  return 1  # the probe has ended
+}
+stop_served_probe() {
+  local pid="${SERVED_PROBE_PID:-}"
+  [ -n "$pid" ] || return 0
+  exec {SERVED_PROBE[1]}>&-
+  wait "$pid" 2>/dev/null || true
+}
+
 stop_load() {
   [ -n "$LOAD_PID" ] || return 0
   touch "$STOP"
@@ -93,7 +120,7 @@ loop_inventory() {
   # Clicks along the status bar; the one on "REFRESH" lists the Fonts folder again
   # (the others do nothing, and a refresh asked for during a listing waits for none).
   while [ ! -e "$STOP" ]; do
-    probe post-click "$LOAD_TITLE" msctls_statusbar32 8 $(seq 5 20 1000) || true
+    served_probe post-click "$LOAD_TITLE" msctls_statusbar32 8 $(seq 5 20 1000) || true
     keep_target_in_front
     sleep 0.1  # between rounds of clicks; the listing runs on meanwhile
   done
@@ -113,10 +140,10 @@ loop_glyphs() {
   # The layout buttons' clicks as the window hears of them, without the focus moving
   # to it (a click on the button would take it there, and the keys with it).
   while [ ! -e "$STOP" ]; do
-    probe post-clicked "$LOAD_TITLE" "Positional" || true
+    served_probe post-clicked "$LOAD_TITLE" "Positional" || true
     keep_target_in_front
     sleep 0.2  # a switch is asked for, not waited for: clicks during one are ignored
-    probe post-clicked "$LOAD_TITLE" "Consolidated " || true
+    served_probe post-clicked "$LOAD_TITLE" "Consolidated " || true
     keep_target_in_front
     sleep 0.2
   done
@@ -133,10 +160,10 @@ loop_conversion() {
   # A conversion empties the output box (the pad's second edit control) as it starts
   # and fills it as it ends; the next one is asked for once it has ended.
   while [ ! -e "$STOP" ]; do
-    probe press "$LOAD_TITLE" "Auto Transliterate" || true
+    served_probe press "$LOAD_TITLE" "Auto Transliterate" || true
     keep_target_in_front
-    if ! probe wait-length "$LOAD_TITLE" 1 0 0 10000 >/dev/null ||
-      ! probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
+    if ! served_probe wait-length "$LOAD_TITLE" 1 0 0 10000 >/dev/null ||
+      ! served_probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
       step "conversion load: no conversion started and ended in time; asking again"
     fi
     keep_target_in_front  # the output box takes the focus as the conversion ends
@@ -147,17 +174,25 @@ setup_unicode() { :; }
 loop_unicode() {
   local title="All Unicode Characters Viewer" xid
   while [ ! -e "$STOP" ]; do
-    menu_command "Tools|$title"
+    served_probe menu-command "$MAIN_TITLE" "Tools|$title" >/dev/null ||
+      fail "could not choose the menu item 'Tools|$title' of the main window"
     xid=$(shown_window "$title" 20) || continue
     keep_target_in_front
-    probe close "$(xdotool getwindowname "$xid")" || true
-    probe wait-gone "$(xdotool getwindowname "$xid" 2>/dev/null || echo "$title")" 10000 || true
+    served_probe close "$(xdotool getwindowname "$xid")" || true
+    served_probe wait-gone "$(xdotool getwindowname "$xid" 2>/dev/null || echo "$title")" 10000 || true
   done
 }
 
 # The held GUI thread: nothing to drive, the program holds its own thread.
 setup_heldgui() { :; }
 loop_heldgui() { :; }
+
+# drive_load CASE: the case's loop with its own kvprobe, until stop_load.
+drive_load() {
+  start_served_probe
+  "loop_$1"
+  stop_served_probe
+}
 
 run_case() {
   local case="$1" receipts="$KV_TMP/receipts-$1.txt" profile
@@ -175,7 +210,7 @@ run_case() {
   focus_target
   until_converted
   probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-  "loop_$case" &
+  drive_load "$case" &
   LOAD_PID=$!
   KV_TYPE_DELAY=$DELAY type_text "$keys"
   stop_load

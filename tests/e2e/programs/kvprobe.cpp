@@ -2,6 +2,8 @@
 // Every command prints its answer as UTF-8 on stdout and exits 0 on success,
 // 1 when the thing asked for is not there, 2 on a usage error.
 //
+//   kvprobe serve                           the commands below from stdin, one a line (words
+//                                           apart by tabs), each answer ending in "\x1e" CODE
 //   kvprobe foreground                      title of the foreground window
 //   kvprobe wait-foreground TITLE [MS]      wait until TITLE is the foreground window
 //   kvprobe exists TITLE                    exit 0 when a top-level window TITLE exists
@@ -367,7 +369,53 @@ UINT KeyOf(const std::wstring& name) {
 
 }  // namespace
 
+int RunCommand(int argc, wchar_t** argv);
+
+// serve: runs the commands that come on standard input, one a line, their arguments
+// apart by tabs (UTF-8); after each, what it wrote and then "\x1e" and its exit code on
+// a line. For a driver that asks many questions: a process start costs Wine's server
+// as much as a thousand questions.
+int Serve() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    std::size_t end = pending.find('\n');
+    DWORD got = 0;
+    while (end == std::string::npos && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      pending.append(buffer, got);
+      end = pending.find('\n');
+    }
+    if (end == std::string::npos && pending.empty()) return 0;  // the driver is done
+    const std::string line = pending.substr(0, end);
+    pending.erase(0, end == std::string::npos ? pending.size() : end + 1);
+    std::vector<std::wstring> words{L"kvprobe"};
+    std::size_t at = 0;
+    while (at <= line.size()) {
+      std::size_t tab = line.find('\t', at);
+      if (tab == std::string::npos) tab = line.size();
+      const std::string word = line.substr(at, tab - at);
+      std::wstring wide(word.size(), L'\0');
+      const int n = MultiByteToWideChar(CP_UTF8, 0, word.data(), static_cast<int>(word.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+      wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+      words.push_back(wide);
+      at = tab + 1;
+    }
+    std::vector<wchar_t*> args;
+    for (auto& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    const int rc = words.size() < 2 ? 2 : RunCommand(static_cast<int>(words.size()), args.data());
+    WriteUtf8(L"\x1e" + std::to_wstring(rc) + L"\n");
+  }
+}
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc >= 2 && std::wstring(argv[1]) == L"serve") return Serve();
+  return RunCommand(argc, argv);
+}
+
+int RunCommand(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   std::wstring cmd = argv[1];
   if (cmd == L"foreground") {
