@@ -256,11 +256,23 @@ kv_start_wine_session() {
   rm -rf "$dir/prefix"
   kv_copy_prefix "$template" "$dir/prefix" || kv_die "wine prefix" "could not copy the cached prefix"
   export WINEPREFIX="$dir/prefix"
-  # The server keeps no pipe of the caller's open (ctest waits for the test's pipes).
-  wineserver -p </dev/null >/dev/null 2>&1 || kv_die "wine" "wineserver did not start"
-  KV_WINESERVER_STARTED=1
-  timeout "$(kv_secs 60)" "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>&1 ||
-    kv_die "wine" "Wine does not start programs (the warm-up did not end well within $(kv_secs 60) s)"
+  # Wine's own first program in the new prefix (cmd.exe; Wine's services start with it),
+  # before any program of ours. On a busy machine it has hung, twice in some hundreds of
+  # sessions, until the time-out: what it said and the prefix's processes are logged, and
+  # the session's server and the warm-up start once more.
+  local try warm_log="$dir/warm-up.log"
+  for try in 1 2; do
+    # The server keeps no pipe of the caller's open (ctest waits for the test's pipes).
+    wineserver -p </dev/null >/dev/null 2>&1 || kv_die "wine" "wineserver did not start"
+    KV_WINESERVER_STARTED=1
+    timeout "$(kv_secs 60)" "$KV_WINE" cmd /c exit </dev/null >/dev/null 2>"$warm_log" && break
+    kv_log "wine: the warm-up did not end well within $(kv_secs 60) s (try $try/2); it said:" \
+      "$(tail -n 5 "$warm_log" | tr '\n' '|')"
+    kv_log "wine: the prefix's processes then: $(kv_prefix_processes)"
+    [ "$try" = 2 ] && kv_die "wine" "Wine does not start programs (the warm-up did not end well within $(kv_secs 60) s)"
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  done
   {
     echo "export DISPLAY=$DISPLAY"
     echo "export WINEPREFIX=$WINEPREFIX"
@@ -269,6 +281,21 @@ kv_start_wine_session() {
     echo "export KV_WINE32_ROUTE=$KV_WINE32_ROUTE"
   } >"$dir/session.env"
   kv_log "wine: session ready (prefix $WINEPREFIX)"
+}
+
+# kv_prefix_processes: "pid state wait-channel command" of each process running in
+# $WINEPREFIX, ";" between them.
+kv_prefix_processes() {
+  local pid stat cmd wchan list=""
+  for pid in /proc/[0-9]*; do
+    pid="${pid#/proc/}"
+    grep -zqxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null || continue
+    read -r _ _ stat _ <"/proc/$pid/stat" 2>/dev/null || continue
+    wchan="$(cat "/proc/$pid/wchan" 2>/dev/null || true)"
+    cmd="$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-80)"
+    list+="$pid $stat ${wchan:--} $cmd; "
+  done
+  printf '%s' "${list:-none}"
 }
 
 kv_stop_wine_session() {
