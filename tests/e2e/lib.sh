@@ -289,7 +289,7 @@ wait_exit() {
   secs=$(kv_secs "${2:-20}")
   deadline=$((SECONDS + secs))
   while kill -0 "$pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s"
+    [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s (shown: '$(shown_titles)')"
     sleep 0.1
   done
 }
