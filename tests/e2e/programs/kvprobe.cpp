@@ -278,6 +278,14 @@ int SendText(const std::wstring& text) {
   return sent == inputs.size() ? 0 : 1;
 }
 
+std::wstring FromUtf8(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+  return text;
+}
+
 std::wstring ReadUtf8File(const wchar_t* path, bool& ok) {
   ok = false;
   HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -288,11 +296,7 @@ std::wstring ReadUtf8File(const wchar_t* path, bool& ok) {
   while (ReadFile(f, buf, sizeof(buf), &got, nullptr) && got > 0) bytes.append(buf, got);
   CloseHandle(f);
   ok = true;
-  if (bytes.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-  return text;
+  return FromUtf8(bytes);
 }
 
 HWND EditOf(HWND w) {
@@ -394,12 +398,7 @@ int Serve() {
     while (at <= line.size()) {
       std::size_t tab = line.find('\t', at);
       if (tab == std::string::npos) tab = line.size();
-      const std::string word = line.substr(at, tab - at);
-      std::wstring wide(word.size(), L'\0');
-      const int n = MultiByteToWideChar(CP_UTF8, 0, word.data(), static_cast<int>(word.size()), wide.data(),
-                                        static_cast<int>(wide.size()));
-      wide.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-      words.push_back(wide);
+      words.push_back(FromUtf8(line.substr(at, tab - at)));
       at = tab + 1;
     }
     std::vector<wchar_t*> args;
