@@ -3,6 +3,10 @@
 #   test_scripts_check.sh pipes ROOT      no shell script under ROOT's scripts/, tests/,
 #                                         bench/ or .ci/ pipes into a reader that stops early
 #   test_scripts_check.sh timeouts TREE   every test of the ctest tree TREE has its own TIMEOUT
+#   test_scripts_check.sh thread-mixups ROOT
+#                                         the scenarios' emulated_thread_mixups finds two
+#                                         threads of an emulated program on one wake-up
+#                                         pipe, and nothing in sound or native processes
 # A reader that stops early (grep -q, grep -m, head, awk's exit) closes the pipe while the
 # writer may still write; the writer dies of SIGPIPE and, under pipefail, the pipeline
 # fails although the reader found what it looked for: on a busy machine, now and then.
@@ -45,8 +49,48 @@ sys.exit(1 if bare else 0)
 ' <<<"$listing"
 }
 
+# fake_process PROC PID EXE FD-OF-EACH-THREAD...: a process in the fake /proc tree PROC,
+# its first thread idle on pipe 7, the others each blocked reading 16 bytes of the pipe
+# given, and a qemu-like thread in a futex wait.
+fake_process() {
+  local proc="$1" pid="$2" exe="$3" tid fd
+  shift 3
+  mkdir -p "$proc/$pid/task/$pid" "$proc/$pid/task/$((pid + 1))" "$proc/$pid/fd"
+  ln -s "$exe" "$proc/$pid/exe"
+  printf '%s\0' "$exe" 'Z:\\run\\Kovira++.exe' >"$proc/$pid/cmdline"
+  echo "0 0x7 0xc10710 0x10 0x3ffa2ff4" >"$proc/$pid/task/$pid/syscall"
+  echo "202 0x55db46e3a988 0x0 0xffffffff 0x0" >"$proc/$pid/task/$((pid + 1))/syscall"
+  ln -s "pipe:[700]" "$proc/$pid/fd/7"
+  tid=$((pid + 10))
+  for fd in "$@"; do
+    mkdir -p "$proc/$pid/task/$tid"
+    printf '0 0x%x 0x34cfbe0 0x10 0x3ffa2ff4\n' "$fd" >"$proc/$pid/task/$tid/syscall"
+    [ -L "$proc/$pid/fd/$fd" ] || ln -s "pipe:[$((700 + fd))]" "$proc/$pid/fd/$fd"
+    tid=$((tid + 1))
+  done
+}
+
+check_thread_mixups() {
+  local root="$1" proc found want
+  proc="$(mktemp -d)"
+  trap 'rm -rf "$proc"' RETURN
+  fake_process "$proc" 100 /usr/bin/qemu-i386 18 22 22  # two threads on pipe 22
+  fake_process "$proc" 200 /usr/bin/qemu-i386 18 22 37  # every thread on its own
+  fake_process "$proc" 300 /usr/lib/wine/wine 22 22     # not emulated
+  eval "$(sed -n '/^emulated_thread_mixups()/,/^}/p' "$root/tests/e2e/lib.sh")"
+  kv_token_pids() { echo 100 200 300; }
+  found="$(KV_SCENARIO=check KV_PROC_ROOT="$proc" KV_QEMU=/usr/bin/qemu-i386 emulated_thread_mixups)"
+  want="QEMU-THREADS [check]: in the emulated Kovira++.exe (pid 100) threads 111 112 all wait for a wake-up on pipe 22,"
+  if [ "$(wc -l <<<"$found")" != 1 ] || [ "${found:0:${#want}}" != "$want" ]; then
+    printf 'emulated_thread_mixups found:\n%s\nwanted one line beginning:\n%s\n' "$found" "$want" >&2
+    return 1
+  fi
+  echo "emulated_thread_mixups: one emulated process of three shown, with its two threads on one pipe"
+}
+
 case "${1:-}" in
+  thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT" >&2; exit 2 ;;
 esac

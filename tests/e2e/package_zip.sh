@@ -92,9 +92,29 @@ run_scenario() {
   fi
   [ -f "$program_bin/kvprobe.exe" ] || fail "no probe of the program's build at $program_bin (scripts/build.sh windows)"
   step "scenario $name in $dir"
-  KV_BIN="$KV_BIN" KV_INSTALL_DIR="$dir" KV_ARTIFACTS="$work/artifacts-$name" KV_PROGRAM_BIN="$program_bin" KV_OWN_SESSION=1 \
-    bash "$here/scenarios/$name.sh" || fail "scenario $name failed with the unpacked program"
-  echo "PASS [package_zip $name]: $(basename "$zip_path")"
+  local output="$work/output-$name.txt"
+  if run_in "$dir" "$name" "$program_bin" "$output"; then
+    echo "PASS [package_zip $name]: $(basename "$zip_path")"
+    return
+  fi
+  # Emulated, a thread of the program can run with another thread's data (qemu-i386's
+  # fault, README): the program then waits for ever, or its hook is passed over. A
+  # failure of a program found in that state says nothing of the program, so the
+  # scenario runs once more, from a fresh copy; any other failure stands.
+  [ "$route" = qemu ] && grep -q '^QEMU-THREADS' "$output" || fail "scenario $name failed with the unpacked program"
+  echo "RETRY [package_zip $name]: the emulated program ran with two threads on one thread's wake-up pipe" \
+    "(qemu-i386's fault, README); the scenario runs once more from a fresh copy"
+  rm -rf "$work/artifacts-$name.first" && mv "$work/artifacts-$name" "$work/artifacts-$name.first" 2>/dev/null || true
+  unpack "$dir"
+  run_in "$dir" "$name" "$program_bin" "$output" || fail "scenario $name failed with the unpacked program, twice"
+  echo "PASS [package_zip $name]: $(basename "$zip_path") (at the second run)"
+}
+
+# run_in DIR NAME PROGRAM_BIN OUTPUT: the scenario NAME with the program unpacked in DIR;
+# its output goes to OUTPUT as well.
+run_in() {
+  KV_BIN="$KV_BIN" KV_INSTALL_DIR="$1" KV_ARTIFACTS="$work/artifacts-$2" KV_PROGRAM_BIN="$3" KV_OWN_SESSION=1 \
+    bash "$here/scenarios/$2.sh" 2>&1 | tee "$4"
 }
 
 if [ "${1:-}" = run ]; then
