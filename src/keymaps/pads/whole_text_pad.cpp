@@ -1,6 +1,7 @@
 #include "keymaps/pads/whole_text_pad.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/engine_state.h"
@@ -179,15 +180,19 @@ void WholeTextPad::Convert() {
   engine.SelectScript(0);
   engine.SetCurrentLfkName(kBuiltInLfkName);
   engine.SetOutputMode(kOutputSuppressed);
+  // The window's messages run now and then between the steps, not at each one: every
+  // look at the queue is a request to the window server, and a look per character made
+  // some 25,000 for 20,000 characters, which held up the keys of every program.
+  const std::function<void()> letMessagesRun = ui::DoEventsEvery();
   ConvertSteps steps;
-  steps.beforePiece = [this](int i, int count) {
-    ui::DoEvents();
+  steps.beforePiece = [this, &letMessagesRun](int i, int count) {
+    letMessagesRun();
     if (abort_) return false;
     txtPerc.SetText(ProgressText(i, count));
     return true;
   };
-  steps.beforeChar = [this] {
-    ui::DoEvents();
+  steps.beforeChar = [this, &letMessagesRun] {
+    letMessagesRun();
     return !abort_;
   };
   const auto converted =
