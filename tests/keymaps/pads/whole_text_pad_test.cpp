@@ -148,6 +148,26 @@ TEST_F(WholeTextPadTest, ALongRunLetsMessagesRunOnlyWhenTimeHasPassed) {
   EXPECT_EQ(pumps_, 1);  // as the run starts, to show "Please wait....."
 }
 
+// The progress is drawn only as the messages run: it is set only then, and at the end.
+TEST_F(WholeTextPadTest, ALongRunSetsItsProgressOnlyWhenTheWindowCanShowIt) {
+  std::u16string input;
+  for (int i = 0; i < 200; ++i) input += u"naan nee ";
+  WholeTextPad& pad = Pad();
+  std::vector<std::u16string> texts;
+  pad.txtPerc.onChange.Connect([&] { texts.push_back(pad.txtPerc.Text()); });
+  pad.teng.SetText(input);
+  {
+    kovira::testing::FakeClock still;
+    ScopedService<MonotonicClock> useStill(still);
+    pad.TransliterateAll();
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Please wait.....", u"100% processed"}));
+  texts.clear();
+  pad.TransliterateAll();  // the fixture's clock: time passes before every step
+  EXPECT_EQ(texts.back(), u"100% processed");
+  EXPECT_GT(texts.size(), 50u);  // the progress shown while the run went on
+}
+
 TEST_F(WholeTextPadTest, ClosingTheWindowDuringARunEndsItCleanly) {
   boxes_.ticked[PadOption::kExtendedMappings] = true;
   WholeTextPad& pad = Pad();
