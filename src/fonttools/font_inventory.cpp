@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "fonttools/font_file_names.h"
 #include "shared/code_points.h"
@@ -25,19 +26,34 @@ void SetTip(FileNameTips& tips, int row, std::u16string tip) {
   tips[static_cast<std::size_t>(row)] = std::move(tip);
 }
 
-// The path with its components as stored on disk; a path that cannot be resolved (so
-// that its file name would come back empty) stays as it is.
-std::u16string LongPathOf(const FontFileInfo& file) {
-  const std::u16string path = RemoveDirectionMarks(file.path);
-  std::u16string longPath = GetLongPath(path);
-  return FileNameOfPath(longPath).empty() ? path : longPath;
-}
+// The paths of one listing's files with their components as stored on disk; a path
+// that cannot be resolved (so that its file name would come back empty) stays as it
+// is. Each folder and file is looked up once a listing: every look-up is a search of
+// its folder, and the files share their folders.
+class LongPaths {
+ public:
+  const std::u16string& Of(const FontFileInfo& file) {
+    const std::u16string path = RemoveDirectionMarks(file.path);
+    const auto known = paths_.find(path);
+    if (known != paths_.end()) return known->second;
+    std::u16string longPath = GetLongPath(path, [this](const std::u16string& prefix) {
+      const auto name = storedNames_.find(prefix);
+      if (name != storedNames_.end()) return name->second;
+      return storedNames_.emplace(prefix, Files().StoredName(prefix)).first->second;
+    });
+    return paths_.emplace(path, FileNameOfPath(longPath).empty() ? path : std::move(longPath)).first->second;
+  }
+
+ private:
+  std::map<std::u16string, std::u16string> paths_;
+  std::map<std::u16string, std::optional<std::u16string>> storedNames_;
+};
 
 // Column 0 to 6 of one row from one file's display texts.
-void WriteFileRow(ui::Grid& grid, FileNameTips& tips, int row, const FontFileInfo& file) {
+void WriteFileRow(ui::Grid& grid, FileNameTips& tips, int row, const FontFileInfo& file, LongPaths& longPaths) {
   EnsureRow(grid, row);
   const std::u16string family = RemoveDirectionMarks(file.family);
-  const std::u16string longPath = LongPathOf(file);
+  const std::u16string& longPath = longPaths.Of(file);
   grid.SetRowData(row, row);  // the row's tool tip travels with it through sorts
   grid.SetTextMatrix(row, kColNo, ui::NumberText(row));
   grid.SetTextMatrix(row, kColFont, family);
@@ -92,14 +108,33 @@ std::optional<FontFileFacts> ReadFontFileFacts(const std::u16string& folder, con
   return fact;
 }
 
-FontFileWalk::FontFileWalk(std::u16string folder) : folder_(std::move(folder)) {
-  if (!folder_.empty()) names_ = UniDir(folder_);
+FontFileWalk::FontFileWalk(std::u16string folder, FontFactsCache* cache) : folder_(std::move(folder)), cache_(cache) {
+  if (!folder_.empty()) files_ = Files().ListFilesWithTimes(folder_);
+  if (Done() && cache_) cache_->kept_.clear();
+}
+
+std::optional<FontFileFacts> FontFileWalk::FactsOf(const ListedFile& file) {
+  // A time of 0 is not known: such a file is read every time.
+  if (!cache_ || file.lastWrite == 0) return ReadFontFileFacts(folder_, file.name);
+  const std::u16string path = folder_ + file.name;
+  const auto kept = cache_->kept_.find(path);
+  if (kept != cache_->kept_.end() && kept->second.bytes == file.bytes && kept->second.lastWrite == file.lastWrite) {
+    seen_.insert(*kept);
+    return kept->second.facts;
+  }
+  std::optional<FontFileFacts> facts = ReadFontFileFacts(folder_, file.name);
+  // A file that could not be read is tried again next time.
+  if (facts) seen_[path] = FontFactsCache::Kept{file.bytes, file.lastWrite, *facts};
+  return facts;
 }
 
 bool FontFileWalk::Step(std::size_t count) {
+  if (Done()) return true;
   for (std::size_t n = 0; n < count && !Done(); ++n) {
-    if (auto fact = ReadFontFileFacts(folder_, names_[next_++])) facts_.push_back(std::move(*fact));
+    if (auto fact = FactsOf(files_[next_++])) facts_.push_back(std::move(*fact));
   }
+  // Files gone from the folder are forgotten as the walk ends.
+  if (Done() && cache_) cache_->kept_ = std::move(seen_);
   return Done();
 }
 
@@ -160,6 +195,7 @@ std::u16string RemoveDirectionMarks(std::u16string_view text) {
 
 InventoryResult ListFontsAndStyles(const std::vector<FontFolderItem>& items, ui::Grid& group, ui::Grid& indiv) {
   InventoryResult result;
+  LongPaths longPaths;
   int groupRow = 0, styleRow = 0;
   group.SetRows(1);
   indiv.SetRows(1);
@@ -167,17 +203,17 @@ InventoryResult ListFontsAndStyles(const std::vector<FontFolderItem>& items, ui:
   indiv.SetRows(kRowStep + 1);
   for (const FontFolderItem& item : items) {
     if (!item.isFolder) {
-      WriteFileRow(indiv, result.indivTips, ++styleRow, item.file);
-      WriteFileRow(group, result.groupTips, ++groupRow, item.file);
+      WriteFileRow(indiv, result.indivTips, ++styleRow, item.file, longPaths);
+      WriteFileRow(group, result.groupTips, ++groupRow, item.file, longPaths);
       continue;
     }
     ++result.multiStyleFontCount;
     std::u16string styles, names, paths, sizes;
     int styleIndex = 0;
     for (const FontFileInfo& style : item.styles) {
-      WriteFileRow(indiv, result.indivTips, ++styleRow, style);
-      if (++styleIndex == 1) WriteFileRow(group, result.groupTips, ++groupRow, style);
-      const std::u16string longPath = LongPathOf(style);
+      WriteFileRow(indiv, result.indivTips, ++styleRow, style, longPaths);
+      if (++styleIndex == 1) WriteFileRow(group, result.groupTips, ++groupRow, style, longPaths);
+      const std::u16string& longPath = longPaths.Of(style);
       styles += RemoveDirectionMarks(style.styles) + u"\r";
       names += FileNameOfPath(longPath) + u"\r";
       paths += FolderOfPath(longPath) + FileNameOfPath(longPath) + u"\r";

@@ -3,12 +3,14 @@
 // the grouped grid (the styles of a family stacked in its cells, one per line) and
 // one row per style file in the individual grid.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shared/file_system.h"
 #include "shared/service.h"
 
 namespace kovira::ui {
@@ -70,21 +72,44 @@ struct FontFileFacts {
 // is not a font file by its extension or cannot be read.
 std::optional<FontFileFacts> ReadFontFileFacts(const std::u16string& folder, const std::u16string& name);
 
+// The facts of the font files of one folder as a walk over it read them, with the size
+// and last write time the folder's listing gave for each: the next walk opens only
+// the files that are new or changed since.
+class FontFactsCache {
+ public:
+  std::size_t Size() const { return kept_.size(); }
+
+ private:
+  friend class FontFileWalk;
+  struct Kept {
+    std::uint64_t bytes = 0;
+    std::uint64_t lastWrite = 0;
+    FontFileFacts facts;
+  };
+  std::map<std::u16string, Kept> kept_;  // by the file's path
+};
+
 // The font files of one folder, read a few at a time.
 class FontFileWalk {
  public:
-  // Lists the folder's file names; an empty folder name lists nothing.
-  explicit FontFileWalk(std::u16string folder);
+  // Lists the folder's files; an empty folder name lists nothing. With a cache, a
+  // file whose size and last write time are those the cache kept is not read
+  // again, and the cache holds the files of this walk once it is done.
+  explicit FontFileWalk(std::u16string folder, FontFactsCache* cache = nullptr);
   // Reads up to count more files; true once every file is read.
   bool Step(std::size_t count);
-  bool Done() const { return next_ >= names_.size(); }
+  bool Done() const { return next_ >= files_.size(); }
   const std::vector<FontFileFacts>& Facts() const { return facts_; }
 
  private:
+  std::optional<FontFileFacts> FactsOf(const ListedFile& file);
+
   std::u16string folder_;
-  std::vector<std::u16string> names_;
+  std::vector<ListedFile> files_;
   std::size_t next_ = 0;
   std::vector<FontFileFacts> facts_;
+  FontFactsCache* cache_ = nullptr;
+  std::map<std::u16string, FontFactsCache::Kept> seen_;  // the cache's content once the walk is done
 };
 
 // Files of one family (letter case ignored) become a family folder, in the order of

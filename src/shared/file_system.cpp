@@ -124,6 +124,12 @@ class StdFileSystem final : public FileSystem {
 
 }  // namespace
 
+std::vector<ListedFile> FileSystem::ListFilesWithTimes(std::u16string_view folder) {
+  std::vector<ListedFile> files;
+  for (std::u16string& name : ListFiles(folder)) files.push_back({std::move(name), 0, 0});
+  return files;
+}
+
 IoResult FileSystem::ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,
                               std::vector<std::uint8_t>& bytes, std::uint64_t& fileSize) {
   std::vector<std::uint8_t> all;

@@ -36,6 +36,13 @@ class FileWriter {
   virtual IoResult Finish() = 0;
 };
 
+// A file of a folder listing, with the size and last write time the listing gives.
+struct ListedFile {
+  std::u16string name;
+  std::uint64_t bytes = 0;
+  std::uint64_t lastWrite = 0;  // in the file system's own units; 0 when not known
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -57,6 +64,9 @@ class FileSystem {
   // folder may end with a backslash. A file system that cannot list folders
   // lists nothing.
   virtual std::vector<std::u16string> ListFiles(std::u16string_view folder) { return {}; }
+  // The files ListFiles names, with their sizes and last write times where the
+  // listing gives them; by default it does not (the names alone, times 0).
+  virtual std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder);
   // Up to count bytes from offset (fewer at the end of the file, none past it) and
   // the file's whole size, for a reader that needs only a part of a big file. The
   // default reads the whole file.

@@ -204,6 +204,10 @@ std::u16string FixLineBreaks(std::u16string text) {
 std::u16string GetShortPath(std::u16string_view path) { return Files().ShortPath(path); }
 
 std::u16string GetLongPath(std::u16string_view path) {
+  return GetLongPath(path, [](const std::u16string& prefix) { return Files().StoredName(prefix); });
+}
+
+std::u16string GetLongPath(std::u16string_view path, const StoredNameLookup& storedName) {
   if (path.empty()) return {};
   std::size_t end = path.find(kBackslash);
   std::u16string result(path.substr(0, end));
@@ -216,7 +220,7 @@ std::u16string GetLongPath(std::u16string_view path) {
     prefix += kBackslash;
     prefix += component;
     result += kBackslash;
-    result += Files().StoredName(prefix).value_or(u"");
+    result += storedName(prefix).value_or(u"");
   }
   return result;
 }

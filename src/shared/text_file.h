@@ -3,6 +3,7 @@
 // one), written whole in a chosen encoding. The program writes UTF-16
 // little-endian with mark (kUtf16Le); installed files come in any of the five.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,10 @@ std::u16string FixLineBreaks(std::u16string text);
 // Paths.
 std::u16string GetShortPath(std::u16string_view path);  // empty when it does not exist
 std::u16string GetLongPath(std::u16string_view path);   // components as stored on disk
+// The same, each component's stored name (as FileSystem::StoredName gives it, of the
+// path up to that component) from storedName.
+using StoredNameLookup = std::function<std::optional<std::u16string>(const std::u16string& path)>;
+std::u16string GetLongPath(std::u16string_view path, const StoredNameLookup& storedName);
 std::u16string FileNameOfPath(std::u16string_view path);
 std::u16string FolderOfPath(std::u16string_view path);
 

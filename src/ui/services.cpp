@@ -52,10 +52,11 @@ std::function<void()> SetMessagePump(std::function<void()> pump) {
   return std::exchange(MessagePump(), std::move(pump));
 }
 
-std::function<void()> DoEventsEvery(int everyMs) {
-  return [everyMs, last = NowMs()]() mutable {
+std::function<void()> DoEventsEvery(int everyMs, std::function<void()> beforeEach) {
+  return [everyMs, beforeEach = std::move(beforeEach), last = NowMs()]() mutable {
     const std::int64_t now = NowMs();
     if (now - last < everyMs) return;
+    if (beforeEach) beforeEach();
     DoEvents();
     last = NowMs();
   };

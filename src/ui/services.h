@@ -132,7 +132,9 @@ std::function<void()> SetMessagePump(std::function<void()> pump);
 // For a loop that runs long: a step to call as often as convenient, which lets
 // pending messages run (DoEvents) once everyMs milliseconds have passed since it
 // last did, so the keyboard hook of this thread is never kept waiting long.
-std::function<void()> DoEventsEvery(int everyMs = 20);
+// beforeEach, when given, runs just before each time the messages run (a progress
+// text set then is what the window shows).
+std::function<void()> DoEventsEvery(int everyMs = 20, std::function<void()> beforeEach = {});
 
 // A message pump for a scope (tests watch a long operation's steps through it).
 class ScopedMessagePump {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "fonttools/font_file_names.h"
 #include "shared/file_system.h"
 #include "shared/service.h"
@@ -101,6 +104,8 @@ class CountingFiles final : public FileSystem {
   int wholeReads = 0;
   int partReads = 0;  // each opens the file
   std::size_t partBytes = 0;
+  int storedNames = 0;  // each searches a folder
+  std::set<std::u16string> folders;  // beside the files (the memory holds no folders)
   IoResult ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     ++wholeReads;
     return inner.ReadAll(path, bytes);
@@ -118,9 +123,16 @@ class CountingFiles final : public FileSystem {
   IoResult Replace(std::u16string_view from, std::u16string_view to) override { return inner.Replace(from, to); }
   IoResult Remove(std::u16string_view path) override { return inner.Remove(path); }
   bool Exists(std::u16string_view path) override { return inner.Exists(path); }
-  std::optional<std::u16string> StoredName(std::u16string_view path) override { return inner.StoredName(path); }
+  std::optional<std::u16string> StoredName(std::u16string_view path) override {
+    ++storedNames;
+    if (folders.count(std::u16string(path))) return std::u16string(path.substr(path.rfind(u'\\') + 1));
+    return inner.StoredName(path);
+  }
   std::u16string ShortPath(std::u16string_view path) override { return inner.ShortPath(path); }
   std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner.ListFiles(folder); }
+  std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
+    return inner.ListFilesWithTimes(folder);
+  }
 };
 
 // A font file of a megabyte: its names, then the glyphs no listing needs.
@@ -163,6 +175,71 @@ TEST(FontInventory, AFolderWalkReadsAFewFilesPerStep) {
   EXPECT_EQ(walk.Facts()[1].type, u"OpenType");
   EXPECT_EQ(walk.Facts()[2].family, u"Gamma");
   EXPECT_TRUE(FontFileWalk(u"").Done());
+}
+
+std::vector<std::u16string> Families(const FontFileWalk& walk) {
+  std::vector<std::u16string> families;
+  for (const FontFileFacts& f : walk.Facts()) families.push_back(f.family);
+  return families;
+}
+
+// Walks after the first open only the files that are new or changed (by size or last
+// write time); a file gone from the folder is gone from the facts and the cache.
+TEST(FontInventory, AWalkWithACacheReadsOnlyNewAndChangedFiles) {
+  CountingFiles files;
+  ScopedService<FileSystem> use(files);
+  const std::u16string folder = u"C:\\Fonts\\";
+  files.inner.Put(folder + u"a.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Alpha"}}));
+  files.inner.Put(folder + u"b.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Beta"}}));
+  files.inner.Put(folder + u"c.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Gamma"}}));
+  FontFactsCache cache;
+  struct Round {
+    const char* what;
+    std::function<void()> change;
+    int opens;  // three for each font file read, one for a file that cannot be read
+    std::vector<std::u16string> families;
+  };
+  const Round rounds[] = {
+      {"first walk", [] {}, 9, {u"Alpha", u"Beta", u"Gamma"}},
+      {"nothing changed", [] {}, 0, {u"Alpha", u"Beta", u"Gamma"}},
+      {"b rewritten, same size",
+       [&] { files.inner.Put(folder + u"b.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Bet2"}})); },
+       3,
+       {u"Alpha", u"Bet2", u"Gamma"}},
+      {"c removed", [&] { files.inner.Remove(folder + u"c.ttf"); }, 0, {u"Alpha", u"Bet2"}},
+      {"c back, unreadable",
+       [&] {
+         files.inner.Put(folder + u"c.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Gamma"}}));
+         files.inner.unreadable.insert(folder + u"c.ttf");
+       },
+       1,
+       {u"Alpha", u"Bet2"}},
+      {"c readable again", [&] { files.inner.unreadable.clear(); }, 3, {u"Alpha", u"Bet2", u"Gamma"}},
+      {"a's time not known",
+       [&] { files.inner.writeTimes[folder + u"a.ttf"] = 0; },
+       3,
+       {u"Alpha", u"Bet2", u"Gamma"}},
+      {"a's time still not known", [] {}, 3, {u"Alpha", u"Bet2", u"Gamma"}},
+  };
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.what);
+    round.change();
+    const int before = files.partReads;
+    FontFileWalk walk(folder, &cache);
+    while (!walk.Step(2)) {
+    }
+    EXPECT_EQ(Families(walk), round.families);
+    EXPECT_EQ(files.partReads - before, round.opens);
+    EXPECT_EQ(files.wholeReads, 0);
+  }
+  EXPECT_EQ(cache.Size(), 2u);  // a, whose time is not known, is not kept
+  // A walk cut short leaves the cache as it was; one of an emptied folder empties it.
+  FontFileWalk(folder, &cache).Step(1);
+  EXPECT_EQ(cache.Size(), 2u);
+  for (const char16_t* name : {u"a.ttf", u"b.ttf", u"c.ttf"}) files.inner.Remove(folder + name);
+  FontFileWalk emptied(folder, &cache);
+  EXPECT_TRUE(emptied.Done());
+  EXPECT_EQ(cache.Size(), 0u);
 }
 
 TEST(FontInventory, GroupsFilesOfOneFamilyAndFormatsSizes) {
@@ -257,6 +334,29 @@ TEST(FontInventory, ListsGroupedAndIndividualRows) {
   ListFontsAndStyles({big}, form.group, form.indiv);
   EXPECT_EQ(form.indiv.Rows(), 1501);
   EXPECT_EQ(form.group.Rows(), 2);
+}
+
+// Each folder and file of a listing is looked up once for its stored name, however
+// many rows and tips show its path.
+TEST(FontInventory, AListingLooksUpEachPathOnce) {
+  CountingFiles files;
+  ScopedService<FileSystem> use(files);
+  const std::u16string folder = u"C:\\Fonts\\";
+  files.folders.insert(u"C:\\Fonts");
+  for (const char16_t* name : {u"a.ttf", u"b.ttf", u"c.ttf"}) files.inner.Put(folder + name, {0});
+  std::vector<FontFolderItem> items;
+  items.push_back({false, {u"A", u"Regular", u"TrueType", folder + u"a.ttf", u"1 KB"}, {}});
+  FontFolderItem family{true, {}, {}};
+  for (const char16_t* name : {u"b.ttf", u"c.ttf"}) {
+    family.styles.push_back({u"B", u"Regular", u"TrueType", folder + name, u"1 KB"});
+  }
+  items.push_back(family);
+  GridsForm form;
+  const InventoryResult result = ListFontsAndStyles(items, form.group, form.indiv);
+  EXPECT_EQ(files.storedNames, 4);  // C:\Fonts and its three files
+  EXPECT_EQ(result.groupTips[2], folder + u"b.ttf\r" + folder + u"c.ttf");
+  EXPECT_EQ(result.indivTips[3], folder + u"c.ttf");
+  EXPECT_EQ(form.group.TextMatrix(1, kColFileName), u"a.ttf");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "keymaps/pads/whole_text_pad.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/engine_state.h"
@@ -179,19 +180,30 @@ void WholeTextPad::Convert() {
   engine.SelectScript(0);
   engine.SetCurrentLfkName(kBuiltInLfkName);
   engine.SetOutputMode(kOutputSuppressed);
+  // The window's messages run now and then between the steps, not at each one: every
+  // look at the queue is a request to the window server, and a look per character made
+  // some 25,000 for 20,000 characters, which held up the keys of every program. The
+  // progress is drawn only as they run, and so set only then (each setting redraws the
+  // box: a dozen requests more), and once more at the end.
+  std::u16string progress;
+  const auto showProgress = [this, &progress] {
+    if (!progress.empty()) txtPerc.SetText(progress);
+  };
+  const std::function<void()> letMessagesRun = ui::DoEventsEvery(20, showProgress);
   ConvertSteps steps;
-  steps.beforePiece = [this](int i, int count) {
-    ui::DoEvents();
+  steps.beforePiece = [this, &letMessagesRun, &progress](int i, int count) {
+    letMessagesRun();
     if (abort_) return false;
-    txtPerc.SetText(ProgressText(i, count));
+    progress = ProgressText(i, count);
     return true;
   };
-  steps.beforeChar = [this] {
-    ui::DoEvents();
+  steps.beforeChar = [this, &letMessagesRun] {
+    letMessagesRun();
     return !abort_;
   };
   const auto converted =
       ConvertPieces(engine, pieces, PadModifierCode, twin_ ? Feed::kTypeCharPad : Feed::kTypeChar, steps);
+  showProgress();
   if (!converted) {
     EndRunFailed();
     return;

@@ -21,8 +21,13 @@ class MemoryFileSystem final : public FileSystem {
  public:
   std::map<std::u16string, std::vector<std::uint8_t>> files;
   std::set<std::u16string> unreadable;  // reads of these fail (a locked file)
+  // Each file's last write time: a count of the writes, moved on by every write.
+  std::map<std::u16string, std::uint64_t> writeTimes;
 
-  void Put(const std::u16string& path, std::vector<std::uint8_t> bytes) { files[path] = std::move(bytes); }
+  void Put(const std::u16string& path, std::vector<std::uint8_t> bytes) {
+    files[path] = std::move(bytes);
+    Written(path);
+  }
   std::optional<std::vector<std::uint8_t>> Get(const std::u16string& path) const {
     const auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
@@ -41,6 +46,7 @@ class MemoryFileSystem final : public FileSystem {
   IoResult Create(std::u16string_view path, std::unique_ptr<FileWriter>& writer) override {
     auto& content = files[std::u16string(path)];
     content.clear();
+    Written(std::u16string(path));
     writer = std::make_unique<Writer>(content);
     return IoResult::Ok();
   }
@@ -51,10 +57,13 @@ class MemoryFileSystem final : public FileSystem {
     auto bytes = std::move(it->second);
     files.erase(it);
     files[std::u16string(to)] = std::move(bytes);
+    writeTimes[std::u16string(to)] = writeTimes[std::u16string(from)];
+    writeTimes.erase(std::u16string(from));
     return IoResult::Ok();
   }
 
   IoResult Remove(std::u16string_view path) override {
+    writeTimes.erase(std::u16string(path));
     return files.erase(std::u16string(path)) ? IoResult::Ok() : IoResult::Missing(2);
   }
 
@@ -72,18 +81,27 @@ class MemoryFileSystem final : public FileSystem {
 
   // The files directly in folder, in the order of their paths.
   std::vector<std::u16string> ListFiles(std::u16string_view folder) override {
-    std::u16string prefix(folder);
-    if (prefix.empty() || prefix.back() != u'\\') prefix += u'\\';
     std::vector<std::u16string> names;
-    for (const auto& [path, bytes] : files) {
-      if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
-      const std::u16string rest = path.substr(prefix.size());
-      if (rest.find(u'\\') == std::u16string::npos) names.push_back(rest);
-    }
+    for (ListedFile& file : ListFilesWithTimes(folder)) names.push_back(std::move(file.name));
     return names;
   }
 
+  std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
+    std::u16string prefix(folder);
+    if (prefix.empty() || prefix.back() != u'\\') prefix += u'\\';
+    std::vector<ListedFile> listed;
+    for (const auto& [path, bytes] : files) {
+      if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::u16string rest = path.substr(prefix.size());
+      if (rest.find(u'\\') == std::u16string::npos) listed.push_back({rest, bytes.size(), writeTimes[path]});
+    }
+    return listed;
+  }
+
  private:
+  void Written(const std::u16string& path) { writeTimes[path] = ++writes_; }
+  std::uint64_t writes_ = 0;
+
   class Writer final : public FileWriter {
    public:
     explicit Writer(std::vector<std::uint8_t>& content) : content_(content) {}
@@ -131,6 +149,9 @@ class FaultyFileSystem final : public FileSystem {
   std::optional<std::u16string> StoredName(std::u16string_view path) override { return inner_.StoredName(path); }
   std::u16string ShortPath(std::u16string_view path) override { return inner_.ShortPath(path); }
   std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner_.ListFiles(folder); }
+  std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
+    return inner_.ListFilesWithTimes(folder);
+  }
 
  private:
   class Writer final : public FileWriter {

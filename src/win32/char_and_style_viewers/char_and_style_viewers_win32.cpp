@@ -85,11 +85,17 @@ std::u16string SystemFontsFolder() {
 // absent (as under Wine), the font files of the Fonts folder, only their names
 // read, the files of one family making a family folder. Either way the user's own
 // fonts are added when the folder does not show them. A step reads a few files or
-// shell items.
+// shell items; a font file unchanged since the last listing is not read again.
+struct FontFolderCaches {
+  fonttools::FontFactsCache user;
+  fonttools::FontFactsCache system;
+};
+
 class FontsFolderListing final : public fonttools::FontFolderListing {
  public:
-  FontsFolderListing() : userFonts_(UserFontsFolder()), shell_(OpenShellFontFolder()) {
-    if (!shell_) systemFonts_.emplace(SystemFontsFolder());
+  explicit FontsFolderListing(FontFolderCaches& caches)
+      : userFonts_(UserFontsFolder(), &caches.user), shell_(OpenShellFontFolder()) {
+    if (!shell_) systemFonts_.emplace(SystemFontsFolder(), &caches.system);
   }
 
   bool Step() override {
@@ -118,14 +124,17 @@ class FontsFolderListing final : public fonttools::FontFolderListing {
 class FontsFolder final : public fonttools::FontFolderSource {
  public:
   std::unique_ptr<fonttools::FontFolderListing> StartListing() override {
-    return std::make_unique<FontsFolderListing>();
+    return std::make_unique<FontsFolderListing>(caches_);
   }
   std::vector<fonttools::FontFolderItem> Items() override {
-    FontsFolderListing listing;
+    FontsFolderListing listing(caches_);
     while (!listing.Step()) {
     }
     return listing.TakeItems();
   }
+
+ private:
+  FontFolderCaches caches_;
 };
 
 }  // namespace

@@ -167,19 +167,27 @@ std::u16string Win32FileSystem::ShortPath(std::u16string_view path) {
 }
 
 std::vector<std::u16string> Win32FileSystem::ListFiles(std::u16string_view folder) {
+  std::vector<std::u16string> names;
+  for (ListedFile& file : ListFilesWithTimes(folder)) names.push_back(std::move(file.name));
+  return names;
+}
+
+std::vector<ListedFile> Win32FileSystem::ListFilesWithTimes(std::u16string_view folder) {
   std::u16string pattern(folder);
   if (pattern.empty() || pattern.back() != u'\\') pattern += u'\\';
   pattern += u'*';
-  std::vector<std::u16string> names;
+  std::vector<ListedFile> files;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) return files;
+  const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;  // ".", ".." and subfolders
-    names.push_back(FromWide(found.cFileName));
+    files.push_back({FromWide(found.cFileName), join(found.nFileSizeHigh, found.nFileSizeLow),
+                     join(found.ftLastWriteTime.dwHighDateTime, found.ftLastWriteTime.dwLowDateTime)});
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  return names;
+  return files;
 }
 
 }  // namespace kovira::win32

@@ -157,14 +157,16 @@ setup_conversion() {
   probe settext "$LOAD_TITLE" "$text" || fail "could not fill the pad"
 }
 loop_conversion() {
-  # A conversion empties the output box (the pad's second edit control) as it starts
-  # and fills it as it ends; the next one is asked for once it has ended.
+  # A conversion fills the output box (the pad's second edit control) as it ends; the
+  # next one is asked for once it has ended. The box is emptied here before each: the
+  # conversion empties it too as it starts, but may fill it again before the window
+  # answers a look from outside.
   while [ ! -e "$STOP" ]; do
+    served_probe settext-edit "$LOAD_TITLE" 1 || true
     served_probe press "$LOAD_TITLE" "Auto Transliterate" || true
     keep_target_in_front
-    if ! served_probe wait-length "$LOAD_TITLE" 1 0 0 10000 >/dev/null ||
-      ! served_probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
-      step "conversion load: no conversion started and ended in time; asking again"
+    if ! served_probe wait-length "$LOAD_TITLE" 1 1 99999999 60000 >/dev/null; then
+      step "conversion load: no conversion ended in time; asking again"
     fi
     keep_target_in_front  # the output box takes the focus as the conversion ends
   done

@@ -40,6 +40,8 @@
 //                                           wait until the text of the window's N-th edit control (from 0,
 //                                           shown or not, in creation order) is MIN to MAX characters long;
 //                                           prints the last length
+//   kvprobe settext-edit TITLE N [TEXT]     sets the text of the window's N-th edit control (as wait-length
+//                                           counts them); empty without TEXT
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe post-registered TITLE NAME      posts the registered window message NAME to window TITLE
 //   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
@@ -693,6 +695,12 @@ int RunCommand(int argc, wchar_t** argv) {
     const bool ok = WaitUntil(DeadlineOf(argc, argv, 6), within);
     WriteUtf8(std::to_wstring(length) + L"\n");
     return ok ? 0 : 1;
+  }
+  if (cmd == L"settext-edit" && argc >= 4) {
+    HWND edit = NthChild(argv[2], argv[3], CollectEdits, L"no such edit control");
+    if (!edit) return 1;
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argc >= 5 ? argv[4] : L""));
+    return 0;
   }
   if (cmd == L"post-keys" && argc >= 5) {
     HWND w = FindTopLevel(argv[2]);

@@ -13,6 +13,8 @@
 #include "shared/options/option_holders.h"
 #include "shared/utf.h"
 #include "shared/options/option_files_support.h"
+#include "shared/clock.h"
+#include "shared/service.h"
 #include "ui/form.h"
 #include "ui/services.h"
 
@@ -30,6 +32,14 @@ class FakeOptionBoxes final : public PadOptionBoxes {
     ticked[option] = value;
     changes.emplace_back(option, value);
   }
+};
+
+// A clock that moves 20 ms at each reading: a pump that lets the messages run once
+// in a while (ui::DoEventsEvery) runs at every step here.
+class SteppingClock final : public MonotonicClock {
+ public:
+  std::int64_t now = 0;
+  std::int64_t NowMs() override { return now += 20; }
 };
 
 class PadTest : public ::testing::Test {
@@ -53,6 +63,8 @@ class PadTest : public ::testing::Test {
   XmodsTables xmods_;
   PadEngine pad_{xmods_};
   FakeOptionBoxes boxes_;
+  SteppingClock clock_;
+  ScopedService<MonotonicClock> useClock_{clock_};
   int pumps_ = 0;
   std::function<void()> onPump_;
   ui::ScopedMessagePump usePump_{[this] {

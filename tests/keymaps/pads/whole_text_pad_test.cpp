@@ -10,6 +10,7 @@
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
 #include "shared/service.h"
+#include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 
@@ -128,6 +129,43 @@ TEST_F(WholeTextPadTest, ASecondStartDuringARunIsIgnored) {
   pad.TransliterateAll();
   EXPECT_EQ(U8(pad.ttam.Text()), U8(u"நான் நீ"));
   EXPECT_FALSE(pad.Running());
+}
+
+// Each look at the window's messages costs a request to the window server: a long run
+// looks between its steps once enough time has passed, not at every character.
+TEST_F(WholeTextPadTest, ALongRunLetsMessagesRunOnlyWhenTimeHasPassed) {
+  kovira::testing::FakeClock still;
+  ScopedService<MonotonicClock> useStill(still);
+  std::u16string input, expected;
+  for (int i = 0; i < 200; ++i) {
+    input += u"naan nee ";
+    expected += u"நான் நீ ";
+  }
+  WholeTextPad& pad = Pad();
+  pad.teng.SetText(input);
+  pad.TransliterateAll();
+  EXPECT_EQ(U8(pad.ttam.Text()), U8(expected));
+  EXPECT_EQ(pumps_, 1);  // as the run starts, to show "Please wait....."
+}
+
+// The progress is drawn only as the messages run: it is set only then, and at the end.
+TEST_F(WholeTextPadTest, ALongRunSetsItsProgressOnlyWhenTheWindowCanShowIt) {
+  std::u16string input;
+  for (int i = 0; i < 200; ++i) input += u"naan nee ";
+  WholeTextPad& pad = Pad();
+  std::vector<std::u16string> texts;
+  pad.txtPerc.onChange.Connect([&] { texts.push_back(pad.txtPerc.Text()); });
+  pad.teng.SetText(input);
+  {
+    kovira::testing::FakeClock still;
+    ScopedService<MonotonicClock> useStill(still);
+    pad.TransliterateAll();
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Please wait.....", u"100% processed"}));
+  texts.clear();
+  pad.TransliterateAll();  // the fixture's clock: time passes before every step
+  EXPECT_EQ(texts.back(), u"100% processed");
+  EXPECT_GT(texts.size(), 50u);  // the progress shown while the run went on
 }
 
 TEST_F(WholeTextPadTest, ClosingTheWindowDuringARunEndsItCleanly) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fonttools/font_inventory.h"
@@ -22,17 +23,23 @@ std::wstring Environment(const wchar_t* name) {
   return n > 0 && n < MAX_PATH ? std::wstring(buffer, n) : std::wstring{};
 }
 
-bool ListsPathEndingIn(const std::vector<fonttools::FontFolderItem>& items, const std::u16string& tail) {
+// The family listed for the file whose path ends in tail; nothing when no file does.
+std::optional<std::u16string> FamilyOfPathEndingIn(const std::vector<fonttools::FontFolderItem>& items,
+                                                   const std::u16string& tail) {
   auto endsIn = [&](const std::u16string& path) {
     return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
   };
   for (const auto& item : items) {
-    if (!item.isFolder && endsIn(item.file.path)) return true;
+    if (!item.isFolder && endsIn(item.file.path)) return item.file.family;
     for (const auto& style : item.styles) {
-      if (endsIn(style.path)) return true;
+      if (endsIn(style.path)) return style.family;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool ListsPathEndingIn(const std::vector<fonttools::FontFolderItem>& items, const std::u16string& tail) {
+  return FamilyOfPathEndingIn(items, tail).has_value();
 }
 
 // A copy of a font of the Fonts folder installed for the user, removed afterwards.
@@ -52,6 +59,11 @@ class UserFont {
     if (!path_.empty()) DeleteFileW(path_.c_str());
   }
   bool Installed() const { return !path_.empty(); }
+  // Another font of the Fonts folder copied over it.
+  bool ReplaceWith(const wchar_t* fontFile) {
+    return CopyFileW((Environment(L"WINDIR") + L"\\Fonts\\" + fontFile).c_str(), path_.c_str(), FALSE);
+  }
+  void Remove() { DeleteFileW(path_.c_str()); }
 
  private:
   std::wstring path_;
@@ -80,6 +92,23 @@ TEST(FontsFolder, WithoutThePropertySystemTheFilesAreReadAndTheUsersFontsListed)
     EXPECT_EQ(stepped[i].file.family, items[i].file.family);
     EXPECT_EQ(stepped[i].styles.size(), items[i].styles.size());
   }
+}
+
+// A listing after another reads again what changed: a font file written over shows
+// its new family, a removed one is gone.
+TEST(FontsFolder, ALaterListingShowsChangedAndRemovedFiles) {
+  InstallSharedServices();
+  InstallCharAndStyleViewers();
+  UserFont userFont;
+  ASSERT_TRUE(userFont.Installed());
+  const std::u16string tail = u"\\Microsoft\\Windows\\Fonts\\kovira-user-font.ttf";
+  fonttools::FontFolderSource& folder = Service<fonttools::FontFolderSource>::Get();
+  EXPECT_EQ(FamilyOfPathEndingIn(folder.Items(), tail), u"Tahoma");
+  EXPECT_EQ(FamilyOfPathEndingIn(folder.Items(), tail), u"Tahoma");  // unchanged
+  ASSERT_TRUE(userFont.ReplaceWith(L"marlett.ttf"));
+  EXPECT_EQ(FamilyOfPathEndingIn(folder.Items(), tail), u"Marlett");
+  userFont.Remove();
+  EXPECT_FALSE(ListsPathEndingIn(folder.Items(), tail));
 }
 
 }  // namespace

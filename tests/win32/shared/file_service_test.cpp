@@ -164,5 +164,34 @@ TEST_F(TamilFolder, FolderListingNamesFilesButNotFolders) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The listing gives each file's size and last write time as the file system keeps
+// them, and a later write moves the time on.
+TEST_F(TamilFolder, FolderListingGivesSizesAndLastWriteTimes) {
+  ASSERT_TRUE(WriteTextFile(In(kTamilFile), u"abc"));
+  const auto stamped = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(GetFileAttributesExW(Wide(In(kTamilFile)).c_str(), GetFileExInfoStandard, &data));
+    return ListedFile{kTamilFile, (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+                      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime};
+  };
+  const std::vector<ListedFile> listed = files.ListFilesWithTimes(folder_);
+  ASSERT_EQ(listed.size(), 1u);
+  const ListedFile expected = stamped();
+  EXPECT_EQ(listed[0].name, expected.name);
+  EXPECT_EQ(listed[0].bytes, expected.bytes);
+  EXPECT_GT(listed[0].bytes, 0u);
+  EXPECT_EQ(listed[0].lastWrite, expected.lastWrite);
+  EXPECT_NE(listed[0].lastWrite, 0u);
+  // A time set a day later, as a later write would.
+  HANDLE file = CreateFileW(Wide(In(kTamilFile)).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const std::uint64_t later = expected.lastWrite + 24ull * 3600 * 10000000;
+  const FILETIME time{static_cast<DWORD>(later), static_cast<DWORD>(later >> 32)};
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+  CloseHandle(file);
+  EXPECT_EQ(files.ListFilesWithTimes(folder_ + u"\\").at(0).lastWrite, later);
+  EXPECT_TRUE(files.ListFilesWithTimes(In(u"absent")).empty());
+}
+
 }  // namespace
 }  // namespace kovira::win32
