@@ -168,11 +168,32 @@ wait_window() {
   secs=$(kv_secs "${2:-30}")
   pattern=$(exact_title_pattern "$title")
   deadline=$((SECONDS + secs))
+  local ticks="" now look=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
     id=$(first_window --name "$pattern") && { echo "$id"; return 0; }
+    # An emulated program in the state emulated_thread_mixups tells of that has used no
+    # processor time for 10 s will not show its window: no use waiting out the deadline.
+    if [ "${KV_WINE32_ROUTE:-}" = qemu ] && [ $SECONDS -ge $look ]; then
+      now="$(emulated_mixup_ticks)"
+      [ -n "$now" ] && [ "$now" = "$ticks" ] &&
+        fail "window '$title' did not appear: the emulated program has used no processor time for 10 s (shown: '$(shown_titles)')"
+      ticks="$now"
+      look=$((SECONDS + 10))
+    fi
     sleep 0.2
   done
   fail "window '$title' did not appear within ${secs} s (shown: '$(shown_titles)')$(program_box_text)"
+}
+
+# emulated_mixup_ticks: "PID:TICKS" of each emulated process emulated_thread_mixups
+# tells of, with the processor time it has used so far.
+emulated_mixup_ticks() {
+  local line pid
+  while IFS= read -r line; do
+    [[ "$line" =~ \(pid\ ([0-9]+)\) ]] || continue
+    pid="${BASH_REMATCH[1]}"
+    printf '%s:%s ' "$pid" "$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null)"
+  done < <(emulated_thread_mixups)
 }
 
 # program_box_text: "; the box says: ..." when a message box of the program is up.
