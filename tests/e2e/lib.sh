@@ -168,21 +168,34 @@ wait_window() {
   secs=$(kv_secs "${2:-30}")
   pattern=$(exact_title_pattern "$title")
   deadline=$((SECONDS + secs))
-  local ticks="" now look=$((SECONDS + 10))
+  emulated_hang_start
   while [ $SECONDS -lt $deadline ]; do
     id=$(first_window --name "$pattern") && { echo "$id"; return 0; }
-    # An emulated program in the state emulated_thread_mixups tells of that has used no
-    # processor time for 10 s will not show its window: no use waiting out the deadline.
-    if [ "${KV_WINE32_ROUTE:-}" = qemu ] && [ $SECONDS -ge $look ]; then
-      now="$(emulated_mixup_ticks)"
-      [ -n "$now" ] && [ "$now" = "$ticks" ] &&
-        fail "window '$title' did not appear: the emulated program has used no processor time for 10 s (shown: '$(shown_titles)')"
-      ticks="$now"
-      look=$((SECONDS + 10))
-    fi
+    emulated_hung && fail "window '$title' did not appear: $EMULATED_HUNG (shown: '$(shown_titles)')"
     sleep 0.2
   done
   fail "window '$title' did not appear within ${secs} s (shown: '$(shown_titles)')$(program_box_text)"
+}
+
+# An emulated program in the state emulated_thread_mixups tells of that has used no
+# processor time for 10 s will neither show a window nor end: a wait for it need not
+# wait out its deadline. emulated_hang_start begins a wait; emulated_hung, called as it
+# polls, is true once such a program is seen (EMULATED_HUNG says so).
+emulated_hang_start() {
+  EMULATED_TICKS=""
+  EMULATED_LOOK=$((SECONDS + 10))
+}
+emulated_hung() {
+  [ "${KV_WINE32_ROUTE:-}" = qemu ] && [ $SECONDS -ge "${EMULATED_LOOK:-0}" ] || return 1
+  local now
+  now="$(emulated_mixup_ticks)"
+  if [ -n "$now" ] && [ "$now" = "$EMULATED_TICKS" ]; then
+    EMULATED_HUNG="the emulated program has used no processor time for 10 s"
+    return 0
+  fi
+  EMULATED_TICKS="$now"
+  EMULATED_LOOK=$((SECONDS + 10))
+  return 1
 }
 
 # emulated_mixup_ticks: "PID:TICKS" of each emulated process emulated_thread_mixups
@@ -339,8 +352,10 @@ wait_exit() {
   local pid="$1" secs deadline
   secs=$(kv_secs "${2:-20}")
   deadline=$((SECONDS + secs))
+  emulated_hang_start
   while kill -0 "$pid" 2>/dev/null; do
     [ $SECONDS -ge $deadline ] && fail "process $pid did not end within ${secs} s (shown: '$(shown_titles)')"
+    emulated_hung && fail "process $pid did not end: $EMULATED_HUNG (shown: '$(shown_titles)')"
     sleep 0.1
   done
 }
