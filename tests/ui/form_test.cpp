@@ -179,24 +179,28 @@ class RecordingBackend : public FormBackend {
   static constexpr int kFrameHeight = 450;
   class Window : public FormPeer {
    public:
-    explicit Window(Form& form) {
+    Window(Form& form, std::vector<Change>& changes) : changes_(changes) {
       if (auto* test = dynamic_cast<TestForm*>(&form)) test->log.push_back("window");
       form.PeerResized(form.Width(), form.Height(), form.Width() - kFrameWidth, form.Height() - kFrameHeight,
                        WindowState::Normal);
     }
-    void ModelChanged(Change) override {}
+    void ModelChanged(Change what) override { changes_.push_back(what); }
     void Show(Form*) override {}
     void Hide() override {}
     void RunModal(Form*) override {}
     void BringToFront() override {}
     void PopupMenu(MenuItem&) override {}
     WindowHandle Handle() const override { return 7; }
+
+   private:
+    std::vector<Change>& changes_;
   };
   std::unique_ptr<FormPeer> CreatePeer(Form& form) override {
     ++windowsMade;
-    return std::make_unique<Window>(form);
+    return std::make_unique<Window>(form, formChanges);
   }
   int windowsMade = 0;
+  std::vector<Change> formChanges;  // what the forms' windows were told, in order
 };
 
 class FormWindows : public UiTest {
@@ -211,6 +215,30 @@ class FormWindows : public UiTest {
   }
   RecordingBackend backend;
 };
+
+// A menu item has no window: its form's menu is told of every change that shows,
+// its enabled state and visibility included.
+TEST_F(FormWindows, EveryChangeOfAMenuItemThatShowsReachesItsFormsMenu) {
+  TestForm form;
+  MenuItem tools(form, u"mnuTools", u"Tools");
+  MenuItem converter(form, u"mniTools", u"Tamil Fonts Converter", &tools, 1);
+  form.Load();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"disabled", [&] { converter.SetEnabled(false); }}, {"enabled", [&] { converter.SetEnabled(true); }},
+      {"hidden", [&] { tools.SetVisible(false); }},       {"shown", [&] { tools.SetVisible(true); }},
+      {"ticked", [&] { converter.SetChecked(true); }},    {"renamed", [&] { converter.SetCaption(u"Converter"); }},
+      {"made bold", [&] { tools.SetDefault(true); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    backend.formChanges.clear();
+    c.change();
+    EXPECT_EQ(backend.formChanges, (std::vector<Change>{Change::Items}));
+  }
+}
 
 TEST_F(FormWindows, AFormGetsItsWindowBeforeItsLoadHandler) {
   TestForm form;
