@@ -25,6 +25,7 @@ namespace {
 constexpr UINT kFirstMenuId = 40000;
 // Posted to a form whose controls moved: its scroll range is brought up to date.
 constexpr UINT kUpdateScrollMessage = WM_APP + 0x51;
+constexpr UINT kDrawMenuBarMessage = WM_APP + 0x52;
 // One step of a scroll arrow or a wheel notch, at 96 dots per inch.
 constexpr int kScrollLinePixels = 24;
 int g_exitCode = 0;
@@ -519,7 +520,16 @@ void Win32FormPeer::MenuChanged() {
   for (const auto& [id, item] : menuIds_) {
     if (UpdateMenuItem(menu_, id, *item)) barChanged = barChanged || !item->Parent();
   }
-  if (barChanged) DrawMenuBar(hwnd_);
+  if (barChanged) AskToDrawMenuBar();
+}
+
+// Drawing the bar frames the whole window anew (under Wine a round of requests to its
+// server and the X server each time), and a handler often changes several items of the
+// bar at once, or changes one and back: the bar is drawn once, after the handler.
+void Win32FormPeer::AskToDrawMenuBar() {
+  if (menuBarDrawPosted_ || !hwnd_) return;
+  menuBarDrawPosted_ = PostMessageW(hwnd_, kDrawMenuBarMessage, 0, 0) != FALSE;
+  if (!menuBarDrawPosted_) DrawMenuBar(hwnd_);
 }
 
 void Win32FormPeer::AddMenuItems(HMENU menu, ui::MenuItem* parent) {
@@ -933,6 +943,10 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kUpdateScrollMessage:
       scrollUpdatePosted_ = false;
       UpdateScrollBars();
+      return 0;
+    case kDrawMenuBarMessage:
+      menuBarDrawPosted_ = false;
+      DrawMenuBar(hwnd_);
       return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:

@@ -125,6 +125,7 @@ class Win32FormPeer : public ui::FormPeer {
   std::vector<MenuSlot> MenuShape() const;
   void AddMenuShape(const ui::MenuItem* parent, std::vector<MenuSlot>& shape) const;
   void MenuChanged();
+  void AskToDrawMenuBar();
   void RebuildMenu();
   void AddMenuItems(HMENU menu, ui::MenuItem* parent);
   void ApplyGeometry();
@@ -155,6 +156,7 @@ class Win32FormPeer : public ui::FormPeer {
   bool shownOnce_ = false;
   POINT scroll_{0, 0};
   bool scrollUpdatePosted_ = false;
+  bool menuBarDrawPosted_ = false;
   bool updatingScroll_ = false;
   bool scrolling_ = false;
 };

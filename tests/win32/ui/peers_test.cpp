@@ -76,6 +76,54 @@ TEST_F(Peers, AnItemThatBecomesASeparatorGivesANewMenu) {
   EXPECT_EQ(MenuText(GetSubMenu(GetMenu(window), 0), 0), u"Save State");
 }
 
+// Counts the frame recalculations (WM_NCCALCSIZE) of one window of this thread: each
+// drawing of a menu bar frames its window anew.
+class FrameCounter {
+ public:
+  explicit FrameCounter(HWND window) : window_(window) {
+    counter_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &FrameCounter::Hook, nullptr, GetCurrentThreadId());
+  }
+  ~FrameCounter() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    counter_ = nullptr;
+  }
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+  int frames = 0;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && counter_ && message->hwnd == counter_->window_ && message->message == WM_NCCALCSIZE) {
+      ++counter_->frames;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline FrameCounter* counter_ = nullptr;
+  HWND window_;
+  HHOOK hook_ = nullptr;
+};
+
+// Changes to the menu bar within one handler (an item disabled and enabled again, a
+// caption) are on the items at once, and the bar is drawn once, after the handler.
+TEST_F(Peers, ChangesToTheMenuBarInOneHandlerDrawTheBarOnceAfterIt) {
+  const HWND window = reinterpret_cast<HWND>(form.Handle());
+  const HMENU bar = GetMenu(window);
+  ASSERT_NE(bar, nullptr);
+  win32::PumpMessages();
+  FrameCounter counter(window);
+  form.mnuOptions.SetEnabled(false);
+  EXPECT_TRUE(GetMenuState(bar, 1, MF_BYPOSITION) & MF_GRAYED);
+  form.mnuOptions.SetEnabled(true);
+  form.mnuFile.SetCaption(u"Fi&le");
+  EXPECT_FALSE(GetMenuState(bar, 1, MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(MenuText(bar, 0), u"Fi&le");
+  EXPECT_EQ(counter.frames, 0);
+  win32::PumpMessages();
+  EXPECT_EQ(counter.frames, 1);
+}
+
 TEST_F(Peers, CaptionCarriesTheVersionSuffix) {
   wchar_t text[256] = {};
   GetWindowTextW(reinterpret_cast<HWND>(form.Handle()), text, 256);
@@ -328,6 +376,26 @@ TEST_F(Peers, GridScrollsAHundredThousandRowsAndClicksReachTheModel) {
   EXPECT_EQ(form.gridCellClicks, 1);
   EXPECT_EQ(form.flxGrid.Row(), 1);
   EXPECT_EQ(form.flxGrid.Col(), 1);
+  form.Hide();
+}
+
+// A grid not on screen keeps its scroll bars' ranges (it draws them once shown).
+TEST_F(Peers, AGridNotOnScreenKeepsItsScrollRangeAndShowsItOnceShown) {
+  const HWND grid = Hwnd(form.flxGrid);
+  ASSERT_FALSE(IsWindowVisible(grid));
+  const auto range = [grid] {
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
+    GetScrollInfo(grid, SB_VERT, &info);
+    return info.nMax - info.nMin + 1;
+  };
+  const int before = range();
+  EXPECT_GT(before, 1);
+  form.flxGrid.SetRows(form.flxGrid.Rows() + 500);
+  EXPECT_EQ(range(), before + 500);
+  form.Show();
+  UpdateWindow(grid);
+  EXPECT_TRUE(GetWindowLongW(grid, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(range(), before + 500);
   form.Hide();
 }
 

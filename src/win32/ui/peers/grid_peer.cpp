@@ -179,7 +179,9 @@ void GridPeer::SetScrollBar(int bar, bool shown, const SCROLLINFO* info) {
   const std::optional<ScrollBarState>& last = lastBar_[bar];
   if (last && last->shown == shown && last->set == (info != nullptr) && (!info || same(last->info, *info))) return;
   ShowScrollBar(hwnd_, bar, shown);
-  if (info) SetScrollInfo(hwnd_, bar, info, TRUE);
+  // A grid not on screen (hidden, or its window not shown yet) draws its bars as it is
+  // shown: drawing them now (under Wine dozens of requests to its server) is for nothing.
+  if (info) SetScrollInfo(hwnd_, bar, info, IsWindowVisible(hwnd_));
   lastBar_[bar] = ScrollBarState{shown, info != nullptr, info ? *info : SCROLLINFO{}};
 }
 
