@@ -10,6 +10,8 @@
 #   heldgui    the GUI thread held on purpose, 2 s at a time with 0.5 s between (the test
 #              switch KOVIRA_TEST_HOLD_GUI_MS): the keys are served by the key side's
 #              thread and must not wait for it.
+# The keys are typed by xtest_typer.py (as `xdotool type` types them), which notes when
+# each left it.
 # For each key: the key event to the hook's return (the program's hook profile,
 # KOVIRA_HOOK_PROFILE=1) and to the target's receipt of the text (the target's stamps,
 # KV_TARGET_RECEIPTS, which also makes the target keep its text without an edit
@@ -23,6 +25,10 @@
 # A second line says where the slowest 1 % of the keys spent their time: queued (the
 # key event to the hook's entry: Wine hands the event from the thread that reads the X
 # input to the hook's thread) or in the hook, and there in its parts (hook_path_stats.py).
+# A last line gives the figures again measured from the moment each key left the typer.
+# The heading says how the machine's processors idle: on a virtual machine whose idle
+# processors halt at once (halt polling off), each wake of a process on one of them can
+# take milliseconds, and every key passes several.
 # Results: hook-path-bench.txt in the artefacts folder, and on standard output; beside
 # it each case's profile, receipts and the GUI thread's stall log (KOVIRA_STALL_LOG).
 source "$(dirname "$0")/../lib.sh"
@@ -37,6 +43,7 @@ CASES="${CASES:-idle inventory glyphs conversion unicode heldgui}"
 RESULTS="$KV_ARTIFACTS/$KV_SCENARIO.txt"
 STOP="$KV_TMP/stop-load"
 STATS="$(dirname "$0")/hook_path_stats.py"
+TYPER="$(dirname "$0")/xtest_typer.py"
 LOAD_PID=""
 trap 'stop_load; kv_cleanup; remove_install' EXIT
 
@@ -214,7 +221,8 @@ run_case() {
   probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   drive_load "$case" &
   LOAD_PID=$!
-  KV_TYPE_DELAY=$DELAY type_text "$keys"
+  local sent="$KV_ARTIFACTS/$KV_SCENARIO.sent-$case.txt"
+  printf '%s' "$keys" | python3 "$TYPER" "$DELAY" "$sent" || fail "the keys could not be typed"
   stop_load
   until_quiet
   probe close "$TARGET_TITLE" || fail "could not close the target"
@@ -224,13 +232,21 @@ run_case() {
   profile="$KV_ARTIFACTS/$KV_SCENARIO.profile-$case.txt"
   cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
   cp "$stalls" "$KV_ARTIFACTS/$KV_SCENARIO.stall-log-$case.txt" 2>/dev/null || true
-  python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" | tee -a "$KV_TMP/lines.txt"
+  python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" "$sent" | tee -a "$KV_TMP/lines.txt"
+}
+
+# idling: how the processors idle (the cpuidle driver, and a virtual machine's halt polling).
+idling() {
+  local driver poll
+  driver="$(cat /sys/devices/system/cpu/cpuidle/current_driver 2>/dev/null || echo unknown)"
+  poll="$(cat /sys/module/haltpoll/parameters/guest_halt_poll_ns 2>/dev/null || true)"
+  printf 'idle driver %s%s' "$driver" "${poll:+, guest halt polling $poll ns}"
 }
 
 : >"$KV_TMP/lines.txt"
 for case in $CASES; do run_case "$case"; done
 {
-  echo "Hook-path benchmark: $KEYS keys $DELAY ms apart, milliseconds from the key event ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+  echo "Hook-path benchmark: $KEYS keys $DELAY ms apart, milliseconds from the key event ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(idling))"
   cat "$KV_TMP/lines.txt"
 } | tee "$RESULTS"
 echo "PASS [$KV_SCENARIO] (a measurement; it never fails on time)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Figures of one hook-path run: the program's hook profile and the target's receipts.
 
-Usage: hook_path_stats.py CASE HOOK_PROFILE RECEIPTS KEY_DOWNS
+Usage: hook_path_stats.py CASE HOOK_PROFILE RECEIPTS KEY_DOWNS [SENT]
 
 The run's keys are the last KEY_DOWNS key-downs the user pressed (not injected) that
 the hook saw. For each of them:
@@ -24,6 +24,11 @@ stamp follows it before the next press of that key (or within a second). With an
 key is matched in order that way.
 Prints the line of figures, then a line of where the time of the slowest keys went
 (and how many of the keys the program sent the target received).
+With SENT (xtest_typer.py's stamps: the moment each key-down left the typer, in the
+microseconds of the clock Wine's performance counter follows), one more line gives the
+same figures measured from there instead of from the event's stamp: a second reading
+that owes nothing to Wine's stamp (whole milliseconds of a tick count that is only as
+fresh as the last wake of Wine's server), and includes the X server's part.
 """
 import sys
 
@@ -148,8 +153,64 @@ def receipt_times(samples, receipts):
     return got
 
 
+# The key code the hook sees for each key-down the typer sends.
+SENT_VK = {"space": 0x20, "Return": 0x0D, "Shift_L": 0xA0}
+
+
+def read_sent(path):
+    """(microseconds, key code) of each key-down the typer sent, in order."""
+    sent = []
+    with open(path, encoding="ascii") as f:
+        for line in f:
+            us, name = line.split()
+            sent.append((int(us), SENT_VK.get(name, ord(name.upper()) if len(name) == 1 else -1)))
+    return sent
+
+
+def sent_times(samples, physical, sent):
+    """Each physical key-down with the moment its key left the typer: the n-th key-down
+    of a key code is the n-th the typer sent of it (keys read by two threads, the
+    target's and the program's own, can reach the hook out of the order they were
+    sent in, but a key code's own keys keep theirs). None when the keys differ."""
+    by_vk = {}
+    for us, vk in sent:
+        by_vk.setdefault(vk, []).append(us)
+    taken = {}
+    pairs = []
+    for i in physical:
+        vk = samples[i].vk
+        n = taken.get(vk, 0)
+        if n >= len(by_vk.get(vk, [])):
+            return None
+        taken[vk] = n + 1
+        pairs.append((i, by_vk[vk][n]))
+    return pairs if len(pairs) == len(sent) else None
+
+
+def print_from_sending(samples, physical, got, by_key, sent_path):
+    """The figures measured from the moment each key left the typer."""
+    sent = read_sent(sent_path)
+    pairs = sent_times(samples, physical, sent)
+    if pairs is None:
+        print("%-11s from the key's sending: the typer's %d key-downs do not match the hook's %d" % (
+            "", len(sent), len(physical)))
+        return
+    hook, receipt = [], []
+    for i, us in pairs:
+        s = samples[i]
+        hook.append((s.exit_us - us) / 1000.0)
+        times = [got[id(o)] for o in outputs_of(samples, i, by_key) if id(o) in got]
+        if times:
+            receipt.append((min(times) - us) / 1000.0)
+    nan = float("nan")
+    print("%-11s from the key's sending: hook p50 %6.2f p99 %7.2f max %7.2f  |  receipt (%5d) p50 %6.2f p99 %7.2f max %7.2f" % (
+        "", percentile(hook, 50), percentile(hook, 99), max(hook or [nan]),
+        len(receipt), percentile(receipt, 50), percentile(receipt, 99), max(receipt or [nan])))
+
+
 def main():
     case, hook_path, receipts_path, key_downs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    sent_path = sys.argv[5] if len(sys.argv) > 5 else None
     samples = read_hook_profile(hook_path)
     physical = [i for i, s in enumerate(samples) if not s.injected][-key_downs:]
     got = receipt_times(samples, read_key_receipts(receipts_path))
@@ -184,6 +245,8 @@ def main():
         detail += "; keys sent %d, received %d" % (len(sent), sum(1 for o in sent if id(o) in got))
     print(detail)
     print_by_window(rows)
+    if sent_path:
+        print_from_sending(samples, physical, got, by_key, sent_path)
 
 
 def print_by_window(rows):
