@@ -27,9 +27,8 @@ command -v i686-w64-mingw32-strip >/dev/null || kv_die "package" "the MinGW-w64 
 
 tree="$KOVIRA_BUILD/windows"
 bin="$tree/bin"
-lister_path="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
 [ -f "$bin/Kovira++.exe" ] || kv_die "package" "no $bin/Kovira++.exe (run scripts/build.sh package)"
-[ -f "$bin/$lister_path" ] || kv_die "package" "no glyph lister $bin/$lister_path (run scripts/build.sh package)"
+[ -f "$bin/$KV_GLYPH_LISTER" ] || kv_die "package" "no glyph lister $bin/$KV_GLYPH_LISTER (run scripts/build.sh package)"
 
 # The version resource is built from this header (cmake/version.h.rc.in).
 version_header="$tree/generated/kovira/version.h.rc"
@@ -61,8 +60,8 @@ strip_to "$bin/Kovira++.exe" "$root/Kovira++.exe"
   mkdir -p "$root/Kuvo/$(dirname "$f")"
   cp -p "$bin/Kuvo/$f" "$root/Kuvo/$f"
 done
-mkdir -p "$root/$(dirname "$lister_path")"
-strip_to "$bin/$lister_path" "$root/$lister_path"
+mkdir -p "$root/$(dirname "$KV_GLYPH_LISTER")"
+strip_to "$bin/$KV_GLYPH_LISTER" "$root/$KV_GLYPH_LISTER"
 cp "$data/${licence#Kuvo/}" "$root/License.txt"
 
 # A short readme for Windows users: plain text with CR LF line ends.

@@ -1,6 +1,8 @@
 # Shared helpers of the build and test scripts. Source, do not run.
 KOVIRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 KOVIRA_BUILD="${KOVIRA_BUILD:-$KOVIRA_ROOT/build}"
+# The glyph lister, built with the program, within an install (and the Windows tree's bin).
+KV_GLYPH_LISTER="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
 
 kv_log() { printf '[kovira] %s\n' "$*" >&2; }
 

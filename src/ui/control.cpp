@@ -14,12 +14,13 @@ Control::~Control() { form_.UnregisterControl(*this); }
 void Control::Notify(Change what) const {
   if (peer_) {
     peer_->ModelChanged(what);
-  } else if (Kind() == ControlKind::MenuItem) {
-    // A menu item has no window of its own: its form's menu shows it.
-    if (what == Change::Enabled || what == Change::Visibility) form_.NotifyMenuChanged();
-  } else if (NeedsWindow()) {
-    form_.EnsureWindow();
+  } else {
+    ChangedWithoutWindow(what);
   }
+}
+
+void Control::ChangedWithoutWindow(Change) const {
+  if (NeedsWindow()) form_.EnsureWindow();
 }
 
 WindowHandle Control::Handle() const {

@@ -127,6 +127,9 @@ class Control {
 
  protected:
   void Notify(Change what) const;
+  // A change of a control that has no window (yet): by default nothing, but for a
+  // control that works only on one (NeedsWindow), whose form then gets its window.
+  virtual void ChangedWithoutWindow(Change what) const;
   // True when the control works only on a window (a running timer): a form whose
   // window was left for later gets it then.
   virtual bool NeedsWindow() const { return false; }

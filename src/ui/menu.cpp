@@ -21,6 +21,10 @@ std::vector<MenuItem*> MenuItem::Children() const {
 
 void MenuItem::Changed() { OwnerForm().NotifyMenuChanged(); }
 
+void MenuItem::ChangedWithoutWindow(Change what) const {
+  if (what == Change::Enabled || what == Change::Visibility) OwnerForm().NotifyMenuChanged();
+}
+
 void MenuItem::SetCaption(std::u16string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);

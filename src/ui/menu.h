@@ -41,6 +41,9 @@ class MenuItem : public Control {
 
  private:
   void Changed();
+  // A menu item has no window of its own: its form's menu shows its enabled state and
+  // visibility too.
+  void ChangedWithoutWindow(Change what) const override;
   MenuItem* parent_;
   std::u16string caption_;
   bool checked_ = false;

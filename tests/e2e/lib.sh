@@ -180,7 +180,8 @@ wait_window() {
 # An emulated program in the state emulated_thread_mixups tells of that has used no
 # processor time for 10 s will neither show a window nor end: a wait for it need not
 # wait out its deadline. emulated_hang_start begins a wait; emulated_hung, called as it
-# polls, is true once such a program is seen (EMULATED_HUNG says so).
+# polls, is true once such a program is seen (EMULATED_HUNG says what it saw).
+EMULATED_HUNG="the emulated program has used no processor time for 10 s"
 emulated_hang_start() {
   EMULATED_TICKS=""
   EMULATED_LOOK=$((SECONDS + 10))
@@ -190,7 +191,6 @@ emulated_hung() {
   local now
   now="$(emulated_mixup_ticks)"
   if [ -n "$now" ] && [ "$now" = "$EMULATED_TICKS" ]; then
-    EMULATED_HUNG="the emulated program has used no processor time for 10 s"
     return 0
   fi
   EMULATED_TICKS="$now"

@@ -226,11 +226,9 @@ run_case() {
   stop_load
   # A message box of the program (modal: it holds the GUI thread, and may take the
   # focus) means the case measured something else than its operation.
-  local box=""
-  if probe exists "Kovira++" >/dev/null 2>&1; then
-    box="$(dialog_text "Kovira++" 2>/dev/null | tr '\n' ' ')"
-    step "case '$case': a message box came up: $box"
-  fi
+  local box
+  box="$(program_box_text)"
+  [ -z "$box" ] || step "case '$case': a message box came up$box"
   until_quiet
   probe close "$TARGET_TITLE" || fail "could not close the target"
   wait_exit "$TARGET_PID" 20
@@ -240,7 +238,7 @@ run_case() {
   cp "$receipts" "$KV_ARTIFACTS/$KV_SCENARIO.receipts-$case.txt" 2>/dev/null || true
   cp "$stalls" "$KV_ARTIFACTS/$KV_SCENARIO.stall-log-$case.txt" 2>/dev/null || true
   python3 "$STATS" "$case" "$profile" "$receipts" "$KEY_DOWNS" "$sent" | tee -a "$KV_TMP/lines.txt"
-  [ -z "$box" ] || printf '%-11s a message box came up during the case: %s\n' "" "$box" | tee -a "$KV_TMP/lines.txt"
+  [ -z "$box" ] || printf '%-11s a message box came up during the case%s\n' "" "$box" | tee -a "$KV_TMP/lines.txt"
 }
 
 # idling: how the processors idle (the cpuidle driver, and a virtual machine's halt polling).

@@ -153,6 +153,14 @@ def receipt_times(samples, receipts):
     return got
 
 
+def figures(hook, receipt):
+    """p50, p99 and max of the hook times and of the receipt times (with their count)."""
+    nan = float("nan")
+    return "hook p50 %6.2f p99 %7.2f max %7.2f  |  receipt (%5d) p50 %6.2f p99 %7.2f max %7.2f" % (
+        percentile(hook, 50), percentile(hook, 99), max(hook or [nan]),
+        len(receipt), percentile(receipt, 50), percentile(receipt, 99), max(receipt or [nan]))
+
+
 # The key code the hook sees for each key-down the typer sends.
 SENT_VK = {"space": 0x20, "Return": 0x0D, "Shift_L": 0xA0}
 
@@ -202,10 +210,7 @@ def print_from_sending(samples, physical, got, by_key, sent_path):
         times = [got[id(o)] for o in outputs_of(samples, i, by_key) if id(o) in got]
         if times:
             receipt.append((min(times) - us) / 1000.0)
-    nan = float("nan")
-    print("%-11s from the key's sending: hook p50 %6.2f p99 %7.2f max %7.2f  |  receipt (%5d) p50 %6.2f p99 %7.2f max %7.2f" % (
-        "", percentile(hook, 50), percentile(hook, 99), max(hook or [nan]),
-        len(receipt), percentile(receipt, 50), percentile(receipt, 99), max(receipt or [nan])))
+    print("%-11s from the key's sending: %s" % ("", figures(hook, receipt)))
 
 
 def main():
@@ -224,10 +229,7 @@ def main():
         if times:
             receipt.append(s.queued_ms + (min(times) - s.entry_us) / 1000.0)
         rows.append((s.queued_ms + in_hook, s))
-    nan = float("nan")
-    print("%-11s keys %5d  hook p50 %6.2f p99 %7.2f max %7.2f  |  receipt (%5d) p50 %6.2f p99 %7.2f max %7.2f" % (
-        case, len(hook), percentile(hook, 50), percentile(hook, 99), max(hook or [nan]),
-        len(receipt), percentile(receipt, 50), percentile(receipt, 99), max(receipt or [nan])))
+    print("%-11s keys %5d  %s" % (case, len(hook), figures(hook, receipt)))
     # Where the time of the slowest 1 % went.
     rows.sort(key=lambda r: r[0])
     slow = [s for _, s in rows[-max(1, len(rows) // 100):]]

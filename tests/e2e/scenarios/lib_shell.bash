@@ -21,9 +21,9 @@ install_copy() {
   cp -r "$(dirname "${BASH_SOURCE[0]}")/../../../data/Kuvo" "$KV_INSTALL/" || fail "no data tree in the sources"
   # The glyph lister is built with the program, not kept with the data: without it the
   # Ravid Oredi Deruvi says it cannot list a font's characters beyond the BMP.
-  local lister="Kuvo/kuvoyel/execs/Mirlan/MirlanYrlKovira1.exe"
-  if [ -f "$KV_BIN/$lister" ]; then
-    mkdir -p "$KV_INSTALL/${lister%/*}" && cp "$KV_BIN/$lister" "$KV_INSTALL/$lister" || fail "could not copy the glyph lister"
+  if [ -f "$KV_BIN/$KV_GLYPH_LISTER" ]; then
+    mkdir -p "$KV_INSTALL/${KV_GLYPH_LISTER%/*}" && cp "$KV_BIN/$KV_GLYPH_LISTER" "$KV_INSTALL/$KV_GLYPH_LISTER" ||
+      fail "could not copy the glyph lister"
   fi
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
 }
