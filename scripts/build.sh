@@ -20,6 +20,9 @@ type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 # time. (Nothing reads more: the release zip's programs are stripped.) KOVIRA_BUILD_TYPE=Debug
 # gives full debug information.
 optimised=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# Warnings stop the build only where asked (KOVIRA_WARNINGS_AS_ERRORS=ON: scripts/test.sh,
+# so CI): a user's build with another compiler goes on.
+warnings=("-DKOVIRA_WARNINGS_AS_ERRORS=${KOVIRA_WARNINGS_AS_ERRORS:-OFF}")
 
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
 # at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
@@ -51,7 +54,7 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" >/dev/null \
+  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" >/dev/null \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
@@ -74,7 +77,7 @@ build_cross() {
   esac
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" \
+  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
     -DKOVIRA_TWIN_BESIDE_EMULATED=$twin >/dev/null \
@@ -140,7 +143,7 @@ build_wine32_route() {
   [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
   mkdir -p "$dest/lib/wine"
   gcc -m32 -O2 -fPIC -fno-stack-protector -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvqemufix.so" \
-    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" "$src/thread_segment.c" \
+    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" "$src/thread_segment.c" "$src/thread_gs.c" \
     /lib/i386-linux-gnu/libc.so.6 \
     || kv_die "build: wine32-route" "the preload library did not build"
   rm -f "$dest/lib/kvmapfix.so"
@@ -162,7 +165,7 @@ checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_F
 
 build_sanitize() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/sanitize" -G Ninja "${checked[@]}" -DKOVIRA_SANITIZE=ON \
+  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/sanitize" -G Ninja "${checked[@]}" "${warnings[@]}" -DKOVIRA_SANITIZE=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure sanitize" "cmake failed"
   # Only what the tree runs: the test programs and the libraries they link (no tools).
   cmake --build "$KOVIRA_BUILD/sanitize" -j "$(kv_jobs)" --target kovira_test_programs \
@@ -172,7 +175,7 @@ build_sanitize() {
 
 build_fuzz() {
   local started=$SECONDS
-  CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" \
+  CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" "${warnings[@]}" \
     -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
   cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "compilation failed"
   tree_took fuzz "$started"
