@@ -9,8 +9,10 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in ${CMAKE_BINARY_DIR}/gene
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.rc.in ${CMAKE_BINARY_DIR}/generated/kovira/version.h.rc @ONLY)
 # A brace initializer that names the leading members zeroes the rest (Win32's {sizeof(x)}).
 # Our code builds without warnings; KOVIRA_WARNINGS_AS_ERRORS keeps it so (third-party code,
-# which does not link kovira_options, is not held to it).
-option(KOVIRA_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" ON)
+# which does not link kovira_options, is not held to it). Off unless asked for: another
+# compiler or build type may warn where ours does not, and a packager's or an IDE's plain
+# build must not stop for it; the test run (scripts/test.sh) asks for it.
+option(KOVIRA_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" OFF)
 target_compile_options(kovira_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                                                 $<$<BOOL:${KOVIRA_WARNINGS_AS_ERRORS}>:-Werror>)
 # With the standard headers precompiled (kovira_test_headers), GCC 12 no longer takes the

@@ -7,6 +7,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
 
 "$KOVIRA_ROOT/scripts/setup.sh"
+# The test run holds the code to building without a warning.
+export KOVIRA_WARNINGS_AS_ERRORS="${KOVIRA_WARNINGS_AS_ERRORS:-ON}"
 "$KOVIRA_ROOT/scripts/build.sh" all
 
 # One test tree over all builds, so one ctest run ends with one summary.

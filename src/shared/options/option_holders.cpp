@@ -25,7 +25,16 @@ ErrorInfo MakeError(std::int32_t number, std::u16string description) {
   return ErrorInfo{number, u"Kovira++", std::move(description)};
 }
 
-std::u16string Quoted(std::u16string_view text) { return u"'" + std::u16string(text) + u"'"; }
+// Appended piece by piece: GCC 12 at -O3 takes the chain of operator+ for overlapping
+// copies (a false -Wrestrict).
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += u'\'';
+  quoted += text;
+  quoted += u'\'';
+  return quoted;
+}
 
 ErrorInfo NotANumber(std::u16string_view value, std::u16string_view key, std::u16string_view path) {
   return MakeError(kTypeMismatch, u"The value " + Quoted(value) + u" of " + Quoted(key) + u" in " +
