@@ -51,14 +51,12 @@ epoch="$(git -C "$KOVIRA_ROOT" log -1 --format=%ct 2>/dev/null || true)"
 [ -n "$epoch" ] || epoch=1767225600
 strip_to() { SOURCE_DATE_EPOCH="$epoch" i686-w64-mingw32-strip -o "$2" "$1" || kv_die "package" "could not strip $1"; }
 strip_to "$bin/Kovira++.exe" "$root/Kovira++.exe"
-# The installed data tree, as the build copied it from data/Kuvo: exactly the files of
-# data/Kuvo (anything a run of the build's copy left there stays out), each as installed.
+# The data tree as shipped, from data/Kuvo: never the build's installed copy, where a run of
+# the program keeps its settings, lists and notes (cmake/InstallDataTree.cmake).
 (cd "$data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   f="${f#./}"
-  cmp -s "$data/$f" "$bin/Kuvo/$f" \
-    || kv_die "package" "installed data file Kuvo/$f differs from data/Kuvo/$f (build first, or drop --no-build)"
   mkdir -p "$root/Kuvo/$(dirname "$f")"
-  cp -p "$bin/Kuvo/$f" "$root/Kuvo/$f"
+  cp -p "$data/$f" "$root/Kuvo/$f"
 done
 mkdir -p "$root/$(dirname "$KV_GLYPH_LISTER")"
 strip_to "$bin/$KV_GLYPH_LISTER" "$root/$KV_GLYPH_LISTER"

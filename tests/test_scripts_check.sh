@@ -3,6 +3,11 @@
 #   test_scripts_check.sh pipes ROOT      no shell script under ROOT's scripts/, tests/,
 #                                         bench/ or .ci/ pipes into a reader that stops early
 #   test_scripts_check.sh timeouts TREE   every test of the ctest tree TREE has its own TIMEOUT
+#   test_scripts_check.sh plain-configure ROOT
+#                                         a plain CMake configure (no options but the build
+#                                         type) holds no warning against the build
+#   test_scripts_check.sh data-tree ROOT  a rebuild's install of the data tree keeps what a
+#                                         run changed there and brings what it did not
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -88,9 +93,65 @@ check_thread_mixups() {
   echo "emulated_thread_mixups: one emulated process of three shown, with its two threads on one pipe"
 }
 
+# A packager's or an IDE's build configures with nothing but a build type: warnings must
+# not stop it (another compiler, another optimisation level), while the test run holds
+# the code to none.
+check_plain_configure() {
+  local root="$1" tree cache
+  tree="$(mktemp -d)"
+  trap 'rm -rf "$tree"' RETURN
+  cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release >"$tree.log" 2>&1 ||
+    { cat "$tree.log" >&2; rm -f "$tree.log"; echo "a plain Release configure failed" >&2; return 1; }
+  rm -f "$tree.log"
+  cache="$(cat "$tree/CMakeCache.txt")"
+  grep -qx 'KOVIRA_WARNINGS_AS_ERRORS:BOOL=OFF' <<<"$cache" ||
+    { echo "a plain configure treats warnings as errors: $(grep KOVIRA_WARNINGS_AS_ERRORS <<<"$cache")" >&2; return 1; }
+  if grep -rlq --include=flags.make --include=build.ninja -- '-Werror' "$tree"; then
+    echo "a plain configure still compiles with -Werror" >&2
+    return 1
+  fi
+  echo "plain Release configure: warnings are reported, not errors"
+}
+
+# The build installs data/Kuvo beside the program each time (cmake/InstallDataTree.cmake,
+# the kovira_data_tree target); the program writes its settings, lists and notes into that
+# tree. Two builds with a run between them: the run's changes stay, a missing file comes
+# back, and a newer shipped version reaches only the files the run left alone.
+check_data_tree() {
+  local root="$1" work shipped installed general url
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  shipped="$work/shipped/Kuvo" installed="$work/bin/Kuvo"
+  mkdir -p "$work/shipped" && cp -r "$root/data/Kuvo" "$shipped"
+  install_tree() {
+    cmake -DSOURCE="$shipped" -DDEST="$installed" -DRECORD="$work/bin/Kuvo-installed.txt" \
+      -P "$root/cmake/InstallDataTree.cmake" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; return 1; }
+  }
+  general="Verur Erirer Ivori/Settings - General.txt" url="URL Normalizer/Settings.txt"
+  install_tree
+  diff -r "$shipped" "$installed" >&2 || { echo "the first install is not the data tree as shipped" >&2; return 1; }
+  # A run saves its settings (written whole, beside and renamed over) and a note of its own.
+  printf 'saved by a run\r\n' >"$installed/$general.tmp" && mv "$installed/$general.tmp" "$installed/$general"
+  printf 'a note\r\n' >"$installed/my note.txt"
+  rm "$installed/License/License.txt"
+  install_tree
+  [ "$(cat "$installed/$general")" = $'saved by a run\r' ] || { echo "a rebuild overwrote the settings a run saved" >&2; return 1; }
+  [ -f "$installed/my note.txt" ] || { echo "a rebuild removed a file of the run's" >&2; return 1; }
+  cmp -s "$shipped/License/License.txt" "$installed/License/License.txt" || { echo "a missing data file was not installed again" >&2; return 1; }
+  # A newer data tree: it reaches the file the run left alone, not the one it saved.
+  printf 'newer\r\n' >>"$shipped/$url" && printf 'newer\r\n' >>"$shipped/$general"
+  install_tree
+  cmp -s "$shipped/$url" "$installed/$url" || { echo "a newer shipped file did not reach an untouched installed one" >&2; return 1; }
+  [ "$(cat "$installed/$general")" = $'saved by a run\r' ] || { echo "a newer shipped file overwrote the settings a run saved" >&2; return 1; }
+  grep -q "Kept $general" "$work/install.log" || { echo "the install did not say which changed file it kept" >&2; return 1; }
+  echo "data tree install: a run's settings and notes kept over two rebuilds, missing and newer data files installed"
+}
+
 case "${1:-}" in
+  data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
+  plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT" >&2; exit 2 ;;
 esac
