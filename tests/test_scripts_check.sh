@@ -8,6 +8,9 @@
 #                                         type) holds no warning against the build
 #   test_scripts_check.sh data-tree ROOT  a rebuild's install of the data tree keeps what a
 #                                         run changed there and brings what it did not
+#   test_scripts_check.sh qemu-thread-data ROOT
+#                                         under qemu-i386 with the emulated route's preload
+#                                         library, every thread keeps its own C library data
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -147,11 +150,42 @@ check_data_tree() {
   echo "data tree install: a run's settings and notes kept over two rebuilds, missing and newer data files installed"
 }
 
+# The emulated route's preload library (tools/wine32_route) gives each thread of a 32-bit
+# process its own %gs selector; the check program's threads reload %gs and take a signal
+# after later threads started, and must find their own thread data. Run without the library
+# as well, to say whether this qemu still shows the fault the library mends.
+check_qemu_thread_data() {
+  local root="$1" work status
+  if ! command -v qemu-i386 >/dev/null || [ ! -e /lib/i386-linux-gnu/libc.so.6 ]; then
+    echo "SKIP: no qemu-i386 or no 32-bit C library here"
+    return 77
+  fi
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  bash "$root/tools/wine32_route/make_preload.sh" "$work/kvqemufix.so"
+  gcc -m32 -O1 -fno-stack-protector -nostdlib -nostartfiles -Wall -Wextra -Werror -o "$work/check" \
+    "$root/tools/wine32_route/check_thread_data.c" /lib/i386-linux-gnu/libc.so.6 -Wl,-dynamic-linker,/lib/ld-linux.so.2
+  status=0
+  qemu-i386 "$work/check" >"$work/bare.txt" 2>&1 || status=$?
+  if [ $status = 0 ]; then
+    echo "this qemu-i386 keeps each thread's data by itself"
+  else
+    echo "without the preload library, this qemu-i386 gives threads another thread's data:"
+    grep "ANOTHER" "$work/bare.txt" || cat "$work/bare.txt"
+  fi
+  status=0
+  qemu-i386 -E LD_PRELOAD="$work/kvqemufix.so" "$work/check" >"$work/mended.txt" 2>&1 || status=$?
+  cat "$work/mended.txt"
+  [ $status = 0 ] || { echo "with the preload library a thread still found another thread's data (exit $status)" >&2; return 1; }
+  echo "with the preload library every thread keeps its own data"
+}
+
 case "${1:-}" in
+  qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT" >&2; exit 2 ;;
 esac

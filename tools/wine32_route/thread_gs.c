@@ -155,6 +155,7 @@ static unsigned short as_glibc_set_it(void)
 struct start_call {
     start_fn start;
     void *arg;
+    struct kv_sigset mask; /* the creator's, which the new thread would have had */
 };
 
 static void *start_with_own_gs(void *call_ptr)
@@ -162,6 +163,7 @@ static void *start_with_own_gs(void *call_ptr)
     struct start_call call = *(struct start_call *)call_ptr;
     free(call_ptr);
     own_gs();
+    pthread_sigmask(KV_SIG_SETMASK, &call.mask, 0);
     return call.start(call.arg);
 }
 
@@ -179,6 +181,7 @@ int pthread_create(kv_pthread_t *thread, const void *attr, start_fn start, void 
     /* Faults stay open (bit N-1 is signal N): SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV. */
     all.bits[0] &= ~((1ul << 3) | (1ul << 4) | (1ul << 6) | (1ul << 7) | (1ul << 10));
     pthread_sigmask(KV_SIG_BLOCK, &all, &before);
+    call->mask = before; /* the new thread frees the call: only before is read after */
     while (__atomic_exchange_n(&creating, 1, __ATOMIC_ACQUIRE)) sched_yield();
     unsigned short own = as_glibc_set_it();
     int result = real(thread, attr, start_with_own_gs, call);
