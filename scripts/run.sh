@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kovira++.exe (with its glyph lister and data tree, not
 # the tests) and runs it under Wine on your display (or on a private Xvfb display when
-# there is none): the 32-bit program, natively or through qemu-i386 where the kernel runs
-# no 32-bit code; the x86-64 twin only where neither works.
+# there is none): the 32-bit program where the kernel runs 32-bit code, else the x86-64
+# build of the same sources (KV_WINE32_ROUTE=qemu: the 32-bit program through qemu-i386).
+# KOVIRA_RUN_NO_BUILD=1 starts what is built, without the set-up and the build.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-"$KOVIRA_ROOT/scripts/setup.sh"
-"$KOVIRA_ROOT/scripts/build.sh" program
+# Set up first: which loaders run here is known once Wine and qemu are installed.
+[ "${KOVIRA_RUN_NO_BUILD:-0}" = 1 ] || "$KOVIRA_ROOT/scripts/setup.sh"
+
+# Where the kernel runs no 32-bit code, the x86-64 build runs unless the emulated 32-bit
+# program is asked for: emulation is several times slower.
+if [ -z "${KV_WINE32_ROUTE:-}" ] && [ "$(kv_wine32_route)" != native ]; then
+  kv_log "run: this machine's kernel runs no 32-bit code: starting the x86-64 build of the same sources" \
+    "(KV_WINE32_ROUTE=qemu runs the 32-bit program through qemu-i386)"
+  export KV_WINE32_ROUTE=none
+fi
+source "$KOVIRA_ROOT/scripts/lib/wine.sh"
+
+[ "${KOVIRA_RUN_NO_BUILD:-0}" = 1 ] || "$KOVIRA_ROOT/scripts/build.sh" program
 
 # The user's own prefix, kept between runs (a WoW64 one where qemu runs the 32-bit program).
 prefix_name="prefix-$WINEARCH"
@@ -32,7 +44,7 @@ else
 fi
 
 if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
-  kv_log "run: preparing the Wine prefix $WINEPREFIX (once, about 15 s)"
+  kv_log "run: preparing the Wine prefix $WINEPREFIX (once; about a minute)"
   kv_prepare_prefix "$WINEPREFIX"
   touch "$WINEPREFIX/.kovira-ready"
   kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
@@ -44,12 +56,56 @@ if [ "$(cat "$WINEPREFIX/.kovira-fonts" 2>/dev/null)" != "$(kv_fonts_recipe)" ];
   kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
 fi
 
-# The shipped 32-bit program wherever Wine runs it (natively, or through qemu-i386);
-# the x86-64 twin only where it runs neither way.
+# emulated_program_pids: the qemu-i386 processes of this prefix running Kovira++.exe.
+emulated_program_pids() {
+  local pid qemu environment
+  qemu="$(command -v qemu-i386)" || return 0
+  for pid in $(pgrep -f 'Kovira\+\+\.exe' || true); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$qemu" ] || continue
+    environment="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null || true)"
+    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" && echo "$pid"
+  done
+  return 0
+}
+
+# run_watched: the emulated program, watched for the state in which qemu-i386 has run one
+# of its threads with another's data (kv_thread_mixups): a program in it no longer types
+# or hangs. It is then ended and started once more; a second time, the run stops.
+run_watched() {
+  local start pid mixups
+  for start in 1 2; do
+    "$KV_WINE" ./Kovira++.exe &
+    pid=$!
+    mixups=""
+    while kill -0 "$pid" 2>/dev/null; do
+      sleep 2
+      mixups="$(kv_thread_mixups run $(emulated_program_pids))"
+      [ -z "$mixups" ] || break
+    done
+    if [ -z "$mixups" ]; then
+      wait "$pid"
+      return
+    fi
+    kv_log "run: the emulated program ran one of its threads with another's data (qemu-i386's fault; it would not" \
+      "type): $mixups"
+    kill -KILL $(emulated_program_pids) 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [ "$start" = 1 ] && kv_log "run: starting it once more"
+  done
+  kv_die "run" "the emulated program went wrong twice; run without KV_WINE32_ROUTE=qemu for the x86-64 build"
+}
+
+# The shipped 32-bit program wherever Wine runs it (natively, or through qemu-i386 when
+# asked); else the x86-64 build.
 case "$KV_WINE32_ROUTE" in
   native) cd "$KOVIRA_BUILD/windows/bin"; how="the 32-bit program" ;;
   qemu) cd "$KOVIRA_BUILD/windows/bin"; how="the 32-bit program, through qemu-i386 (slower than native)" ;;
-  *) cd "$KOVIRA_BUILD/windows64/bin"; how="the x86-64 twin (Wine here runs no 32-bit program: install qemu-user)" ;;
+  *) cd "$KOVIRA_BUILD/windows64/bin"; how="the x86-64 build" ;;
 esac
+[ -f ./Kovira++.exe ] || kv_die "run" "no $(pwd)/Kovira++.exe (run without KOVIRA_RUN_NO_BUILD to build it)"
 kv_log "run: starting $(pwd)/Kovira++.exe: $how"
-"$KV_WINE" ./Kovira++.exe
+if [ "$KV_WINE32_ROUTE" = qemu ]; then
+  run_watched
+else
+  "$KV_WINE" ./Kovira++.exe
+fi

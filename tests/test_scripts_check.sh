@@ -80,12 +80,13 @@ fake_process() {
 
 check_thread_mixups() {
   local root="$1" proc found want
+  source "$root/scripts/lib/common.sh" # before the trap below, which a sourced file's end runs
   proc="$(mktemp -d)"
   trap 'rm -rf "$proc"' RETURN
   fake_process "$proc" 100 /usr/bin/qemu-i386 18 22 22  # two threads on pipe 22
   fake_process "$proc" 200 /usr/bin/qemu-i386 18 22 37  # every thread on its own
   fake_process "$proc" 300 /usr/lib/wine/wine 22 22     # not emulated
-  eval "$(sed -n '/^emulated_thread_mixups()/,/^}/p' "$root/tests/e2e/lib.sh")"
+  eval "$(grep '^emulated_thread_mixups()' "$root/tests/e2e/lib.sh")"
   kv_token_pids() { echo 100 200 300; }
   found="$(KV_SCENARIO=check KV_PROC_ROOT="$proc" KV_QEMU=/usr/bin/qemu-i386 emulated_thread_mixups)"
   want="QEMU-THREADS [check]: in the emulated Kovira++.exe (pid 100) threads 111 112 all wait for a wake-up on pipe 22,"

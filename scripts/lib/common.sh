@@ -50,9 +50,11 @@ kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 #   qemu    the kernel runs no 32-bit code, but qemu's user-mode emulator runs Wine's
 #           32-bit loader (the loader folder of scripts/build.sh wine32-route, a WoW64 prefix);
 #   none    32-bit programs do not run here: only the x86-64 twin does.
+# KV_KERNEL_RUNS_32BIT=no makes a machine whose kernel runs 32-bit code choose as one
+# whose kernel does not (the emulated runs, and run.sh's choice, tried where both work).
 kv_wine32_route() {
   if [ -n "${KV_WINE32_ROUTE:-}" ]; then echo "$KV_WINE32_ROUTE"; return; fi
-  if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  if [ "${KV_KERNEL_RUNS_32BIT:-}" != no ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
     echo native
   elif command -v qemu-i386 >/dev/null 2>&1 && qemu-i386 /usr/lib/wine/wine --version >/dev/null 2>&1; then
     echo qemu
@@ -76,3 +78,33 @@ kv_wine_tree() {
 
 # The loader folder through which Wine runs 32-bit programs under qemu (scripts/build.sh).
 kv_wine32_route_dir() { echo "$KOVIRA_BUILD/wine32-route"; }
+
+# kv_thread_mixups LABEL PID...: for each of the PIDs that qemu-i386 runs, the threads
+# blocked reading one pipe 16 bytes at a time, two or more to a pipe, a line each
+# ("QEMU-THREADS [LABEL] ..."). Each Wine thread waits for its wake-ups on a pipe of its
+# own, 16 bytes a wake-up; two threads on one pipe means the emulator ran a thread with
+# another thread's data (README): a wake-up sent to the one never reaches the other,
+# which then waits for ever. A 32-bit Wine process run natively never shows it.
+# (KV_PROC_ROOT and KV_QEMU stand for /proc and qemu-i386 in the scripts' own checks.)
+kv_thread_mixups() {
+  local label="$1" pid qemu task nr fd size name proc="${KV_PROC_ROOT:-/proc}"
+  shift
+  qemu="${KV_QEMU:-$(command -v qemu-i386 2>/dev/null)}" || return 0
+  for pid in "$@"; do
+    [ "$(readlink "$proc/$pid/exe" 2>/dev/null)" = "$qemu" ] || continue
+    local -A waiters=()
+    for task in "$proc/$pid"/task/*; do
+      read -r nr fd _ size _ <"$task/syscall" 2>/dev/null || continue
+      [ "$nr" = 0 ] && [ "$size" = 0x10 ] || continue
+      waiters[$((fd))]+=" ${task##*/}"
+    done
+    for fd in "${!waiters[@]}"; do
+      set -- ${waiters[$fd]}
+      [ $# -ge 2 ] || continue
+      [[ "$(readlink "$proc/$pid/fd/$fd" 2>/dev/null)" == pipe:* ]] || continue
+      name="$(tr '\0' ' ' <"$proc/$pid/cmdline" 2>/dev/null | sed 's/.*[\\/]//; s/ *$//')"
+      echo "QEMU-THREADS [$label]: in the emulated $name (pid $pid) threads $* all wait for a wake-up on pipe $fd, one thread's own: qemu-i386 ran a thread with another's data (README)"
+    done
+    unset waiters
+  done
+}

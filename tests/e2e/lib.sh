@@ -43,34 +43,10 @@ fail() {
   exit 1
 }
 
-# emulated_thread_mixups: for each process of this scenario that qemu-i386 runs, the
-# threads blocked reading one pipe 16 bytes at a time, two or more to a pipe, a line
-# each ("QEMU-THREADS ..."). Each Wine thread waits for its wake-ups on a pipe of its
-# own, 16 bytes a wake-up; two threads on one pipe means the emulator ran a thread with
-# another thread's data (README): a wake-up sent to the one never reaches the other,
-# which then waits for ever. A 32-bit Wine process run natively never shows it.
-# (KV_PROC_ROOT and KV_QEMU stand for /proc and qemu-i386 in the scripts' own checks.)
-emulated_thread_mixups() {
-  local pid qemu task nr fd size name proc="${KV_PROC_ROOT:-/proc}"
-  qemu="${KV_QEMU:-$(command -v qemu-i386 2>/dev/null)}" || return 0
-  for pid in $(kv_token_pids "${KV_REAP_TOKEN:-none}"); do
-    [ "$(readlink "$proc/$pid/exe" 2>/dev/null)" = "$qemu" ] || continue
-    local -A waiters=()
-    for task in "$proc/$pid"/task/*; do
-      read -r nr fd _ size _ <"$task/syscall" 2>/dev/null || continue
-      [ "$nr" = 0 ] && [ "$size" = 0x10 ] || continue
-      waiters[$((fd))]+=" ${task##*/}"
-    done
-    for fd in "${!waiters[@]}"; do
-      set -- ${waiters[$fd]}
-      [ $# -ge 2 ] || continue
-      [[ "$(readlink "$proc/$pid/fd/$fd" 2>/dev/null)" == pipe:* ]] || continue
-      name="$(tr '\0' ' ' <"$proc/$pid/cmdline" 2>/dev/null | sed 's/.*[\\/]//; s/ *$//')"
-      echo "QEMU-THREADS [$KV_SCENARIO]: in the emulated $name (pid $pid) threads $* all wait for a wake-up on pipe $fd, one thread's own: qemu-i386 ran a thread with another's data (README)"
-    done
-    unset waiters
-  done
-}
+# emulated_thread_mixups: kv_thread_mixups (scripts/lib/common.sh) over the processes of
+# this scenario: a line each ("QEMU-THREADS ...") for an emulated one whose threads wait on
+# one thread's wake-up pipe.
+emulated_thread_mixups() { kv_thread_mixups "$KV_SCENARIO" $(kv_token_pids "${KV_REAP_TOKEN:-none}"); }
 step() { echo "-- $*" >&2; }
 step "folder $KV_TMP; waits scaled by KV_SLOW=$KV_SLOW (load average: $(cut -d' ' -f1-3 </proc/loadavg), $(nproc) cores)"
 
