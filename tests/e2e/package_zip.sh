@@ -77,16 +77,6 @@ run_scenario() {
     # the focus are four times as long as the machine's load alone asks (KV_SLOW).
     KV_SLOW=$(( $(kv_slow) * ${KV_DEADLINE_FACTOR:-4} ))
     export KV_SLOW
-    # Emulated, the converter's first conversion against the stand-in never ends: COM's
-    # calls between the two emulated processes stop (a reply never reaches the caller, or
-    # a thread of Wine's pool returns to address 1: "Unhandled exception 0x00000003 ... at
-    # address 00000001"). A small program with no COM, reading a named pipe on Wine's
-    # thread pool, fails the same way under qemu-i386 and passes natively: qemu's, not the
-    # program's (README). KV_RUN_EMULATED_CONVERTER=1 runs it.
-    if [ "$name" = word_converter ] && [ "${KV_RUN_EMULATED_CONVERTER:-0}" != 1 ]; then
-      echo "SKIP [package_zip $name]: the converter against the stand-in does not finish under qemu-i386 (README)"
-      exit 77
-    fi
   else
     echo "The scenario runs the zip's own 32-bit $program, unpacked."
   fi
@@ -159,6 +149,7 @@ if [ "$lines" -lt 5 ] || [ "$(grep -c $'\r$' "$unpacked/ReadMe.txt")" != "$lines
   fail "ReadMe.txt is not plain text with CR LF"
 fi
 grep -q "Kovira++ $version" "$unpacked/ReadMe.txt" || fail "ReadMe.txt does not name version $version"
+grep -q "Ctrl+Alt+K" "$unpacked/ReadMe.txt" || fail "ReadMe.txt does not say how to switch typing on (the global hotkey)"
 
 step "Kovira++.exe and the glyph lister are 32-bit Windows programs importing system DLLs only"
 for exe in Kovira++.exe "$lister"; do
