@@ -75,9 +75,34 @@ Installing
   you can write to (not Program Files).
 
 Starting
-  Double-click Kovira++.exe. Its icon appears in the notification area.
-  Choose a keyboard (an LFK) in the main window or in the LFKs floater, or press
-  PrtScr and then its digit; PrtScr 0 switches typing off.
+  Double-click Kovira++.exe. Its main window opens and its icon appears in the
+  notification area.
+
+Typing
+  Click into the program you want to type in and press Ctrl+Alt+K, the global
+  hotkey: Tamil typing is on with the first keyboard of the list (a note says
+  "Tamil Typing ON"). Type vaNakkam and a space to get the Tamil word for
+  "welcome". Press Ctrl+Alt+K again to switch typing off. The hotkey can be
+  changed in the main window's Hotkey frame.
+
+Choosing a keyboard (an LFK: language, font encoding, keyboard layout)
+  - click its row in the main window's grid;
+  - or in the LFKs floater (the main window's "Show LFKs Floater" button), a
+    small window that stays on top; click the row again to stop typing;
+  - or press PrtScr and then the keyboard's digit; PrtScr 0 switches typing
+    off. A screenshot tool that takes PrtScr for itself stops this;
+  - or use the menu of the notification-area icon.
+  "Reorder the above LKFs" in the main window sets the list's order and digits.
+
+Tools
+  The main window's Tools menu opens the transliteration pads, the Reverse
+  Transliterator, the Tamil font-encoding converter, the Sanskrit-letter
+  colouriser, the Unicode viewer, the URL normaliser and the font viewers.
+
+Your settings
+  Kovira++ keeps its settings, your keyboard list and your notes in the Kuvo
+  folder beside it. Unpacking a newer version over this folder replaces
+  them: keep a copy of Kuvo first, or unpack it into a folder of its own.
 
 What is in the zip
   Kovira++.exe   the program (32-bit; runs on 32-bit and 64-bit Windows 7 and later)
