@@ -136,16 +136,13 @@ build_package() {
 # its real path), the wrapper named wine that runs the 32-bit one (wine32) through qemu,
 # and wineserver; lib/ and share/ lead to the system's folders; kvqemufix.so, preloaded
 # into the emulated loader, mends what qemu does otherwise than the kernel (the mapping
-# flag, the fault's trap number).
+# flag, the fault's trap number, the threads' segments).
 build_wine32_route() {
   local src="$KOVIRA_ROOT/tools/wine32_route" dest="$KOVIRA_BUILD/wine32-route" qemu
   qemu="$(command -v qemu-i386)" || kv_die "build: wine32-route" "qemu-i386 is not installed (run scripts/setup.sh)"
   [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
   mkdir -p "$dest/lib/wine"
-  gcc -m32 -O2 -fPIC -fno-stack-protector -nostdlib -shared -Wall -Wextra -Werror -o "$dest/lib/kvqemufix.so" \
-    "$src/map_fixed_noreplace.c" "$src/fault_trap_number.c" "$src/thread_segment.c" "$src/thread_gs.c" \
-    /lib/i386-linux-gnu/libc.so.6 \
-    || kv_die "build: wine32-route" "the preload library did not build"
+  bash "$src/make_preload.sh" "$dest/lib/kvqemufix.so" || kv_die "build: wine32-route" "the preload library did not build"
   rm -f "$dest/lib/kvmapfix.so"
   cp -f /usr/lib/wine/wine64 "$dest/lib/wine/wine64"
   cp -f /usr/lib/wine/wine "$dest/lib/wine/wine32"
