@@ -56,8 +56,7 @@ tam_word=$(python3 - "$KV_ROOT/tools/converter" <<'PY'
 import pathlib, sys
 sys.path.insert(0, sys.argv[1])
 import make_encoding_tables as m
-root = pathlib.Path(sys.argv[1]).parents[1]
-tam = m.Encoding("TAM", "tam", m.settled_rows(root / "resources/converter/facts", "tam"))
+tam = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], "TAM")
 print(tam.from_unicode("வணக்கம்"))
 PY
 ) || fail "could not work out the TAM text"
