@@ -432,6 +432,50 @@ TEST(KoviraConvert, UnreadableTablesAreAnErrorWithExitTwo) {
   EXPECT_TRUE(out.str().empty());
 }
 
+// A letter the font has no glyphs for, another script, a character beyond the
+// BMP: counted, the first one's place said, nothing written, exit 1; with
+// --substitute each is "?" and the run succeeds.
+TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string in, message;
+    long count;
+  } cases[] = {
+      {{"--from", "Unicode", "--to", "Bamini"}, "வணக்கம்\nஙு x 中\n",
+       "kovira-convert: 2 characters that Bamini cannot draw; the first at line 2, column 2 (U+0BC1 ு); nothing "
+       "written (--substitute writes \"?\" for them)\n",
+       2},
+      {{"--from", "utf-8", "--to", "tam"}, "அ\xF0\x9F\x99\x82 ஶ", "2 characters that TAM cannot draw; the first at line 1, column 2 (U+1F642 🙂)", 2},
+      {{"--from", "Unicode", "--to", "TSCII"}, "ok க ि", "1 character that TSCII cannot draw; the first at line 1, column 6 (U+093F ि)", 1},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool(c.args, c.in);
+    EXPECT_EQ(run.code, 1) << c.in;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.in;
+    auto args = c.args;
+    args.push_back("--substitute");
+    const auto quiet = RunTool(args, c.in);
+    EXPECT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '?'), c.count) << c.in;
+  }
+  // Everything drawable converts as before, exit 0.
+  const auto fine = RunTool({"--from", "Unicode", "--to", "Bamini"}, "உள்ளது வளம் டிசம்பர் படித்தான்");
+  EXPECT_EQ(fine.code, 0) << fine.err;
+  EXPECT_EQ(fine.out, "cs;sJ tsk; brk;gH gbj;jhd;");
+}
+
+TEST(KoviraConvert, AnUnknownNameIsAnsweredWithTheValidOnes) {
+  const auto run = RunTool({"--from", "Unicode", "--to", "Bamni"}, "x");
+  EXPECT_EQ(run.code, 2);
+  std::string names;
+  const std::vector<std::u16string> encodings = *ReadEncodings(KOVIRA_DATA_DIR);
+  for (const auto& name : encodings)
+    names += (names.empty() ? "" : ", ") + Utf16ToUtf8(name) + (names.empty() ? " (or UTF-8)" : "");
+  EXPECT_EQ(run.err, "kovira-convert: unknown encoding \"Bamni\"; the encodings are " + names + "\n");
+}
+
 TEST(KoviraConvert, RejectsUnknownEncodingsAndBadInputWithExitTwo) {
   struct Case {
     std::vector<std::string> args;
