@@ -7,7 +7,11 @@ the Tamil data-file typing LFKs of the encodings in TYPING_LFKS.
 Usage:
   make_encoding_tables.py [--root DIR]           write every output
   make_encoding_tables.py [--root DIR] --check   fail when a shipped output
-                                                 differs from what the facts give
+                                                 differs from what the facts give,
+                                                 or a spelling fails its check
+  make_encoding_tables.py [--root DIR] --check-spellings FOLDER
+                                                 only check the spellings of the
+                                                 tables in FOLDER (an older tree's)
 
 A fact row says which legacy characters (each byte as its Windows-1252
 character) a font draws as which Unicode Tamil. The tables are applied by
@@ -21,13 +25,21 @@ sequential Replace All, each rule over the output of the ones before, so:
   a syllable before its consonant), the quote placeholders before the bare
   vowel signs for the same reason.
 
+What the Unicode-to-legacy tables write for a text is the spelling the font
+draws as it: of every spelling the readings give it, the shortest that the
+tables read back as it and that no reading of legacy text reads as something
+else (so a ligature, not its letter and a stand-alone sign). The check
+(spelling_faults) holds the written tables to that, as the program applies them.
+
 An encoding ships only when its rows go both ways: every syllable it can draw
 must come back unchanged from legacy, which the generator checks by running
 its own tables the way the program does.
 
 The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
-rows that win where readings disagree, with the reason. facts/resolved.tsv
+rows that win where readings disagree, with the reason, READ_ONLY the glyphs
+read but never written; a glyph reading made apart from the first (Padma's,
+indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
 lists every row of every reading that the tables read otherwise, with the
 tables' reading and the reason, for the legacy-encodings test.
 """
