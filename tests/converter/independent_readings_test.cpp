@@ -25,11 +25,12 @@ using namespace testing;
 
 const std::u16string kConsonants = u"கஙசஞடணதநபமயரலவழளறன";
 const std::u16string kGrantha = u"ஜஷஸஹ";
-constexpr char16_t kE = u'\u0BC6', kEe = u'\u0BC7', kAi = u'\u0BC8', kAa = u'\u0BBE', kU = u'\u0BC1',
-                   kUu = u'\u0BC2', kO = u'\u0BCA', kOo = u'\u0BCB', kAu = u'\u0BCC';
+constexpr char16_t kE = u'\u0BC6', kEe = u'\u0BC7', kAi = u'\u0BC8', kAa = u'\u0BBE', kU = u'\u0BC1', kUu = u'\u0BC2',
+                   kO = u'\u0BCA', kOo = u'\u0BCB', kAu = u'\u0BCC';
 
 bool IsBase(std::u16string_view u) {
-  return (u.size() == 1 && (kConsonants.find(u[0]) != std::u16string::npos || kGrantha.find(u[0]) != std::u16string::npos)) ||
+  return (u.size() == 1 &&
+          (kConsonants.find(u[0]) != std::u16string::npos || kGrantha.find(u[0]) != std::u16string::npos)) ||
          u == u"க்ஷ";
 }
 bool IsSign(char16_t c) { return c >= 0x0BBE && c <= 0x0BCD; }
@@ -47,8 +48,7 @@ class GlyphReading {
       longest_ = std::max(longest_, row.legacy.size());
     }
     for (const std::string& line : HeaderLines(file_, "# prefix"))
-      for (const std::string& glyph : Split(line.substr(line.find(':') + 1), '|'))
-        prefixes_.insert(CodePoints(glyph));
+      for (const std::string& glyph : Split(line.substr(line.find(':') + 1), '|')) prefixes_.insert(CodePoints(glyph));
     if (prefixes_.empty())  // a keyboard: its keys of the pre-base signs
       for (const auto& [legacy, uni] : rows_)
         if (uni.size() == 1 && (uni[0] == kE || uni[0] == kEe || uni[0] == kAi)) prefixes_.insert(legacy);
@@ -77,7 +77,8 @@ class GlyphReading {
       const auto& [run, uni] = glyphs[i];
       if (prefixes_.count(run) && i + 1 < glyphs.size() && IsBase(glyphs[i + 1].second)) {
         out += glyphs[i + 1].second;
-        if ((uni[0] == kE || uni[0] == kEe) && i + 2 < glyphs.size() && glyphs[i + 2].second == std::u16string(1, kAa)) {
+        if ((uni[0] == kE || uni[0] == kEe) && i + 2 < glyphs.size() &&
+            glyphs[i + 2].second == std::u16string(1, kAa)) {
           out += uni[0] == kE ? kO : kOo;
           i += 2;
         } else {
@@ -122,7 +123,8 @@ class GlyphReading {
   // Whether it reads every glyph of the text (or the glyph draws itself).
   bool Covers(std::u16string_view legacy) const {
     return std::all_of(legacy.begin(), legacy.end(), [&](char16_t c) {
-      return std::any_of(rows_.begin(), rows_.end(), [&](const auto& r) { return r.first.find(c) != std::u16string::npos; }) ||
+      return std::any_of(rows_.begin(), rows_.end(),
+                         [&](const auto& r) { return r.first.find(c) != std::u16string::npos; }) ||
              (c >= u'0' && c <= u'9');
     });
   }
@@ -166,9 +168,9 @@ struct IndependentReading {
 void PrintTo(const IndependentReading& r, std::ostream* os) { *os << r.encoding << " " << r.file; }
 
 const IndependentReading kReadings[] = {
-    {"TAM", "tam.indic2unicode.tsv"},   {"Vanavil", "vanavil.indic2unicode.tsv"},
+    {"TAM", "tam.indic2unicode.tsv"},           {"Vanavil", "vanavil.indic2unicode.tsv"},
     {"SunTommy", "suntommy.indic2unicode.tsv"}, {"Shreelipi", "shreelipi.padma.tsv"},
-    {"Bamini", "bamini.ekalappai.tsv"}, {"Bamini", "bamini.jqueryime.tsv"},
+    {"Bamini", "bamini.ekalappai.tsv"},         {"Bamini", "bamini.jqueryime.tsv"},
 };
 
 // Glyphs the tables read otherwise than an independent reading, with the reason.
@@ -213,7 +215,8 @@ TEST(IndependentReadings, TheTableHoldsEveryIndependentReadingOfAShippedEncoding
     for (std::size_t i = 1; i < e.readings.size(); ++i) {
       const std::string& f = e.readings[i];
       for (const char* kind : {".indic2unicode.tsv", ".padma.tsv", ".ekalappai.tsv", ".jqueryime.tsv"})
-        if (f.size() > std::string(kind).size() && f.compare(f.size() - std::string(kind).size(), std::string::npos, kind) == 0)
+        if (f.size() > std::string(kind).size() &&
+            f.compare(f.size() - std::string(kind).size(), std::string::npos, kind) == 0)
           found.insert({e.name, f});
     }
   for (const auto& r : kReadings) listed.insert({r.encoding, r.file});
@@ -256,7 +259,8 @@ TEST_P(ReadingOfEncoding, TheTablesWriteTheReadingsSpelling) {
       ++compared;
     }
     if (reading.Covers(written[i])) {
-      EXPECT_EQ(Utf16ToUtf8(reading.Read(written[i])), Utf16ToUtf8(s)) << r.file << " reads " << Utf16ToUtf8(written[i]);
+      EXPECT_EQ(Utf16ToUtf8(reading.Read(written[i])), Utf16ToUtf8(s))
+          << r.file << " reads " << Utf16ToUtf8(written[i]);
       ++compared;
     }
   }

@@ -441,12 +441,19 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
     std::string in, message;
     long count;
   } cases[] = {
-      {{"--from", "Unicode", "--to", "Bamini"}, "வணக்கம்\nஙு x 中\n",
+      {{"--from", "Unicode", "--to", "Bamini"},
+       "வணக்கம்\nஙு x 中\n",
        "kovira-convert: 2 characters that Bamini cannot draw; the first at line 2, column 2 (U+0BC1 ு); nothing "
        "written (--substitute writes \"?\" for them)\n",
        2},
-      {{"--from", "utf-8", "--to", "tam"}, "அ\xF0\x9F\x99\x82 ஶ", "2 characters that TAM cannot draw; the first at line 1, column 2 (U+1F642 🙂)", 2},
-      {{"--from", "Unicode", "--to", "TSCII"}, "ok க ि", "1 character that TSCII cannot draw; the first at line 1, column 6 (U+093F ि)", 1},
+      {{"--from", "utf-8", "--to", "tam"},
+       "அ\xF0\x9F\x99\x82 ஶ",
+       "2 characters that TAM cannot draw; the first at line 1, column 2 (U+1F642 🙂)",
+       2},
+      {{"--from", "Unicode", "--to", "TSCII"},
+       "ok க ि",
+       "1 character that TSCII cannot draw; the first at line 1, column 6 (U+093F ि)",
+       1},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.args, c.in);

@@ -124,10 +124,11 @@ struct Conversion {
   // Throws converter::TableError for a damaged table.
   std::u16string Run(std::u16string text) const {
     if (toUnicode)
-      text = converter::ConvertPlainText(std::move(text), *toUnicode, converter::PlainDirection::kToUnicode, vowelSigns);
-    if (fromUnicode)
       text =
-          converter::ConvertPlainText(std::move(text), *fromUnicode, converter::PlainDirection::kFromUnicode, vowelSigns);
+          converter::ConvertPlainText(std::move(text), *toUnicode, converter::PlainDirection::kToUnicode, vowelSigns);
+    if (fromUnicode)
+      text = converter::ConvertPlainText(std::move(text), *fromUnicode, converter::PlainDirection::kFromUnicode,
+                                         vowelSigns);
     return text;
   }
 };
@@ -139,7 +140,8 @@ std::optional<std::u16string> LoadTable(const std::string& tablesDir, int id, st
 }
 
 bool IsHighSurrogatePair(std::u16string_view text, std::size_t i) {
-  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
 }
 
 bool HasByte(char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; }
@@ -148,8 +150,10 @@ bool HasByte(char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; }
 std::size_t CountWithoutByte(std::u16string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogatePair(text, i)) ++i;
-    else if (HasByte(text[i])) continue;
+    if (IsHighSurrogatePair(text, i))
+      ++i;
+    else if (HasByte(text[i]))
+      continue;
     ++count;
   }
   return count;
@@ -203,8 +207,7 @@ std::string Named(std::u16string_view character) {
   if (character.empty()) return "";
   const std::int32_t c = character.size() == 2 ? SurrogatePairToCodePoint(character[0], character[1]) : character[0];
   std::ostringstream out;
-  out << "U+" << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << c << " "
-      << Utf16ToUtf8(character);
+  out << "U+" << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << c << " " << Utf16ToUtf8(character);
   return out.str();
 }
 
@@ -289,8 +292,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   const auto to = EncodingIndex(*encodings, options->to);
   for (const auto& [index, name] : {std::pair{from, options->from}, std::pair{to, options->to}}) {
     if (!index) {
-      err << "kovira-convert: unknown encoding \"" << name << "\"; the encodings are " << NameList(*encodings)
-          << "\n";
+      err << "kovira-convert: unknown encoding \"" << name << "\"; the encodings are " << NameList(*encodings) << "\n";
       return kExitBad;
     }
   }
