@@ -905,6 +905,7 @@ def disagreements(enc, facts_dir):
     reading was taken; and how many rows of each reading were converted."""
     explicit = {lg: reason for lg, _, reason in RESOLVED.get(enc.facts, []) + READ_ONLY.get(enc.facts, [])}
     placeholders = CHAIN_PLACEHOLDERS.get(enc.facts, [])
+    tla = chain_reading(facts_dir, enc.facts)
     out, counts = [], {}
     for path in readings_of(facts_dir, enc.facts):
         rows = read_facts(path)
@@ -919,7 +920,7 @@ def disagreements(enc, facts_dir):
             taken = enc.to_unicode(lg, quotes=True)
             if taken == u:
                 continue
-            fixed = residue_fixed(lg, u, chain_reading(facts_dir, enc.facts))
+            fixed = residue_fixed(lg, u, tla)
             if STRAIGHT_QUOTES.get(u) == taken:
                 reason = "read as a straight quote, as the table with straight quotes reads every quote"
             elif lg in explicit:
