@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "legacy_facts.h"
 #include "replay.h"
 #include "converter/conversion_table.h"
 #include "converter/conversions.h"
@@ -25,128 +26,7 @@ namespace kovira::convert {
 namespace {
 
 using converter::PlainDirection;
-
-const std::string kFacts = std::string(KOVIRA_TABLES_DIR) + "/facts";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Split(const std::string& text, char at) {
-  std::vector<std::string> parts;
-  std::stringstream stream(text);
-  for (std::string part; std::getline(stream, part, at);) parts.push_back(part);
-  return parts;
-}
-
-std::u16string CodePoints(const std::string& field) {
-  std::u16string text;
-  for (const std::string& cp : Split(field, ' '))
-    if (cp.size() > 2) text.push_back(static_cast<char16_t>(std::stoi(cp.substr(2), nullptr, 16)));
-  return text;
-}
-
-struct FactRow {
-  std::u16string legacy, unicode;
-  int line;
-};
-
-struct Shipped {
-  int index;
-  std::string name, facts;
-  std::vector<std::string> readings;  // the first one is the reading the tables were settled from
-};
-
-std::vector<Shipped> ShippedEncodings() {
-  std::vector<Shipped> out;
-  int index = 1;
-  for (const std::string& line : Split(ReadAll(kFacts + "/shipped.tsv"), '\n')) {
-    const auto fields = Split(line, '\t');
-    out.push_back({index++, fields.at(0), fields.at(1), Split(fields.at(2), ' ')});
-  }
-  return out;
-}
-
-std::vector<FactRow> FactRows(const std::string& file) {
-  std::vector<FactRow> rows;
-  int number = 0;
-  for (const std::string& line : Split(ReadAll(kFacts + "/" + file), '\n')) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    const auto fields = Split(line, '\t');
-    rows.push_back({CodePoints(fields.at(0)), CodePoints(fields.at(1)), number});
-  }
-  return rows;
-}
-
-bool IsTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
-bool HasTamil(std::u16string_view text) {
-  for (const char16_t c : text)
-    if (IsTamil(c)) return true;
-  return false;
-}
-
-std::u16string Table(int id) {
-  static std::map<int, std::u16string> read;
-  auto found = read.find(id);
-  if (found == read.end()) found = read.emplace(id, ReadTable(KOVIRA_TABLES_DIR, id).value()).first;
-  return found->second;
-}
-
-std::u16string ToUnicode(const Shipped& e, std::u16string legacy) {
-  return converter::ConvertPlainText(std::move(legacy), Table(converter::ToUnicodeTableId(e.index, true)),
-                                     PlainDirection::kToUnicode, true);
-}
-
-std::u16string FromUnicode(const Shipped& e, std::u16string text) {
-  const auto table =
-      converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, true)), Utf8ToUtf16(e.name));
-  return converter::ConvertPlainText(std::move(text), table, PlainDirection::kFromUnicode, true);
-}
-
-// Many texts converted as one, a line each: no rule of the tables finds a line
-// break, so each line converts as it would alone.
-std::vector<std::u16string> EachLine(const std::vector<std::u16string>& texts,
-                                     const std::function<std::u16string(std::u16string)>& convert) {
-  std::u16string joined;
-  for (const auto& t : texts) joined += t + u"\n";
-  std::vector<std::u16string> out;
-  const std::u16string converted = convert(joined);
-  std::size_t from = 0;
-  for (std::size_t at; (at = converted.find(u'\n', from)) != std::u16string::npos; from = at + 1)
-    out.push_back(converted.substr(from, at - from));
-  EXPECT_EQ(out.size(), texts.size());
-  out.resize(texts.size());
-  return out;
-}
-
-std::vector<std::u16string> ToUnicodeEach(const Shipped& e, const std::vector<std::u16string>& legacy) {
-  return EachLine(legacy, [&](std::u16string text) { return ToUnicode(e, std::move(text)); });
-}
-std::vector<std::u16string> FromUnicodeEach(const Shipped& e, const std::vector<std::u16string>& unicode) {
-  return EachLine(unicode, [&](std::u16string text) { return FromUnicode(e, std::move(text)); });
-}
-
-// The 18 consonants and the grantha ones, each bare, with the virama and with
-// every vowel sign; the vowels, the aytham and ஸ்ரீ.
-std::vector<std::u16string> Syllables() {
-  const std::u16string consonants = u"கஙசஞடணதநபமயரலவழளறன";
-  std::vector<std::u16string> bases;
-  for (const char16_t c : consonants) bases.emplace_back(1, c);
-  for (const char16_t c : std::u16string(u"ஜஷஸஹ")) bases.emplace_back(1, c);
-  bases.push_back(u"க்ஷ");
-  std::vector<std::u16string> out;
-  for (const auto& base : bases) {
-    out.push_back(base);
-    out.push_back(base + u"\u0BCD");
-    for (const char16_t sign : std::u16string(u"\u0BBE\u0BBF\u0BC0\u0BC1\u0BC2\u0BC6\u0BC7\u0BC8\u0BCA\u0BCB\u0BCC"))
-      out.push_back(base + sign);
-  }
-  for (const char16_t v : std::u16string(u"அஆஇஈஉஊஎஏஐஒஓஔஃ")) out.emplace_back(1, v);
-  out.push_back(u"ஸ்ரீ");
-  return out;
-}
+using namespace testing;
 
 // What the encoding's glyphs can spell: nothing Tamil is left in legacy.
 std::vector<std::u16string> Drawable(const Shipped& e) {
@@ -158,11 +38,21 @@ std::vector<std::u16string> Drawable(const Shipped& e) {
   return out;
 }
 
+// The characters the legacy-to-Unicode table reads: a row made only of them
+// is one the table claims to cover.
+std::set<char16_t> ReadCharacters(const Shipped& e) {
+  std::set<char16_t> read;
+  for (const std::string& line : Split(Utf16ToUtf8(Table(converter::ToUnicodeTableId(e.index, true))), '\n')) {
+    const std::u16string rule = Utf8ToUtf16(line);
+    read.insert(rule.begin(), rule.begin() + static_cast<std::ptrdiff_t>(rule.find(u' ')));
+  }
+  return read;
+}
+
 // Running text; Latin words, digits and punctuation only where the font does
-// not draw Tamil at those characters.
-std::u16string Sentences(const Shipped& e, const std::vector<FactRow>& rows) {
-  std::set<char16_t> glyphs;
-  for (const auto& row : rows) glyphs.insert(row.legacy.begin(), row.legacy.end());
+// not draw Tamil at those characters (none its tables read).
+std::u16string Sentences(const Shipped& e) {
+  const std::set<char16_t> glyphs = ReadCharacters(e);
   auto keep = [&](std::u16string_view text) {
     std::u16string out;
     for (const char16_t c : text)
@@ -189,17 +79,6 @@ std::map<std::pair<std::string, std::u16string>, Resolution> Resolutions() {
     out[{fields.at(0), CodePoints(fields.at(1))}] = {CodePoints(fields.at(3)), fields.at(4)};
   }
   return out;
-}
-
-// The characters the legacy-to-Unicode table reads: a row made only of them
-// is one the table claims to cover.
-std::set<char16_t> ReadCharacters(const Shipped& e) {
-  std::set<char16_t> read;
-  for (const std::string& line : Split(Utf16ToUtf8(Table(converter::ToUnicodeTableId(e.index, true))), '\n')) {
-    const std::u16string rule = Utf8ToUtf16(line);
-    read.insert(rule.begin(), rule.begin() + static_cast<std::ptrdiff_t>(rule.find(u' ')));
-  }
-  return read;
 }
 
 bool Covered(const FactRow& row, const std::set<char16_t>& read) {
@@ -272,7 +151,7 @@ TEST_P(LegacyEncoding, CorpusComesBackFromLegacyUnchanged) {
     EXPECT_EQ(Utf16ToUtf8(back[i]), Utf16ToUtf8(drawable[i])) << e.name;
     corpus += drawable[i] + u" ";
   }
-  corpus += Sentences(e, FactRows(e.readings.front()));
+  corpus += Sentences(e);
   EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, FromUnicode(e, corpus))), Utf16ToUtf8(corpus)) << e.name;
 }
 
@@ -283,7 +162,7 @@ TEST_P(LegacyEncoding, SharedScansGiveWhatRuleByRuleReplacementGives) {
   const Shipped& e = GetParam();
   std::u16string unicode;
   for (const auto& s : Syllables()) unicode += s + u" ";
-  unicode += Sentences(e, FactRows(e.readings.front()));
+  unicode += Sentences(e);
   std::u16string legacy = FromUnicode(e, unicode);
   for (const auto& row : FactRows(e.readings.front())) legacy += row.legacy + u" ";
   const std::pair<int, PlainDirection> tables[] = {
@@ -551,6 +430,57 @@ TEST(KoviraConvert, UnreadableTablesAreAnErrorWithExitTwo) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("cannot read the table"), std::string::npos) << err.str();
   EXPECT_TRUE(out.str().empty());
+}
+
+// A letter the font has no glyphs for, another script, a character beyond the
+// BMP: counted, the first one's place said, nothing written, exit 1; with
+// --substitute each is "?" and the run succeeds.
+TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string in, message;
+    long count;
+  } cases[] = {
+      {{"--from", "Unicode", "--to", "Bamini"},
+       "வணக்கம்\nஙு x 中\n",
+       "kovira-convert: 2 characters that Bamini cannot draw; the first at line 2, column 2 (U+0BC1 ு); nothing "
+       "written (--substitute writes \"?\" for them)\n",
+       2},
+      {{"--from", "utf-8", "--to", "tam"},
+       "அ\xF0\x9F\x99\x82 ஶ",
+       "2 characters that TAM cannot draw; the first at line 1, column 2 (U+1F642 🙂)",
+       2},
+      {{"--from", "Unicode", "--to", "TSCII"},
+       "ok க ि",
+       "1 character that TSCII cannot draw; the first at line 1, column 6 (U+093F ि)",
+       1},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool(c.args, c.in);
+    EXPECT_EQ(run.code, 1) << c.in;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << c.in;
+    auto args = c.args;
+    args.push_back("--substitute");
+    const auto quiet = RunTool(args, c.in);
+    EXPECT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '?'), c.count) << c.in;
+  }
+  // Everything drawable converts as before, exit 0.
+  const auto fine = RunTool({"--from", "Unicode", "--to", "Bamini"}, "உள்ளது வளம் டிசம்பர் படித்தான்");
+  EXPECT_EQ(fine.code, 0) << fine.err;
+  EXPECT_EQ(fine.out, "cs;sJ tsk; brk;gH gbj;jhd;");
+}
+
+TEST(KoviraConvert, AnUnknownNameIsAnsweredWithTheValidOnes) {
+  const auto run = RunTool({"--from", "Unicode", "--to", "Bamni"}, "x");
+  EXPECT_EQ(run.code, 2);
+  std::string names;
+  const std::vector<std::u16string> encodings = *ReadEncodings(KOVIRA_DATA_DIR);
+  for (const auto& name : encodings)
+    names += (names.empty() ? "" : ", ") + Utf16ToUtf8(name) + (names.empty() ? " (or UTF-8)" : "");
+  EXPECT_EQ(run.err, "kovira-convert: unknown encoding \"Bamni\"; the encodings are " + names + "\n");
 }
 
 TEST(KoviraConvert, RejectsUnknownEncodingsAndBadInputWithExitTwo) {

@@ -1,8 +1,10 @@
 // kovira-convert: see convert.h.
 #include "convert.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +18,7 @@
 namespace kovira::convert {
 namespace {
 
+constexpr int kExitUndrawable = 1;
 constexpr int kExitBad = 2;
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -41,7 +44,8 @@ std::optional<int> EncodingIndex(const std::vector<std::u16string>& encodings, s
 }
 
 constexpr std::string_view kUsage =
-    "usage: kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs] < in > out\n"
+    "usage: kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs]\n"
+    "                      [--substitute] < in > out\n"
     "       kovira-convert [--data DIR] --list\n"
     "       kovira-convert --help\n"
     "\n"
@@ -55,10 +59,16 @@ constexpr std::string_view kUsage =
     "  --decorative    legacy to Unicode: curly quotes where the font draws quotes\n"
     "  --old-form      Unicode to legacy: the old forms of ri and rii\n"
     "  --vowel-signs   convert the bare vowel signs too\n"
+    "  --substitute    write \"?\" for a character the target encoding cannot draw\n"
     "  --list          print the encoding names, one a line\n"
     "\n"
-    "Exit status: 0 done, 2 a usage error, an unknown encoding, input that is not UTF-8 where\n"
-    "Unicode is read, or a table or data file that cannot be read.\n";
+    "A character the target encoding cannot draw (a letter its font has no glyphs for, another\n"
+    "script) is an error: their count and the first one's place go to standard error, nothing\n"
+    "to standard output, unless --substitute is given.\n"
+    "\n"
+    "Exit status: 0 done, 1 characters the target cannot draw (without --substitute), 2 a usage\n"
+    "error, an unknown encoding, input that is not UTF-8 where Unicode is read, or a table or\n"
+    "data file that cannot be read.\n";
 
 struct Options {
   std::string dataDir;
@@ -66,6 +76,7 @@ struct Options {
   bool decorative = false;
   bool oldForm = false;
   bool vowelSigns = false;
+  bool substitute = false;
   bool help = false;
   bool list = false;
 };
@@ -90,6 +101,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options o
       options.oldForm = true;
     } else if (a == "--vowel-signs") {
       options.vowelSigns = true;
+    } else if (a == "--substitute") {
+      options.substitute = true;
     } else {
       err << "kovira-convert: unknown argument " << a << "\n";
       return std::nullopt;
@@ -102,23 +115,108 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options o
   return options;
 }
 
-// One conversion step through a table; nothing after a reported failure.
-std::optional<std::u16string> Step(const std::string& tablesDir, int id, std::u16string text,
-                                   converter::PlainDirection direction, std::u16string_view toName, bool vowelSigns,
-                                   std::ostream& err) {
+// The tables of one conversion, read once: legacy to Unicode, Unicode to
+// legacy, or both (legacy to legacy).
+struct Conversion {
+  std::optional<std::u16string> toUnicode, fromUnicode;
+  bool vowelSigns = false;
+
+  // Throws converter::TableError for a damaged table.
+  std::u16string Run(std::u16string text) const {
+    if (toUnicode)
+      text =
+          converter::ConvertPlainText(std::move(text), *toUnicode, converter::PlainDirection::kToUnicode, vowelSigns);
+    if (fromUnicode)
+      text = converter::ConvertPlainText(std::move(text), *fromUnicode, converter::PlainDirection::kFromUnicode,
+                                         vowelSigns);
+    return text;
+  }
+};
+
+std::optional<std::u16string> LoadTable(const std::string& tablesDir, int id, std::ostream& err) {
   auto table = ReadTable(tablesDir, id);
-  if (!table) {
-    err << "kovira-convert: cannot read the table " << id << " in " << tablesDir << "\n";
-    return std::nullopt;
+  if (!table) err << "kovira-convert: cannot read the table " << id << " in " << tablesDir << "\n";
+  return table;
+}
+
+bool IsHighSurrogatePair(std::u16string_view text, std::size_t i) {
+  return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+         text[i + 1] <= 0xDFFF;
+}
+
+bool HasByte(char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; }
+
+// The characters the code page has no byte for (a surrogate pair is one).
+std::size_t CountWithoutByte(std::u16string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogatePair(text, i))
+      ++i;
+    else if (HasByte(text[i]))
+      continue;
+    ++count;
   }
-  if (direction == converter::PlainDirection::kFromUnicode)
-    *table = converter::WithQuotePlaceholderRules(*table, toName);
-  try {
-    return converter::ConvertPlainText(std::move(text), *table, direction, vowelSigns);
-  } catch (const converter::TableError& e) {
-    err << "kovira-convert: the table " << id << " is damaged: " << e.what() << "\n";
-    return std::nullopt;
+  return count;
+}
+
+// Where the first character the target cannot draw comes from in the input:
+// the line, and the shortest beginning of it whose conversion holds one (its
+// last character is the one), in characters counted from 1.
+struct Place {
+  std::size_t line = 1, column = 1;
+  std::u16string character;  // one character (a surrogate pair for one beyond U+FFFF)
+};
+
+std::vector<std::size_t> CharacterEnds(std::u16string_view line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (IsHighSurrogatePair(line, i)) ++i;
+    ends.push_back(i + 1);
   }
+  return ends;
+}
+
+Place FirstUndrawable(std::u16string_view text, const Conversion& conversion) {
+  Place place;
+  std::size_t from = 0;
+  for (;; ++place.line) {
+    const std::size_t at = text.find(u'\n', from);
+    const std::u16string_view line = text.substr(from, at == std::u16string_view::npos ? at : at - from);
+    if (CountWithoutByte(conversion.Run(std::u16string(line))) > 0 || at == std::u16string_view::npos) {
+      const std::vector<std::size_t> ends = CharacterEnds(line);
+      std::size_t low = 0, high = ends.empty() ? 0 : ends.size() - 1;  // the answer is in [low, high]
+      while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (CountWithoutByte(conversion.Run(std::u16string(line.substr(0, ends[mid])))) > 0)
+          high = mid;
+        else
+          low = mid + 1;
+      }
+      if (ends.empty()) return place;
+      place.column = low + 1;
+      const std::size_t begin = low == 0 ? 0 : ends[low - 1];
+      place.character = line.substr(begin, ends[low] - begin);
+      return place;
+    }
+    from = at + 1;
+  }
+}
+
+// "U+0B99 ங"
+std::string Named(std::u16string_view character) {
+  if (character.empty()) return "";
+  const std::int32_t c = character.size() == 2 ? SurrogatePairToCodePoint(character[0], character[1]) : character[0];
+  std::ostringstream out;
+  out << "U+" << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << c << " " << Utf16ToUtf8(character);
+  return out.str();
+}
+
+// "Unicode (or UTF-8), TSCII, TAM, ..."
+std::string NameList(const std::vector<std::u16string>& encodings) {
+  std::string out;
+  for (std::size_t i = 0; i < encodings.size(); ++i)
+    out += (i ? ", " : "") + Utf16ToUtf8(encodings[i]) + (i == 0 ? " (or UTF-8)" : "");
+  return out;
 }
 
 }  // namespace
@@ -137,8 +235,12 @@ std::u16string LegacyBytesToText(std::string_view bytes) {
 std::string TextToLegacyBytes(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
-  for (const char16_t c : text) {
-    if (c <= 0xFF) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogatePair(text, i)) {
+      bytes.push_back('?');  // one character, beyond the code page
+      ++i;
+    } else if (c <= 0xFF) {
       bytes.push_back(static_cast<char>(c));
     } else {
       const std::int32_t byte = UnicodeToCp1252Byte(c);
@@ -190,7 +292,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   const auto to = EncodingIndex(*encodings, options->to);
   for (const auto& [index, name] : {std::pair{from, options->from}, std::pair{to, options->to}}) {
     if (!index) {
-      err << "kovira-convert: unknown encoding \"" << name << "\" (not in the encodings file)\n";
+      err << "kovira-convert: unknown encoding \"" << name << "\"; the encodings are " << NameList(*encodings) << "\n";
       return kExitBad;
     }
   }
@@ -211,19 +313,39 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     text = Utf8ToUtf16(input);
   } else {
     text = LegacyBytesToText(input);
-    auto converted = Step(tablesDir, converter::ToUnicodeTableId(*from, !options->decorative), std::move(text),
-                          converter::PlainDirection::kToUnicode, u"", options->vowelSigns, err);
-    if (!converted) return kExitBad;
-    text = std::move(*converted);
+  }
+  Conversion conversion;
+  conversion.vowelSigns = options->vowelSigns;
+  if (*from != 0) {
+    conversion.toUnicode = LoadTable(tablesDir, converter::ToUnicodeTableId(*from, !options->decorative), err);
+    if (!conversion.toUnicode) return kExitBad;
+  }
+  if (*to != 0) {
+    const int id = converter::FromUnicodeTableId(*to, !options->oldForm);
+    conversion.fromUnicode = LoadTable(tablesDir, id, err);
+    if (!conversion.fromUnicode) return kExitBad;
+    *conversion.fromUnicode =
+        converter::WithQuotePlaceholderRules(*conversion.fromUnicode, (*encodings)[static_cast<std::size_t>(*to)]);
+  }
+  std::u16string converted;
+  try {
+    converted = conversion.Run(text);
+  } catch (const converter::TableError& e) {
+    err << "kovira-convert: a table is damaged: " << e.what() << "\n";
+    return kExitBad;
   }
   if (*to == 0) {
-    out << Utf16ToUtf8(text);
+    out << Utf16ToUtf8(converted);
   } else {
-    auto converted = Step(tablesDir, converter::FromUnicodeTableId(*to, !options->oldForm), std::move(text),
-                          converter::PlainDirection::kFromUnicode, (*encodings)[static_cast<std::size_t>(*to)],
-                          options->vowelSigns, err);
-    if (!converted) return kExitBad;
-    out << TextToLegacyBytes(*converted);
+    if (const std::size_t missing = CountWithoutByte(converted); missing > 0 && !options->substitute) {
+      const Place place = FirstUndrawable(text, conversion);
+      err << "kovira-convert: " << missing << (missing == 1 ? " character" : " characters") << " that "
+          << Utf16ToUtf8((*encodings)[static_cast<std::size_t>(*to)]) << " cannot draw; the first at line "
+          << place.line << ", column " << place.column << " (" << Named(place.character)
+          << "); nothing written (--substitute writes \"?\" for them)\n";
+      return kExitUndrawable;
+    }
+    out << TextToLegacyBytes(converted);
   }
   out.flush();
   return out ? 0 : kExitBad;

@@ -2,7 +2,8 @@
 // kovira-convert: text between Unicode (UTF-8) and a legacy Tamil encoding
 // (one byte a character, read as Windows-1252) through the converter's tables.
 //
-//   kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs] < in > out
+//   kovira-convert [--data DIR] --from NAME --to NAME [--decorative] [--old-form] [--vowel-signs]
+//                  [--substitute] < in > out
 //   kovira-convert [--data DIR] --list        the encoding names
 //   kovira-convert --help
 #include <iosfwd>
@@ -14,7 +15,7 @@
 namespace kovira::convert {
 
 // The Windows-1252 character of each byte (undefined bytes as U+0080 + n) and back;
-// a character the code page lacks becomes "?".
+// a character the code page lacks (a surrogate pair is one) becomes "?".
 std::u16string LegacyBytesToText(std::string_view bytes);
 std::string TextToLegacyBytes(std::u16string_view text);
 
@@ -23,9 +24,12 @@ std::optional<std::vector<std::u16string>> ReadEncodings(const std::string& data
 // The readable source of a shipped table; nothing when it cannot be read.
 std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 
-// Runs the tool; 0 on success (--help and --list too), 2 for a usage error,
-// an unknown encoding, input that is not UTF-8 where Unicode is read, or a
-// table or data file it cannot read.
+// Runs the tool; 0 on success (--help and --list too); 1 when the text holds
+// characters the target encoding cannot draw (their count and the first one's
+// line and column on err, nothing on out; --substitute writes "?" for them and
+// succeeds); 2 for a usage error, an unknown encoding (err lists the valid
+// names), input that is not UTF-8 where Unicode is read, or a table or data
+// file it cannot read.
 int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,
                std::istream& in, std::ostream& out, std::ostream& err);
 

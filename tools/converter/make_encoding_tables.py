@@ -7,7 +7,11 @@ the Tamil data-file typing LFKs of the encodings in TYPING_LFKS.
 Usage:
   make_encoding_tables.py [--root DIR]           write every output
   make_encoding_tables.py [--root DIR] --check   fail when a shipped output
-                                                 differs from what the facts give
+                                                 differs from what the facts give,
+                                                 or a spelling fails its check
+  make_encoding_tables.py [--root DIR] --check-spellings FOLDER
+                                                 only check the spellings of the
+                                                 tables in FOLDER (an older tree's)
 
 A fact row says which legacy characters (each byte as its Windows-1252
 character) a font draws as which Unicode Tamil. The tables are applied by
@@ -21,13 +25,21 @@ sequential Replace All, each rule over the output of the ones before, so:
   a syllable before its consonant), the quote placeholders before the bare
   vowel signs for the same reason.
 
+What the Unicode-to-legacy tables write for a text is the spelling the font
+draws as it: of every spelling the readings give it, the shortest that the
+tables read back as it and that no reading of legacy text reads as something
+else (so a ligature, not its letter and a stand-alone sign). The check
+(spelling_faults) holds the written tables to that, as the program applies them.
+
 An encoding ships only when its rows go both ways: every syllable it can draw
 must come back unchanged from legacy, which the generator checks by running
 its own tables the way the program does.
 
 The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
-rows that win where readings disagree, with the reason. facts/resolved.tsv
+rows that win where readings disagree, with the reason, READ_ONLY the glyphs
+read but never written; a glyph reading made apart from the first (Padma's,
+indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
 lists every row of every reading that the tables read otherwise, with the
 tables' reading and the reason, for the legacy-encodings test.
 """
@@ -55,8 +67,11 @@ ENCODINGS = [
     ("TAM", "tam", "TAMu_Kalyani", "TAM"),
     ("TAB", "tab", "TAB-Anna", "TAB"),
     ("Bamini", "bamini", "Bamini", "Bamini"),
-    ("Shreelipi", "shreelipi", "Shree-Tam-0802", "Shree"),
-    ("Shreelipi Avid", "shreelipiavid", "Shree-Tam-0802", "Shree"),
+    # Shree-Tam-0802 is a Shreelipi font (Padma's reading of it is this layout,
+    # not Avid's); no font name of the Avid layout is known, so its fonts go by
+    # the layout's name, and Shreelipi's beginnings leave such names out.
+    ("Shreelipi", "shreelipi", "Shree-Tam-0802", "Shree-Tam, Shree Tam"),
+    ("Shreelipi Avid", "shreelipiavid", "Shreelipi Avid", "Shreelipi Avid, ShreelipiAvid"),
     ("Anjal", "anjal", "Anjal", "Anjal"),
     ("Anu", "anu", "Anu", "Anu"),
     ("Boomi", "boomi", "Boomi", "Boomi"),
@@ -147,7 +162,12 @@ RESOLVED = {
                    for lg, u in (("d", "\u0B95\u0BCD\u0BB7"), ("\u00AB", "\u0B95\u0BCD\u0BB7\u0BBF"),
                                  ("\u00BB", "\u0B95\u0BCD\u0BB7\u0BC0"), ("\u00BA", "\u0B95\u0BCD\u0BB7\u0BCD"))]
     + [("`V\"", "\u0BAF\u0BCA", "kombu, ya and kaal are the two-part o of ya; the chain's row for ya alone there "
-        "is a step of its own replacing")],
+        "is a step of its own replacing"),
+       ("`[\"", "\u0BB3\u0BCA", "` is the kombu and \" the kaal in all 22 other o rows, and la alone is [: kombu, "
+        "la and kaal draw the two-part o of la (the chain's row for la sits between its loo and laa rows)")],
+    "vanavil": [("\u00BA", "\u0B95\u0BCD\u0BB7\u0BCD", "the glyph carries the dot that the pulli-less ksha "
+                 "ligature at 0x42 lacks: ksha with pulli, as the first reading says (the glyph reading, which reads "
+                 "it as ksha, leaves 0x42 unread)")],
     "indoweb": [("\u00C2\u00F0", "\u0B95\u0BCD\u0BB7\u0BC2", "\u00F0 is the uu hook of the grantha letters "
                  "(\u00A3\u00F0 is juu); the chain's i there is a slip")],
     "bamini": [
@@ -170,6 +190,18 @@ RESOLVED = {
         ("b!!", "\u0BB8\u0BCA", "!! is the aa-form of sa, so this is its two-part o"),
     ],
 }
+# Glyphs that are read but never written, with the reason: the text they draw
+# is written as the font's other spelling of it.
+READ_ONLY = {
+    "tam": [(lg, u, "a second set of quotes, seen drawn by the glyph reading; the quotes at 0x91-0x94 draw themselves")
+            for lg, u in (("\u00D2", "\u201C"), ("\u00D3", "\u201D"), ("\u00D4", "\u2018"), ("\u00D5", "\u2019"))],
+    "vanavil": [("`", "\u2018", "an opening quote, seen drawn by the glyph reading (the first reading's row keeps the "
+                 "character as it is, which says nothing of its glyph); the quote at 0x91 draws itself")],
+    "shreelipi": [(lg, u, "a ligature of the letters before the script reform; the reformed letter is written")
+                  for lg, u in (("t", "\u0BA3\u0BBE"), ("\u00E0", "\u0BA9\u0BBE"), ("\u00D9", "\u0BB1\u0BBE"))],
+}
+# The readings made from the fonts' glyphs, independent of the converters' lists.
+GLYPH_READINGS = (".padma.tsv", ".indic2unicode.tsv")
 # Legacy runs that a source's chain writes as a step between two of its rows,
 # not a glyph fact: their rows are dropped and the row that wrote them reads
 # on through them.
@@ -241,31 +273,111 @@ def is_quote_cleanup(legacy, uni):
     return legacy and set(legacy) <= quotes and set(uni) <= quotes
 
 
+def chain_reading(facts_dir, facts):
+    """The JavaScript chain's reading of each legacy key (the first row of a key wins there)."""
+    tla_path = facts_dir / f"{facts}.tla.tsv"
+    tla = {}
+    placeholders = CHAIN_PLACEHOLDERS.get(facts, [])
+    for lg, u, _ in through_placeholders(read_facts(tla_path), placeholders) if tla_path.exists() else []:
+        tla.setdefault(lg, u)
+    return tla
+
+
+def transcribed(facts_dir, facts):
+    """Only open-tamil's transcriptions of the JavaScript chains carry escape residue."""
+    return (facts_dir / f"{facts}.tla.tsv").exists() or facts in RESIDUE_WITHOUT_TLA
+
+
+def without_residue(legacy, uni, tla):
+    """An open-tamil row as its JavaScript original has it: a backslash before
+    a character a regex escapes was an escape; so was one before any other
+    character where the chain holds the row without it, with the same value."""
+    plain = unescape_residue(legacy)
+    if plain == legacy and "\\" in legacy:
+        bare = "".join(c for i, c in enumerate(legacy) if c != "\\" or i + 1 == len(legacy) or legacy[i + 1] == "\\")
+        if tla.get(bare) == uni:
+            plain = bare
+    return plain
+
+
+def residue_fixed(legacy, uni, tla):
+    """The row's legacy text without its escape residue; None when it has none
+    (a backslash the chain holds too is the font's glyph)."""
+    plain = without_residue(legacy, uni, tla)
+    if plain != legacy and (tla.get(plain) == uni or legacy not in tla):
+        return plain
+    return None
+
+
+def reads_legacy(path):
+    """A reading of what legacy text draws, not only of what a converter writes for Unicode."""
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line.startswith("# direction:"):
+            return not line.startswith("# direction: ONLY Unicode->legacy")
+    return True
+
+
+class FactReading:
+    """One reading of an encoding: its usable rows, whether it reads legacy
+    text, and which of its rows are escape residue rather than glyphs."""
+
+    def __init__(self, facts_dir, facts, path):
+        self.name = path.name
+        self.rows = [(lg, u, n) for lg, u, n in read_facts(path) if usable(lg, u)]
+        self.reads = reads_legacy(path)
+        self.transcribed = path.name == f"{facts}.tsv" and transcribed(facts_dir, facts)
+        self.tla = chain_reading(facts_dir, facts) if self.transcribed else {}
+
+    def is_residue(self, legacy, uni):
+        return self.transcribed and residue_fixed(legacy, uni, self.tla) is not None
+
+
+def readings_by_legacy(readings, overruling):
+    """What the readings of legacy text read each legacy run as: (text, reading:line)
+    a list; the rows the tables overrule with a reason, and escape residue, aside."""
+    out = {}
+    for r in readings:
+        for lg, u, n in r.rows if r.reads else []:
+            if lg not in overruling and not r.is_residue(lg, u):
+                out.setdefault(lg, []).append((u, f"{r.name}:{n}"))
+    return out
+
+
+def fact_readings(facts_dir, facts):
+    return [FactReading(facts_dir, facts, p) for p in readings_of(facts_dir, facts)]
+
+
 def settled_rows(facts_dir, facts):
     """The rows the tables are written from: the first reading, its escape
     residue replaced from the JavaScript reading (.tla) where there is one, the
-    chain placeholders read through; a Padma reading composed into syllables."""
+    chain placeholders read through; a Padma reading (where it is the only
+    reading) composed into syllables."""
     padma = facts_dir / f"{facts}.padma.tsv"
-    if padma.exists():
+    if padma.exists() and not (facts_dir / f"{facts}.tsv").exists():
         return PadmaReading(padma).rows()
     placeholders = CHAIN_PLACEHOLDERS.get(facts, [])
     rows = through_placeholders(read_facts(facts_dir / f"{facts}.tsv"), placeholders)
-    tla_path = facts_dir / f"{facts}.tla.tsv"
-    tla = {}
-    for lg, u, _ in through_placeholders(read_facts(tla_path), placeholders) if tla_path.exists() else []:
-        tla.setdefault(lg, u)  # the chain lets the first row of a key win
-    # Only open-tamil's transcriptions of the JavaScript chains carry the residue.
-    transcribed = tla_path.exists() or facts in RESIDUE_WITHOUT_TLA
+    tla = chain_reading(facts_dir, facts)
+    residue = transcribed(facts_dir, facts)
     out = []
     for lg, u, _ in rows:
-        plain = unescape_residue(lg) if transcribed else lg
-        if plain != lg and (tla.get(plain) == u or lg not in tla):
+        plain = residue_fixed(lg, u, tla) if residue else None
+        if plain is not None:
             lg, u = plain, tla.get(plain, u)
         if facts in QUOTE_CLEANUPS and is_quote_cleanup(lg, u):
             continue
         out.append((lg, u))
     have = {lg for lg, _ in out}
     out += [(lg, u) for lg, u in tla.items() if lg not in have]
+    # A reading made from the font's own glyphs, apart from the first one,
+    # reads what the first leaves unread (stand-alone signs, second quotes,
+    # second spellings of a letter).
+    for path in readings_of(facts_dir, facts)[1:]:
+        if path.name.endswith(GLYPH_READINGS):
+            for lg, u, _ in read_facts(path):
+                if lg not in have and usable(lg, u):
+                    out.append((lg, u))
+                    have.add(lg)
     return out
 
 
@@ -361,16 +473,23 @@ def syllables():
 
 
 class Encoding:
-    def __init__(self, name, facts, rows):
+    """An encoding's tables, from its settled rows and (for the choice of what
+    to write) every reading of it."""
+
+    def __init__(self, name, facts, rows, readings=()):
         self.name, self.facts = name, facts
         resolved = [(lg, u) for lg, u, _ in RESOLVED.get(facts, [])]
-        overridden = {lg for lg, _ in resolved}
-        self.rows = resolved + [(lg, u) for lg, u in rows if usable(lg, u) and lg not in overridden]
+        self.read_only = [(lg, u) for lg, u, _ in READ_ONLY.get(facts, [])]
+        # The rows that win over the readings', each with its reason.
+        self.overruling = {lg for lg, _ in resolved + self.read_only}
+        self.rows = resolved + [(lg, u) for lg, u in rows if usable(lg, u) and lg not in self.overruling]
         self.rows += self._composed_gaps()
-        self.glyphs = set("".join(lg for lg, _ in self.rows))
+        self.readings = list(readings)
+        self.read_as = readings_by_legacy(self.readings, self.overruling)
+        self.glyphs = set("".join(lg for lg, _ in self.rows + self.read_only))
         self.to_uni = self._to_unicode_rules()
         self.first = {}
-        for legacy, uni in self.rows:
+        for legacy, uni in self.read_only + self.rows:
             self.first.setdefault(legacy, uni)
         self.read_characters = set("".join(lg for lg, _ in self._to_unicode_rules_for(True)[0] + self.to_uni[1]))
         self.from_uni = self._from_unicode_rules()
@@ -406,7 +525,7 @@ class Encoding:
 
     def _to_unicode_rules(self):
         first = {}
-        for legacy, uni in self.rows:
+        for legacy, uni in self.read_only + self.rows:
             first.setdefault(legacy, uni)  # the row the source lets win comes first
         rules = [(lg, u) for lg, u in first.items() if lg != u]
         # A row that writes punctuation runs after the rows that read that
@@ -437,14 +556,36 @@ class Encoding:
         free = [(c, q) for c, q in STRAIGHT_QUOTES.items() if c not in self.glyphs and q not in self.glyphs]
         return main + free, signs
 
+    def _spellings(self):
+        """Each text's spellings in the facts, never a read-only glyph: the
+        settled rows' first, then those of the other readings."""
+        read_only = {lg for lg, _ in self.read_only}
+        rows = self.rows + [(lg, u) for r in self.readings for lg, u, _ in r.rows if not r.is_residue(lg, u)]
+        out = {}
+        for legacy, uni in rows:
+            if legacy != uni and legacy not in read_only:
+                spellings = out.setdefault(uni, [])
+                if legacy not in spellings:
+                    spellings.append(legacy)
+        return out
+
+    def _read_as_other(self, legacy, uni):
+        """Whether a reading of legacy text reads legacy as other text than uni
+        (a row that the tables overrule with a reason aside)."""
+        return any(u != uni for u, _ in self.read_as.get(legacy, []))
+
     def _from_unicode_rules(self):
         main, signs = self.to_uni
         chosen = {}
-        for legacy, uni in self.rows:
-            if uni in chosen or legacy == uni:
-                continue
-            if replace_all(legacy, main + signs) == uni:  # a spelling the way back reads as the same text
-                chosen[uni] = legacy
+        # What the font draws as the text: the shortest spelling that reads
+        # back as it (a ligature before the letter and a stand-alone sign),
+        # which no reading reads as something else; failing that, the shortest
+        # that reads back (the tables' check then names it).
+        for uni, spellings in self._spellings().items():
+            back = [lg for lg in spellings if replace_all(lg, main + signs) == uni]
+            clean = [lg for lg in back if not self._read_as_other(lg, uni)]
+            if clean or back:
+                chosen[uni] = min(clean or back, key=len)
         for c in CONSONANTS + GRANTHA:  # two-part signs keyed as their halves
             for sign, (pre, post) in TWO_PART.items():
                 if c + sign in chosen:
@@ -513,7 +654,7 @@ class Encoding:
         """The syllables it draws that do not come back from legacy unchanged."""
         resolved = {lg for lg, _, _ in RESOLVED.get(self.facts, [])}
         rows = {}
-        for legacy, uni in self.rows:
+        for legacy, uni in self.read_only + self.rows:
             rows.setdefault(legacy, uni)
         wrong = [u for lg, u in rows.items() if lg not in resolved and self.to_unicode(lg) != u]
         # Punctuation the font draws (some row writes it) must come back too.
@@ -669,6 +810,78 @@ def name_patterns(patterns, families):
     return ", ".join(out)
 
 
+class WrittenTables:
+    """An encoding's written tables (their "source target" lines), applied as
+    the program's plain-text conversion applies them: rule by rule, every rule."""
+
+    def __init__(self, to_unicode, from_unicode):
+        def rules(lines):
+            return [tuple(line.split(" ")[:2]) for line in lines]
+        self.reading, self.writing = rules(to_unicode), rules(from_unicode)
+
+    def read(self, legacy):
+        return replace_all(legacy, self.reading)
+
+    def write(self, text):
+        return replace_all(text, self.writing)
+
+
+def spelling_faults(name, tables, readings, overruling, read_only):
+    """What the check of the Unicode-to-legacy spellings finds: for each
+    syllable the font draws, the spelling written must read back as it, no
+    spelling of it in the facts that is shorter may read back as it (a
+    ligature is written, not its letter and a stand-alone sign), and no reading
+    of legacy text may read the spelling as something else (a row the tables
+    overrule with a reason aside)."""
+    spellings = {}
+    for r in readings:
+        for lg, u, n in r.rows:
+            if lg not in read_only and not r.is_residue(lg, u):
+                spellings.setdefault(u, []).append((lg, f"{r.name}:{n}"))
+    read_as = readings_by_legacy(readings, overruling)
+    faults = []
+    for syllable in syllables():
+        written = tables.write(syllable)
+        if is_tamil(written):
+            continue  # the font has no glyphs for it
+        said = f"{name}: {syllable} is written {code_points(written)}"
+        back = tables.read(written)
+        if back != syllable:
+            faults.append(f"{said}, which reads back as {back}")
+        shorter = [(lg, where) for lg, where in spellings.get(syllable, [])
+                   if len(lg) < len(written) and tables.read(lg) == syllable]
+        if shorter:
+            faults.append(f"{said}, where the shorter {code_points(shorter[0][0])} ({shorter[0][1]}) reads back as it")
+        other = [(u, where) for u, where in read_as.get(written, []) if u != syllable]
+        if other:
+            faults.append(f"{said}, which {other[0][1]} reads as {other[0][0]}")
+    return faults
+
+
+def encoding_spelling_faults(enc, lines):
+    """The check run on an encoding's tables: its legacy-to-Unicode table with
+    straight quotes, and each of its two Unicode-to-legacy tables."""
+    read_only = {lg for lg, _ in enc.read_only}
+    faults = []
+    for from_unicode in (lines[2], lines[3]):
+        tables = WrittenTables(lines[0], from_unicode)
+        faults += spelling_faults(enc.name, tables, enc.readings, enc.overruling, read_only)
+    return list(dict.fromkeys(faults))
+
+
+def tables_in(folder):
+    """The tables of a resources folder (a shipped tree's, maybe an older one):
+    (name, facts, the four tables' lines) for each encoding of its shipped.tsv."""
+    facts_of = {name: facts for name, facts, _, _ in ENCODINGS}
+    out = []
+    for n, line in enumerate((folder / "facts/shipped.tsv").read_text(encoding="utf-8").splitlines(), 1):
+        name = line.split("\t")[0]
+        lines = [(folder / f"table-{base + n}.txt").read_text(encoding="utf-8").split("\n")
+                 for base in (100, 151, 202, 253)]
+        out.append((name, facts_of[name], lines))
+    return out
+
+
 class Disagreement:
     """A row of a reading that the tables read otherwise, with the reason."""
 
@@ -690,8 +903,9 @@ def disagreements(enc, facts_dir):
     """Every covered row of every reading of the encoding that its tables
     convert to other text than the row says, with the reason the tables'
     reading was taken; and how many rows of each reading were converted."""
-    explicit = {lg: reason for lg, _, reason in RESOLVED.get(enc.facts, [])}
+    explicit = {lg: reason for lg, _, reason in RESOLVED.get(enc.facts, []) + READ_ONLY.get(enc.facts, [])}
     placeholders = CHAIN_PLACEHOLDERS.get(enc.facts, [])
+    tla = chain_reading(facts_dir, enc.facts)
     out, counts = [], {}
     for path in readings_of(facts_dir, enc.facts):
         rows = read_facts(path)
@@ -706,11 +920,14 @@ def disagreements(enc, facts_dir):
             taken = enc.to_unicode(lg, quotes=True)
             if taken == u:
                 continue
-            if lg in explicit:
+            fixed = residue_fixed(lg, u, tla)
+            if STRAIGHT_QUOTES.get(u) == taken:
+                reason = "read as a straight quote, as the table with straight quotes reads every quote"
+            elif lg in explicit:
                 reason = explicit[lg]
-            elif (lg != unescape_residue(lg) and path.name == f"{enc.facts}.tsv" and unescape_residue(lg) in enc.first
-                  and ((facts_dir / f"{enc.facts}.tla.tsv").exists() or enc.facts in RESIDUE_WITHOUT_TLA)):
-                reason = f"escape residue: the backslash was a regex escape, the glyphs are {code_points(unescape_residue(lg))}"
+            elif (fixed is not None and path.name == f"{enc.facts}.tsv" and fixed in enc.first
+                  and transcribed(facts_dir, enc.facts)):
+                reason = f"escape residue: the backslash was a regex escape, the glyphs are {code_points(fixed)}"
             elif lg in placeholders or u in placeholders:
                 reason = "a placeholder of the source's replacement chain, not a glyph"
             elif enc.facts in QUOTE_CLEANUPS and is_quote_cleanup(unescape_residue(lg), u):
@@ -736,7 +953,7 @@ def build(root):
     families = font_families(facts_dir)
     shipped, skipped, encodings = [], [], {}
     for name, facts, font, patterns in ENCODINGS:
-        enc = Encoding(name, facts, settled_rows(facts_dir, facts))
+        enc = Encoding(name, facts, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
         encodings[name] = enc
         bad = enc.failures()
         # Rare syllables (ஙு, ஞூ, grantha with u) may lack a glyph; most must not.
@@ -794,6 +1011,21 @@ def build(root):
     return files, shipped, skipped
 
 
+def shipped_encoding(root, name):
+    """The encoding of that name, as the tables are written from the facts."""
+    facts_dir = root / "resources/converter/facts"
+    facts = next(f for n, f, _, _ in ENCODINGS if n == name)
+    return Encoding(name, facts, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
+
+
+def check_spellings(root, folder):
+    """The spelling check on the tables of a resources folder, against today's facts."""
+    faults = []
+    for name, _, lines in tables_in(folder):
+        faults += encoding_spelling_faults(shipped_encoding(root, name), lines)
+    return faults
+
+
 def unused_tables(root, files):
     """Committed table files that no shipped encoding uses."""
     conv = root / "resources/converter"
@@ -804,8 +1036,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parents[2])
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--check-spellings", type=pathlib.Path, metavar="DIR",
+                        help="only check the Unicode-to-legacy spellings of the tables in DIR (a resources/converter "
+                             "folder, an older one too) against the facts")
     args = parser.parse_args()
+    if args.check_spellings:
+        faults = check_spellings(args.root, args.check_spellings)
+        print(*faults, sep="\n", file=sys.stderr)
+        return 1 if faults else 0
     files, shipped, skipped = build(args.root)
+    faults = [f for enc, _, _ in shipped for f in encoding_spelling_faults(enc, enc.table_lines())]
     stale = []
     for rel in unused_tables(args.root, files):
         if args.check:
@@ -822,9 +1062,13 @@ def main():
             path.write_bytes(data)
     for name, bad in skipped:
         print(f"left out {name}: {len(bad)} rows or syllables do not come back, e.g. {' '.join(bad[:5])}", file=sys.stderr)
+    if faults:
+        print("Unicode-to-legacy spellings the fonts do not draw so:", *faults, sep="\n  ", file=sys.stderr)
     if stale:
         print("out of date with the facts (run tools/converter/make_encoding_tables.py):", *stale, sep="\n  ",
               file=sys.stderr)
+        return 1
+    if faults:
         return 1
     if not args.check:
         print(f"{len(shipped)} encodings: {', '.join(e.name for e, _, _ in shipped)}")

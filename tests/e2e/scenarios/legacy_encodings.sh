@@ -2,8 +2,10 @@
 # The legacy Tamil encodings: with the TSCII and TAM fonts installed (copied into
 # the prefix's Fonts folder, as a user installs fonts), the converter lists every
 # shipped encoding and finds the fonts of TSCII and of TAM; a document of the
-# stand-in word processor in a Bamini font becomes Unicode Tamil; and the TAM
-# typing LFK types a word as the bytes that converting its Unicode to TAM gives.
+# stand-in word processor in a Bamini font becomes Unicode Tamil; a Unicode
+# document becomes Old Vikatan and Bamini, each word the bytes its font draws;
+# the TAM typing LFK types a word as the bytes that converting its Unicode to
+# TAM gives, and the Bamini one types டி as the font's one glyph.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 source "$(dirname "$0")/lib_word.bash"
@@ -16,10 +18,12 @@ for family in tscu tamu; do
   cp /usr/share/fonts/truetype/fonts-taml-$family/*.ttf "$fonts/"
 done
 
-# No Bamini font is free to ship here: a copy of a TAM font under the family name
-# "Bamini" stands in for one (the converter goes by the font's name; the glyphs
-# only show on the screenshots).
-python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/bamini-standin.ttf" Bamini <<'PY' ||
+# No Bamini or Old Vikatan font is free to ship here: a copy of a TAM font under
+# the family name "Bamini", and one under "Old Vikatan", stand in for them (the
+# converter goes by the font's name, and converts only with a font of the
+# encoding installed; the glyphs only show on the screenshots).
+for family in Bamini "Old Vikatan"; do
+python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" <<'PY' ||
 import struct, sys
 source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
 data = bytearray(open(source, "rb").read())
@@ -43,12 +47,13 @@ for i in range(struct.unpack(">H", data[4:6])[0]):
         data[at + 4:at + 16] = struct.pack(">3L", checksum(table), offset, len(table))
 open(target, "wb").write(data)
 PY
-  fail "could not make the stand-in Bamini font"
+  fail "could not make the stand-in $family font"
+done
 
 install_copy
 # The installed settings: typing for all applications, PrtScr and a digit switch LFKs.
-# The LFK list: the built-in scheme and the TAM LFK on the digits 1 and 2.
-printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\n2' |
+# The LFK list: the built-in scheme, the TAM and the Bamini LFK on the digits 1, 2 and 3.
+printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\nTamil-Bamini-PhoneticTransliteration 3\r\n3' |
   iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
 encodings_file="$KV_INSTALL/Kuvo/Tamil Fonts Converter/KoviraDazi-TamilFontEncodings.txt"
 # What a TAM font shows for the word: the Unicode-to-TAM rules of the shipped tables.
@@ -56,8 +61,7 @@ tam_word=$(python3 - "$KV_ROOT/tools/converter" <<'PY'
 import pathlib, sys
 sys.path.insert(0, sys.argv[1])
 import make_encoding_tables as m
-root = pathlib.Path(sys.argv[1]).parents[1]
-tam = m.Encoding("TAM", "tam", m.settled_rows(root / "resources/converter/facts", "tam"))
+tam = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], "TAM")
 print(tam.from_unicode("வணக்கம்"))
 PY
 ) || fail "could not work out the TAM text"
@@ -125,10 +129,45 @@ expect_dump "$KV_TMP/tamil.txt"
 word_shot legacy-bamini-after
 close_converter
 
+# "It is, the rich one, in December he studied": each word written as the font
+# draws it. Old Vikatan's ள is [ (kombu, ள and kaal, ` [ ", draw ளொ); டி is one
+# glyph (Old Vikatan z, Bamini b); Bamini's ர் is H. Windows-1252 bytes.
+sentence="உள்ளது வளம் டிசம்பர் படித்தான்"
+declare -A legacy_sentence=(
+  ["Old Vikatan"]='\x45\xE5\x5B\xAE \x59\x5B\xD1 \x7A\x4E\xD1\x54\xE2 \x54\x7A\xCE\x52\x22\xD4'
+  [Bamini]='cs;sJ tsk; brk;gH gbj;jhd;')
+for encoding in "Old Vikatan" Bamini; do
+  step "a Unicode document becomes $encoding in its default font, the bytes its font draws"
+  run Latha 0 "$sentence" Latha >"$KV_TMP/unicode.txt"
+  kvword load "$(win_path "$KV_TMP/unicode.txt")" || fail "load failed"
+  # From Unicode to the encoding; "Any Font" of the Unicode ones; the encoding's "Default Font".
+  index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
+  write_converter_settings 0 $((index - 1)) 0 1 0
+  open_converter
+  press_button "$CONV_TITLE" "C O N V E R T"
+  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
+  wait_converted
+  # The words take the encoding's default font (its name, as the encoding's own)
+  # and the language 1033; the blanks between them have no rule and stay.
+  read -ra words <<<"$(printf '%b' "${legacy_sentence[$encoding]}" | iconv -f WINDOWS-1252 -t UTF-8)"
+  for i in "${!words[@]}"; do
+    [ "$i" -gt 0 ] && run Latha 0 " " Latha
+    run "$encoding" 0 "${words[$i]}" Latha 1033
+  done >"$KV_TMP/legacy.txt"
+  expect_dump "$KV_TMP/legacy.txt"
+  word_shot "legacy-unicode-to-${encoding// /-}"
+  close_converter
+done
+
 step "PrtScr 2 chooses the TAM LFK, which types TAM"
 start_target
 hotkey_switch 2 " Tamil-TAM-PhoneticTransliteration "
 type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "$tam_word "
+
+step "PrtScr 3 chooses the Bamini LFK, which types டி as the font's one glyph b"
+hotkey_switch 3 " Tamil-Bamini-PhoneticTransliteration "
+type_text "padiththAn "
+expect_text "$TARGET_TITLE" "$tam_word gbj;jhd; "
 close_kovira
 echo "PASS [$KV_SCENARIO]"
