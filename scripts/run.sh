@@ -44,7 +44,7 @@ else
 fi
 
 if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
-  kv_log "run: preparing the Wine prefix $WINEPREFIX (once; about a minute)"
+  kv_log "run: preparing the Wine prefix $WINEPREFIX (once; about 15 s)"
   kv_prepare_prefix "$WINEPREFIX"
   touch "$WINEPREFIX/.kovira-ready"
   kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
