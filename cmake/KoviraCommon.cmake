@@ -131,7 +131,13 @@ function(kovira_windows_test name)
   endif()
   add_test(NAME ${test_name} COMMAND ${name})
   # Windows tests make windows and take the focus: never beside a desktop scenario.
-  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT 300 RESOURCE_LOCK desktop)
+  # Emulated, a program runs several times slower, and more so on a busy machine (the word
+  # processor's client took 35 s at a load average of 5 on 8 cores, 158 s at 30).
+  set(seconds 300)
+  if(KOVIRA_WINE_UNITS_ONLY)
+    set(seconds 900)
+  endif()
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT ${seconds} RESOURCE_LOCK desktop)
   if(KOVIRA_WINE_UNITS_ONLY AND name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
     set_tests_properties(${test_name} PROPERTIES DISABLED TRUE)
   endif()
