@@ -88,7 +88,7 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
   void SelectDataFile(std::u16string_view name) override {
     // A file that is not in order is reported by the loader; typing stays on
-    // with the tables the scheme had.
+    // with the letters the scheme had, and its own special codes: none.
     Use(LoadedLfk{std::u16string(name), EngineKind::kTamilDataFile, 0, nullptr, ReadLfkDataFile(LfkDataFile(name))});
   }
   void SelectScript(std::u16string_view name, int script) override {

@@ -670,5 +670,30 @@ TEST_F(TypingSessionTest, AFailureAfterTheKeyIsReportedByTheOuterTrap) {
   EXPECT_EQ(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
 }
 
+
+// ---------------------------------------------------------------- faults a user met
+
+constexpr int kKeypad5 = 101;
+const std::u16string kTsciiFile = kKeymapFolder + u"KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt";
+
+// A data file that is not in order takes the special codes of the LFK typed
+// with before: its keypad digits then type nothing, not the other file's codes.
+TEST_F(TypingSessionTest, ADataFileNotInOrderKeepsNoSpecialCodesOfTheLfkBefore) {
+  StartProgram();
+  ChooseLfk(2);
+  screen.SetText(u"");
+  EXPECT_TRUE(Key(kKeypad5));
+  ASSERT_EQ(screen.Text(), u"5") << "the shipped file types every printable character as itself";
+  files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
+  ChooseLfk(1);
+  ChooseLfk(2);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown.back().prompt.find(u"is not in order"), std::u16string::npos);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kTamilDataFile) << "typing stays on with it";
+  screen.SetText(u"");
+  EXPECT_TRUE(Key(kKeypad5));
+  EXPECT_EQ(screen.Text(), u"") << "no code of the file read before";
+}
+
 }  // namespace
 }  // namespace kovira::shell::testing
