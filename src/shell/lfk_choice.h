@@ -141,7 +141,7 @@ class LfkChoice {
   void MarkHooked(ui::WindowHandle application);
   // Typing tied to that application with the LFK in use (typing goes on).
   void Hook(ui::WindowHandle application);
-  // The hook let go; typing goes off unless the focus is elsewhere.
+  // The hook let go; typing goes off, wherever the focus is.
   void Unhook();
   // Typing off and the hook let go (the floater closed, the mode changed).
   void Reset();
