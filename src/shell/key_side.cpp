@@ -94,7 +94,10 @@ void KeySide::TakeStateAtKey() noexcept {
 void KeySide::Apply(const KeySideState& next) {
   const KeySideState& before = *state_;
   if (next.xmods != before.xmods) xmods_ = *next.xmods;
-  if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
+  if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) {
+    UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
+    hook_state_.WordStart = true;
+  }
   if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
   if (next.context_breaks != before.context_breaks) engine_.BreakContext();
   if (next.hotkey_digit_resets != before.hotkey_digit_resets) dispatcher_.ResetHotkeyDigits();

@@ -695,5 +695,47 @@ TEST_F(TypingSessionTest, ADataFileNotInOrderKeepsNoSpecialCodesOfTheLfkBefore) 
   EXPECT_EQ(screen.Text(), u"") << "no code of the file read before";
 }
 
+// The first word typed after typing went on begins a word: its n is the
+// word-initial one, as in every word after it (nanRi: the n of nanRi, not the
+// alveolar one of a word going on), for the built-in scheme and a data file alike.
+TEST_F(TypingSessionTest, TheFirstWordAfterTypingGoesOnBeginsAWord) {
+  StartProgram();
+  for (const int number : {1, 2}) {
+    ChooseLfk(number);
+    ASSERT_TRUE(platform.keyboard);
+    screen.SetText(u"");
+    Type(u"nanRi nanRi");
+    const std::u16string word = TypedAlone(u"nanRi");
+    EXPECT_EQ(screen.Text(), word + u" " + word) << "LFK " << number;
+    if (number == 1) {
+      EXPECT_EQ(word, u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF");
+    }
+    ChooseLfk(number);  // typing off again
+    ASSERT_FALSE(platform.keyboard);
+  }
+}
+
+// Another LFK chosen while typing is on starts a word as well.
+TEST_F(TypingSessionTest, TheFirstWordAfterAnotherLfkBeginsAWord) {
+  StartProgram();
+  ChooseLfk(2);
+  Type(u"amma");
+  ChooseLfk(1);
+  screen.SetText(u"");
+  Type(u"nanRi");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"nanRi"));
+}
+
+// A real break after typing went on (an arrow key) is a break again: the n
+// after it is the one of a word going on, as before.
+TEST_F(TypingSessionTest, ABreakAfterTypingGoesOnStillCountsForTheNRule) {
+  StartProgram();
+  ChooseLfk(2);
+  Key(kArrowLeft);
+  screen.SetText(u"");
+  Type(u"n");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"nH"));
+}
+
 }  // namespace
 }  // namespace kovira::shell::testing
