@@ -56,6 +56,9 @@ class KeySide final : public HookEvents, private KeyHandler {
   HooksWanted HooksIn() const { return hooks_in_; }
   // True while a typing key is being handled (read from the GUI side).
   bool HandlingKey() const { return handling_key_.load(std::memory_order_relaxed); }
+  // True while keys wait for an LFK switch (read from the GUI side, which
+  // waits for them to go before a switch shows a window).
+  bool HoldingKeys() const { return holding_keys_.load(std::memory_order_acquire); }
 
   // For tests and the key side's own thread only.
   Engine& GetEngine() { return engine_; }
@@ -74,7 +77,10 @@ class KeySide final : public HookEvents, private KeyHandler {
   void TimedTakeStateAtKey() noexcept;
   void Apply(const KeySideState& next);
   void ApplyHooks(HooksWanted wanted);
+  bool HookIn(HookKind hook, bool in);
   void LetHeldKeysGo();
+  void LetExpiredHoldGo(std::uint32_t now_ms);
+  void NoteHolding();
   bool SwitchesCarriedOut() const;
   bool IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const;
   bool AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
@@ -103,9 +109,14 @@ class KeySide final : public HookEvents, private KeyHandler {
   KeyDispatcher dispatcher_{hook_state_, engine_};
   KeyHooks key_hooks_{hook_state_, *this};
   HooksWanted hooks_in_ = HooksWanted::kNone;
+  // The hooks that failed to go in since the hooks wanted last changed: the
+  // GUI side hears of each once, however often they are tried again.
+  HooksWanted failures_for_ = HooksWanted::kNone;
+  unsigned failures_posted_ = 0;
   std::uint64_t switches_asked_ = 0;
   std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};
+  std::atomic<bool> holding_keys_{false};
 };
 
 }  // namespace kovira::shell

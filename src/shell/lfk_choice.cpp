@@ -277,6 +277,12 @@ void LfkChoice::Reset() {
   });
 }
 
+void LfkChoice::TypingHookFailed() {
+  Run([this] {
+    if (state_.typingOn) StopNow();
+  });
+}
+
 // ---------------------------------------------------------------- typing on and off
 
 int LfkChoice::NotesSetting() const {

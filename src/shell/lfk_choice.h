@@ -145,6 +145,8 @@ class LfkChoice {
   void Unhook();
   // Typing off and the hook let go (the floater closed, the mode changed).
   void Reset();
+  // The typing hook asked for did not go in: typing is off (nothing else changes).
+  void TypingHookFailed();
 
  private:
   template <typename Body>

@@ -2,6 +2,7 @@
 // What the typing session asks of the operating system: the low-level hooks,
 // the main window's messages, synthetic keys, the clock, and the focus and caret
 // queries. The Win32 backend implements it; tests use a fake.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace kovira::shell {
 
 class KeySide;
 
+// The low-level hooks the key side puts in.
+enum class HookKind { kKeyboard, kMouse, kHotkeyWatch };
+
 // What the main window's messages bring to the typing session.
 class MainWindowEvents {
  public:
@@ -20,6 +24,8 @@ class MainWindowEvents {
   virtual void OnGlobalHotkey() = 0;
   // An LFK switch posted from inside the keyboard hook has its turn.
   virtual void OnPostedLfkSwitch(int row) = 0;
+  // The key side could not put that hook in (posted once per failure).
+  virtual void OnHookFailed(HookKind hook) = 0;
 };
 
 // The key side (the hooks and what they call: KeySide) runs on a thread of
@@ -39,11 +45,12 @@ class TypingPlatform {
   virtual void WakeKeySide() = 0;
 
   // ---- Key side. Hooks: the typing and mouse hooks while typing is on, the hotkey watch while it is off.
-  virtual void InstallKeyboardHook() = 0;
+  // Each Install answers whether the hook is in.
+  virtual bool InstallKeyboardHook() = 0;
   virtual void RemoveKeyboardHook() = 0;
-  virtual void InstallMouseHook() = 0;
+  virtual bool InstallMouseHook() = 0;
   virtual void RemoveMouseHook() = 0;
-  virtual void InstallHotkeyHook() = 0;
+  virtual bool InstallHotkeyHook() = 0;
   virtual void RemoveHotkeyHook() = 0;
   // Typing is on exactly while the typing keyboard hook is in.
   virtual bool KeyboardHookInstalled() const = 0;
@@ -55,6 +62,8 @@ class TypingPlatform {
   virtual void HookMainWindow(ui::WindowHandle window, MainWindowEvents& events) = 0;
   // Key side: asks for OnPostedLfkSwitch(row) on the main window's turn; false when it cannot be asked.
   virtual bool PostLfkSwitch(int row) = 0;
+  // Key side: asks for OnHookFailed(hook) on the main window's turn.
+  virtual void PostHookFailed(HookKind hook) = 0;
 
   // ---- Key side: keys and time (the clock from either).
   // The system's tick count in milliseconds.
@@ -67,8 +76,14 @@ class TypingPlatform {
   // call has returned (KeySide::SendQueuedOutput on the key side's own turn).
   // False when it cannot be asked.
   virtual bool AskToSendOutput() = 0;
+  // Presses held for an LFK switch were dropped: the window they were typed in
+  // was no longer in front when they could go. A line for the stall log (posted).
+  virtual void NoteHeldKeysDropped(std::size_t count) = 0;
 
-  // ---- GUI side: focus and caret (DetectWordTarget from either).
+  // ---- GUI side: a short wait for the key side (bounded by the caller).
+  virtual void WaitMs(int ms) = 0;
+
+  // ---- GUI side: focus and caret (ForegroundWindow and DetectWordTarget from either).
   // Ties typing to the focus window of the foreground application, unless the
   // floater or the note is in front.
   virtual void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) = 0;
