@@ -85,6 +85,9 @@ void KeySide::TakeState() noexcept {
 
 void KeySide::NoteHolding() { holding_keys_.store(key_hooks_.HoldingKeys(), std::memory_order_release); }
 
+// A state that could not be applied whole is still the one in use (what the
+// keys read of it is read from it); the failure is reported, queued for the
+// main window as every report of the key side.
 void KeySide::TakeStateAtKey() noexcept {
   if (!channel_.NewerWaiting()) return;
   const KeySideState* next = channel_.Take();
@@ -92,6 +95,10 @@ void KeySide::TakeStateAtKey() noexcept {
   try {
     Apply(*next);
   } catch (...) {
+    try {
+      ShowErrorReport(u"dt - rhk");
+    } catch (...) {
+    }
   }
   state_ = next;
 }

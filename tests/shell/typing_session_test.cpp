@@ -892,5 +892,28 @@ TEST_F(TypingSessionTest, AMouseHookThatDidNotGoInLeavesTypingOn) {
   EXPECT_NE(boxes.shown.back().prompt.find(u"DT-HMI-Global"), std::u16string::npos);
 }
 
+// A state the key side could not apply whole is reported, not passed over in
+// silence; the keys go on with it.
+TEST_F(TypingSessionTest, AStateThatCouldNotBeAppliedIsReported) {
+  StartProgram();
+  ChooseLfk(1);
+  struct FailingReset : LetterScheme {
+    bool fail = false;
+    void TypeLetter(Engine&, char16_t) override {}
+    void ClearWordFlags() override {
+      if (fail) throw std::runtime_error("boom");
+    }
+  };
+  // Static: the engine still holds it when the program ends after the test.
+  static FailingReset failing;
+  failing.fail = true;
+  session().Keys().GetEngine().SetBuiltInScheme(&failing);
+  boxes.shown.clear();
+  session().ResetEngine();  // published: the word is to end
+  failing.fail = false;
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"dt - rhk"), std::u16string::npos);
+}
+
 }  // namespace
 }  // namespace kovira::shell::testing
