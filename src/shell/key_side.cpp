@@ -34,16 +34,16 @@ class KeySide::Lookups final : public KeyLookups {
 // published, and the focus in a word-processor document (asked per key).
 class KeySide::CopyPaste final : public CopyPasteTarget {
  public:
-  CopyPaste(TypingPlatform& platform, const KeySideState*& state) : platform_(platform), state_(state) {}
+  CopyPaste(KeySidePlatform& platform, const KeySideState*& state) : platform_(platform), state_(state) {}
   bool CopyPasteEditingOn() override { return state_->copy_paste_editing; }
   bool DetectWordTarget() override { return platform_.DetectWordTarget(state_->word_process_ids); }
 
  private:
-  TypingPlatform& platform_;
+  KeySidePlatform& platform_;
   const KeySideState*& state_;
 };
 
-KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel)
+KeySide::KeySide(KeySidePlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel)
     : platform_(platform),
       channel_(channel),
       state_(&defaults_),
@@ -83,7 +83,12 @@ void KeySide::TakeState() noexcept {
   NoteHolding();
 }
 
-void KeySide::NoteHolding() { holding_keys_.store(key_hooks_.HoldingKeys(), std::memory_order_release); }
+// Held until what the held keys send has gone too: the hook calls of our own
+// keys, run while they are sent, must not say otherwise half-way.
+void KeySide::NoteHolding() {
+  const bool holding = key_hooks_.HoldingKeys() || output_.Pending() || output_.Sending();
+  holding_keys_.store(holding, std::memory_order_release);
+}
 
 // A state that could not be applied whole is still the one in use (what the
 // keys read of it is read from it); the failure is reported, queued for the

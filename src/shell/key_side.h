@@ -27,7 +27,7 @@ namespace kovira::shell {
 class KeySide final : public HookEvents, private KeyHandler {
  public:
   // sink: where the engine's text goes (to the application).
-  KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel);
+  KeySide(KeySidePlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel);
   ~KeySide() override;
   KeySide(const KeySide&) = delete;
   KeySide& operator=(const KeySide&) = delete;
@@ -56,8 +56,9 @@ class KeySide final : public HookEvents, private KeyHandler {
   HooksWanted HooksIn() const { return hooks_in_; }
   // True while a typing key is being handled (read from the GUI side).
   bool HandlingKey() const { return handling_key_.load(std::memory_order_relaxed); }
-  // True while keys wait for an LFK switch (read from the GUI side, which
-  // waits for them to go before a switch shows a window).
+  // True while keys wait for an LFK switch, or what they send once let go has
+  // not gone yet (read from the GUI side, which waits for that before a switch
+  // shows a window).
   bool HoldingKeys() const { return holding_keys_.load(std::memory_order_acquire); }
 
   // For tests and the key side's own thread only.
@@ -90,7 +91,7 @@ class KeySide final : public HookEvents, private KeyHandler {
   bool Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   void AskToSendOutput();
 
-  TypingPlatform& platform_;
+  KeySidePlatform& platform_;
   SnapshotChannel<KeySideState>& channel_;
   const KeySideState* state_ = nullptr;  // the one in use; kept alive by the channel
   // What the keys send, queued by their hook calls and sent after them.

@@ -54,7 +54,8 @@ class SwitchingPorts {
   // The LFK of a data row of the LFK list; empty for any other row.
   virtual std::u16string LfkNameOfRow(int row) const = 0;
 
-  // Hooks. Typing is on exactly while the typing hooks are wanted.
+  // Hooks. Typing is on while the typing hooks are wanted and the key side
+  // has them in (one it could not put in comes back as TypingHookFailed).
   virtual void InstallTypingHooks() = 0;  // keyboard, then mouse
   virtual void RemoveTypingHooks() = 0;
   virtual void InstallHotkeyHook() = 0;

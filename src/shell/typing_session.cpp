@@ -124,7 +124,7 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
 
   TypingSession& s_;
-  TypingPlatform& platform_;
+  GuiSidePlatform& platform_;
 };
 
 TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
@@ -277,10 +277,11 @@ class TypingSession::SwitchRun final : public MessageBoxService {
 
 void TypingSession::LetHeldKeysGoBeforeAWindow() {
   if (!switch_running_ || !switch_running_->LetGo()) return;
-  // The key side sends them on its own thread: the box waits for that, a
-  // short while at most, so that it does not take the front from under them.
+  // The key side sends them on its own thread: the box waits for that, so that
+  // it does not take the front from under them; a while at most (under Wine on
+  // a loaded machine a few keys' text took over 300 ms).
   constexpr int kStepMs = 5;
-  constexpr int kMostMs = 300;
+  constexpr int kMostMs = 2000;
   for (int waited = 0; key_side_.HoldingKeys() && waited < kMostMs; waited += kStepMs) platform_.WaitMs(kStepMs);
 }
 

@@ -85,7 +85,8 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   // window they were typed in is still in front.
   void LetHeldKeysGoBeforeAWindow();
 
-  TypingPlatform& platform_;
+  // The GUI side's part only: the key side has its own.
+  GuiSidePlatform& platform_;
   SnapshotChannel<KeySideState> channel_;
   KeySide key_side_;
   // What the key side is to read next; published on every change.

@@ -915,5 +915,24 @@ TEST_F(TypingSessionTest, AStateThatCouldNotBeAppliedIsReported) {
   EXPECT_NE(boxes.shown[0].prompt.find(u"dt - rhk"), std::u16string::npos);
 }
 
+// Keys let go count as held until what they send has gone: under Wine the hook
+// calls of our own keys run while they are sent, and the GUI side, waiting to
+// show a box, must not take them for the end of it.
+TEST_F(TypingSessionTest, HeldKeysCountAsHeldUntilWhatTheySendHasGone) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  TypeBeforeTheSwitch(3, u"namaste");
+  bool heldWhileSent = false;
+  application.keysComingIn = [&] {
+    HookCall({0, KeyMessage::kKeyDown, 0xE7, keys::kInjectedFlag});  // one of our own keys
+    heldWhileSent = session().Keys().HoldingKeys();
+  };
+  MainWindowTurn();
+  EXPECT_TRUE(heldWhileSent);
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+  EXPECT_EQ(screen.Text(), TypedAlone(u"namaste"));
+}
+
 }  // namespace
 }  // namespace kovira::shell::testing
