@@ -86,8 +86,10 @@ void KeySide::TakeState() noexcept {
 // Held until what the held keys send has gone too: the hook calls of our own
 // keys, run while they are sent, must not say otherwise half-way.
 void KeySide::NoteHolding() {
-  const bool holding = key_hooks_.HoldingKeys() || output_.Pending() || output_.Sending();
-  holding_keys_.store(holding, std::memory_order_release);
+  const bool sending = output_.Pending() || output_.Sending();
+  holding_keys_.store(key_hooks_.HoldingKeys() || sending, std::memory_order_release);
+  if (!sending && !(key_hooks_.HoldingKeys() && SwitchesCarriedOut()))
+    switches_let_go_.store(state_->switches_done + state_->global_hotkeys_done, std::memory_order_release);
 }
 
 // A state that could not be applied whole is still the one in use (what the

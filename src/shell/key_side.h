@@ -60,6 +60,9 @@ class KeySide final : public HookEvents, private KeyHandler {
   // not gone yet (read from the GUI side, which waits for that before a switch
   // shows a window).
   bool HoldingKeys() const { return holding_keys_.load(std::memory_order_acquire); }
+  // The switches carried out (hotkey digits' and global hotkeys' together) as
+  // far as the key side has let their keys go and sent what they send.
+  std::uint64_t SwitchesLetGo() const { return switches_let_go_.load(std::memory_order_acquire); }
 
   // For tests and the key side's own thread only.
   Engine& GetEngine() { return engine_; }
@@ -118,6 +121,7 @@ class KeySide final : public HookEvents, private KeyHandler {
   std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};
   std::atomic<bool> holding_keys_{false};
+  std::atomic<std::uint64_t> switches_let_go_{0};
 };
 
 }  // namespace kovira::shell

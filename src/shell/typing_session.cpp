@@ -280,9 +280,13 @@ void TypingSession::LetHeldKeysGoBeforeAWindow() {
   // The key side sends them on its own thread: the box waits for that, so that
   // it does not take the front from under them; a while at most (under Wine on
   // a loaded machine a few keys' text took over 300 ms).
+  // Keys held again for a later switch among them do not keep it waiting.
   constexpr int kStepMs = 5;
   constexpr int kMostMs = 2000;
-  for (int waited = 0; key_side_.HoldingKeys() && waited < kMostMs; waited += kStepMs) platform_.WaitMs(kStepMs);
+  const std::uint64_t letGo = next_.switches_done + next_.global_hotkeys_done;
+  for (int waited = 0; key_side_.HoldingKeys() && key_side_.SwitchesLetGo() < letGo && waited < kMostMs;
+       waited += kStepMs)
+    platform_.WaitMs(kStepMs);
 }
 
 // A hotkey digit's switch has its turn.

@@ -934,5 +934,28 @@ TEST_F(TypingSessionTest, HeldKeysCountAsHeldUntilWhatTheySendHasGone) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"namaste"));
 }
 
+// A later switch asked among the keys let go before a box holds the rest
+// again: the box does not wait for those.
+TEST_F(TypingSessionTest, KeysHeldAgainForALaterSwitchDoNotKeepTheBoxWaiting) {
+  StartProgram();
+  ChooseLfk(1);
+  files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
+  screen.SetText(u"");
+  const std::u16string ab = TypedAlone(u"ab");
+  TypeBeforeTheSwitch(2, u"ab");
+  EXPECT_TRUE(Key(kPrintScreen));
+  EXPECT_TRUE(Key('3'));
+  Type(u"k");
+  int waitsAtTheBox = -1;
+  BoxWatch watch(boxes, [&] { waitsAtTheBox = platform.waits; });
+  ScopedService<MessageBoxService> useWatch(watch);
+  MainWindowTurn();
+  EXPECT_EQ(waitsAtTheBox, 0) << "the box came up at once";
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml) << "the later switch ran";
+  EXPECT_EQ(screen.Text().substr(0, ab.size()), ab);
+  EXPECT_GT(screen.Text().size(), ab.size()) << "k went after the later switch";
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+}
+
 }  // namespace
 }  // namespace kovira::shell::testing

@@ -74,7 +74,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
     return true;
   }
   void NoteHeldKeysDropped(std::size_t count) override { droppedKeys += count; }
-  void WaitMs(int) override {}
+  void WaitMs(int) override { ++waits; }
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
@@ -112,6 +112,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   std::function<void(const KeyboardEvent&)> keyOnSent;  // a test's look at each key as it goes
   int sendsAsked = 0;
   std::size_t droppedKeys = 0;
+  int waits = 0;  // the GUI side's short waits for the key side
   ui::WindowHandle foreground = 0;
   std::uint32_t now = 5000;
   ui::WindowHandle hooked = 0;
