@@ -572,8 +572,8 @@ void FontCharacterViewer::ContinueDetection() {
   Detection& d = *detection_;
   bool listed = false;
   if (d.lister) {
-    // The window goes on with its messages (and the keyboard hook with its keys)
-    // while the lister works; a lister past its time-out is ended and its answer
+    // The window goes on with its messages (and the main window with the LFK
+    // switches keys ask for) while the lister works; a lister past its time-out is ended and its answer
     // read as far as it got.
     if (d.lister->Poll(NowMs()) == ProgramWait::State::kRunning) {
       listerWaitTimer.SetInterval(kListerPollMs);

@@ -244,8 +244,8 @@ void FontsAndStylesWindow::StartListing(AfterListing after) {
 }
 
 void FontsAndStylesWindow::StepListing() {
-  // Steps for a short while, then lets the window's messages (and the keyboard
-  // hook's keys) through before the next tick.
+  // Steps for a short while, then lets the window's messages (and the LFK
+  // switches keys ask for) through before the next tick.
   constexpr std::int64_t kStepBudgetMs = 10;
   const std::int64_t until = NowMs() + kStepBudgetMs;
   bool done = false;

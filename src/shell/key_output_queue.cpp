@@ -89,7 +89,7 @@ HeldModifiers KeyOutputQueue::AfterQueuedModifiers(HeldModifiers held) const {
   return after;
 }
 
-void KeyOutputQueue::SendAll(OutputSink& sink, TypingPlatform& platform) {
+void KeyOutputQueue::SendAll(OutputSink& sink, KeySidePlatform& platform) {
   if (sending_ || filling_.entries.empty()) return;
   sending_ = true;
   // The batch being sent is never added to: the hook calls that run while it
@@ -109,7 +109,7 @@ void KeyOutputQueue::SendAll(OutputSink& sink, TypingPlatform& platform) {
   win_.reset();
 }
 
-void KeyOutputQueue::Send(const Entry& entry, const Batch& batch, OutputSink& sink, TypingPlatform& platform) {
+void KeyOutputQueue::Send(const Entry& entry, const Batch& batch, OutputSink& sink, KeySidePlatform& platform) {
   hook_profile::Program().SetOutputOrigin(entry.key);
   try {
     switch (entry.kind) {

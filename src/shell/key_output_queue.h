@@ -19,7 +19,7 @@
 
 namespace kovira::shell {
 
-class TypingPlatform;
+class KeySidePlatform;
 
 class KeyOutputQueue final : public OutputSink {
  public:
@@ -48,7 +48,7 @@ class KeyOutputQueue final : public OutputSink {
   // platform. What is queued meanwhile (keys whose hook calls run while a
   // SendInput waits) goes out behind it. Called inside itself, does nothing:
   // the outer call sends it. A failure is reported and the rest still goes.
-  void SendAll(OutputSink& sink, TypingPlatform& platform);
+  void SendAll(OutputSink& sink, KeySidePlatform& platform);
 
  private:
   enum class Kind : std::uint8_t { kText, kAsciiKey, kKeyOn, kPulse };
@@ -69,7 +69,7 @@ class KeyOutputQueue final : public OutputSink {
 
   // Queues the entry, numbered with the key it came of.
   void Add(Entry entry);
-  void Send(const Entry& entry, const Batch& batch, OutputSink& sink, TypingPlatform& platform);
+  void Send(const Entry& entry, const Batch& batch, OutputSink& sink, KeySidePlatform& platform);
   void TrackModifier(const KeyboardEvent& event);
 
   Batch filling_;  // where the hook calls queue

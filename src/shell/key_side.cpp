@@ -34,16 +34,16 @@ class KeySide::Lookups final : public KeyLookups {
 // published, and the focus in a word-processor document (asked per key).
 class KeySide::CopyPaste final : public CopyPasteTarget {
  public:
-  CopyPaste(TypingPlatform& platform, const KeySideState*& state) : platform_(platform), state_(state) {}
+  CopyPaste(KeySidePlatform& platform, const KeySideState*& state) : platform_(platform), state_(state) {}
   bool CopyPasteEditingOn() override { return state_->copy_paste_editing; }
   bool DetectWordTarget() override { return platform_.DetectWordTarget(state_->word_process_ids); }
 
  private:
-  TypingPlatform& platform_;
+  KeySidePlatform& platform_;
   const KeySideState*& state_;
 };
 
-KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel)
+KeySide::KeySide(KeySidePlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel)
     : platform_(platform),
       channel_(channel),
       state_(&defaults_),
@@ -59,6 +59,8 @@ KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<Key
   engine_.InitEngine();
   engine_.SelectScript(0);
   engine_.SetCurrentLfk(kBuiltInLfkName, EngineKind::kBuiltInTamil);
+  // Held keys go to the window they were typed in, or not at all.
+  key_hooks_.SetWindowInFront([this] { return static_cast<std::uintptr_t>(platform_.ForegroundWindow()); });
 }
 
 KeySide::~KeySide() = default;
@@ -70,6 +72,7 @@ void KeySide::TakeState() noexcept {
     TakeStateAtKey();
     ApplyHooks(state_->hooks);
     if (key_hooks_.HoldingKeys() && SwitchesCarriedOut()) LetHeldKeysGo();
+    LetExpiredHoldGo(platform_.NowMs());
   } catch (...) {
     try {
       ShowErrorReport(u"dt - rhk");
@@ -77,8 +80,21 @@ void KeySide::TakeState() noexcept {
     }
   }
   SendQueuedOutput();
+  NoteHolding();
 }
 
+// Held until what the held keys send has gone too: the hook calls of our own
+// keys, run while they are sent, must not say otherwise half-way.
+void KeySide::NoteHolding() {
+  const bool sending = output_.Pending() || output_.Sending();
+  holding_keys_.store(key_hooks_.HoldingKeys() || sending, std::memory_order_release);
+  if (!sending && !(key_hooks_.HoldingKeys() && SwitchesCarriedOut()))
+    switches_let_go_.store(state_->switches_done + state_->global_hotkeys_done, std::memory_order_release);
+}
+
+// A state that could not be applied whole is still the one in use (what the
+// keys read of it is read from it); the failure is reported, queued for the
+// main window as every report of the key side.
 void KeySide::TakeStateAtKey() noexcept {
   if (!channel_.NewerWaiting()) return;
   const KeySideState* next = channel_.Take();
@@ -86,6 +102,10 @@ void KeySide::TakeStateAtKey() noexcept {
   try {
     Apply(*next);
   } catch (...) {
+    try {
+      ShowErrorReport(u"dt - rhk");
+    } catch (...) {
+    }
   }
   state_ = next;
 }
@@ -94,10 +114,15 @@ void KeySide::TakeStateAtKey() noexcept {
 void KeySide::Apply(const KeySideState& next) {
   const KeySideState& before = *state_;
   if (next.xmods != before.xmods) xmods_ = *next.xmods;
-  if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
+  if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) {
+    UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
+    hook_state_.WordStart = true;
+  }
   if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
   if (next.context_breaks != before.context_breaks) engine_.BreakContext();
   if (next.hotkey_digit_resets != before.hotkey_digit_resets) dispatcher_.ResetHotkeyDigits();
+  if (next.switches_started != before.switches_started && key_hooks_.HoldingKeys())
+    key_hooks_.SwitchStarting(platform_.NowMs());
   // A global hotkey press this side did not see (no hook was in, say) was
   // carried out all the same: no key waits for it.
   if (next.global_hotkeys_done > global_hotkeys_seen_) global_hotkeys_seen_ = next.global_hotkeys_done;
@@ -108,22 +133,49 @@ void KeySide::Apply(const KeySideState& next) {
 
 // The hooks asked for go in before the ones no longer asked for come out: a
 // key arriving in between meets a hook, never none (and passes the program by).
+// What is in is what the system gave: a typing hook refused leaves typing off,
+// with the hotkey watch in its place so that the hotkey keys still work; the
+// GUI side hears of it, and each TakeState (the key thread's watch among them)
+// tries again what is wanted but not in.
 void KeySide::ApplyHooks(HooksWanted wanted) {
   if (wanted == hooks_in_) return;
-  if (wanted == HooksWanted::kTyping) {
-    platform_.InstallKeyboardHook();
-    platform_.InstallMouseHook();
+  if (wanted != failures_for_) {
+    failures_for_ = wanted;
+    failures_posted_ = 0;
   }
-  if (wanted == HooksWanted::kHotkeyWatch) platform_.InstallHotkeyHook();
-  if (wanted != HooksWanted::kTyping) {
+  HooksWanted in = wanted;
+  if (wanted == HooksWanted::kTyping) {
+    if (HookIn(HookKind::kKeyboard, platform_.InstallKeyboardHook())) {
+      // Without it only the clicks go unseen: typing is on.
+      HookIn(HookKind::kMouse, platform_.InstallMouseHook());
+    } else {
+      in = HooksWanted::kHotkeyWatch;
+    }
+  }
+  if (in == HooksWanted::kHotkeyWatch && !HookIn(HookKind::kHotkeyWatch, platform_.InstallHotkeyHook()))
+    in = HooksWanted::kNone;
+  if (in != HooksWanted::kTyping) {
     if (platform_.KeyboardHookInstalled()) {
       platform_.RemoveKeyboardHook();
       engine_.ResetEngine();
     }
     platform_.RemoveMouseHook();
   }
-  if (wanted != HooksWanted::kHotkeyWatch) platform_.RemoveHotkeyHook();
-  hooks_in_ = wanted;
+  if (in != HooksWanted::kHotkeyWatch) platform_.RemoveHotkeyHook();
+  hooks_in_ = in;
+}
+
+// A hook refused is told to the GUI side once; returns in.
+bool KeySide::HookIn(HookKind hook, bool in) {
+  const unsigned bit = 1u << static_cast<unsigned>(hook);
+  if (!in && !(failures_posted_ & bit)) {
+    failures_posted_ |= bit;
+    try {
+      platform_.PostHookFailed(hook);
+    } catch (...) {
+    }
+  }
+  return in;
 }
 
 // Every switch asked for from the hook, by a hotkey digit or by the global
@@ -132,13 +184,25 @@ bool KeySide::SwitchesCarriedOut() const {
   return state_->switches_done >= switches_asked_ && state_->global_hotkeys_done >= global_hotkeys_seen_;
 }
 
-// After an LFK switch asked for from the hook: the held keys go through the
-// hook in place now.
+// After an LFK switch asked for from the hook (or before it shows a window, or
+// once the hold has lasted its limit): the held keys go through the hook in
+// place now, to the window they were typed in. Those whose window is no longer
+// in front are dropped, and the stall log says so.
 void KeySide::LetHeldKeysGo() {
   const HookInPlace hook = hooks_in_ == HooksWanted::kTyping        ? HookInPlace::kTyping
                            : hooks_in_ == HooksWanted::kHotkeyWatch ? HookInPlace::kHotkeyWatch
                                                                     : HookInPlace::kNone;
-  key_hooks_.ReleaseHeldKeys(hook, platform_.NowMs(), [this](const KeyboardEvent& event) { output_.AddKeyOn(event); });
+  const auto front = static_cast<std::uintptr_t>(platform_.ForegroundWindow());
+  const std::size_t dropped = key_hooks_.ReleaseHeldKeys(
+      hook, platform_.NowMs(), [this](const KeyboardEvent& event) { output_.AddKeyOn(event); },
+      [front](std::uintptr_t window) { return window == front; });
+  if (dropped > 0) platform_.NoteHeldKeysDropped(dropped);
+}
+
+// The keyboard is never held past the limit: the switch that did not come (or
+// does not end) lets its keys go all the same.
+void KeySide::LetExpiredHoldGo(std::uint32_t now_ms) {
+  if (key_hooks_.HoldExpired(now_ms)) LetHeldKeysGo();
 }
 
 // ---------------------------------------------------------------- the keys
@@ -190,9 +254,12 @@ void KeySide::SendQueuedOutput() noexcept {
 
 bool KeySide::Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
   TimedTakeStateAtKey();
+  LetExpiredHoldGo(now_ms);
   const bool swallowed =
       typing_hook ? key_hooks_.OnTypingHookEvent(e, held, now_ms) : key_hooks_.OnHotkeyWatchEvent(e, held, now_ms);
-  return AfterKey(swallowed, e, held, now_ms);
+  const bool result = AfterKey(swallowed, e, held, now_ms);
+  NoteHolding();
+  return result;
 }
 
 // The press of the registered global hotkey, as the system will see it: the

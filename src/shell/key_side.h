@@ -27,7 +27,7 @@ namespace kovira::shell {
 class KeySide final : public HookEvents, private KeyHandler {
  public:
   // sink: where the engine's text goes (to the application).
-  KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel);
+  KeySide(KeySidePlatform& platform, OutputSink& sink, SnapshotChannel<KeySideState>& channel);
   ~KeySide() override;
   KeySide(const KeySide&) = delete;
   KeySide& operator=(const KeySide&) = delete;
@@ -56,6 +56,13 @@ class KeySide final : public HookEvents, private KeyHandler {
   HooksWanted HooksIn() const { return hooks_in_; }
   // True while a typing key is being handled (read from the GUI side).
   bool HandlingKey() const { return handling_key_.load(std::memory_order_relaxed); }
+  // True while keys wait for an LFK switch, or what they send once let go has
+  // not gone yet (read from the GUI side, which waits for that before a switch
+  // shows a window).
+  bool HoldingKeys() const { return holding_keys_.load(std::memory_order_acquire); }
+  // The switches carried out (hotkey digits' and global hotkeys' together) as
+  // far as the key side has let their keys go and sent what they send.
+  std::uint64_t SwitchesLetGo() const { return switches_let_go_.load(std::memory_order_acquire); }
 
   // For tests and the key side's own thread only.
   Engine& GetEngine() { return engine_; }
@@ -74,7 +81,10 @@ class KeySide final : public HookEvents, private KeyHandler {
   void TimedTakeStateAtKey() noexcept;
   void Apply(const KeySideState& next);
   void ApplyHooks(HooksWanted wanted);
+  bool HookIn(HookKind hook, bool in);
   void LetHeldKeysGo();
+  void LetExpiredHoldGo(std::uint32_t now_ms);
+  void NoteHolding();
   bool SwitchesCarriedOut() const;
   bool IsGlobalHotkeyPress(const KeyboardEvent& e, HeldModifiers held) const;
   bool AfterKey(bool swallowed, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
@@ -84,7 +94,7 @@ class KeySide final : public HookEvents, private KeyHandler {
   bool Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms);
   void AskToSendOutput();
 
-  TypingPlatform& platform_;
+  KeySidePlatform& platform_;
   SnapshotChannel<KeySideState>& channel_;
   const KeySideState* state_ = nullptr;  // the one in use; kept alive by the channel
   // What the keys send, queued by their hook calls and sent after them.
@@ -103,9 +113,15 @@ class KeySide final : public HookEvents, private KeyHandler {
   KeyDispatcher dispatcher_{hook_state_, engine_};
   KeyHooks key_hooks_{hook_state_, *this};
   HooksWanted hooks_in_ = HooksWanted::kNone;
+  // The hooks that failed to go in since the hooks wanted last changed: the
+  // GUI side hears of each once, however often they are tried again.
+  HooksWanted failures_for_ = HooksWanted::kNone;
+  unsigned failures_posted_ = 0;
   std::uint64_t switches_asked_ = 0;
   std::uint64_t global_hotkeys_seen_ = 0;
   std::atomic<bool> handling_key_{false};
+  std::atomic<bool> holding_keys_{false};
+  std::atomic<std::uint64_t> switches_let_go_{0};
 };
 
 }  // namespace kovira::shell

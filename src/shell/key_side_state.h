@@ -34,8 +34,13 @@ struct KeySideState {
   std::uint64_t engine_resets = 0;
   std::uint64_t context_breaks = 0;
   std::uint64_t hotkey_digit_resets = 0;
-  // LFK switches that the key side asked for and the GUI side has carried out.
+  // LFK switches that the key side asked for and the GUI side has carried out
+  // (or that showed a window before they were done: the keys held for them
+  // went before it).
   std::uint64_t switches_done = 0;
+  // Switches (hotkey digit or global hotkey) that have begun on the GUI side:
+  // from then on the keys held for them wait a short while at most.
+  std::uint64_t switches_started = 0;
   // The global hotkey registered (its modifier flags, Alt 1, Ctrl 2, Shift 4,
   // Win 8, and key; vk 0: none), and how many of its presses the GUI side has
   // carried out: the keys typed after a press wait for it, as after a hotkey digit.

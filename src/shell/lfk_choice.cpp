@@ -241,12 +241,21 @@ void LfkChoice::Hook(ui::WindowHandle application) {
   });
 }
 
+// The LFK in use chosen again with no hook to keep typing on: typing goes off,
+// wherever the focus is (the floater has it as the option is unticked there;
+// a choice would keep typing on for the hooked application meanwhile).
 void LfkChoice::Unhook() {
   Run([this] {
-    // Chosen again while the hooked window is still the one typing goes to.
-    if (state_.typingOn && ports_.Ready()) ChooseNow(state_.row, false);
+    if (state_.typingOn) {
+      ui::Quietly([&] { SelectNow(state_.row); });
+      ui::Quietly([&] { ports_.AutoFocusTypingWindow(); });
+      ui::Quietly([&] { ports_.ResetHotkeyDigits(); });
+      StopNow();
+    }
     state_.hooked = false;
     state_.hookedApplication = 0;
+    // Nothing paused is left for the timer to resume when the application returns.
+    Typing().HookedTypingPaused = 0;
   });
 }
 
@@ -265,6 +274,12 @@ void LfkChoice::Reset() {
     ui::Quietly([&] {
       if (state_.typingOn) StopNow();
     });
+  });
+}
+
+void LfkChoice::TypingHookFailed() {
+  Run([this] {
+    if (state_.typingOn) StopNow();
   });
 }
 

@@ -54,7 +54,8 @@ class SwitchingPorts {
   // The LFK of a data row of the LFK list; empty for any other row.
   virtual std::u16string LfkNameOfRow(int row) const = 0;
 
-  // Hooks. Typing is on exactly while the typing hooks are wanted.
+  // Hooks. Typing is on while the typing hooks are wanted and the key side
+  // has them in (one it could not put in comes back as TypingHookFailed).
   virtual void InstallTypingHooks() = 0;  // keyboard, then mouse
   virtual void RemoveTypingHooks() = 0;
   virtual void InstallHotkeyHook() = 0;
@@ -141,10 +142,12 @@ class LfkChoice {
   void MarkHooked(ui::WindowHandle application);
   // Typing tied to that application with the LFK in use (typing goes on).
   void Hook(ui::WindowHandle application);
-  // The hook let go; typing goes off unless the focus is elsewhere.
+  // The hook let go; typing goes off, wherever the focus is.
   void Unhook();
   // Typing off and the hook let go (the floater closed, the mode changed).
   void Reset();
+  // The typing hook asked for did not go in: typing is off (nothing else changes).
+  void TypingHookFailed();
 
  private:
   template <typename Body>

@@ -6,6 +6,8 @@
 #include "engine/xml_lfk_file.h"
 #include "engine/xmods/xmods_file.h"
 #include "keymaps/lfk_manager.h"
+#include "shared/error_report.h"
+#include "shared/msgbox.h"
 #include "shell/floater.h"
 #include "shell/main_window.h"
 #include "shell/settings/prefs.h"
@@ -36,6 +38,13 @@ XmodsLoadOptions MappingBoxes() {
 }
 
 int PrefNumber(int setting) { return static_cast<int>(settings::GetPrefNumber(setting)); }
+
+ErrorInfo HookFailure(std::u16string_view hook) {
+  ErrorInfo info;
+  info.number = 5;
+  info.description = std::u16string(hook) + u" could not be installed";
+  return info;
+}
 
 }  // namespace
 
@@ -88,7 +97,7 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
   void SelectDataFile(std::u16string_view name) override {
     // A file that is not in order is reported by the loader; typing stays on
-    // with the tables the scheme had.
+    // with the letters the scheme had, and its own special codes: none.
     Use(LoadedLfk{std::u16string(name), EngineKind::kTamilDataFile, 0, nullptr, ReadLfkDataFile(LfkDataFile(name))});
   }
   void SelectScript(std::u16string_view name, int script) override {
@@ -115,7 +124,7 @@ class TypingSession::Ports final : public SwitchingPorts {
   }
 
   TypingSession& s_;
-  TypingPlatform& platform_;
+  GuiSidePlatform& platform_;
 };
 
 TypingSession::TypingSession(TypingPlatform& platform, OutputSink& sink)
@@ -223,30 +232,93 @@ void TypingSession::SilenceTyping(bool silenced) {
   PublishKeySideState();
 }
 
-// A hotkey digit's switch has its turn. Whatever it does, the key side hears
-// that it was carried out, and lets the keys it held go.
+// A switch the key side holds keys for, while it runs on the GUI side. The key
+// side hears when it begins (the keys then wait a short while at most) and when
+// it is done, whatever it did, and lets the keys go. Should it show a message
+// box first (a data file not in order, an error report), the keys go before the
+// box: typed in the window in front, they are typed there, and the keys typed
+// under the box reach the box.
+class TypingSession::SwitchRun final : public MessageBoxService {
+ public:
+  // done: the state's count of such switches carried out.
+  SwitchRun(TypingSession& session, std::uint64_t& done)
+      : session_(session), done_(done), outer_(session.switch_running_), boxes_(Service<MessageBoxService>::Get()) {
+    session_.switch_running_ = this;
+    ++session_.next_.switches_started;
+    session_.PublishKeySideState();
+  }
+  ~SwitchRun() override {
+    session_.switch_running_ = outer_;
+    LetGo();
+  }
+  SwitchRun(const SwitchRun&) = delete;
+  SwitchRun& operator=(const SwitchRun&) = delete;
+
+  // The switch carried out as far as the held keys go; once.
+  bool LetGo() {
+    if (let_go_) return false;
+    let_go_ = true;
+    ++done_;
+    session_.PublishKeySideState();
+    return true;
+  }
+  int Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) override {
+    session_.LetHeldKeysGoBeforeAWindow();
+    return boxes_.Show(prompt, style, title);
+  }
+
+ private:
+  TypingSession& session_;
+  std::uint64_t& done_;
+  SwitchRun* outer_;
+  MessageBoxService& boxes_;
+  bool let_go_ = false;
+};
+
+void TypingSession::LetHeldKeysGoBeforeAWindow() {
+  if (!switch_running_ || !switch_running_->LetGo()) return;
+  // The key side sends them on its own thread: the box waits for that, so that
+  // it does not take the front from under them; a while at most (under Wine on
+  // a loaded machine a few keys' text took over 300 ms).
+  // Keys held again for a later switch among them do not keep it waiting.
+  constexpr int kStepMs = 5;
+  constexpr int kMostMs = 2000;
+  const std::uint64_t letGo = next_.switches_done + next_.global_hotkeys_done;
+  for (int waited = 0; key_side_.HoldingKeys() && key_side_.SwitchesLetGo() < letGo && waited < kMostMs;
+       waited += kStepMs)
+    platform_.WaitMs(kStepMs);
+}
+
+// A hotkey digit's switch has its turn.
 void TypingSession::OnPostedLfkSwitch(int row) {
-  struct Done {
-    TypingSession& session;
-    ~Done() {
-      ++session.next_.switches_done;
-      session.PublishKeySideState();
-    }
-  } done{*this};
+  SwitchRun run(*this, next_.switches_done);
+  ScopedService<MessageBoxService> boxesFirstLetKeysGo(run);
   choice_.ChooseByKey(row);
 }
 
-// The global hotkey has its turn. Whatever it does, the key side hears that it
-// was carried out, and lets the keys it held after the press go.
+// The global hotkey has its turn; the keys typed after its press wait for it.
 void TypingSession::OnGlobalHotkey() {
-  struct Done {
-    TypingSession& session;
-    ~Done() {
-      ++session.next_.global_hotkeys_done;
-      session.PublishKeySideState();
-    }
-  } done{*this};
+  SwitchRun run(*this, next_.global_hotkeys_done);
+  ScopedService<MessageBoxService> boxesFirstLetKeysGo(run);
   if (MainWindow* main = LoadedMainWindow()) main->OnGlobalHotkey();
+}
+
+// The key side could not put a hook in. A typing hook refused means typing is
+// off, whatever was asked: the choice, and so the floater, the tray and the
+// main window, say so.
+void TypingSession::OnHookFailed(HookKind hook) {
+  switch (hook) {
+    case HookKind::kKeyboard:
+      ShowErrorReport(u"DT-HTI-Global", HookFailure(u"the typing keyboard hook"));
+      choice_.TypingHookFailed();
+      break;
+    case HookKind::kMouse:
+      ShowErrorReport(u"DT-HMI-Global", HookFailure(u"the mouse hook"));
+      break;
+    case HookKind::kHotkeyWatch:
+      ShowErrorReport(u"DT-HHKS-Focal", HookFailure(u"the hotkey keys' keyboard hook"));
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- start-up

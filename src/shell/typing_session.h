@@ -72,15 +72,21 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
 
  private:
   class Ports;
+  class SwitchRun;
 
   // MainWindowEvents
   void OnGlobalHotkey() override;
   void OnPostedLfkSwitch(int row) override;
+  void OnHookFailed(HookKind hook) override;
 
   void ReadProgramState(KeySideState& state) const;
   void Publish();
+  // Before a switch shows a window: the keys held for it go now, while the
+  // window they were typed in is still in front.
+  void LetHeldKeysGoBeforeAWindow();
 
-  TypingPlatform& platform_;
+  // The GUI side's part only: the key side has its own.
+  GuiSidePlatform& platform_;
   SnapshotChannel<KeySideState> channel_;
   KeySide key_side_;
   // What the key side is to read next; published on every change.
@@ -90,6 +96,7 @@ class TypingSession final : public TypingHost, private MainWindowEvents {
   mutable LfkChoice choice_;
   LfkChoice::Subscription published_;
   bool initialised_ = false;
+  SwitchRun* switch_running_ = nullptr;  // the switch the key side holds keys for
 };
 
 }  // namespace kovira::shell

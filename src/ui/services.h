@@ -131,7 +131,8 @@ void DoEvents();
 std::function<void()> SetMessagePump(std::function<void()> pump);
 // For a loop that runs long: a step to call as often as convenient, which lets
 // pending messages run (DoEvents) once everyMs milliseconds have passed since it
-// last did, so the keyboard hook of this thread is never kept waiting long.
+// last did, so the windows of this thread never stop answering for long (nor
+// does an LFK switch a key asked for, posted to the main window, wait long).
 // beforeEach, when given, runs just before each time the messages run (a progress
 // text set then is what the window shows).
 std::function<void()> DoEventsEvery(int everyMs = 20, std::function<void()> beforeEach = {});

@@ -17,6 +17,14 @@ class FloaterOptionsTest : public LfkGridsTest {
  protected:
   std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
   void Tick(int item, bool on) { Floater().optionsList.SetChecked(item, on); }
+  // Typing in one application, application 5 (its focus window 77) hooked: typing is on.
+  void HookApplication() {
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    Tick(Opt::kHookTheTypingWindow, true);
+  }
 };
 
 // ---------------------------------------------------------------- settings file
@@ -227,11 +235,7 @@ TEST_F(FloaterOptionsTest, ApplicationWithoutAFocusWindowYetIsHookedByItsOwnWind
 }
 
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
-  WriteMainSettings(1, false);
-  LoadMain();
-  platform.lastOther = 5;
-  platform.focusOf = 77;
-  Tick(Opt::kHookTheTypingWindow, true);
+  HookApplication();
   ASSERT_TRUE(Choice().typingOn);
   SetPref(settings::kSettingFloaterUnhookMessage, 1);
   boxes.shown.clear();
@@ -243,6 +247,25 @@ TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   EXPECT_EQ(platform.hooked, 77u);  // kept
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].prompt.substr(0, 45), u"The window in which you were doing focused ty");
+}
+
+// Unticked where a user unticks it: in the floater, so the focus is away from
+// the hooked application. Typing goes off all the same, and the keys typed
+// back in that application reach it unconverted.
+TEST_F(FloaterOptionsTest, UntickingFromTheFloaterSwitchesTypingOffForTheHookedApplication) {
+  HookApplication();
+  ASSERT_TRUE(Choice().typingOn);
+  ASSERT_TRUE(platform.keyboard);
+  platform.focusElsewhere = true;
+  Tick(Opt::kHookTheTypingWindow, false);
+  EXPECT_FALSE(Choice().typingOn);
+  EXPECT_FALSE(Choice().hooked);
+  EXPECT_FALSE(platform.keyboard) << "the typing hook is out";
+  EXPECT_TRUE(platform.hotkeyWatch);
+  EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Hook the Typing Window");
+  platform.focusElsewhere = false;  // back in the application
+  EXPECT_FALSE(session().Keys().OnHotkeyWatchEvent({0, KeyMessage::kKeyDown, 'A', 0}, {}, platform.now))
+      << "a letter passes untouched";
 }
 
 // ---------------------------------------------------------------- close and reset
@@ -262,11 +285,7 @@ TEST_F(FloaterOptionsTest, ClosingHidesAndSwitchesTypingOff) {
 // A hooked window with the focus elsewhere keeps typing on through the choice;
 // the reset still leaves typing off and nothing hooked, and the floater shows it.
 TEST_F(FloaterOptionsTest, ResetWhileHookedLeavesTypingOffAndUnhooked) {
-  WriteMainSettings(1, false);
-  LoadMain();
-  platform.lastOther = 5;
-  platform.focusOf = 77;
-  Tick(Opt::kHookTheTypingWindow, true);
+  HookApplication();
   platform.focusElsewhere = true;
   session().Choice().Reset();
   EXPECT_FALSE(Choice().typingOn);

@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"hook: typing on for it", 1, false, false, false, Call::kHook, true, true, 1, 1},
         Transition{"hook from the floater: stays on", 1, true, false, true, Call::kHook, true, true, 1, 1},
         Transition{"unhook at the hooked application: off", 1, true, true, false, Call::kUnhook, false, false, 1, 1},
-        Transition{"unhook with the focus elsewhere: stays on", 1, true, true, true, Call::kUnhook, true, false, 1, 1},
+        Transition{"unhook with the focus elsewhere (the floater): off", 1, true, true, true, Call::kUnhook, false, false, 1, 1},
         Transition{"unhook while off", 1, false, true, false, Call::kUnhook, false, false, 1, 1},
         Transition{"reset: hooked, focus elsewhere", 1, true, true, true, Call::kReset, false, false, 1, 1},
         Transition{"reset: focused, nothing hooked", 1, true, false, false, Call::kReset, false, false, 1, 1},

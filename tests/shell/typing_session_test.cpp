@@ -142,14 +142,29 @@ class TypingSessionTest : public LfkGridsTest {
       Key(stroke->vk, stroke->shift);
     }
   }
-  // The main window's turn: the switches posted from inside the hook run.
+  // The main window's turn: the switches posted from inside the hook run, and
+  // the hooks the key side could not put in are heard of.
   void MainWindowTurn() {
     ASSERT_NE(platform.events, nullptr);
-    while (!platform.posted.empty()) {
-      const int row = platform.posted.front();
-      platform.posted.pop_front();
-      platform.events->OnPostedLfkSwitch(row);
+    while (!platform.posted.empty() || !platform.hookFailures.empty()) {
+      if (!platform.posted.empty()) {
+        const int row = platform.posted.front();
+        platform.posted.pop_front();
+        platform.events->OnPostedLfkSwitch(row);
+      } else {
+        const HookKind hook = platform.hookFailures.front();
+        platform.hookFailures.pop_front();
+        platform.events->OnHookFailed(hook);
+      }
     }
+  }
+  // PrtScr and the LFK's digit, then keys typed before the switch has its
+  // turn: they are held (the screen, cleared before, stays empty).
+  void TypeBeforeTheSwitch(int number, std::u16string_view keys) {
+    EXPECT_TRUE(Key(kPrintScreen));
+    EXPECT_TRUE(Key('0' + number));
+    Type(keys);
+    EXPECT_TRUE(screen.Text().empty()) << "held until the switch";
   }
   // The LFK of that number chosen with the hotkey key and its digit.
   void ChooseLfk(int number) {
@@ -218,10 +233,7 @@ TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   StartProgram();
   ChooseLfk(3);
   screen.SetText(u"");
-  EXPECT_TRUE(Key(kPrintScreen));
-  EXPECT_TRUE(Key('1'));
-  Type(u"amma");  // held: the switch has not had its turn yet
-  EXPECT_TRUE(screen.Text().empty());
+  TypeBeforeTheSwitch(1, u"amma");
   MainWindowTurn();
   EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kBuiltInTamil);
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
@@ -668,6 +680,281 @@ TEST_F(TypingSessionTest, AFailureAfterTheKeyIsReportedByTheOuterTrap) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans"), std::u16string::npos);
   EXPECT_EQ(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
+}
+
+
+// ---------------------------------------------------------------- faults a user met
+
+constexpr int kKeypad5 = 101;
+const std::u16string kTsciiFile = kKeymapFolder + u"KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt";
+
+// A data file that is not in order takes the special codes of the LFK typed
+// with before: its keypad digits then type nothing, not the other file's codes.
+TEST_F(TypingSessionTest, ADataFileNotInOrderKeepsNoSpecialCodesOfTheLfkBefore) {
+  StartProgram();
+  ChooseLfk(2);
+  screen.SetText(u"");
+  EXPECT_TRUE(Key(kKeypad5));
+  ASSERT_EQ(screen.Text(), u"5") << "the shipped file types every printable character as itself";
+  files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
+  ChooseLfk(1);
+  ChooseLfk(2);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown.back().prompt.find(u"is not in order"), std::u16string::npos);
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kTamilDataFile) << "typing stays on with it";
+  screen.SetText(u"");
+  EXPECT_TRUE(Key(kKeypad5));
+  EXPECT_EQ(screen.Text(), u"") << "no code of the file read before";
+}
+
+// The first word typed after typing went on begins a word: its n is the
+// word-initial one, as in every word after it (nanRi: the n of nanRi, not the
+// alveolar one of a word going on), for the built-in scheme and a data file alike.
+TEST_F(TypingSessionTest, TheFirstWordAfterTypingGoesOnBeginsAWord) {
+  StartProgram();
+  for (const int number : {1, 2}) {
+    ChooseLfk(number);
+    ASSERT_TRUE(platform.keyboard);
+    screen.SetText(u"");
+    Type(u"nanRi nanRi");
+    const std::u16string word = TypedAlone(u"nanRi");
+    EXPECT_EQ(screen.Text(), word + u" " + word) << "LFK " << number;
+    if (number == 1) {
+      EXPECT_EQ(word, u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF");
+    }
+    ChooseLfk(number);  // typing off again
+    ASSERT_FALSE(platform.keyboard);
+  }
+}
+
+// Another LFK chosen while typing is on starts a word as well.
+TEST_F(TypingSessionTest, TheFirstWordAfterAnotherLfkBeginsAWord) {
+  StartProgram();
+  ChooseLfk(2);
+  Type(u"amma");
+  ChooseLfk(1);
+  screen.SetText(u"");
+  Type(u"nanRi");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"nanRi"));
+}
+
+// A real break after typing went on (an arrow key) is a break again: the n
+// after it is the one of a word going on, as before.
+TEST_F(TypingSessionTest, ABreakAfterTypingGoesOnStillCountsForTheNRule) {
+  StartProgram();
+  ChooseLfk(2);
+  Key(kArrowLeft);
+  screen.SetText(u"");
+  Type(u"n");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"nH"));
+}
+
+// A message box seen from the test: what the screen held as it came up, and
+// what the keys typed under it did.
+class BoxWatch final : public MessageBoxService {
+ public:
+  BoxWatch(MessageBoxService& boxes, std::function<void()> underTheBox)
+      : boxes_(boxes), underTheBox_(std::move(underTheBox)) {}
+  int Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) override {
+    if (underTheBox_) underTheBox_();
+    return boxes_.Show(prompt, style, title);
+  }
+
+ private:
+  MessageBoxService& boxes_;
+  std::function<void()> underTheBox_;
+};
+
+// PrtScr + digit asks for a switch whose data file is not in order: the switch
+// shows a box. The keys typed before it go before the box, to the window they
+// were typed in; those typed under the box reach the box (Enter closes it); and
+// none of them comes out at a later switch.
+TEST_F(TypingSessionTest, KeysHeldForASwitchThatShowsABoxGoBeforeItAndNeverLater) {
+  StartProgram();
+  ChooseLfk(1);
+  files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
+  screen.SetText(u"");
+  platform.sentOn.clear();
+  std::u16string atTheBox = u"<no box>";
+  bool enterSwallowed = true;
+  BoxWatch watch(boxes, [&] {
+    atTheBox = screen.Text();
+    enterSwallowed = HookCall(Press(keys::kEnter));
+    KeyThreadTurn();
+    HookCall(Release(keys::kEnter));
+    KeyThreadTurn();
+  });
+  ScopedService<MessageBoxService> useWatch(watch);
+  const std::u16string abc = TypedAlone(u"abc");  // with the LFK typing now
+  TypeBeforeTheSwitch(2, u"abc");
+  MainWindowTurn();
+  EXPECT_EQ(atTheBox, abc) << "typed before the box came up";
+  EXPECT_FALSE(enterSwallowed) << "Enter reached the box";
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+  const std::u16string typed = screen.Text();
+  const std::u16string pressed = PressesIn(platform.sentOn);
+
+  ChooseLfk(3);  // a later, unrelated switch
+  ChooseLfk(3);
+  EXPECT_EQ(screen.Text(), typed) << "nothing typed before the box comes out later";
+  EXPECT_EQ(PressesIn(platform.sentOn), pressed);
+}
+
+// Keys held for a switch whose window is no longer in front when they could go
+// are dropped, and the stall log hears of it; their releases still go on.
+TEST_F(TypingSessionTest, HeldKeysWhoseWindowLeftTheFrontAreDroppedAndNoted) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  platform.sentOn.clear();
+  platform.foreground = 501;
+  TypeBeforeTheSwitch(3, u"ab");
+  platform.foreground = 502;  // another window came to the front meanwhile
+  MainWindowTurn();
+  EXPECT_TRUE(screen.Text().empty());
+  EXPECT_TRUE(PressesIn(platform.sentOn).empty());
+  EXPECT_EQ(platform.droppedKeys, 2u);
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+}
+
+// A switch that never gets its turn (the GUI side stalled) keeps the keys no
+// longer than the limit: they go to their window then, with the state in use,
+// and not again when the switch at last runs.
+TEST_F(TypingSessionTest, KeysHeldPastTheLimitGoThenAndNotAtTheLaterSwitch) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  TypeBeforeTheSwitch(3, u"ab");
+  platform.now += KeyHooks::kMaxWaitForSwitchMs + 1;
+  session().Keys().TakeState();  // the key thread's watch
+  EXPECT_EQ(screen.Text(), TypedAlone(u"ab"));
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+  screen.SetText(u"");
+  MainWindowTurn();
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml);
+  EXPECT_TRUE(screen.Text().empty()) << "no key typed before comes out after the switch";
+}
+
+// Typing is on exactly while the typing hook is in. One the system refuses
+// leaves typing off, shown so everywhere, reported with its tag; the hotkey
+// watch takes its place, so PrtScr and a digit still work; asked again once the
+// system gives it, typing goes on.
+TEST_F(TypingSessionTest, ATypingHookThatDidNotGoInLeavesTypingOffAndSaysSo) {
+  StartProgram();
+  platform.keyboardFails = true;
+  ChooseLfk(1);
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_TRUE(platform.hotkeyWatch);
+  EXPECT_EQ(session().Keys().HooksIn(), HooksWanted::kHotkeyWatch);
+  EXPECT_FALSE(Choice().typingOn) << "the floater, the tray and the main window show typing off";
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown.front().prompt.find(u"DT-HTI-Global"), std::u16string::npos);
+  screen.SetText(u"");
+  EXPECT_FALSE(Key('A')) << "a letter passes unconverted";
+  EXPECT_TRUE(screen.Text().empty());
+
+  platform.keyboardFails = false;
+  boxes.shown.clear();
+  ChooseLfk(1);
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_TRUE(Choice().typingOn);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A hook wanted but not in is tried again at each of the key thread's watches;
+// its failure is told once.
+TEST_F(TypingSessionTest, AHookThatDidNotGoInIsTriedAgainAndToldOnce) {
+  platform.hotkeyWatchFails = true;
+  StartProgram();
+  EXPECT_FALSE(platform.hotkeyWatch);
+  EXPECT_EQ(session().Keys().HooksIn(), HooksWanted::kNone);
+  session().Keys().TakeState();  // a watch
+  ASSERT_EQ(platform.hookFailures.size(), 1u);
+  EXPECT_EQ(platform.hookFailures.front(), HookKind::kHotkeyWatch);
+  MainWindowTurn();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"DT-HHKS-Focal"), std::u16string::npos);
+  platform.hotkeyWatchFails = false;
+  session().Keys().TakeState();  // the next watch
+  EXPECT_TRUE(platform.hotkeyWatch);
+  EXPECT_EQ(session().Keys().HooksIn(), HooksWanted::kHotkeyWatch);
+  EXPECT_TRUE(Key(kPrintScreen)) << "the hotkey keys work";
+}
+
+// Without the mouse hook only the clicks go unseen: typing is on, and said to be.
+TEST_F(TypingSessionTest, AMouseHookThatDidNotGoInLeavesTypingOn) {
+  StartProgram();
+  platform.mouseFails = true;
+  ChooseLfk(1);
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_TRUE(Choice().typingOn);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown.back().prompt.find(u"DT-HMI-Global"), std::u16string::npos);
+}
+
+// A state the key side could not apply whole is reported, not passed over in
+// silence; the keys go on with it.
+TEST_F(TypingSessionTest, AStateThatCouldNotBeAppliedIsReported) {
+  StartProgram();
+  ChooseLfk(1);
+  struct FailingReset : LetterScheme {
+    bool fail = false;
+    void TypeLetter(Engine&, char16_t) override {}
+    void ClearWordFlags() override {
+      if (fail) throw std::runtime_error("boom");
+    }
+  };
+  // Static: the engine still holds it when the program ends after the test.
+  static FailingReset failing;
+  failing.fail = true;
+  session().Keys().GetEngine().SetBuiltInScheme(&failing);
+  boxes.shown.clear();
+  session().ResetEngine();  // published: the word is to end
+  failing.fail = false;
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].prompt.find(u"dt - rhk"), std::u16string::npos);
+}
+
+// Keys let go count as held until what they send has gone: under Wine the hook
+// calls of our own keys run while they are sent, and the GUI side, waiting to
+// show a box, must not take them for the end of it.
+TEST_F(TypingSessionTest, HeldKeysCountAsHeldUntilWhatTheySendHasGone) {
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  TypeBeforeTheSwitch(3, u"namaste");
+  bool heldWhileSent = false;
+  application.keysComingIn = [&] {
+    HookCall({0, KeyMessage::kKeyDown, 0xE7, keys::kInjectedFlag});  // one of our own keys
+    heldWhileSent = session().Keys().HoldingKeys();
+  };
+  MainWindowTurn();
+  EXPECT_TRUE(heldWhileSent);
+  EXPECT_FALSE(session().Keys().HoldingKeys());
+  EXPECT_EQ(screen.Text(), TypedAlone(u"namaste"));
+}
+
+// A later switch asked among the keys let go before a box holds the rest
+// again: the box does not wait for those.
+TEST_F(TypingSessionTest, KeysHeldAgainForALaterSwitchDoNotKeepTheBoxWaiting) {
+  StartProgram();
+  ChooseLfk(1);
+  files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
+  screen.SetText(u"");
+  const std::u16string ab = TypedAlone(u"ab");
+  TypeBeforeTheSwitch(2, u"ab");
+  EXPECT_TRUE(Key(kPrintScreen));
+  EXPECT_TRUE(Key('3'));
+  Type(u"k");
+  int waitsAtTheBox = -1;
+  BoxWatch watch(boxes, [&] { waitsAtTheBox = platform.waits; });
+  ScopedService<MessageBoxService> useWatch(watch);
+  MainWindowTurn();
+  EXPECT_EQ(waitsAtTheBox, 0) << "the box came up at once";
+  EXPECT_EQ(session().Keys().GetEngine().Kind(), EngineKind::kXml) << "the later switch ran";
+  EXPECT_EQ(screen.Text().substr(0, ab.size()), ab);
+  EXPECT_GT(screen.Text().size(), ab.size()) << "k went after the later switch";
+  EXPECT_FALSE(session().Keys().HoldingKeys());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace kovira {
 
 std::shared_ptr<const LoadedDataFile> ReadLfkDataFile(std::u16string_view path) {
   auto loaded = std::make_shared<LoadedDataFile>();
-  if (!LoadDataFile(path, loaded->tables, loaded->codes).ok()) return nullptr;
+  loaded->letters_read = LoadDataFile(path, loaded->tables, loaded->codes).ok();
   return loaded;
 }
 
@@ -16,7 +16,7 @@ void UseLoadedLfk(Engine& engine, TamilDataFileScheme& data_file_scheme, const L
   if (lfk.kind == EngineKind::kTamilDataFile) {
     engine.SelectDataFileScheme(0);
     if (lfk.data_file) {
-      data_file_scheme.UseTables(lfk.data_file->tables);
+      if (lfk.data_file->letters_read) data_file_scheme.UseTables(lfk.data_file->tables);
       engine.SetSpecialCodes(lfk.data_file->codes);
     }
   } else {

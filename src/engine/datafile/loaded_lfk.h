@@ -14,10 +14,13 @@ namespace kovira {
 struct XmlKeymap;
 class TamilDataFileScheme;
 
-// A Tamil data file as read.
+// A Tamil data file as read. A file that is not in order gives no letters
+// (the scheme keeps the ones it had) but still its codes, cleared: those of the
+// LFK typed with before belong to another encoding.
 struct LoadedDataFile {
   DataFileTables tables;
   SpecialCodeTable codes{};
+  bool letters_read = true;
 };
 
 struct LoadedLfk {
@@ -31,7 +34,8 @@ struct LoadedLfk {
   std::shared_ptr<const LoadedDataFile> data_file;
 };
 
-// Reads a data file aside; null when it was not in order (reported by the loader).
+// Reads a data file aside; one not in order is reported by the loader and
+// gives only its cleared codes.
 std::shared_ptr<const LoadedDataFile> ReadLfkDataFile(std::u16string_view path);
 
 // Puts the LFK into the engine and its data-file scheme: kind, script and

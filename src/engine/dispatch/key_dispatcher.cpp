@@ -68,6 +68,7 @@ void KeyDispatcher::Dispatch(int shift, int key) {
   if (IsBreakKey(key)) {
     hotkey_digits_.clear();
     state_.LastKey = key;
+    state_.WordStart = false;
     // The word and the matcher end here: text typed before the break is never
     // taken back by a later key.
     engine_.BreakContext();
@@ -136,7 +137,12 @@ void KeyDispatcher::Type(int shift, int key) {
     state_.MouseClicked = 0;
     engine_.BreakContext();
     state_.LastKey = kContextBreak;
+    state_.WordStart = false;
   }
+  struct WordStarted {
+    bool& word_start;
+    ~WordStarted() { word_start = false; }
+  } word_started{state_.WordStart};
   if (!snapshot_->typing_on || TypingSilenced()) {
     // A key the hooks swallowed while typing is off or silenced (a digit after a
     // hotkey key that selected nothing, a keypad digit) reaches the application
@@ -209,7 +215,10 @@ bool KeyDispatcher::CaretFollowsTamil(int low, int high) const {
 }
 
 void KeyDispatcher::TypeNRule(bool check_caret) {
-  const bool after_break = state_.LastKey != 0 && state_.LastKey != kTab && state_.LastKey != kEnter;
+  // Right after typing went on (or another LFK came in) no word of ours goes
+  // on: the hotkey key in LastKey broke nothing on the screen.
+  const bool after_break =
+      state_.LastKey != 0 && state_.LastKey != kTab && state_.LastKey != kEnter && !state_.WordStart;
   if (after_break && (!check_caret || CaretFollowsTamil(0x0B81, 0x0BFF))) {
     // n right after a Tamil letter starts a new syllable: the dental n.
     engine_.TypeChar(u'n');

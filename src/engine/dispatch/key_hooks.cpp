@@ -168,16 +168,18 @@ void KeyHooks::HoldKeysForSwitch(std::uint32_t now_ms) {
   hold_start_ = now_ms;
 }
 
-bool KeyHooks::HoldForSwitch(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
-  if (!holding_ || e.hook_code != 0 || (e.flags & kInjectedFlag)) return false;
+bool KeyHooks::HoldExpired(std::uint32_t now_ms) const {
+  if (!holding_) return false;
   const auto waited = static_cast<std::int32_t>(now_ms - hold_start_);
-  if (waited > (switch_started_ ? kMaxHoldMs : kMaxWaitForSwitchMs) || held_keys_.size() >= kMaxHeldKeys) {
-    holding_ = false;
-    return false;
-  }
+  return waited > (switch_started_ ? kMaxHoldMs : kMaxWaitForSwitchMs) || held_keys_.size() >= kMaxHeldKeys;
+}
+
+// A hold that has expired takes no more keys (the owner lets it go first).
+bool KeyHooks::HoldForSwitch(const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {
+  if (!holding_ || e.hook_code != 0 || (e.flags & kInjectedFlag) || HoldExpired(now_ms)) return false;
   if (held_shift_) held.shift = *held_shift_;
   if (held_ctrl_alt_win_) held.ctrl_alt_win = *held_ctrl_alt_win_;
-  held_keys_.push_back(HeldKey{e, held, now_ms});
+  held_keys_.push_back(HeldKey{e, held, now_ms, window_in_front_ ? window_in_front_() : 0});
   TrackHeldModifier(e);
   return true;
 }
@@ -189,8 +191,10 @@ void KeyHooks::TrackHeldModifier(const KeyboardEvent& e) {
   if (IsCtrlAltOrWinKey(e.vk)) held_ctrl_alt_win_ = down;
 }
 
-void KeyHooks::ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
-                               const std::function<void(const KeyboardEvent&)>& pass_on) {
+std::size_t KeyHooks::ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
+                                      const std::function<void(const KeyboardEvent&)>& pass_on,
+                                      const std::function<bool(std::uintptr_t window)>& in_front) {
+  std::size_t dropped = 0;
   // Still holding while the held keys go: a key that arrives meanwhile must not
   // overtake them.
   holding_ = true;
@@ -206,7 +210,16 @@ void KeyHooks::ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
         // The next switch is on its way: the rest wait for it, before the keys
         // that came in meanwhile.
         held_keys_.insert(held_keys_.begin(), k, keys.end());
-        return;
+        return dropped;
+      }
+      if (in_front && !in_front(k->window)) {
+        // Its window is gone from the front: typed now it would reach another.
+        if (IsKeyDown(k->event.message)) {
+          ++dropped;
+        } else if (pass_on) {
+          pass_on(k->event);
+        }
+        continue;
       }
       bool swallowed = false;
       if (hook == HookInPlace::kTyping) swallowed = TypingHookEvent(k->event, k->held, k->tick);
@@ -219,6 +232,7 @@ void KeyHooks::ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
     held_shift_.reset();
     held_ctrl_alt_win_.reset();
   }
+  return dropped;
 }
 
 }  // namespace kovira

@@ -40,6 +40,10 @@ struct KeyHookState {
   std::uint32_t LastDeferredDownTick = 0;
   int SelectedRow = 0;
   int MouseClicked = 0;  // 1: the next typing key is taken on its release
+  // Typing just went on, or another LFK came in: the next key begins a word,
+  // though LastKey may still hold the hotkey key that chose it (and so count as
+  // a break). Ends with the next key typed or a real break.
+  bool WordStart = false;
   // Hotkey keys 1..3 (index 0..2): PrtScr, none, none at start.
   std::array<int, 3> HotkeyKeys{44, -1000, -1000};
   bool HotkeyPending = false;
@@ -47,11 +51,13 @@ struct KeyHookState {
   bool IsHotkeyKey(int vk) const { return vk == HotkeyKeys[0] || vk == HotkeyKeys[1] || vk == HotkeyKeys[2]; }
 };
 
-// A key that waited for an LFK switch, as the hook saw it.
+// A key that waited for an LFK switch, as the hook saw it, and the window that
+// was in front as it was typed (0: not known).
 struct HeldKey {
   KeyboardEvent event;
   HeldModifiers held;
   std::uint32_t tick = 0;
+  std::uintptr_t window = 0;
 };
 
 // The hook that takes the held keys when they are let go.
@@ -85,12 +91,17 @@ class KeyHooks final : public HookEvents {
   // Keys held for one LFK switch at most. The switch may wait behind a stream
   // of key events for a while; once it runs, a switch that does not end (an
   // error box it opened, say) keeps the keyboard no longer than kMaxHoldMs.
+  // The owner lets the held keys go once HoldExpired says so.
   static constexpr std::size_t kMaxHeldKeys = 2048;
   static constexpr std::int32_t kMaxWaitForSwitchMs = 20000;
   static constexpr std::int32_t kMaxHoldMs = 3000;
 
   KeyHooks(KeyHookState& state, KeyHandler& handler) : state_(state), handler_(handler) {
     held_keys_.reserve(kMaxHeldKeys);
+  }
+  // Which window is in front, noted with each key held (none by default).
+  void SetWindowInFront(std::function<std::uintptr_t()> window_in_front) {
+    window_in_front_ = std::move(window_in_front);
   }
 
   // The typing hook (typing on). Returns true when the event is swallowed.
@@ -108,14 +119,20 @@ class KeyHooks final : public HookEvents {
     hold_start_ = now_ms;
   }
   bool HoldingKeys() const { return holding_; }
+  // The keys have been held as long as they may be (or as many): the owner is
+  // to let them go now, before the key that arrives.
+  bool HoldExpired(std::uint32_t now_ms) const;
   std::size_t HeldKeyCount() const { return held_keys_.size(); }
   // After the switch: each held key goes through the hook in place now, as if
   // it had just arrived; pass_on gets every key that hook does not swallow, to
   // be sent on to the application. Keys that come in meanwhile (sending can let
   // the hooks run) wait behind them; a key that asks for another switch holds
-  // the rest again.
-  void ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
-                       const std::function<void(const KeyboardEvent&)>& pass_on);
+  // the rest again. A press typed in a window that in_front no longer says is
+  // in front is dropped (its release still goes on, for the system's key
+  // state); returns how many presses were dropped.
+  std::size_t ReleaseHeldKeys(HookInPlace hook, std::uint32_t now_ms,
+                              const std::function<void(const KeyboardEvent&)>& pass_on,
+                              const std::function<bool(std::uintptr_t window)>& in_front = nullptr);
   // The mouse hook: a left-button press or release enters the deferred mode.
   void OnLeftButton(int hook_code) override {
     if (hook_code == 0) state_.MouseClicked = 1;
@@ -144,6 +161,7 @@ class KeyHooks final : public HookEvents {
   std::optional<bool> held_ctrl_alt_win_;
   std::uint32_t hold_start_ = 0;
   std::vector<HeldKey> held_keys_;
+  std::function<std::uintptr_t()> window_in_front_;
 };
 
 }  // namespace kovira

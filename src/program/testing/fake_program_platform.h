@@ -29,16 +29,21 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   void WakeKeySide() override {
     if (keySide) keySide->TakeState();
   }
-  void InstallKeyboardHook() override {
-    keyboard = true;
+  bool InstallKeyboardHook() override {
+    keyboard = !keyboardFails;
     Log(u"InstallKeyboardHook");
+    return keyboard;
   }
   void RemoveKeyboardHook() override { keyboard = false; }
-  void InstallMouseHook() override { mouse = true; }
+  bool InstallMouseHook() override {
+    mouse = !mouseFails;
+    return mouse;
+  }
   void RemoveMouseHook() override { mouse = false; }
-  void InstallHotkeyHook() override {
-    hotkeyWatch = true;
+  bool InstallHotkeyHook() override {
+    hotkeyWatch = !hotkeyWatchFails;
     Log(u"InstallHotkeyHook");
+    return hotkeyWatch;
   }
   void RemoveHotkeyHook() override { hotkeyWatch = false; }
   bool KeyboardHookInstalled() const override { return keyboard; }
@@ -53,6 +58,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
     posted.push_back(row);
     return true;
   }
+  void PostHookFailed(shell::HookKind hook) override { hookFailures.push_back(hook); }
   std::uint32_t NowMs() const override { return now; }
   void PulseKey(int vk) override {
     if (pulseFails) throw std::runtime_error("no input");
@@ -67,12 +73,14 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
     ++sendsAsked;
     return true;
   }
+  void NoteHeldKeysDropped(std::size_t count) override { droppedKeys += count; }
+  void WaitMs(int) override { ++waits; }
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
   // A window is hooked and the focus is in another application's (the floater's).
   bool HookedAndFocusElsewhere() const override { return focusElsewhere && hooked != 0; }
-  ui::WindowHandle ForegroundWindow() const override { return 0; }
+  ui::WindowHandle ForegroundWindow() const override { return foreground; }
   bool DetectWordTarget(const std::vector<std::int32_t>&) override { return false; }
   ui::WindowHandle HookedWindow() const override { return hooked; }
   void SetHookedWindow(ui::WindowHandle window) override {
@@ -92,6 +100,9 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   }
 
   bool keyboard = false, mouse = false, hotkeyWatch = false;
+  // A hook that the system refuses.
+  bool keyboardFails = false, mouseFails = false, hotkeyWatchFails = false;
+  std::deque<shell::HookKind> hookFailures;  // posted to the main window
   bool pulseFails = false;
   shell::MainWindowEvents* events = nullptr;
   shell::KeySide* keySide = nullptr;
@@ -100,6 +111,9 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   std::vector<KeyboardEvent> sentOn;
   std::function<void(const KeyboardEvent&)> keyOnSent;  // a test's look at each key as it goes
   int sendsAsked = 0;
+  std::size_t droppedKeys = 0;
+  int waits = 0;  // the GUI side's short waits for the key side
+  ui::WindowHandle foreground = 0;
   std::uint32_t now = 5000;
   ui::WindowHandle hooked = 0;
 };

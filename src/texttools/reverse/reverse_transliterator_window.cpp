@@ -136,8 +136,8 @@ ReverseTransliteratorWindow::KeptState& ReverseTransliteratorWindow::Kept() {
 
 void ReverseTransliteratorWindow::bRT_Click() {
   if (ttam.Text().empty() || converting_) return;
-  // A long text is converted with the window's messages (and the keyboard hook's
-  // keys) let through now and then.
+  // A long text is converted with the window's messages (and the LFK switches
+  // keys ask for, posted to the main window) let through now and then.
   const BusyFlag busy(converting_);
   std::u16string workText;
   try {

@@ -119,9 +119,11 @@ void KeyThread::ProbeNow() {
   hooks_->SendProbe();
 }
 
-// Every kWatchEveryMs: a probe out is answered or the hooks go in again; keys
-// quiet for kQuietMs get a probe.
+// Every kWatchEveryMs: the key side looks at its state again (hooks wanted but
+// not in, keys held too long); a probe out is answered or the hooks go in
+// again; keys quiet for kQuietMs get a probe.
 void KeyThread::Watch() {
+  if (take_state_) take_state_();
   if (!hooks_->AnyKeyboardHookIn()) {
     probe_out_ = false;
     return;

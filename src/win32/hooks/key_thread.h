@@ -27,6 +27,7 @@ enum class HookNews {
   kReinstalled,   // the probe was not seen: the hooks went in again
   kLostForTest,   // the test switch took the hooks out silently
   kProbeAnswered, // a probe after a resume or unlock was seen: nothing to do
+  kHeldKeysDropped, // presses held for an LFK switch whose window left the front (ms: how many)
 };
 
 class KeyThread {
@@ -38,8 +39,9 @@ class KeyThread {
   static constexpr UINT kWatchEveryMs = 500;
 
   // news runs on the key thread; it must only post.
-  // hooks get the hook procedures' events; take_state runs at each Wake;
-  // send_output after every message the thread's loop takes.
+  // hooks get the hook procedures' events; take_state runs at each Wake and
+  // at each watch (a hook that did not go in is tried again, keys held past
+  // their limit go); send_output after every message the thread's loop takes.
   KeyThread(HookEvents& hooks, std::function<void()> take_state, std::function<void()> send_output,
             std::function<void(HookNews, DWORD ms)> news);
   ~KeyThread();

@@ -23,6 +23,7 @@ constexpr int kGlobalHotkeyId = 1;
 constexpr UINT kShowReportsMessage = WM_APP + 41;
 constexpr UINT kSwitchLfkMessage = WM_APP + 42;
 constexpr UINT kHookNewsMessage = WM_APP + 43;
+constexpr UINT kHookFailedMessage = WM_APP + 44;
 
 HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 }  // namespace
@@ -93,6 +94,11 @@ void LogHookNews(HookNews news, DWORD ms) {
       std::snprintf(line, sizeof line, "keyboard hooks checked after a resume or unlock: in place (%lu ms)",
                     static_cast<unsigned long>(ms));
       break;
+    case HookNews::kHeldKeysDropped:
+      std::snprintf(line, sizeof line,
+                    "%lu key presses held for an LFK switch dropped: the window they were typed in was no longer in front",
+                    static_cast<unsigned long>(ms));
+      break;
   }
   AppendToStallLog(line);
 }
@@ -118,20 +124,23 @@ void Win32TypingPlatform::WakeKeySide() {
 
 LowLevelHooks* Win32TypingPlatform::Hooks() const { return key_thread_ ? key_thread_->Hooks() : nullptr; }
 
-void Win32TypingPlatform::InstallKeyboardHook() {
-  if (auto* hooks = Hooks()) hooks->InstallKeyboardHook();
+bool Win32TypingPlatform::InstallKeyboardHook() {
+  auto* hooks = Hooks();
+  return hooks && hooks->InstallKeyboardHook();
 }
 void Win32TypingPlatform::RemoveKeyboardHook() {
   if (auto* hooks = Hooks()) hooks->RemoveKeyboardHook();
 }
-void Win32TypingPlatform::InstallMouseHook() {
-  if (auto* hooks = Hooks()) hooks->InstallMouseHook();
+bool Win32TypingPlatform::InstallMouseHook() {
+  auto* hooks = Hooks();
+  return hooks && hooks->InstallMouseHook();
 }
 void Win32TypingPlatform::RemoveMouseHook() {
   if (auto* hooks = Hooks()) hooks->RemoveMouseHook();
 }
-void Win32TypingPlatform::InstallHotkeyHook() {
-  if (auto* hooks = Hooks()) hooks->InstallHotkeyHook();
+bool Win32TypingPlatform::InstallHotkeyHook() {
+  auto* hooks = Hooks();
+  return hooks && hooks->InstallHotkeyHook();
 }
 void Win32TypingPlatform::RemoveHotkeyHook() {
   if (auto* hooks = Hooks()) hooks->RemoveHotkeyHook();
@@ -168,6 +177,9 @@ void Win32TypingPlatform::HookMainWindow(ui::WindowHandle window, shell::MainWin
                        case kHookNewsMessage:
                          LogHookNews(static_cast<HookNews>(wp), static_cast<DWORD>(lp));
                          return true;
+                       case kHookFailedMessage:
+                         events.OnHookFailed(static_cast<shell::HookKind>(wp));
+                         return true;
                        default:
                          return false;
                      }
@@ -179,6 +191,9 @@ bool Win32TypingPlatform::PostLfkSwitch(int row) {
   HWND main = main_.load();
   return main && PostMessageW(main, kSwitchLfkMessage, 0, static_cast<LPARAM>(row));
 }
+void Win32TypingPlatform::PostHookFailed(shell::HookKind hook) {
+  if (HWND main = main_.load()) PostMessageW(main, kHookFailedMessage, static_cast<WPARAM>(hook), 0);
+}
 
 std::uint32_t Win32TypingPlatform::NowMs() const { return GetTickCount(); }
 void Win32TypingPlatform::PulseKey(int vk) {
@@ -189,6 +204,12 @@ void Win32TypingPlatform::PulseKey(int vk) {
 }
 void Win32TypingPlatform::SendKeyOn(const KeyboardEvent& event) { SendKeyEventOn(event); }
 bool Win32TypingPlatform::AskToSendOutput() { return key_thread_ && key_thread_->AskToSend(); }
+// Posted, as the key thread's other news: the key thread never waits for the GUI side.
+void Win32TypingPlatform::NoteHeldKeysDropped(std::size_t count) {
+  if (HWND main = main_.load())
+    PostMessageW(main, kHookNewsMessage, static_cast<WPARAM>(HookNews::kHeldKeysDropped), static_cast<LPARAM>(count));
+}
+void Win32TypingPlatform::WaitMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
 
 void Win32TypingPlatform::RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) {
   win32::RememberTargetWindow({AsHwndOrNull(floater), AsHwndOrNull(note)});

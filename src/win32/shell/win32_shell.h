@@ -42,21 +42,24 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
   void DetachKeySide() override;
 
   void WakeKeySide() override;
-  void InstallKeyboardHook() override;
+  bool InstallKeyboardHook() override;
   void RemoveKeyboardHook() override;
-  void InstallMouseHook() override;
+  bool InstallMouseHook() override;
   void RemoveMouseHook() override;
-  void InstallHotkeyHook() override;
+  bool InstallHotkeyHook() override;
   void RemoveHotkeyHook() override;
   bool KeyboardHookInstalled() const override;
   bool HotkeyHookInstalled() const override;
   std::intptr_t KeyboardHookValue() const override;
   void HookMainWindow(ui::WindowHandle window, shell::MainWindowEvents& events) override;
   bool PostLfkSwitch(int row) override;
+  void PostHookFailed(shell::HookKind hook) override;
   std::uint32_t NowMs() const override;
   void PulseKey(int vk) override;
   void SendKeyOn(const KeyboardEvent& event) override;
   bool AskToSendOutput() override;
+  void NoteHeldKeysDropped(std::size_t count) override;
+  void WaitMs(int ms) override;
   void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) override;
   void SaveForegroundAndFocus() override;
   bool HookedAndFocusElsewhere() const override;

@@ -33,7 +33,8 @@ int g_exitCode = 0;
 // The stall log (KOVIRA_STALL_LOG names its file): every stretch of over 50 ms in which
 // the GUI thread fetched no message, and so answered none of its windows, with the
 // message whose handling it was (a message box's own loop shows as one such stretch);
-// and what the key side's thread did to keep its hooks in. For finding the handlers
+// and what the key side's thread did to keep its hooks in, and the key presses it held
+// for a switch and dropped (their window had left the front). For finding the handlers
 // that hold the thread too long.
 class StallLog {
  public:

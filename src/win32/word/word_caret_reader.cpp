@@ -216,8 +216,8 @@ WordCaretReading TimedWordCaret::Read() {
     }
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return TimedOut();
-    // Only sent messages are served while waiting: the keyboard hook's calls
-    // come as such, and posted messages (this timer's next tick) wait.
+    // Only sent messages are served while waiting (another thread or program
+    // asking this thread's windows); posted messages (this timer's next tick) wait.
     const DWORD woke =
         MsgWaitForMultipleObjectsEx(1, &shared_->done, static_cast<DWORD>(deadline - now), QS_SENDMESSAGE, 0);
     if (woke == WAIT_OBJECT_0 + 1) {

@@ -1,9 +1,9 @@
 #pragma once
 // The text before the caret of the word processor's active document, read for
 // the main window's timer. The reading runs on a thread of its own (with its
-// own COM apartment); the timer waits for it a short time only, serving the
-// keyboard hook meanwhile, so a word processor that does not answer costs a
-// tick its context and never a keystroke.
+// own COM apartment); the timer waits for it a short time only, so a word
+// processor that does not answer costs a tick its context. Keys never wait for
+// it: they are served on the key side's own thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>

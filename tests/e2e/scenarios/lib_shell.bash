@@ -269,6 +269,19 @@ wait_message_box() {
   dialog_text "Kovira++"
 }
 
+# write_lfk_list LFK...: the copy's LFK list (as the LFK manager finalizes it) with these
+# LFKs on the digits 1, 2, ... in this order.
+write_lfk_list() {
+  local n=0 lfk
+  {
+    for lfk in "$@"; do
+      n=$((n + 1))
+      printf '%s %s\r\n' "$lfk" "$n"
+    done
+    printf '%s' "$n"  # the count ends the file, without a line break
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+}
+
 remove_install() {
   if [ -n "${KV_INSTALL:-}" ] && [ -z "${KV_KEEP_INSTALL:-}" ]; then rm -rf "$KV_INSTALL"; fi
 }

@@ -324,27 +324,54 @@ TEST_F(HeldKeysTest, HeldLettersKeepTheShiftTheyWereTypedWith) {
   EXPECT_EQ(handler.calls, (std::vector<Call>{{1, 'B'}}));
 }
 
+// The owner lets the keys go once the hold has expired; an expired hold takes
+// no key after them, so nothing typed later overtakes them.
 TEST_F(HeldKeysTest, TheKeyboardIsNeverKeptLongerThanTheLimits) {
   // Waiting for the switch to begin: long, as a stream of keys can delay it.
   hooks.HoldKeysForSwitch(1000);
   EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kNone, 1000 + KeyHooks::kMaxWaitForSwitchMs));
-  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('A'), kNone, 1001 + KeyHooks::kMaxWaitForSwitchMs));
-  EXPECT_FALSE(hooks.HoldingKeys());
-  EXPECT_EQ(hooks.HeldKeyCount(), 1u);  // still waits for the switch
+  EXPECT_FALSE(hooks.HoldExpired(1000 + KeyHooks::kMaxWaitForSwitchMs));
+  EXPECT_TRUE(hooks.HoldExpired(1001 + KeyHooks::kMaxWaitForSwitchMs));
   Release(HookInPlace::kTyping);
+  EXPECT_FALSE(hooks.HoldingKeys());
+  EXPECT_EQ(hooks.HeldKeyCount(), 0u);
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{0, 'A'}}));
+  EXPECT_FALSE(hooks.HoldExpired(1002 + KeyHooks::kMaxWaitForSwitchMs));
 
   // Once the switch runs, a short while: an error box it shows gets the keys.
+  handler.calls.clear();
   hooks.HoldKeysForSwitch(50000);
   hooks.SwitchStarting(60000);
   EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kNone, 60000 + KeyHooks::kMaxHoldMs));
-  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('B'), kNone, 60001 + KeyHooks::kMaxHoldMs));
-  EXPECT_EQ(handler.calls, (std::vector<Call>{{0, 'A'}, {0, 'B'}}));  // B typed at once, not held
-  EXPECT_FALSE(hooks.HoldingKeys());
+  EXPECT_TRUE(hooks.HoldExpired(60001 + KeyHooks::kMaxHoldMs));
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('A'), kNone, 60001 + KeyHooks::kMaxHoldMs))
+      << "not held behind an expired hold";
+  EXPECT_EQ(hooks.HeldKeyCount(), 1u) << "the owner lets the held ones go first";
   Release(HookInPlace::kTyping);
 
   hooks.HoldKeysForSwitch(0);
   for (std::size_t i = 0; i < KeyHooks::kMaxHeldKeys; ++i) ASSERT_TRUE(hooks.OnTypingHookEvent(Down('B'), kNone, 1));
+  EXPECT_TRUE(hooks.HoldExpired(1));
   EXPECT_FALSE(hooks.OnTypingHookEvent(Up('B'), kNone, 1));
+}
+
+// Held keys go to the window they were typed in: a press typed in a window no
+// longer in front is dropped and counted, and its release goes on untouched.
+TEST_F(HeldKeysTest, PressesWhoseWindowLeftTheFrontAreDropped) {
+  std::uintptr_t front = 501;
+  hooks.SetWindowInFront([&front] { return front; });
+  hooks.HoldKeysForSwitch(0);
+  for (const KeyboardEvent& e : {Down('A'), Up('A')}) EXPECT_TRUE(hooks.OnTypingHookEvent(e, kNone, 1));
+  front = 502;
+  for (const KeyboardEvent& e : {Down('B'), Up('B')}) EXPECT_TRUE(hooks.OnTypingHookEvent(e, kNone, 2));
+  const std::size_t dropped = hooks.ReleaseHeldKeys(
+      HookInPlace::kTyping, 3, [this](const KeyboardEvent& e) { passed_on.push_back(e); },
+      [&front](std::uintptr_t window) { return window == front; });
+  EXPECT_EQ(dropped, 1u);
+  EXPECT_EQ(handler.calls, (std::vector<Call>{{0, 'B'}})) << "B was typed in the window in front";
+  ASSERT_EQ(PassedVks(), (std::vector<int>{'A', 'B'})) << "the releases, as the typing hook lets them pass";
+  EXPECT_EQ(passed_on[0].message, KeyMessage::kKeyUp);
+  EXPECT_EQ(passed_on[1].message, KeyMessage::kKeyUp);
   EXPECT_FALSE(hooks.HoldingKeys());
 }
 

@@ -1,7 +1,7 @@
 // The key side's thread: it installs the hooks and serves them, a probe its
 // keyboard hook sees is swallowed, hooks that the system took away (the test
-// switch's way) are found and put in again, and the output queued by the hook
-// calls is sent on its own turn.
+// switch's way) are found and put in again, the output queued by the hook
+// calls is sent on its own turn, and the state is looked at again at each watch.
 #include "win32/hooks/key_thread.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +87,16 @@ TEST(KeyThread, SendsTheQueuedOutputOnItsOwnThreadWhenAsked) {
   EXPECT_NE(sender, GetCurrentThreadId()) << "sent on the key thread";
   thread.Stop();
   EXPECT_FALSE(thread.AskToSend()) << "no thread to ask any more";
+}
+
+// At each watch the key side looks at its state again, woken or not: a hook
+// wanted but not in is tried again, keys held past their limit go.
+TEST(KeyThread, LooksAtTheStateAgainAtEachWatch) {
+  CountingEvents events;
+  std::atomic<int> takes{0};
+  KeyThread thread(events, [&] { ++takes; }, [] {}, [](HookNews, DWORD) {});
+  ASSERT_TRUE(WaitFor([&] { return takes >= 2; }, 4 * KeyThread::kWatchEveryMs + 2000)) << "never woken, taken " << takes;
+  thread.Stop();
 }
 
 }  // namespace

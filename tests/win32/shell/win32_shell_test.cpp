@@ -70,6 +70,7 @@ TEST(Win32MainWindow, TheProgramsSubclassTurnsTheHotkeyIntoItsSwitch) {
     std::vector<int> switches;
     void OnGlobalHotkey() override { ++hotkeys; }
     void OnPostedLfkSwitch(int row) override { switches.push_back(row); }
+    void OnHookFailed(shell::HookKind) override {}
   } events;
   Win32TypingPlatform platform;
   {
