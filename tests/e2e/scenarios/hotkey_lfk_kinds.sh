@@ -9,15 +9,8 @@ trap 'kv_cleanup; remove_install' EXIT
 install_copy
 # The installed settings: typing for all applications, no instant typing.
 # The LFK list with the three kinds on the digits 1 to 3.
-{
-  n=0
-  for lfk in Tamil-Unicode-PhoneticTransliteration Tamil-Unicode-TamilNet99 Tamil-TSCII-PhoneticTransliteration \
-             Hindi-Unicode-PhoneticTransliteration; do
-    n=$((n + 1))
-    printf '%s %s\r\n' "$lfk" "$n"
-  done
-  printf '%s' "$n"  # the count ends the file, without a line break
-} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+write_lfk_list Tamil-Unicode-PhoneticTransliteration Tamil-Unicode-TamilNet99 Tamil-TSCII-PhoneticTransliteration \
+  Hindi-Unicode-PhoneticTransliteration
 
 # What a TSCII font shows for the Tamil word: its TSCII bytes as Windows-1252 characters.
 tscii_word=$(printf 'வணக்கம்' | iconv -f UTF-8 -t TSCII | iconv -f CP1252 -t UTF-8) ||

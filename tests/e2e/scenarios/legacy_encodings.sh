@@ -48,8 +48,7 @@ PY
 install_copy
 # The installed settings: typing for all applications, PrtScr and a digit switch LFKs.
 # The LFK list: the built-in scheme and the TAM LFK on the digits 1 and 2.
-printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\n2' |
-  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+write_lfk_list Tamil-Unicode-PhoneticTransliteration Tamil-TAM-PhoneticTransliteration
 encodings_file="$KV_INSTALL/Kuvo/Tamil Fonts Converter/KoviraDazi-TamilFontEncodings.txt"
 # What a TAM font shows for the word: the Unicode-to-TAM rules of the shipped tables.
 tam_word=$(python3 - "$KV_ROOT/tools/converter" <<'PY'
