@@ -59,6 +59,7 @@ KeySide::KeySide(TypingPlatform& platform, OutputSink& sink, SnapshotChannel<Key
   engine_.InitEngine();
   engine_.SelectScript(0);
   engine_.SetCurrentLfk(kBuiltInLfkName, EngineKind::kBuiltInTamil);
+  engine_.SetTypingOptions(defaults_.typing_options);  // never the option holders
 }
 
 KeySide::~KeySide() = default;
@@ -94,6 +95,7 @@ void KeySide::TakeStateAtKey() noexcept {
 void KeySide::Apply(const KeySideState& next) {
   const KeySideState& before = *state_;
   if (next.xmods != before.xmods) xmods_ = *next.xmods;
+  if (next.typing_options != before.typing_options) engine_.SetTypingOptions(next.typing_options);
   if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
   if (next.engine_resets != before.engine_resets) engine_.ResetEngine();
   if (next.context_breaks != before.context_breaks) engine_.BreakContext();
