@@ -34,6 +34,11 @@ else()
     target_compile_options(kovira_options INTERFACE -fno-omit-frame-pointer
       "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KOVIRA_PRECOMPILED_TESTS>>>:-fsanitize=address,undefined;-fno-sanitize-recover=all>")
     target_link_options(kovira_options INTERFACE -fsanitize=address,undefined)
+  elseif(KOVIRA_THREAD_SANITIZE)
+    # Every file instrumented, the tests' own too: a race shows only where both of its
+    # accesses are seen, and the tests' threads make half of them.
+    target_compile_options(kovira_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(kovira_options INTERFACE -fsanitize=thread)
   endif()
 endif()
 
@@ -85,7 +90,14 @@ function(kovira_native_test name)
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
   kovira_test_headers(${name} GTest::gtest)
-  if(KOVIRA_SANITIZE)
+  if(KOVIRA_THREAD_SANITIZE)
+    # Only the key side's programs are built in that tree (kovira_thread_test_programs).
+    if(name IN_LIST KOVIRA_THREAD_TEST_PROGRAMS)
+      add_test(NAME tsan.${name} COMMAND ${name})
+      set_tests_properties(tsan.${name} PROPERTIES LABELS tsan TIMEOUT 900
+        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+    endif()
+  elseif(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
     set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
@@ -100,7 +112,7 @@ endfunction()
 # are in the tree as it would write them (GENERATOR --check, a Python program).
 function(kovira_generated_files_test name generator)
   find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(Python3_Interpreter_FOUND)
+  if(Python3_Interpreter_FOUND AND NOT KOVIRA_THREAD_SANITIZE)
     add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${generator} --check)
     set_tests_properties(${name} PROPERTIES LABELS native TIMEOUT 120)
   endif()

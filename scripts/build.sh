@@ -4,11 +4,12 @@
 # build/windows64 (the same for x86-64) is built too where Wine here runs only 64-bit programs;
 # build/windows then holds only the shipped program (its tests could not run here).
 # build/sanitize: the native test programs with the address and undefined-behaviour sanitizers.
+# build/tsan: the key side's native test programs with the thread sanitizer.
 # build/fuzz: the fuzz targets (clang), run by scripts/fuzz-smoke.sh.
 # program: only what running the program needs (Kovira++.exe, its glyph lister, its data
 #   tree, and the native table scrambler they are built with) in the tree Wine runs here.
 # package: the same in the 32-bit tree, which scripts/package.sh ships.
-# Usage: scripts/build.sh [native|windows|sanitize|fuzz|all|program|package]   (default: all)
+# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|program|package]   (default: all)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
@@ -160,15 +161,23 @@ build_wine32_route() {
 # of -O2 -g, and asserts stay on.
 checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
 
-build_sanitize() {
+# build_checked TREE OPTION TARGET: a checked tree with the CMake option OPTION on, and of
+# it only TARGET: the test programs it runs and the libraries they link (no tools).
+build_checked() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/sanitize" -G Ninja "${checked[@]}" "${warnings[@]}" -DKOVIRA_SANITIZE=ON \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure sanitize" "cmake failed"
-  # Only what the tree runs: the test programs and the libraries they link (no tools).
-  cmake --build "$KOVIRA_BUILD/sanitize" -j "$(kv_jobs)" --target kovira_test_programs \
-    || kv_die "build: sanitize" "compilation failed"
-  tree_took sanitize "$started"
+  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$1" -G Ninja "${checked[@]}" "${warnings[@]}" "-D$2=ON" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure $1" "cmake failed"
+  cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$3" || kv_die "build: $1" "compilation failed"
+  tree_took "$1" "$started"
 }
+
+# The native test programs with the address and undefined-behaviour sanitizers.
+build_sanitize() { build_checked sanitize KOVIRA_SANITIZE kovira_test_programs; }
+
+# The key side's test programs with the thread sanitizer (the channel that publishes its
+# state, the key side and its output queue, the error-report queue: what its thread and
+# the GUI thread share).
+build_thread_sanitize() { build_checked tsan KOVIRA_THREAD_SANITIZE kovira_thread_test_programs; }
 
 build_fuzz() {
   local started=$SECONDS
@@ -183,11 +192,12 @@ case "$what" in
   native) build_native ;;
   windows) build_native; build_windows ;;  # the Windows tree runs tools of the native tree
   sanitize) build_sanitize ;;
+  tsan) build_thread_sanitize ;;
   fuzz) build_fuzz ;;
   # The tests need of the native tree its test programs and tools, not its benchmarks.
-  all) build_native tests/all tools/all; build_windows; build_sanitize; build_fuzz ;;
+  all) build_native tests/all tools/all; build_windows; build_sanitize; build_thread_sanitize; build_fuzz ;;
   program) build_program ;;
   package) build_package ;;
-  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, fuzz, all, program or package)" ;;
+  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, program or package)" ;;
 esac
 kv_log "build: $what done"

@@ -1,10 +1,15 @@
 // Cost of one key of the built-in Tamil scheme, as the keyboard hook pays it:
 // the rules, the option look-ups and the output call (to a sink that drops it).
+// The options are read as the key side reads them (given to the engine, from the
+// published state) or, in the ..FromHolders cases, from the option holders (as the
+// pads and tools read them).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/tamil/tamil_letters.h"
 #include "engine/tamil/tamil_scheme.h"
 #include "shared/options/option_holders.h"
 
@@ -39,11 +44,15 @@ void PrepareOptions() {
   ProgramOptionHolders().kvset2.Load(u"C:\\K\\", services);
 }
 
+enum class Options { kPublished, kFromHolders };
+
 // One key per iteration, cycling through text; Space ends a word as typed.
-void TypeText(benchmark::State& state, std::u16string_view text) {
+void TypeText(benchmark::State& state, std::u16string_view text, Options options = Options::kPublished) {
   PrepareOptions();
   DroppingSink sink;
   Engine engine(&sink);
+  if (options == Options::kPublished)
+    engine.SetTypingOptions(std::make_shared<const TypingOptions>(tamil::ProgramTypingOptions()));
   TamilPhoneticScheme scheme;
   engine.SetBuiltInScheme(&scheme);
   engine.SelectScript(0);
@@ -64,8 +73,13 @@ void BM_EverydayWords(benchmark::State& state) {
 BENCHMARK(BM_EverydayWords);
 
 // Keys whose rules consult the preferences list on every press.
-void BM_PreferenceKeys(benchmark::State& state) { TypeText(state, u"kksh SrI srii QQ xX "); }
+constexpr std::u16string_view kPreferenceKeys = u"kksh SrI srii QQ xX ";
+void BM_PreferenceKeys(benchmark::State& state) { TypeText(state, kPreferenceKeys); }
 BENCHMARK(BM_PreferenceKeys);
+void BM_PreferenceKeysFromHolders(benchmark::State& state) {
+  TypeText(state, kPreferenceKeys, Options::kFromHolders);
+}
+BENCHMARK(BM_PreferenceKeysFromHolders);
 
 // One word of 300 keys: the key history wraps after 100 keys.
 void BM_LongWord(benchmark::State& state) {

@@ -1,13 +1,15 @@
 #pragma once
 // The typing engine: the state of the word being typed, the selected script and
-// the entry points through which keys reach the schemes. Everything runs on the
-// GUI thread, one key at a time; nothing here blocks, allocates per key beyond
-// the word's own strings, or lets an exception escape.
+// the entry points through which keys reach the schemes. An engine runs on one
+// thread, one key at a time (the program's typing engine on the key side's
+// thread, the pads' and tools' on the GUI thread); nothing here blocks,
+// allocates per key beyond the word's own strings, or lets an exception escape.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/output.h"
 
@@ -114,6 +116,21 @@ class ModifierKeys {
   virtual bool ApplyXmod(Engine& engine) = 0;
 };
 
+// The options and preferences the Tamil schemes read at each key, as the option
+// holders hold them (they keep what they read at start-up for the whole run).
+struct TypingOptions {
+  bool exclude_h = false;       // option h: "Exclude 'h' in words like Bhairavar"
+  bool tamil_numerals = false;  // option M: Tamil signs and numerals for Ma, Mb, ...
+  // The ticks of the "More Preferences..." list, by line of the preference keys file.
+  std::vector<bool> preferences;
+
+  bool PreferenceOn(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < preferences.size() &&
+           preferences[static_cast<std::size_t>(index)];
+  }
+  friend bool operator==(const TypingOptions&, const TypingOptions&) = default;
+};
+
 class Engine {
  public:
   explicit Engine(OutputSink* sink = nullptr);
@@ -205,6 +222,12 @@ class Engine {
   const SpecialCodeTable& SpecialCodes() const { return special_codes_; }
   void SetSpecialCodes(const SpecialCodeTable& codes) { special_codes_ = codes; }
 
+  // The options the schemes read, given whole (the key side's, from the state the
+  // GUI side published). Without them the schemes read the program's option holders
+  // (the pads and tools, on the GUI thread).
+  void SetTypingOptions(std::shared_ptr<const TypingOptions> options) { options_ = std::move(options); }
+  const TypingOptions* GivenTypingOptions() const { return options_.get(); }
+
   // 1 while the previous key given to TypeChar was a full stop, digit or backquote.
   int DotDigitRun() const { return dot_digit_run_; }
 
@@ -230,6 +253,7 @@ class Engine {
   LetterScheme* xmods_scheme_ = nullptr;
   LetterScheme* datafile_scheme_ = nullptr;
   ModifierKeys* modifiers_ = nullptr;
+  std::shared_ptr<const TypingOptions> options_;
 };
 
 }  // namespace kovira

@@ -59,6 +59,7 @@ KeySide::KeySide(KeySidePlatform& platform, OutputSink& sink, SnapshotChannel<Ke
   engine_.InitEngine();
   engine_.SelectScript(0);
   engine_.SetCurrentLfk(kBuiltInLfkName, EngineKind::kBuiltInTamil);
+  engine_.SetTypingOptions(defaults_.typing_options);  // never the option holders
   // Held keys go to the window they were typed in, or not at all.
   key_hooks_.SetWindowInFront([this] { return static_cast<std::uintptr_t>(platform_.ForegroundWindow()); });
 }
@@ -114,6 +115,7 @@ void KeySide::TakeStateAtKey() noexcept {
 void KeySide::Apply(const KeySideState& next) {
   const KeySideState& before = *state_;
   if (next.xmods != before.xmods) xmods_ = *next.xmods;
+  if (next.typing_options != before.typing_options) engine_.SetTypingOptions(next.typing_options);
   if (next.lfk_loads != before.lfk_loads || next.lfk != before.lfk) {
     UseLoadedLfk(engine_, data_file_scheme_, *next.lfk);
     hook_state_.WordStart = true;

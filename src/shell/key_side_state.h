@@ -11,6 +11,7 @@
 
 #include "engine/datafile/loaded_lfk.h"
 #include "engine/dispatch/key_dispatcher.h"
+#include "engine/engine_state.h"
 #include "engine/xmods/xmods_file.h"
 #include "texttools/reverse_lookup_table.h"
 
@@ -27,6 +28,9 @@ struct KeySideState {
   // starts a new word as well.
   std::shared_ptr<const LoadedLfk> lfk = std::make_shared<const LoadedLfk>();
   std::uint64_t lfk_loads = 0;
+  // The options and preferences the Tamil schemes read at each key, as the option
+  // holders hold them (the same copy while they do not change).
+  std::shared_ptr<const TypingOptions> typing_options = std::make_shared<const TypingOptions>();
   // The extended modifiers of the built-in scheme, as the mapping boxes load them.
   std::shared_ptr<const XmodsTables> xmods = std::make_shared<const XmodsTables>();
   // Asked for by the GUI side: the word ends (the caret went to a document's

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/datafile/datafile_tables.h"
+#include "engine/tamil/tamil_letters.h"
 #include "engine/xml_lfk_file.h"
 #include "engine/xmods/xmods_file.h"
 #include "keymaps/lfk_manager.h"
@@ -197,6 +198,9 @@ void TypingSession::ReadProgramState(KeySideState& state) const {
   state.caret.CharCodeBeforeCaret = static_cast<int>(feed.CharCodeBeforeCaret);
   state.word_target_active = feed.WordTargetActive;
   state.word_process_ids = Typing().WordProcessIds;
+  // The holders keep what they read at start-up: a new copy only when they are loaded.
+  if (TypingOptions options = tamil::ProgramTypingOptions(); options != *state.typing_options)
+    state.typing_options = std::make_shared<const TypingOptions>(std::move(options));
   // The reverse-lookup table is built once, at start-up: shared from then on.
   if (!state.reverse_keys) {
     if (const auto* holder = ui::FormRuntime::Get().IfLoaded<ReverseLookupHolder>();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "kovira/version.h"
 #include "shared/testing/fake_msgbox.h"
 #include "shared/utf.h"
@@ -94,6 +97,33 @@ TEST_F(ErrorReports, QueueKeepsOneOfEachAndIsBounded) {
   }
   ShowQueuedErrorReports();
   EXPECT_EQ(boxes.shown.size(), kMaxQueuedErrorReports);
+}
+
+// The key side's thread stays in the hook scope for its whole life and queues;
+// the GUI thread shows what is queued meanwhile: each report is shown once, in
+// the order it was made (run with the thread sanitizer too).
+TEST_F(ErrorReports, QueuedOnTheKeyThreadAreShownOnTheGuiThreadOnceEachInOrder) {
+  std::atomic<int> notified{0};
+  SetErrorReportQueuedHandler([&] { ++notified; });
+  constexpr int kReports = 1000;
+  std::atomic<bool> done{false};
+  std::thread key_thread([&] {
+    ErrorReportHookScope hook;
+    for (int i = 0; i < kReports; ++i) {
+      // A full queue drops a report: wait for room, as no key would.
+      while (QueuedErrorReportCount() >= kMaxQueuedErrorReports) std::this_thread::yield();
+      ShowErrorReport(u"KHP", {i, u"a", u"on the key thread"});
+    }
+    done = true;
+  });
+  while (!done || QueuedErrorReportCount() > 0) ShowQueuedErrorReports();
+  key_thread.join();
+  ASSERT_EQ(boxes.shown.size(), static_cast<std::size_t>(kReports));
+  for (int i = 0; i < kReports; ++i) {
+    EXPECT_NE(boxes.shown[i].prompt.find(u"No.: " + AsciiToUtf16(std::to_string(i)) + u"\r"), std::u16string::npos)
+        << "report " << i;
+  }
+  EXPECT_GE(notified, 1);
 }
 
 // A box pumps messages, so a hook may run (and report) while the queue is shown.

@@ -18,10 +18,12 @@
 #include "engine/caret/real_table.h"
 #include "engine/dispatch/key_classes.h"
 #include "engine/testing/screen_simulator.h"
+#include "engine/tamil/tamil_letters.h"
 #include "engine/testing/typist.h"
 #include "lfk_grids_fixture.h"
 #include "program/program.h"
 #include "program/testing/fake_program_platform.h"
+#include "shared/options/option_files_support.h"
 #include "shared/resource_text.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
@@ -74,6 +76,7 @@ class TypingSessionTest : public LfkGridsTest {
     Compose();
   }
   void TearDown() override {
+    ProgramOptionHolders() = OptionHolders{};
     settings::SetSettingsHooks({});
     TheWordCaretFeed() = WordCaretFeed{};
     LfkGridsTest::TearDown();
@@ -421,6 +424,27 @@ TEST_F(TypingSessionTest, TheKeySideReadsOnlyWhatWasPublished) {
   ASSERT_FALSE(screen.Text().empty());
   EXPECT_NE(screen.Text(), hindi);
   EXPECT_TRUE(screen.Text()[0] >= 0x0B80 && screen.Text()[0] <= 0x0BFF) << "Tamil letters";
+}
+
+// The options and preferences the schemes read at each key come with the published
+// state too: the key side never reads the option holders, which the GUI side loads.
+TEST_F(TypingSessionTest, TheSchemesReadTheOptionsPublishedNotTheHolders) {
+  kovira::testing::ReportLog log;
+  kovira::testing::LoadProgramHoldersFromInstalledFiles(log);
+  ProgramOptionHolders().kvset2.SetTicked(static_cast<std::size_t>(tamil::Preference::kQGivesZwnj), false);
+  StartProgram();
+  ChooseLfk(1);
+  screen.SetText(u"");
+  Type(u"Q ");
+  EXPECT_EQ(screen.Text(), u"\u0B83 ") << "Q gives the aytham";
+  ProgramOptionHolders().kvset2.SetTicked(static_cast<std::size_t>(tamil::Preference::kQGivesZwnj), true);
+  screen.SetText(u"");
+  Type(u"Q ");
+  EXPECT_EQ(screen.Text(), u"\u0B83 ") << "the holders changed, nothing published: as before";
+  session().PublishKeySideState();
+  screen.SetText(u"");
+  Type(u"Q ");
+  EXPECT_EQ(screen.Text(), u"\u200C ") << "published: Q gives ZWNJ";
 }
 
 // The key side follows the choice, whichever window made it: one state is

@@ -5,7 +5,6 @@
 
 #include "engine/tamil/tamil_letters.h"
 #include "shared/error_report.h"
-#include "shared/options/option_holders.h"
 #include "shared/utf.h"
 
 namespace kovira {
@@ -81,8 +80,6 @@ bool FindDead(const DataFileTables& t, std::u16string_view word, int first, int 
   return false;
 }
 
-bool ExcludeHOn() { return GetSettingsCheckValue(0) == 1; }       // option h
-bool TamilNumeralsOn() { return GetSettingsCheckValue(1) == 1; }  // option M
 
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
 
@@ -191,7 +188,7 @@ class KeyRules {
   void KeyH();
   void KeyHAfterS();
   void AddHaUnlessExcluded() {
-    if (!ExcludeHOn()) Add(C(kHa));
+    if (!tamil::ExcludeHOn(e_)) Add(C(kHa));
   }
   void AythamThen(int consonant) {
     Add(t_.aytham);
@@ -213,7 +210,7 @@ class KeyRules {
 
 void KeyRules::Run() {
   // Tamil signs and numerals: M then a..w types the sign in place of ம்.
-  if (key_ >= u'a' && key_ <= u'w' && K1 == u'M' && TamilNumeralsOn()) {
+  if (key_ >= u'a' && key_ <= u'w' && K1 == u'M' && tamil::TamilNumeralsOn(e_)) {
     return Replace(Len(C(kMa)), t_.signs[static_cast<std::size_t>(key_ - u'a')]);
   }
   if (RunsPreStep(key_)) PreStep();
@@ -323,7 +320,7 @@ void KeyRules::FixedKey() {
     case u's':
       return Add(C(kCa));
     case u'X':
-      if (tamil::IsPreferenceOn(tamil::Preference::kXGivesKssa)) return AythamThen(kSa);
+      if (tamil::IsPreferenceOn(e_, tamil::Preference::kXGivesKssa)) return AythamThen(kSa);
       return Add(C(kKssa));
     default:
       return;
@@ -439,14 +436,14 @@ void KeyRules::KeyN() {
 
 void KeyRules::KeyX() {
   if (IsDigitKey(K1)) return Replace(1, t_.digits[static_cast<std::size_t>(K1 - u'0')]);
-  if (K1 == u'M' && TamilNumeralsOn()) return ReplaceTail(t_.numbers[0]);
-  if (tamil::IsPreferenceOn(tamil::Preference::kXGivesKssa)) return Add(C(kKssa));
+  if (K1 == u'M' && tamil::TamilNumeralsOn(e_)) return ReplaceTail(t_.numbers[0]);
+  if (tamil::IsPreferenceOn(e_, tamil::Preference::kXGivesKssa)) return Add(C(kKssa));
   AythamThen(kSa);
 }
 
 // y and z: after M with option M, the sign for hundred or thousand.
 void KeyRules::KeySignOr(int number, int consonant) {
-  if (K1 == u'M' && TamilNumeralsOn()) return ReplaceTail(t_.numbers[static_cast<std::size_t>(number)]);
+  if (K1 == u'M' && tamil::TamilNumeralsOn(e_)) return ReplaceTail(t_.numbers[static_cast<std::size_t>(number)]);
   Add(C(consonant));
 }
 
@@ -485,8 +482,8 @@ void KeyRules::KeyR() {
 void KeyRules::KeyHAfterS() {
   if (K2 == u'k') {
     const bool kk = K3 == u'k';
-    if (kk && tamil::IsPreferenceOn(tamil::Preference::kKkshWithZwnj)) return Replace(Len(C(kKa)) + T(), C(kSsa));
-    if (tamil::IsPreferenceOn(tamil::Preference::kKshWithZwnj)) return ReplaceTail(C(kSsa));
+    if (kk && tamil::IsPreferenceOn(e_, tamil::Preference::kKkshWithZwnj)) return Replace(Len(C(kKa)) + T(), C(kSsa));
+    if (tamil::IsPreferenceOn(e_, tamil::Preference::kKshWithZwnj)) return ReplaceTail(C(kSsa));
     return Replace(Len(C(kKa)) + T(), C(kKssa));
   }
   ReplaceTail(C(kSsa));

@@ -111,16 +111,47 @@ bool ConsonantPreStep(Engine& e, KeyMappings* mappings) {
   return false;
 }
 
-bool IsPreferenceOn(int index) {
+namespace {
+bool HolderPreferenceOn(int index) {
   const auto& names = SetKeyNames();
   if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return false;
   return IsSettingsListItemSelected(names[static_cast<std::size_t>(index)]) == 1;
 }
+}  // namespace
+
+bool IsPreferenceOn(const Engine& e, int index) {
+  if (const TypingOptions* given = e.GivenTypingOptions()) return given->PreferenceOn(index);
+  return HolderPreferenceOn(index);
+}
+
+bool ExcludeHOn(const Engine& e) {
+  if (const TypingOptions* given = e.GivenTypingOptions()) return given->exclude_h;
+  return GetSettingsCheckValue(0) == 1;
+}
+
+bool TamilNumeralsOn(const Engine& e) {
+  if (const TypingOptions* given = e.GivenTypingOptions()) return given->tamil_numerals;
+  return GetSettingsCheckValue(1) == 1;
+}
+
+TypingOptions ProgramTypingOptions() {
+  TypingOptions options;
+  const OptionHolders& holders = ProgramOptionHolders();
+  if (holders.kvset.IsLoaded()) {
+    options.exclude_h = holders.kvset.GetSettingsCheckValue(0) == 1;
+    options.tamil_numerals = holders.kvset.GetSettingsCheckValue(1) == 1;
+  }
+  if (holders.kvset2.IsLoaded()) {
+    for (const std::u16string& name : holders.kvset2.SetKeyNames())
+      options.preferences.push_back(holders.kvset2.IsSettingsListItemSelected(name) == 1);
+  }
+  return options;
+}
 
 void JoinSri(Engine& e) {
-  if (IsPreferenceOn(Preference::kSriWithZwnj)) {
+  if (IsPreferenceOn(e, Preference::kSriWithZwnj)) {
     EmitZwnj(e);
-  } else if (IsPreferenceOn(Preference::kSriWithShaSign)) {
+  } else if (IsPreferenceOn(e, Preference::kSriWithShaSign)) {
     ReplaceText(e, ConsonantTable(kSha), 2);
   }
 }

@@ -9,6 +9,7 @@
 namespace kovira {
 
 class Engine;
+struct TypingOptions;
 
 namespace tamil {
 
@@ -141,10 +142,21 @@ enum class Preference {
   kSriWithShaSign = 14,  // sri gives ஶ்ரீ in place of ஸ்ரீ
 };
 
-// Preference i of the "More Preferences..." list: the item whose text is line i
-// of the preference keys file is ticked.
-bool IsPreferenceOn(int index);
-inline bool IsPreferenceOn(Preference preference) { return IsPreferenceOn(static_cast<int>(preference)); }
+// Preference i of the "More Preferences..." list, as the engine's typing options
+// have it (without them, as the program's option holders do: the item whose text
+// is line i of the preference keys file is ticked).
+bool IsPreferenceOn(const Engine& e, int index);
+inline bool IsPreferenceOn(const Engine& e, Preference preference) {
+  return IsPreferenceOn(e, static_cast<int>(preference));
+}
+// Option h ("Exclude 'h' in words like Bhairavar") and option M (Tamil signs and
+// numerals for Ma, Mb, ...), the same way.
+bool ExcludeHOn(const Engine& e);
+bool TamilNumeralsOn(const Engine& e);
+
+// What the program's option holders hold, for the engine's typing options: the
+// defaults while they are not loaded yet (read on the GUI thread).
+TypingOptions ProgramTypingOptions();
 
 // Joins Sri: with kSriWithZwnj adds ZWNJ; else with kSriWithShaSign turns the ஸ் before into ஶ்.
 void JoinSri(Engine& e);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "shared/error_report.h"
-#include "shared/options/option_holders.h"
 #include "shared/utf.h"
 
 namespace kovira {
@@ -26,10 +25,6 @@ constexpr std::u16string_view kYaAfterI =
 
 constexpr std::u16string_view kRupeeSign = u"\u20B9";
 
-// Option h: "Exclude 'h' in words like Bhairavar".
-bool ExcludeHOn() { return GetSettingsCheckValue(0) == 1; }
-// Option M: "Tamil Signs and Numerals ON for Ma, Mb, Mc, etc.".
-bool TamilNumeralsOn() { return GetSettingsCheckValue(1) == 1; }
 
 std::u16string_view Char(const char16_t& c) { return std::u16string_view(&c, 1); }
 
@@ -104,7 +99,7 @@ void KeyE(Engine& e, const KeyContext& c) {
   switch (c.L1) {
     case kSignE:
       if (c.Keys3(u"Sre")) return RetypeSri(e);
-      if (c.Keys3(u"sre") && IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
+      if (c.Keys3(u"sre") && IsPreferenceOn(e, Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
       return ReplaceSign(e, kIi, 1);
     case kSignO:
       return ReplaceSign(e, kOo, 1);
@@ -122,7 +117,7 @@ void KeyE(Engine& e, const KeyContext& c) {
 void KeyLowerI(Engine& e, const KeyContext& c) {
   if (c.AfterVirama()) {
     if (c.K1 == u'r' && c.K2 == u's') {
-      if (IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
+      if (IsPreferenceOn(e, Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
       return ReplaceSign(e, kIi, 1);
     }
     return ReplaceSign(e, kI, 1);
@@ -234,19 +229,19 @@ void KeyN(Engine& e, const KeyContext& c) {
 
 // y and z: after M with option M, a Tamil sign in place of ம்.
 void KeyAfterTamilSignM(Engine& e, const KeyContext& c, char16_t sign, int consonant) {
-  if (c.K1 == u'M' && TamilNumeralsOn()) return ReplaceText(e, Char(sign), 2);
+  if (c.K1 == u'M' && TamilNumeralsOn(e)) return ReplaceText(e, Char(sign), 2);
   EmitLetter(e, consonant);
 }
 
 void KeyCapitalQ(Engine& e, const KeyContext& c) {
   if (c.K1 == u'Q') {
-    if (IsPreferenceOn(Preference::kQqGivesZwj)) {
+    if (IsPreferenceOn(e, Preference::kQqGivesZwj)) {
       EraseOne(e);
       return EmitZwj(e);
     }
     return EmitSign(e, kAytham);
   }
-  if (IsPreferenceOn(Preference::kQGivesZwnj)) return EmitZwnj(e);
+  if (IsPreferenceOn(e, Preference::kQGivesZwnj)) return EmitZwnj(e);
   EmitSign(e, kAytham);
 }
 
@@ -289,18 +284,18 @@ void KeyS(Engine& e, const KeyContext& c) {
 
 void KeyX(Engine& e, const KeyContext& c) {
   if (IsDigitKey(c.K1)) return ReplaceVowel(e, kTamilDigitZero + (c.K1 - u'0'), 1);
-  if (c.K1 == u'M' && TamilNumeralsOn()) return ReplaceText(e, u"\u0BF0", 2);
+  if (c.K1 == u'M' && TamilNumeralsOn(e)) return ReplaceText(e, u"\u0BF0", 2);
   if (c.K1 == u'.') return ReplaceText(e, u"\u0964", 1);
   if (c.K1 == u'x' && c.K2 == u'.') return ReplaceText(e, u"\u0965", 1);
-  TypeAythamSaOrKssa(e, IsPreferenceOn(Preference::kXGivesKssa));
+  TypeAythamSaOrKssa(e, IsPreferenceOn(e, Preference::kXGivesKssa));
 }
 
 // h after s: ஷ், or for k s h க்ஷ் (or க் ZWNJ ஷ் by preference).
 void KeyHAfterS(Engine& e, const KeyContext& c) {
   if (c.K2 == u'K' || c.K2 == u'c') return TypeKaZwnjSsa(e, 2);
   if (c.K2 == u'k') {
-    if (c.K3 == u'k' && IsPreferenceOn(Preference::kKkshWithZwnj)) return TypeKaZwnjSsa(e, 4);
-    if (IsPreferenceOn(Preference::kKshWithZwnj)) return TypeKaZwnjSsa(e, 2);
+    if (c.K3 == u'k' && IsPreferenceOn(e, Preference::kKkshWithZwnj)) return TypeKaZwnjSsa(e, 4);
+    if (IsPreferenceOn(e, Preference::kKshWithZwnj)) return TypeKaZwnjSsa(e, 2);
     return ReplaceLetter4(e, kKssa);
   }
   ReplaceLetter2(e, kSsa);
@@ -308,7 +303,7 @@ void KeyHAfterS(Engine& e, const KeyContext& c) {
 
 // ஹ், left out after a consonant with option h ("Bhairavar" without ஹ்).
 void AddHaUnlessExcluded(Engine& e) {
-  if (!ExcludeHOn()) EmitLetter(e, kHa);
+  if (!ExcludeHOn(e)) EmitLetter(e, kHa);
 }
 
 void KeyH(Engine& e, const KeyContext& c) {
@@ -389,7 +384,7 @@ KeyContext TakeContext(const Engine& e, char16_t key) {
 }
 
 bool TypeTamilSignOrNumeral(Engine& e, const KeyContext& c) {
-  if (!(c.key >= u'a' && c.key <= u'h' && c.K1 == u'M' && TamilNumeralsOn())) return false;
+  if (!(c.key >= u'a' && c.key <= u'h' && c.K1 == u'M' && TamilNumeralsOn(e))) return false;
   const char16_t sign = static_cast<char16_t>(c.key + 2962);
   ReplaceText(e, Char(sign), 2);
   return true;
@@ -466,7 +461,7 @@ void TamilPhoneticScheme::ApplyKeyRule(Engine& e, const KeyContext& c) {
     case u'S':
       return EmitLetter(e, kSa);
     case u'X':
-      return TypeAythamSaOrKssa(e, !IsPreferenceOn(Preference::kXGivesKssa));
+      return TypeAythamSaOrKssa(e, !IsPreferenceOn(e, Preference::kXGivesKssa));
 
     case u'A':
       return CapitalVowel(e, c, kAa);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "shared/error_report.h"
-#include "shared/options/option_holders.h"
 #include "shared/utf.h"
 
 namespace kovira {
@@ -26,7 +25,6 @@ bool GivesWayToMapping(char16_t key) {
   return kKeys.find(key) != std::u16string_view::npos;
 }
 
-bool TamilNumeralsOn() { return GetSettingsCheckValue(1) == 1; }
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
 
 // The character before the last of the word: the consonant under a final
@@ -139,7 +137,7 @@ void TamilXmodsScheme::KeyE(Engine& e, const KeyContext& c) {
     case kSignE:
       if (!ee && c.Keys3(u"Sre")) return RetypeSri(e);
       if (!ee && c.Keys3(u"sre")) {
-        if (IsPreferenceOn(Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
+        if (IsPreferenceOn(e, Preference::kSriWithShaSign)) return ReplaceText(e, Engine::kSriSha, 4);
         return ReplaceSign(e, kIi, 1);
       }
       return ReplaceSign(e, ee ? kEe : kIi, 1);
@@ -184,7 +182,7 @@ void TamilXmodsScheme::KeyO(Engine& e, const KeyContext& c) {
 // x keeps its own rows after a digit, M (option M), the full stop and x;
 // otherwise, when x is the modifier, it first tries the alternatives.
 void TamilXmodsScheme::KeyX(Engine& e, const KeyContext& c) {
-  const bool own_row = IsDigitKey(c.K1) || (c.K1 == u'M' && TamilNumeralsOn()) || c.K1 == u'.' || c.K1 == u'x';
+  const bool own_row = IsDigitKey(c.K1) || (c.K1 == u'M' && TamilNumeralsOn(e)) || c.K1 == u'.' || c.K1 == u'x';
   if (!own_row && e.IsBuiltInLfk() && xmods_.ModifierCharCode() == u'x' && xmods_.ApplyXmod(e)) return;
   rules_.ApplyKeyRule(e, c);
 }
@@ -252,7 +250,7 @@ bool TamilXmodsScheme::ApplyCopyPasteRow(Engine& e, const KeyContext& c, CopyPas
         if (!ee && c.Keys3(u"Sre")) {
           cp.Sri();
         } else if (!ee && c.Keys3(u"sre")) {
-          if (IsPreferenceOn(Preference::kSriWithShaSign)) return false;  // ஶ்ரீ as in the other form
+          if (IsPreferenceOn(e, Preference::kSriWithShaSign)) return false;  // ஶ்ரீ as in the other form
           cp.Retype(kIi);
         } else {
           cp.Retype(ee ? kEe : kIi);
@@ -268,7 +266,7 @@ bool TamilXmodsScheme::ApplyCopyPasteRow(Engine& e, const KeyContext& c, CopyPas
     }
     case u'i':
       if (virama) {
-        if (c.K1 == u'r' && c.K2 == u's' && IsPreferenceOn(Preference::kSriWithShaSign))
+        if (c.K1 == u'r' && c.K2 == u's' && IsPreferenceOn(e, Preference::kSriWithShaSign))
           return false;  // ஶ்ரீ as in the other form
         cp.Retype(c.K1 == u'r' && c.K2 == u's' ? kIi : kI);
       } else if (letter) {

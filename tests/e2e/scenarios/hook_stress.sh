@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# 2,000 keys as fast as xdotool sends them, through the built-in Tamil LFK into
-# another program: the text received is exactly the expected text.
+# 2,000 keys as fast as xdotool sends them, through Kovira++ with the built-in Tamil
+# LFK (PrtScr 1) into another program: the text received is exactly the expected text.
 source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
 
-start_program kovira_typing_host.exe Tamil-Unicode-PhoneticTransliteration
-wait_window "Kovira Typing Host - typing" >/dev/null
-start_target
+install_copy
+start_typing_with Tamil-Unicode-PhoneticTransliteration
 
 # One short line per pair of words: the target's edit control lays out a long
 # Tamil line slowly, and the scenario measures the hook, not the edit control.
@@ -20,4 +21,5 @@ KV_TYPE_DELAY=${STRESS_DELAY:-0} type_text "$keys"
 expect_text "$TARGET_TITLE" "$expected" 150
 end=$(date +%s.%N)
 echo "STRESS: ${#keys} keys received exactly in $(echo "$end - $start" | bc) s" >&2
+close_kovira
 echo "PASS [$KV_SCENARIO]"

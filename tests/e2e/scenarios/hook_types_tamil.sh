@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# With the built-in Tamil LFK chosen in code, keys typed in another program are
+# Typing on with the built-in Tamil LFK (PrtScr 1), keys typed in another program are
 # swallowed and replaced by Tamil text; shortcuts, arrows and Enter pass unchanged.
 source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
 
-start_program kovira_typing_host.exe Tamil-Unicode-PhoneticTransliteration
-wait_window "Kovira Typing Host - typing" >/dev/null
-start_target
+install_copy
+start_typing_with Tamil-Unicode-PhoneticTransliteration
 
 step "type vaNakkam"
 type_text "vaNakkam "
@@ -28,4 +29,5 @@ step "Ctrl+A reaches the program unchanged (selects all), Delete empties it"
 press_keys ctrl+a Delete
 expect_text "$TARGET_TITLE" ""
 screenshot "$TARGET_XID" hook-types-tamil
+close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # One shipped keymap types the first word of its word list into another program
-# through the real hooks: keymap_word.sh LFK-NAME
+# through Kovira++ itself, chosen as a user chooses it (PrtScr and its digit):
+# keymap_word.sh LFK-NAME
 source "$(dirname "$0")/../lib.sh"
+source "$(dirname "$0")/lib_shell.bash"
+trap 'kv_cleanup; remove_install' EXIT
 
 lfk="${1:?usage: keymap_word.sh LFK-NAME}"
 KV_SCENARIO="keymap_word-$lfk"
@@ -12,10 +15,10 @@ line="$(awk '!/^#/ && /\t/ { print; exit }' "$words")"
 keys="${line%%$'\t'*}"
 expected="${line#*$'\t'}"
 
-start_program kovira_typing_host.exe "$lfk"
-wait_window "Kovira Typing Host - typing" >/dev/null
-start_target
+install_copy
+start_typing_with "$lfk"
 step "type '$keys' with $lfk"
 type_text "$keys "
 expect_text "$TARGET_TITLE" "$expected "
+close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -53,8 +53,7 @@ done
 install_copy
 # The installed settings: typing for all applications, PrtScr and a digit switch LFKs.
 # The LFK list: the built-in scheme, the TAM and the Bamini LFK on the digits 1, 2 and 3.
-printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nTamil-TAM-PhoneticTransliteration 2\r\nTamil-Bamini-PhoneticTransliteration 3\r\n3' |
-  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+write_lfk_list Tamil-Unicode-PhoneticTransliteration Tamil-TAM-PhoneticTransliteration Tamil-Bamini-PhoneticTransliteration
 encodings_file="$KV_INSTALL/Kuvo/Tamil Fonts Converter/KoviraDazi-TamilFontEncodings.txt"
 # What a TAM font shows for the word: the Unicode-to-TAM rules of the shipped tables.
 tam_word=$(python3 - "$KV_ROOT/tools/converter" <<'PY'

@@ -83,6 +83,17 @@ wait_setting() {
   done
 }
 
+# write_lfk_list LFK...: the finalized LFK list with these LFKs on the hotkey digits
+# 1, 2, ... in this order, as the LFK manager writes it (UTF-16 LE with mark, CR LF,
+# the count ends the file without a line break).
+write_lfk_list() {
+  local lfk n=0
+  {
+    for lfk in "$@"; do printf '%s %s\r\n' "$lfk" "$((++n))"; done
+    printf '%s' "$#"
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
@@ -90,6 +101,18 @@ start_kovira() {
   (cd "$KV_INSTALL" && exec env "$@" "$KV_WINE" ./Kovira++.exe </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
   KV_PIDS+=($!)
   KOVIRA_PID=$!
+}
+
+# start_typing_with LFK: starts the copy (install_copy) with its installed settings (typing
+# in all applications, PrtScr and a digit choose an LFK) and LFK alone in its LFK list;
+# the test target in front, and typing switched on with LFK as a user does: PrtScr 1.
+start_typing_with() {
+  write_lfk_list "$1"
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  start_target
+  step "PrtScr 1: typing on with $1"
+  hotkey_switch 1 " $1 "
 }
 
 # start_in_front: starts the program and brings its main window forward; xid is the
@@ -267,19 +290,6 @@ wait_message_box() {
   probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null ||
     fail "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
   dialog_text "Kovira++"
-}
-
-# write_lfk_list LFK...: the copy's LFK list (as the LFK manager finalizes it) with these
-# LFKs on the digits 1, 2, ... in this order.
-write_lfk_list() {
-  local n=0 lfk
-  {
-    for lfk in "$@"; do
-      n=$((n + 1))
-      printf '%s %s\r\n' "$lfk" "$n"
-    done
-    printf '%s' "$n"  # the count ends the file, without a line break
-  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
 }
 
 remove_install() {

@@ -10,9 +10,7 @@ trap 'kv_cleanup; remove_install' EXIT
 install_copy
 # The installed settings: typing for all applications. The built-in scheme on
 # digit 1, the Hindi phonetic XML keymap on digit 2.
-{
-  printf 'Tamil-Unicode-PhoneticTransliteration 1\r\nHindi-Unicode-PhoneticTransliteration 2\r\n2'
-} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
+write_lfk_list Tamil-Unicode-PhoneticTransliteration Hindi-Unicode-PhoneticTransliteration
 
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null

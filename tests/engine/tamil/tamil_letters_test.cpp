@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "engine/engine_state.h"
 #include "shared/options/option_holders.h"
 #include "engine/testing/screen_simulator.h"
@@ -140,8 +143,50 @@ TEST_F(EmitTest, ConsonantPreStepTurnsSIntoSa) {
 }
 
 TEST_F(EmitTest, PreferenceBeyondTheKeysFileIsOff) {
-  EXPECT_FALSE(IsPreferenceOn(1000));
-  EXPECT_FALSE(IsPreferenceOn(-1));
+  EXPECT_FALSE(IsPreferenceOn(engine_, 1000));
+  EXPECT_FALSE(IsPreferenceOn(engine_, -1));
+  engine_.SetTypingOptions(std::make_shared<const TypingOptions>(ProgramTypingOptions()));
+  EXPECT_FALSE(IsPreferenceOn(engine_, 1000));
+  EXPECT_FALSE(IsPreferenceOn(engine_, -1));
+}
+
+// An engine given its typing options (the key side's, as published) reads them
+// alone: what the holders say meanwhile does not count.
+TEST_F(EmitTest, GivenTypingOptionsAreReadInPlaceOfTheHolders) {
+  ProgramOptionHolders().kvset2.SetTicked(14, true);
+  ProgramOptionHolders().kvset.tamilPhoneticOptions = {1, 1};
+  TypingOptions given;
+  given.preferences.assign(15, false);
+  given.preferences[11] = true;
+  engine_.SetTypingOptions(std::make_shared<const TypingOptions>(given));
+  EXPECT_TRUE(IsPreferenceOn(engine_, Preference::kSriWithZwnj));
+  EXPECT_FALSE(IsPreferenceOn(engine_, Preference::kSriWithShaSign));
+  EXPECT_FALSE(ExcludeHOn(engine_));
+  EXPECT_FALSE(TamilNumeralsOn(engine_));
+  StartWord(u"", u"ஸ்");
+  JoinSri(engine_);
+  EXPECT_EQ(screen_.Text(), u"ஸ்\u200C");
+}
+
+// The options read from the holders are what the holders' own accessors say,
+// preference by preference (the independent truth: the engine without options).
+TEST_F(EmitTest, ProgramTypingOptionsAreWhatTheLoadedHoldersHold) {
+  for (const std::array<std::int16_t, 2> checks : {std::array<std::int16_t, 2>{0, 1}, {1, 0}}) {
+    ProgramOptionHolders().kvset.tamilPhoneticOptions = checks;
+    ProgramOptionHolders().kvset2.SetTicked(5, checks[0] == 1);
+    ProgramOptionHolders().kvset2.SetTicked(9, checks[1] == 1);
+    const TypingOptions options = ProgramTypingOptions();
+    EXPECT_EQ(options.exclude_h, ExcludeHOn(engine_));
+    EXPECT_EQ(options.tamil_numerals, TamilNumeralsOn(engine_));
+    ASSERT_EQ(options.preferences.size(), SetKeyNames().size());
+    for (int i = 0; i < static_cast<int>(options.preferences.size()); ++i)
+      EXPECT_EQ(options.PreferenceOn(i), IsPreferenceOn(engine_, i)) << "preference " << i;
+  }
+  EXPECT_TRUE(ProgramTypingOptions().PreferenceOn(5));
+  EXPECT_FALSE(ProgramTypingOptions().PreferenceOn(9));
+  ProgramOptionHolders() = OptionHolders{};
+  EXPECT_EQ(ProgramTypingOptions(), TypingOptions{}) << "holders not loaded: the defaults, nothing loaded";
+  EXPECT_FALSE(ProgramOptionHolders().kvset.IsLoaded());
 }
 
 }  // namespace
