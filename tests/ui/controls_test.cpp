@@ -279,6 +279,19 @@ TEST_F(Controls, RichTextFontAtTheSelectionFollowsTheLastFormat) {
   EXPECT_EQ(rich.SelFontName(), u"Nirmala UI");
 }
 
+TEST_F(Controls, RichTextAlignmentIsKeptForTheSelectedParagraphs) {
+  RichTextBox rich(form, u"rtbPresentHotkey");
+  rich.SetText(u"Present hotkey\r\nCtrl+Alt+K");
+  rich.SetSelStart(0);
+  rich.SetSelLength(static_cast<int>(rich.Text().size()));
+  rich.SetSelAlignment(TextAlign::Center);
+  ASSERT_EQ(rich.Runs().size(), 1u);
+  EXPECT_EQ(rich.Runs()[0].alignment, TextAlign::Center);
+  EXPECT_EQ(rich.Runs()[0].start, 0);
+  EXPECT_EQ(rich.Runs()[0].length, 26);
+  EXPECT_FALSE(rich.Runs()[0].format.bold);  // it formats no character
+}
+
 TEST_F(Controls, StatusPanelsAreCheckedByIndex) {
   StatusBar bar(form, u"sbrInfo");
   bar.AddPanel({u"Total fonts = 3"});
