@@ -300,6 +300,39 @@ TEST_F(Controls, StatusPanelsAreCheckedByIndex) {
   EXPECT_EQ(bar.Panel(0).text, u"Total fonts = 4");
 }
 
+// What a control's window is told of its changes.
+class RecordingPeer : public ControlPeer {
+ public:
+  void ModelChanged(Change what) override { changes.push_back(what); }
+  std::vector<Change> changes;
+};
+
+// A frame's controls stand where it stands: moving it moves their windows too, at any
+// depth, and resizing it in place leaves them be.
+TEST_F(Controls, ControlsInAFrameFollowItsMove) {
+  Frame panel(form, u"fraSuperb");
+  Frame inner(form, u"fraDisplay");
+  ListBox sizes(form, u"lSize");
+  OptionGroup group;
+  OptionButton option(form, u"optDisplay", group, u"Positional", 2);
+  inner.SetContainer(&panel);
+  sizes.SetContainer(&panel);
+  option.SetContainer(&inner);
+  RecordingPeer sizesPeer, optionPeer;
+  sizes.AttachPeer(&sizesPeer);
+  option.AttachPeer(&optionPeer);
+  panel.SetHeight(1900);
+  EXPECT_TRUE(sizesPeer.changes.empty());
+  panel.SetTop(7785);
+  EXPECT_EQ(sizesPeer.changes, std::vector<Change>{Change::Geometry});
+  EXPECT_EQ(optionPeer.changes, std::vector<Change>{Change::Geometry});
+  panel.SetVisible(false);
+  EXPECT_EQ(optionPeer.changes.back(), Change::Visibility);
+  EXPECT_FALSE(option.ShownInForm());
+  sizes.AttachPeer(nullptr);
+  option.AttachPeer(nullptr);
+}
+
 TEST_F(Controls, ControlsInAHiddenFrameAreNotShown) {
   Frame frame(form, u"fra1");
   CheckBox box(form, u"chb");

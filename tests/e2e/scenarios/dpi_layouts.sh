@@ -72,7 +72,7 @@ check_window() {
   [ "$held" = 0 ] || step "$DPI dpi, $name: checked once its grids were drawn ($held checks found them held)"
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
-  grep -E '^(OFFSCREEN|OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  grep -E '^(OFFSCREEN|OUTSIDE|OVERLAP|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
   window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
@@ -97,6 +97,16 @@ expect_pictures() {
       fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
     step "$DPI dpi: $line"
   done
+}
+
+# expect_whole_list NAME FIRST: the list box whose first item is FIRST shows all its
+# rows whole in the layout report NAME (a finding if not).
+expect_whole_list() {
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line rows whole
+  line=$(grep -m1 -F "LIST \"$2\" rows " "$report") || fail "no list '$2' in $1 at $DPI dpi: $(grep '^LIST' "$report")"
+  read -r rows whole < <(sed -n 's/.* rows \([0-9]*\) shows \([0-9]*\) whole$/\1 \2/p' <<<"$line")
+  [ "${whole:-0}" -ge "${rows:-1}" ] || echo "$DPI dpi, $1: CLIPPED list \"$2\" shows $whole of its $rows rows whole" >>"$FINDINGS"
+  step "$DPI dpi: $line"
 }
 
 # title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
@@ -137,6 +147,7 @@ run_at() {
 
   # The floater stands over the main window: it is checked first, then put away.
   check_window "$FLOATER_TITLE" floater
+  expect_whole_list floater "Follow the Typing"
   close_shown "$FLOATER_TITLE"
 
   local tabs i
