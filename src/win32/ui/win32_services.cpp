@@ -372,6 +372,7 @@ bool EnsureRichEdit() {
 namespace {
 
 int g_waitPointers = 0;
+int g_pausedWaits = 0;  // a message box waits for its answer meanwhile
 
 // The system's colours, and the wait pointer: shown at once, and kept by the forms'
 // windows while the mouse moves over them (WM_SETCURSOR asks WaitPointerShown).
@@ -382,10 +383,15 @@ class Win32Desktop final : public ui::Desktop {
   }
   void SetWaitPointer(bool waiting) override {
     g_waitPointers = waiting ? g_waitPointers + 1 : std::max(0, g_waitPointers - 1);
-    SetCursor(LoadCursorW(nullptr, g_waitPointers > 0 ? IDC_WAIT : IDC_ARROW));
+    ShowPointer();
+  }
+  void PauseWaitPointer(bool paused) override {
+    g_pausedWaits = paused ? g_pausedWaits + 1 : std::max(0, g_pausedWaits - 1);
+    ShowPointer();
   }
 
  private:
+  static void ShowPointer() { SetCursor(LoadCursorW(nullptr, WaitPointerShown() ? IDC_WAIT : IDC_ARROW)); }
   static int SystemColourIndex(ui::SystemColour role) {
     switch (role) {
       case ui::SystemColour::Highlight:
@@ -403,7 +409,7 @@ class Win32Desktop final : public ui::Desktop {
 
 }  // namespace
 
-bool WaitPointerShown() { return g_waitPointers > 0; }
+bool WaitPointerShown() { return g_waitPointers > 0 && g_pausedWaits == 0; }
 
 void InstallWin32UiServices() {
   static Win32Desktop desktop;
