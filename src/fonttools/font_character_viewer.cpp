@@ -127,7 +127,7 @@ void FontCharacterViewer::LayOutControls() {
   }
   rtbChar.Move(120, 240, 1200, 1200);
   tHex.Move(1440, 240, 1500, 900);
-  lblChars.Move(1440, 1200, 1800, 255);
+  lblChars.Move(1440, 1200, 1560, 255);  // up to the size list, not under it
   lblChangeFontSize.Move(3120, 240, 2040, 255);
   lSize.Move(3120, 500, 900, 1200);
   lblDisplay.Move(5190, 240, 2400, 255);

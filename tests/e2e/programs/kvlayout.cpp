@@ -302,13 +302,18 @@ class Checker {
     }
   };
 
+  static bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+
   static bool Intersect(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   }
 
   // A control that a frame's border crosses is cut by the frame's line (or pokes out
-  // of the panel it belongs to), and a check box or option button that another control
-  // lies over loses its box or its caption under it.
+  // of the panel it belongs to), and two controls that lie over each other hide a part
+  // of one (an option's circle, a list's row).
   void CheckFramesAndOverlaps() {
     const int border = Scaled(2);
     for (const Shown& frame : shown_) {
@@ -326,14 +331,21 @@ class Checker {
                     Size(f.right - f.left, f.bottom - f.top));
       }
     }
-    const std::initializer_list<LONG> boxes{BS_CHECKBOX, BS_AUTOCHECKBOX, BS_3STATE, BS_AUTO3STATE, BS_RADIOBUTTON,
-                                            BS_AUTORADIOBUTTON};
+    // Frames and the tab strip hold other controls: they lie under them by design, as
+    // does a control wholly under or over another (a helper behind a grid, two lists
+    // shown in turn at one place).
+    const auto holds = [](const Shown& c) { return c.IsButtonOfType({BS_GROUPBOX}) || c.cls == Lower(WC_TABCONTROLW); };
     for (std::size_t i = 0; i < shown_.size(); ++i) {
       for (std::size_t j = i + 1; j < shown_.size(); ++j) {
         const Shown& a = shown_[i];
         const Shown& b = shown_[j];
-        if (!a.IsButtonOfType(boxes) && !b.IsButtonOfType(boxes)) continue;
-        if (a.IsButtonOfType({BS_GROUPBOX}) || b.IsButtonOfType({BS_GROUPBOX}) || !Intersect(a.rect, b.rect)) continue;
+        if (holds(a) || holds(b) || !Intersect(a.rect, b.rect) || Contains(a.rect, b.rect) ||
+            Contains(b.rect, a.rect))
+          continue;
+        // More than the rounding of two neighbours' edges, across and down.
+        const long across = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
+        const long down = std::min(a.rect.bottom, b.rect.bottom) - std::max(a.rect.top, b.rect.top);
+        if (across <= Scaled(1) || down <= Scaled(1)) continue;
         Finding(L"OVERLAP", a.cls, a.text,
                 L"at " + Num(a.rect.left) + L"," + Num(a.rect.top) + L" " +
                     Size(a.rect.right - a.rect.left, a.rect.bottom - a.rect.top) + L" and " + b.cls + L" " +

@@ -16,8 +16,9 @@ namespace kvlayout {
 //                                  combo box entry beside the button too), or a list box
 //                                  showing less than two rows, or a grid cell whose
 //                                  text's ink, drawn unclipped, reaches past its cell
-//   OVERLAP <class> "<text>" ...   a check box or option button and another control
-//                                  lying over each other
+//   OVERLAP <class> "<text>" ...   two controls lying partly over each other, by more
+//                                  than a pixel (frames and the tab strip, which hold
+//                                  others, aside)
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
 //   CUT <class> "<picture>" ...    a picture's image reaching past its window
 //   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for
