@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Makes the language indicator's small icons (16 x 16, 16 colours) in resources/tray/:
-# a letter for the script (T Tamil, I the other Indic scripts, L other languages) on
-# blue while typing goes to every application, on green while it goes to one.
+# Makes the language indicator's small icons in resources/tray/: a letter for the
+# script (T Tamil, I the other Indic scripts, L other languages) on blue while typing
+# goes to every application, on green while it goes to one. Each icon carries artwork
+# for the small-icon sizes of 100 %, 125 %, 150 % and 200 % (16, 20, 24 and 32 pixels,
+# 16 colours each), so that the notification area never scales one.
 # Run by hand after a change; the icons are kept in the repository.
 set -euo pipefail
 out="$(dirname "$0")/../resources/tray"
 mkdir -p "$out"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+# The letter's size for each picture's size (13 points at 16 pixels).
+sizes=(16:13 20:16 24:19 32:26)
 make() {  # name letter colour
-  /usr/bin/convert -size 16x16 "xc:$3" -font "$font" -pointsize 13 -fill white -gravity center \
-    -annotate +0+0 "$2" -colors 16 -depth 4 "ico:$out/$1.ico"
+  local pictures=() size points
+  for entry in "${sizes[@]}"; do
+    size=${entry%%:*} points=${entry#*:}
+    pictures+=("(" -size "${size}x${size}" "xc:$3" -font "$font" -pointsize "$points" -fill white -gravity center
+      -annotate +0+0 "$2" -colors 16 -depth 4 ")")
+  done
+  /usr/bin/convert "${pictures[@]}" "ico:$out/$1.ico"
 }
 make tam_global T '#1f4fbf'
 make tam_single T '#1f8f3f'

@@ -156,8 +156,9 @@ void FontsConverterWindow::Layout() {
   cmdGenFontsList.Move(7440, 5120, 2280, 480);
   fraQuotes.Move(120, 5520, 2535, 615);
   for (ui::Control* c : std::initializer_list<ui::Control*>{&optNormalQ, &optDecorQ}) c->SetContainer(&fraQuotes);
-  optNormalQ.Move(120, 240, 1140, 255);
-  optDecorQ.Move(1200, 240, 1245, 255);
+  // Side by side, neither over the other's circle.
+  optNormalQ.Move(120, 240, 1020, 255);
+  optDecorQ.Move(1200, 240, 1260, 255);
   optNormalQ.SetValue(true);
   cmbFromQuote.Move(2760, 5640, 735, 360);
   Label1.Move(3480, 5715, 330, 255);

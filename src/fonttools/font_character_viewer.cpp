@@ -127,7 +127,7 @@ void FontCharacterViewer::LayOutControls() {
   }
   rtbChar.Move(120, 240, 1200, 1200);
   tHex.Move(1440, 240, 1500, 900);
-  lblChars.Move(1440, 1200, 1800, 255);
+  lblChars.Move(1440, 1200, 1560, 255);  // up to the size list, not under it
   lblChangeFontSize.Move(3120, 240, 2040, 255);
   lSize.Move(3120, 500, 900, 1200);
   lblDisplay.Move(5190, 240, 2400, 255);
@@ -234,6 +234,10 @@ void FontCharacterViewer::OnLoad() {
   }
 }
 
+namespace {
+constexpr int kPanelBorder = 45;  // a frame's border line and a pixel beside it (twips)
+}  // namespace
+
 void FontCharacterViewer::OnResize() {
   const int minWidth = 1000 * ui::TwipsPerPixelXValue();
   // Narrower than 1000 pixels snaps back; the controls then follow the new width.
@@ -244,7 +248,9 @@ void FontCharacterViewer::OnResize() {
     charGrid.SetHeight(std::max(0, fraSuperb.Top() - 240));
     fraFontsArea.SetHeight(charGrid.Height() + 120);
     fraFontsArea.SetLeft(w - 120 - fraFontsArea.Width());
-    fontGrid.SetHeight(std::max(0, fraFontsArea.Height() - fontGrid.Top() - 120 - lblFonts.Height()));
+    // The count label, 150 below the list, ends inside the panel's border (a list
+    // 120 short of it would put the label's foot 30 over the border).
+    fontGrid.SetHeight(std::max(0, fraFontsArea.Height() - fontGrid.Top() - 150 - kPanelBorder - lblFonts.Height()));
     lblFonts.SetTop(fontGrid.Top() + fontGrid.Height() + 150);
     charGrid.SetWidth(std::max(0, fraFontsArea.Left() - 240));
     ui::GridSpreadColumns(charGrid);

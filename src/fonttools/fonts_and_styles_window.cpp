@@ -95,6 +95,10 @@ void FontsAndStylesWindow::Wait(bool on) {
   Desk().SetWaitPointer(on);
 }
 
+void FontsAndStylesWindow::EndWaits() {
+  while (waitPointers_ > 0) Wait(false);
+}
+
 void FontsAndStylesWindow::OnLoad() {
   try {
     Wait(true);  // until the lists are formatted
@@ -116,7 +120,7 @@ void FontsAndStylesWindow::OnLoad() {
 // again and the wait pointer goes.
 void FontsAndStylesWindow::RestoreAfterFailure() {
   finishing_.clear();
-  Wait(false);
+  EndWaits();
   groupedStylesGrid.SetRedraw(true);
   individualStylesGrid.SetRedraw(true);
 }
@@ -132,6 +136,7 @@ FontsAndStylesWindow::Phase FontsAndStylesWindow::Guarded(Phase body, const char
         RestoreAfterFailure();
       } else {
         finishing_.clear();
+        EndWaits();
       }
       ReportCurrentException(tag);
     }
@@ -183,7 +188,7 @@ void FontsAndStylesWindow::OnUnload(bool&, ui::UnloadReason) {
   listingTimer.SetInterval(0);
   folderListing_.reset();
   finishing_.clear();
-  while (waitPointers_ > 0) Wait(false);
+  EndWaits();
 }
 
 void FontsAndStylesWindow::OnResize() {
@@ -305,8 +310,9 @@ void FontsAndStylesWindow::EndListing(const std::vector<FontFolderItem>* items) 
       ReportCurrentException(u"styles-lfas");
     }
   }
-  Wait(false);
   finishing_ = afterListing_ == AfterListing::kLoad ? LoadPhases() : RefreshPhases();
+  // The listing's wait pointer stays until what it was started for is done.
+  finishing_.push_back([this] { Wait(false); });
   // The tick has filled the lists already: a short start.
   RunFinishing(5);
 }

@@ -79,6 +79,8 @@ class FontsAndStylesWindow : public ui::Form {
   void RunFinishing(int budgetMs);
   void RestoreAfterFailure();
   void Wait(bool on);
+  // Every wait pointer of the window gone (a run ended early).
+  void EndWaits();
   void ConnectHandlers();
   void SizeNumberColumn(ui::Grid& grid);
   void AutoSizeAndCap(ui::Grid& grid, bool mayLowerMinimum);

@@ -43,7 +43,6 @@ constexpr int kListShownPosition = 9;  // the tenth value
 constexpr int kMargin = 120;
 constexpr int kMinListWidth = 2100;
 constexpr int kMaxDataRows = 7;
-constexpr int kListHeight = 2340;  // the nine items
 
 class Raised {
  public:
@@ -105,8 +104,10 @@ bool LfkFloater::OptionTicked(int item) const {
 void LfkFloater::FillFloaterOptions() {
   if (optionsList.ListCount() != 0) return;
   lfkGrid.Move(kMargin, kMargin, 3000, 2400);
-  optionsList.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth, kListHeight);
   for (const char16_t* text : kOptionTexts) optionsList.AddItem(text);
+  // As tall as its rows, and its edges (two pixels each) with a pixel's rounding to spare.
+  optionsList.Move(kMargin, kMargin + 2400 + kMargin, kMinListWidth,
+                   optionsList.ListCount() * optionsList.CheckRowHeight() + 5 * 15);
   LoadFloaterSettings();
   // The window is sized around its grid and list before it is first shown.
   ui::Quietly([&] { FitColumnWidths(); });

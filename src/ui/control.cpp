@@ -37,21 +37,34 @@ void Control::Move(int left, int top, int width, int height) {
   if (width < 0) throw UiError::BadValue("Control.Move", "width", width);
   if (height < 0) throw UiError::BadValue("Control.Move", "height", height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const bool moved = left != left_ || top != top_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   Notify(Change::Geometry);
+  // The controls inside this one stand where it stands: their windows move with it.
+  if (moved) NotifyContained(Change::Geometry);
+}
+
+void Control::NotifyContained(Change what) {
+  for (Control* c : form_.Controls()) {
+    if (c == this) continue;
+    for (const Control* holder = c->container_; holder; holder = holder->container_) {
+      if (holder == this) {
+        c->Notify(what);
+        break;
+      }
+    }
+  }
 }
 
 void Control::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
   Notify(Change::Visibility);
-  // Controls inside this one follow its visibility.
-  for (Control* c : form_.Controls()) {
-    if (c != this && c->container_ == this) c->Notify(Change::Visibility);
-  }
+  // Controls inside this one, and inside those, follow its visibility.
+  NotifyContained(Change::Visibility);
 }
 
 bool Control::ShownInForm() const {

@@ -127,6 +127,8 @@ class Control {
 
  protected:
   void Notify(Change what) const;
+  // Tells the controls inside this one, at any depth, of a change of this one.
+  void NotifyContained(Change what);
   // A change of a control that has no window (yet): by default nothing, but for a
   // control that works only on one (NeedsWindow), whose form then gets its window.
   virtual void ChangedWithoutWindow(Change what) const;

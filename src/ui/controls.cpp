@@ -230,7 +230,10 @@ void RichTextBox::ApplySelFormat(const CharFormat& format) {
   Notify(Change::Font);
 }
 
-void RichTextBox::SetSelAlignment(TextAlign) { Notify(Change::Other); }
+void RichTextBox::SetSelAlignment(TextAlign align) {
+  runs_.push_back(FormatRun{SelStart(), SelLength(), {}, align});
+  Notify(Change::Other);
+}
 
 std::u16string RichTextBox::SelFontName() const {
   if (auto* rich = dynamic_cast<RichTextPeer*>(Peer())) {

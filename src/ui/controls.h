@@ -230,6 +230,8 @@ struct FormatRun {
   int start = 0;
   int length = 0;
   CharFormat format;
+  // The alignment of the paragraphs the run touches, when it sets one.
+  std::optional<TextAlign> alignment;
 };
 
 // The rich text box's native side answers what only the real control knows.
@@ -250,7 +252,8 @@ class RichTextBox : public TextControl {
   void SetRtf(std::string rtf);
   const std::string& Rtf() const { return rtf_; }
 
-  // Formatting applied to the selection, kept as runs for the window to apply.
+  // Formatting applied to the selection, kept as runs for the window to apply:
+  // characters' formats, or the alignment of the paragraphs the selection touches.
   void ApplySelFormat(const CharFormat& format);
   void SetSelAlignment(TextAlign align);
   const std::vector<FormatRun>& Runs() const { return runs_; }

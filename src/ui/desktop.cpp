@@ -41,5 +41,18 @@ WaitPointer::~WaitPointer() {
   }
 }
 
+NormalPointer::NormalPointer() { Service<Desktop>::Get().PauseWaitPointer(true); }
+NormalPointer::~NormalPointer() {
+  try {
+    Service<Desktop>::Get().PauseWaitPointer(false);
+  } catch (...) {
+  }
+}
+
+int MessageBoxWithNormalPointer::Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) {
+  const NormalPointer normal;
+  return boxes_.Show(prompt, style, title);
+}
+
 }  // namespace ui
 }  // namespace kovira

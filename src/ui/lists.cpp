@@ -132,6 +132,11 @@ void ListBox::SetCheckBoxes(bool on) {
   Notify(Change::Items);
 }
 
+int ListBox::CheckRowHeight() const {
+  constexpr int kBoxRowHeight = 270;  // a check box of 16 pixels at 96 dpi and a pixel above and below
+  return std::max(kBoxRowHeight, static_cast<int>(Font().size * 20 * 1.3));
+}
+
 bool ListBox::Checked(int i) const {
   CheckIndex("Checked", i);
   return Items()[i].checked;

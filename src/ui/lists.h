@@ -88,6 +88,8 @@ class ListBox : public ItemListControl {
   // A change runs the item-check handler, as the user's tick does.
   void SetChecked(int i, bool on);
   void UserToggleCheck(int i);
+  // The height of a row with a check box (twips): the box's, or its text's in the list's font.
+  int CheckRowHeight() const;
 
   Event<int> onItemCheck;
 

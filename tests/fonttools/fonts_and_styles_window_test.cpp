@@ -377,7 +377,7 @@ TEST(FontsAndStylesWindow, SlowFormattingIsSpreadOverTicksWithTheSameLists) {
   EXPECT_TRUE(form.listingTimer.Running());
   EXPECT_FALSE(form.groupedStylesGrid.Redraw());
   EXPECT_FALSE(form.individualStylesGrid.Redraw());
-  EXPECT_EQ(fixture.WaitPointersLeft(), 1);
+  EXPECT_EQ(fixture.WaitPointersLeft(), 2);  // the refresh's, and its formatting's
   form.sbrInfo.UserPanelClick(3);
   EXPECT_EQ(fixture.folder.listings, 2);  // the load's and the refresh's
   EXPECT_GT(fixture.TickUntilDone(form), 1);
@@ -388,6 +388,33 @@ TEST(FontsAndStylesWindow, SlowFormattingIsSpreadOverTicksWithTheSameLists) {
   EXPECT_TRUE(ListsOf(form) == inOneGo);
   EXPECT_EQ(form.sbrInfo.Panel(0).text, u"Total fonts = 3");
   EXPECT_TRUE(form.mnuGrouped.IsDefault());
+}
+
+// A refresh shows the wait pointer from its start until its lists are formatted and
+// shown again, over every tick between: it never goes in the middle.
+TEST(FontsAndStylesWindow, ARefreshKeepsTheWaitPointerUntilItsListsAreShown) {
+  StylesFixture fixture;
+  FontsAndStylesWindow& form = ui::FormRuntime::Get().Instance<FontsAndStylesWindow>();
+  form.Show();
+  fixture.TickUntilDone(form);
+  ASSERT_EQ(fixture.WaitPointersLeft(), 0);
+  fixture.measurer.slow = true;
+  const std::size_t before = fixture.desktop.pointer.size();
+  form.sbrInfo.UserPanelClick(3);
+  int ticks = 0;
+  while (form.Listing() && ticks++ < 100) {
+    EXPECT_GT(fixture.WaitPointersLeft(), 0) << "tick " << ticks;
+    form.listingTimer.Tick();
+  }
+  EXPECT_GT(ticks, 2);
+  EXPECT_EQ(fixture.WaitPointersLeft(), 0);
+  int shown = 0, drops = 0;
+  for (std::size_t i = before; i < fixture.desktop.pointer.size(); ++i) {
+    shown += fixture.desktop.pointer[i] ? 1 : -1;
+    if (shown == 0) ++drops;
+  }
+  EXPECT_EQ(drops, 1) << "the pointer went back to normal in the middle of the refresh";
+  EXPECT_TRUE(form.groupedStylesGrid.Redraw());
 }
 
 // Closing the window while its lists are being formatted stops the formatting:

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -412,6 +414,57 @@ struct HintCase {
   ShownFormat tamil;  // each Tamil letter of the hints
   ShownFormat latin;  // the rest
 };
+
+// What the main window shows by name: captions of its controls and menu items, its
+// tabs and its frames, and the items of its lists.
+struct ShownNames {
+  std::set<std::u16string> any, tabs, frames;
+};
+ShownNames NamesShownBy(MainWindow& main) {
+  ShownNames names;
+  const auto add = [&](std::u16string caption) {
+    std::erase(caption, u'&');
+    names.any.insert(std::move(caption));
+  };
+  for (ui::Control* c : main.Controls()) {
+    if (auto* label = dynamic_cast<ui::Label*>(c)) add(label->Caption());
+    if (auto* button = dynamic_cast<ui::CommandButton*>(c)) add(button->Caption());
+    if (auto* box = dynamic_cast<ui::CheckBox*>(c)) add(box->Caption());
+    if (auto* option = dynamic_cast<ui::OptionButton*>(c)) add(option->Caption());
+    if (auto* item = dynamic_cast<ui::MenuItem*>(c)) add(item->Caption());
+    if (auto* frame = dynamic_cast<ui::Frame*>(c)) names.frames.insert(frame->Caption());
+    if (auto* list = dynamic_cast<ui::ItemListControl*>(c)) {
+      for (int i = 0; i < list->ListCount(); ++i) add(list->List(i));
+    }
+  }
+  for (int i = 0; i < main.mainTabs.TabCount(); ++i) names.tabs.insert(main.mainTabs.Tab(i).caption);
+  return names;
+}
+
+// The help pages of the main window's tabs name its buttons, boxes and menu items in
+// quotes, and its tabs and frames as "NAME tab" and "NAME frame": each is there.
+TEST_F(ToolsTabsTest, EveryControlTheHelpPagesNameIsOnTheMainWindow) {
+  MainWindow& main = Main();
+  main.FillHotkeyCombo();
+  const ShownNames shown = NamesShownBy(main);
+  for (const char* page : {"Verur Erirer Ivori/infs/Tools.rtf", "Verur Erirer Ivori/tips/Hotkeys.rtf",
+                           "Verur Erirer Ivori/infs/info1.rtf"}) {
+    const std::vector<std::uint8_t> bytes = InstalledFile(page);
+    const std::string text = Utf16ToUtf8(ui::PlainTextOfRtf(std::string(bytes.begin(), bytes.end())));
+    const std::regex quoted("\"([^\"]+)\""), tab("([A-Za-z]+) tab\\b"), frame("([A-Za-z]+) frame\\b");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), quoted); m != std::sregex_iterator(); ++m) {
+      const std::u16string name = Utf8ToUtf16((*m)[1].str());
+      if (name.find(u' ') == std::u16string::npos && name.find(u'.') != std::u16string::npos) continue;  // a file
+      EXPECT_TRUE(shown.any.contains(name)) << page << " names \"" << (*m)[1] << "\"";
+    }
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), tab); m != std::sregex_iterator(); ++m) {
+      EXPECT_TRUE(shown.tabs.contains(Utf8ToUtf16((*m)[1].str()))) << page << " names the " << (*m)[0];
+    }
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), frame); m != std::sregex_iterator(); ++m) {
+      EXPECT_TRUE(shown.frames.contains(Utf8ToUtf16((*m)[1].str()))) << page << " names the " << (*m)[0];
+    }
+  }
+}
 
 TEST_F(ToolsTabsTest, HintsShowTheirTamilLettersInAFontThatHasThem) {
   const HintCase cases[] = {

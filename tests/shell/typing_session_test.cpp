@@ -25,11 +25,13 @@
 #include "program/testing/fake_program_platform.h"
 #include "shared/options/option_files_support.h"
 #include "shared/resource_text.h"
+#include "shared/utf.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
 #include "shell/typing_state.h"
 #include "shell/word_caret_feed.h"
 #include "texttools/reverse_lookup_holder.h"
+#include "ui/controls.h"
 
 namespace kovira::shell::testing {
 namespace {
@@ -231,6 +233,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TypingSessionKinds,
                                            KindCase{"dataFile", 2, EngineKind::kTamilDataFile, u"vaNakkam ammA"},
                                            KindCase{"xml", 3, EngineKind::kXml, u"namaste bhArat"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each "KEYS gives TEXT" example of the shipped help pages, typed with the first LFK
+// (the built-in Tamil one, as installed): the screen shows what the page promises.
+struct HelpExample {
+  std::u16string keys, promised;
+};
+std::vector<HelpExample> ExamplesOfHelpPage(const std::string& relative) {
+  const std::vector<std::uint8_t> bytes = FileBytes(KOVIRA_DATA_DIR "/" + relative);
+  const std::u16string text = ui::PlainTextOfRtf(std::string(bytes.begin(), bytes.end()));
+  const auto wordEnd = [](char16_t c) { return c == u' ' || c == u'.' || c == u',' || c == u'\r' || c == u':'; };
+  std::vector<HelpExample> examples;
+  constexpr std::u16string_view kGives = u" gives ";
+  for (auto at = text.find(kGives); at != std::u16string::npos; at = text.find(kGives, at + 1)) {
+    std::size_t from = at;
+    while (from > 0 && !wordEnd(text[from - 1])) --from;
+    std::size_t to = at + kGives.size();
+    while (to < text.size() && !wordEnd(text[to])) ++to;
+    examples.push_back({text.substr(from, at - from), text.substr(at + kGives.size(), to - at - kGives.size())});
+  }
+  return examples;
+}
+
+TEST_F(TypingSessionTest, EveryExampleOfTheHelpPagesTypesWhatItPromises) {
+  StartProgram();
+  ChooseLfk(1);
+  int typed = 0;
+  for (const char* page : {"Verur Erirer Ivori/infs/info1.rtf", "Verur Erirer Ivori/infs/Tools.rtf",
+                           "Verur Erirer Ivori/tips/Hotkeys.rtf"}) {
+    for (const HelpExample& example : ExamplesOfHelpPage(page)) {
+      screen.SetText(u"");
+      Type(example.keys + u" ");
+      EXPECT_EQ(Utf16ToUtf8(screen.Text()), Utf16ToUtf8(example.promised + u" ")) << page << ": "
+                                                                                 << Utf16ToUtf8(example.keys);
+      ++typed;
+    }
+  }
+  EXPECT_GE(typed, 1) << "the Editor page gives an example";
+}
 
 TEST_F(TypingSessionTest, KeysTypedBeforeTheSwitchRunsMeetTheNewLfk) {
   StartProgram();

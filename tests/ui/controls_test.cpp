@@ -279,12 +279,58 @@ TEST_F(Controls, RichTextFontAtTheSelectionFollowsTheLastFormat) {
   EXPECT_EQ(rich.SelFontName(), u"Nirmala UI");
 }
 
+TEST_F(Controls, RichTextAlignmentIsKeptForTheSelectedParagraphs) {
+  RichTextBox rich(form, u"rtbPresentHotkey");
+  rich.SetText(u"Present hotkey\r\nCtrl+Alt+K");
+  rich.SetSelStart(0);
+  rich.SetSelLength(static_cast<int>(rich.Text().size()));
+  rich.SetSelAlignment(TextAlign::Center);
+  ASSERT_EQ(rich.Runs().size(), 1u);
+  EXPECT_EQ(rich.Runs()[0].alignment, TextAlign::Center);
+  EXPECT_EQ(rich.Runs()[0].start, 0);
+  EXPECT_EQ(rich.Runs()[0].length, 26);
+  EXPECT_FALSE(rich.Runs()[0].format.bold);  // it formats no character
+}
+
 TEST_F(Controls, StatusPanelsAreCheckedByIndex) {
   StatusBar bar(form, u"sbrInfo");
   bar.AddPanel({u"Total fonts = 3"});
   bar.SetPanelText(0, u"Total fonts = 4");
   EXPECT_THROW(bar.SetPanelText(1, u"x"), UiError);
   EXPECT_EQ(bar.Panel(0).text, u"Total fonts = 4");
+}
+
+// What a control's window is told of its changes.
+class RecordingPeer : public ControlPeer {
+ public:
+  void ModelChanged(Change what) override { changes.push_back(what); }
+  std::vector<Change> changes;
+};
+
+// A frame's controls stand where it stands: moving it moves their windows too, at any
+// depth, and resizing it in place leaves them be.
+TEST_F(Controls, ControlsInAFrameFollowItsMove) {
+  Frame panel(form, u"fraSuperb");
+  Frame inner(form, u"fraDisplay");
+  ListBox sizes(form, u"lSize");
+  OptionGroup group;
+  OptionButton option(form, u"optDisplay", group, u"Positional", 2);
+  inner.SetContainer(&panel);
+  sizes.SetContainer(&panel);
+  option.SetContainer(&inner);
+  RecordingPeer sizesPeer, optionPeer;
+  sizes.AttachPeer(&sizesPeer);
+  option.AttachPeer(&optionPeer);
+  panel.SetHeight(1900);
+  EXPECT_TRUE(sizesPeer.changes.empty());
+  panel.SetTop(7785);
+  EXPECT_EQ(sizesPeer.changes, std::vector<Change>{Change::Geometry});
+  EXPECT_EQ(optionPeer.changes, std::vector<Change>{Change::Geometry});
+  panel.SetVisible(false);
+  EXPECT_EQ(optionPeer.changes.back(), Change::Visibility);
+  EXPECT_FALSE(option.ShownInForm());
+  sizes.AttachPeer(nullptr);
+  option.AttachPeer(nullptr);
 }
 
 TEST_F(Controls, ControlsInAHiddenFrameAreNotShown) {

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "shared/data_folders.h"
+#include "ui/desktop.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
@@ -132,7 +133,9 @@ void InstallSharedServices(HMODULE resource_module) {
   static Win32Fonts fonts;
   SetProgramFolder(ExecutableFolder());
   Service<FileSystem>::Install(&files);
-  Service<MessageBoxService>::Install(&boxes);
+  // A box waiting for its answer shows the normal pointer, whatever the program waits on.
+  static ui::MessageBoxWithNormalPointer shownBoxes(boxes);
+  Service<MessageBoxService>::Install(&shownBoxes);
   Service<ShellService>::Install(&shell);
   Service<ResourceSource>::Install(&resources);
   Service<FontService>::Install(&fonts);

@@ -257,10 +257,12 @@ void Win32ControlPeer::Reposition() {
 
 HWND Win32ControlPeer::MakeWindow(const wchar_t* className, DWORD style, DWORD exStyle, const wchar_t* text) {
   const RECT r = PixelRect();
+  form_.SetMakingControl(this);
   hwnd_ = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left, r.top, r.right - r.left,
                           r.bottom - r.top, form_.Hwnd(),
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
                           GetModuleHandleW(nullptr), nullptr);
+  form_.SetMakingControl(nullptr);
   if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   return hwnd_;
 }
@@ -896,6 +898,7 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (GetDlgCtrlID(peer->Hwnd()) == static_cast<int>(m->CtlID)) return peer->OnMeasureItem(m);
       }
       // Owner-drawn lists ask while they are being made, before their peer is listed.
+      if (making_ && making_->OnMeasureItem(m)) return TRUE;
       m->itemHeight = 20;
       return TRUE;
     }

@@ -100,6 +100,9 @@ class Win32FormPeer : public ui::FormPeer {
   ui::Form& Model() const { return form_; }
   int Dpi() const { return dpi_; }
   int NextControlId() { return nextId_++; }
+  // The control whose window is being made (it may be asked to measure its items
+  // before it is listed), or none.
+  void SetMakingControl(Win32ControlPeer* peer) { making_ = peer; }
   void SetToolTip(HWND control, const std::u16string& text);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void TimerChanged(ui::Control& timer);
@@ -112,6 +115,7 @@ class Win32FormPeer : public ui::FormPeer {
   void ContentMoved();
 
  private:
+  Win32ControlPeer* making_ = nullptr;
   void CreateControls();
   // One shown item of the menu in the order it is built: with its parent, and whether
   // it is a separator or opens a submenu (what a change of the menu cannot make in place).

@@ -78,6 +78,46 @@ struct DcDeleter {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
 
+// How far a one-line text's ink reaches when drawn from 0 (pixels): some texts are
+// drawn a few pixels wider than their advance says. 0 when it cannot be drawn here.
+int InkRight(HDC dc, const std::u16string& text, const RECT& extent) {
+  const LONG width = extent.right + (extent.bottom - extent.top) * 2, height = extent.bottom - extent.top;
+  if (width <= 0 || height <= 0 || width * height > 4'000'000) return 0;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return 0;
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  auto* pixels = static_cast<DWORD*>(bits);
+  std::fill(pixels, pixels + width * height, 0x00FFFFFFu);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  RECT area{0, 0, extent.right, height};
+  DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), static_cast<int>(text.size()), &area,
+            DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP);
+  GdiFlush();
+  int right = 0;
+  // From the right: the first column with a pixel of visible ink.
+  for (LONG x = width - 1; x >= 0 && right == 0; --x) {
+    for (LONG y = 0; y < height; ++y) {
+      const DWORD p = pixels[y * width + x];
+      if (std::min({p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu}) < 192) {
+        right = static_cast<int>(x) + 1;
+        break;
+      }
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  return right;
+}
+
 // Measures text as the screen draws it: the system's measure, widened by the ink of a
 // last letter that leans out past its advance.
 class Win32TextMeasurer : public ui::TextMeasurer {
@@ -93,9 +133,11 @@ class Win32TextMeasurer : public ui::TextMeasurer {
     std::u16string copy(text);
     if (copy.empty()) copy = u" ";
     DrawTextW(dc, reinterpret_cast<LPCWSTR>(copy.c_str()), static_cast<int>(copy.size()), &r, flags);
-    const int overhang = RightOverhang(dc, copy);
+    int width = r.right - r.left + RightOverhang(dc, copy);
+    // A line as wide as its ink (a column fitted to its widest text shows all of it).
+    if (!wrapped) width = std::max(width, InkRight(dc, copy, r));
     SelectObject(dc, old);
-    return ui::TextExtent{ToTwipsX(r.right - r.left + overhang), ToTwipsY(r.bottom - r.top)};
+    return ui::TextExtent{ToTwipsX(width), ToTwipsY(r.bottom - r.top)};
   }
 
  private:
@@ -330,6 +372,7 @@ bool EnsureRichEdit() {
 namespace {
 
 int g_waitPointers = 0;
+int g_pausedWaits = 0;  // a message box waits for its answer meanwhile
 
 // The system's colours, and the wait pointer: shown at once, and kept by the forms'
 // windows while the mouse moves over them (WM_SETCURSOR asks WaitPointerShown).
@@ -340,10 +383,15 @@ class Win32Desktop final : public ui::Desktop {
   }
   void SetWaitPointer(bool waiting) override {
     g_waitPointers = waiting ? g_waitPointers + 1 : std::max(0, g_waitPointers - 1);
-    SetCursor(LoadCursorW(nullptr, g_waitPointers > 0 ? IDC_WAIT : IDC_ARROW));
+    ShowPointer();
+  }
+  void PauseWaitPointer(bool paused) override {
+    g_pausedWaits = paused ? g_pausedWaits + 1 : std::max(0, g_pausedWaits - 1);
+    ShowPointer();
   }
 
  private:
+  static void ShowPointer() { SetCursor(LoadCursorW(nullptr, WaitPointerShown() ? IDC_WAIT : IDC_ARROW)); }
   static int SystemColourIndex(ui::SystemColour role) {
     switch (role) {
       case ui::SystemColour::Highlight:
@@ -361,7 +409,7 @@ class Win32Desktop final : public ui::Desktop {
 
 }  // namespace
 
-bool WaitPointerShown() { return g_waitPointers > 0; }
+bool WaitPointerShown() { return g_waitPointers > 0 && g_pausedWaits == 0; }
 
 void InstallWin32UiServices() {
   static Win32Desktop desktop;

@@ -116,6 +116,40 @@ class FontDc {
     }
     return most;
   }
+  // Where the text's ink lies, drawn as a grid draws it into area (width x height)
+  // but unclipped, relative to that area: what the screen would show beyond the cell.
+  RECT Ink(const std::wstring& text, long width, long height, UINT flags, long room) const {
+    const long padX = room + LineHeight(), padY = LineHeight();
+    const long w = width + 2 * padX, h = height + 2 * padY;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    RECT ink{width, height, 0, 0};  // empty: no ink
+    if (!bitmap) return ink;
+    HGDIOBJ old = SelectObject(dc_, bitmap);
+    auto* pixels = static_cast<DWORD*>(bits);
+    std::fill(pixels, pixels + w * h, 0x00FFFFFF);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, RGB(0, 0, 0));
+    RECT area{padX, padY, padX + width, padY + height};
+    DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &area, flags | DT_NOCLIP);
+    GdiFlush();
+    for (long y = 0; y < h; ++y) {
+      for (long x = 0; x < w; ++x) {
+        const DWORD p = pixels[y * w + x];
+        // Ink a reader sees: a pixel at least half-way dark, not the faint edge of smoothing.
+        if (std::min({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF}) >= 128) continue;
+        ink.left = std::min(ink.left, x - padX);
+        ink.top = std::min(ink.top, y - padY);
+        ink.right = std::max(ink.right, x - padX + 1);
+        ink.bottom = std::max(ink.bottom, y - padY + 1);
+      }
+    }
+    SelectObject(dc_, old);
+    DeleteObject(bitmap);
+    return ink;
+  }
   long LineHeight() const {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc_, &tm);
@@ -159,6 +193,7 @@ class Checker {
             Size(reach_.right - reach_.left, reach_.bottom - reach_.top) + L" dpi " + Num(dpi_) + L"\n";
     CheckOnScreen();
     EnumChildWindows(top_, Visit, reinterpret_cast<LPARAM>(this));
+    CheckFramesAndOverlaps();
     out_ += L"checked " + Num(controls_) + L" controls, " + Num(cells_) + L" grid cells, " + Num(findings_) +
             L" findings\n";
     return out_;
@@ -229,6 +264,7 @@ class Checker {
     MapWindowPoints(nullptr, top_, reinterpret_cast<POINT*>(&r), 2);
     // A plain static without text (a container) draws nothing that could be cut.
     const bool drawsNothing = cls == L"static" && text.empty() && !(GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK);
+    if (!drawsNothing) shown_.push_back(Shown{cls, text, r, GetWindowLongW(child, GWL_STYLE)});
     if (!drawsNothing &&
         (r.left < parent.left || r.top < parent.top || r.right > parent.right || r.bottom > parent.bottom)) {
       Finding(L"OUTSIDE", cls, text,
@@ -254,6 +290,68 @@ class Checker {
       CheckCombo(child, cls, client, style, font);
     } else if (cls == L"listbox") {
       CheckList(child, cls, client);
+    }
+  }
+
+  struct Shown {
+    std::wstring cls, text;
+    RECT rect;  // in the window's client coordinates
+    LONG style;
+    bool IsButtonOfType(std::initializer_list<LONG> types) const {
+      return cls == L"button" && std::find(types.begin(), types.end(), style & BS_TYPEMASK) != types.end();
+    }
+  };
+
+  static bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+
+  static bool Intersect(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+
+  // A control that a frame's border crosses is cut by the frame's line (or pokes out
+  // of the panel it belongs to), and two controls that lie over each other hide a part
+  // of one (an option's circle, a list's row).
+  void CheckFramesAndOverlaps() {
+    const int border = Scaled(2);
+    for (const Shown& frame : shown_) {
+      if (!frame.IsButtonOfType({BS_GROUPBOX})) continue;
+      const RECT& f = frame.rect;
+      const RECT inner{f.left + border, f.top, f.right - border, f.bottom - border};
+      for (const Shown& c : shown_) {
+        if (&c == &frame || !Intersect(c.rect, f)) continue;
+        const RECT& r = c.rect;
+        if (r.left >= inner.left && r.top >= inner.top && r.right <= inner.right && r.bottom <= inner.bottom) continue;
+        if (r.left <= f.left && r.top <= f.top && r.right >= f.right && r.bottom >= f.bottom) continue;  // a panel behind
+        Finding(L"OUTSIDE", c.cls, c.text,
+                L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top) +
+                    L" crosses the frame " + Quoted(frame.text) + L" at " + Num(f.left) + L"," + Num(f.top) + L" " +
+                    Size(f.right - f.left, f.bottom - f.top));
+      }
+    }
+    // Frames and the tab strip hold other controls: they lie under them by design, as
+    // does a control wholly under or over another (a helper behind a grid, two lists
+    // shown in turn at one place).
+    const auto holds = [](const Shown& c) { return c.IsButtonOfType({BS_GROUPBOX}) || c.cls == Lower(WC_TABCONTROLW); };
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+      for (std::size_t j = i + 1; j < shown_.size(); ++j) {
+        const Shown& a = shown_[i];
+        const Shown& b = shown_[j];
+        if (holds(a) || holds(b) || !Intersect(a.rect, b.rect) || Contains(a.rect, b.rect) ||
+            Contains(b.rect, a.rect))
+          continue;
+        // More than the rounding of two neighbours' edges, across and down.
+        const long across = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
+        const long down = std::min(a.rect.bottom, b.rect.bottom) - std::max(a.rect.top, b.rect.top);
+        if (across <= Scaled(1) || down <= Scaled(1)) continue;
+        Finding(L"OVERLAP", a.cls, a.text,
+                L"at " + Num(a.rect.left) + L"," + Num(a.rect.top) + L" " +
+                    Size(a.rect.right - a.rect.left, a.rect.bottom - a.rect.top) + L" and " + b.cls + L" " +
+                    Quoted(b.text) + L" at " + Num(b.rect.left) + L"," + Num(b.rect.top) + L" " +
+                    Size(b.rect.right - b.rect.left, b.rect.bottom - b.rect.top) + L" lie over each other");
+      }
     }
   }
 
@@ -289,6 +387,14 @@ class Checker {
   void CheckList(HWND list, const std::wstring& cls, const RECT& client) {
     const LRESULT row = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     if (row <= 0 || row == LB_ERR) return;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    std::wstring first;
+    if (count > 0) {
+      first.resize(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXTLEN, 0, 0))) + 1);
+      first.resize(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first.data())))));
+    }
+    out_ += L"LIST " + Quoted(first) + L" rows " + Num(static_cast<long>(count)) + L" shows " +
+            Num(client.bottom / static_cast<long>(row)) + L" whole\n";
     if (client.bottom < 2 * row) {
       Finding(L"CLIPPED", cls, TextOf(list),
               L"shows " + Num(client.bottom) + L" pixels of rows " + Num(static_cast<long>(row)) + L" high");
@@ -370,6 +476,7 @@ class Checker {
 
   void CheckGrid(HWND grid, const std::wstring& cls, const RECT& client, LONG style) {
     static const UINT message = RegisterWindowMessageW(kovira::win32::kGridCellViewMessage);
+    std::wstring lastFace;
     for (int n = 0; n < kMaxGridCells; ++n) {
       kovira::win32::GridCellView view{};
       if (!SendMessageW(grid, message, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(&view))) break;
@@ -393,7 +500,26 @@ class Checker {
       // A pixel of height is the rounding of row heights kept in twips.
       if (need.cx > width || need.cy > height + 1) {
         Finding(L"CLIPPED", cls, text, L"cell text needs " + Size(need.cx, need.cy) + L", has " + Size(width, height));
+        continue;
       }
+      // What is drawn, not what is measured: a letter's ink may lean out past the
+      // measure, and what leaves the cell (as far as the grid's edge shows it) is cut.
+      const RECT ink = dc.Ink(text, width, height, view.drawFlags, need.cx);
+      RECT cell = view.cell;
+      if (!(style & WS_HSCROLL)) cell.right = std::min(cell.right, client.right);
+      const long inkLeft = area.left + ink.left, inkRight = area.left + ink.right;
+      if (inkRight > inkLeft && (inkRight > cell.right || inkLeft < cell.left)) {
+        Finding(L"CLIPPED", cls, text,
+                L"cell ink reaches " + Num(inkLeft - cell.left) + L" to " + Num(inkRight - cell.left) + L" of a cell " +
+                    Num(cell.right - cell.left) + L" wide (measured " + Num(need.cx) + L" in " + dc.Face() + L")");
+      }
+      lastFace = dc.Face();
+    }
+    if (!lastFace.empty()) {
+      RECT at{};
+      GetWindowRect(grid, &at);
+      MapWindowPoints(nullptr, top_, reinterpret_cast<POINT*>(&at), 2);
+      out_ += L"GRID at " + Num(at.left) + L"," + Num(at.top) + L" last cell in " + lastFace + L"\n";
     }
   }
 
@@ -443,6 +569,7 @@ class Checker {
 
   HWND top_;
   RECT reach_{};
+  std::vector<Shown> shown_;
   int dpi_ = 96;
   int controls_ = 0;
   int cells_ = 0;

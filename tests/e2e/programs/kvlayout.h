@@ -10,10 +10,15 @@ namespace kvlayout {
 // One line per finding and a closing summary:
 //   OFFSCREEN window "<title>" ...  the window reaching past its screen's work area
 //   OUTSIDE <class> "<text>" ...   a control reaching past what its window shows: the
-//                                  client area, or the whole range its scroll bars reach
+//                                  client area, or the whole range its scroll bars reach;
+//                                  or a control that a frame's border crosses
 //   CLIPPED <class> "<text>" ...   a text that needs more room than its control has (a
 //                                  combo box entry beside the button too), or a list box
-//                                  showing less than two rows
+//                                  showing less than two rows, or a grid cell whose
+//                                  text's ink, drawn unclipped, reaches past its cell
+//   OVERLAP <class> "<text>" ...   two controls lying partly over each other, by more
+//                                  than a pixel (frames and the tab strip, which hold
+//                                  others, aside)
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
 //   CUT <class> "<picture>" ...    a picture's image reaching past its window
 //   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for
@@ -22,6 +27,10 @@ namespace kvlayout {
 //   PICTURE "<picture>" image WxH at X,Y in WxH made for D dpi [resampled] [stretched]
 //     clickable 0|1 frame F/N stepped S centre X,Y   what a picture shows (information;
 //     the centre in screen coordinates)
+//   GRID at X,Y last cell in <face>   a grid (client coordinates) and the font of the
+//                                  last cell with text it shows (information)
+//   LIST "<first item>" rows N shows M whole   a list box's rows and how many it shows
+//                                  whole (information)
 //   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
 //   HELD <class>                   a grid still being filled, its drawing held: its
 //                                  cells are not checked (ask again once it is drawn)

@@ -9,7 +9,9 @@
 # common screen of its own (96 on 1280x1024, 144 on 1920x1080, 192 on 2560x1440), where
 # a window bigger than the screen must fit itself and scroll. At 96 the main window is also told it moved
 # onto a 144 dpi screen (WM_DPICHANGED) and back.
-# KV_DPIS="144" runs some of the scales only.
+# KV_DPIS="144" runs some of the scales only, as does an argument (dpi_layouts.sh 144:
+# ctest runs each scale as a test of its own, e2e.dpi_layouts.96 and so on).
+[ $# -gt 0 ] && KV_DPIS="$*"
 
 # screen_for DPI: the screen a scale is checked on.
 screen_for() {
@@ -55,24 +57,39 @@ set_dpi() {
     /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
 }
 
-# check_window TITLE NAME [XID]: the layout check and a screenshot of the shown window TITLE.
+# shows_all TEXTS FILE: FILE has each line of TEXTS.
+shows_all() {
+  local text
+  while IFS= read -r text; do grep -qF -- "$text" "$2" || return 1; done <<<"$1"
+}
+
+# check_window TITLE NAME [XID] [SHOWING]: the layout check and a screenshot of the shown
+# window TITLE; with SHOWING (fixed texts, one a line), once the report has each.
 check_window() {
-  local title="$1" name="$2" xid="${3:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt" deadline held=0
+  local title="$1" name="$2" xid="${3:-}" showing="${4:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
+  local deadline held=0 waited=0
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
   # A window that fills and formats its grids over several ticks (the wait pointer
-  # meanwhile) is checked once it has drawn them, as a user sees it.
+  # meanwhile) is checked once it has drawn them, as a user sees it; one that shows
+  # some texts in turn, once it shows those asked for.
   deadline=$(kv_deadline 30)
   while :; do
     hook_probe layout-check "$title" >"$report" || true
-    grep -q "^HELD " "$report" || break
-    held=$((held + 1))
-    [ $SECONDS -ge $deadline ] && fail "'$title' still holds the drawing of its grids after $(kv_secs 30) s"
+    if grep -q "^HELD " "$report"; then
+      held=$((held + 1))
+    elif [ -n "$showing" ] && ! shows_all "$showing" "$report"; then
+      waited=$((waited + 1))
+    else
+      break
+    fi
+    [ $SECONDS -ge $deadline ] && fail "'$title' held its grids or did not show '$showing' within $(kv_secs 30) s"
     sleep 0.2
   done
   [ "$held" = 0 ] || step "$DPI dpi, $name: checked once its grids were drawn ($held checks found them held)"
+  [ "$waited" = 0 ] || step "$DPI dpi, $name: checked once it showed what was asked ($waited checks before)"
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
-  grep -E '^(OFFSCREEN|OUTSIDE|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  grep -E '^(OFFSCREEN|OUTSIDE|OVERLAP|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
   window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
@@ -97,6 +114,16 @@ expect_pictures() {
       fail "no picture $resource ($made) in $report: $(grep '^PICTURE' "$report")"
     step "$DPI dpi: $line"
   done
+}
+
+# expect_whole_list NAME FIRST: the list box whose first item is FIRST shows all its
+# rows whole in the layout report NAME (a finding if not).
+expect_whole_list() {
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line rows whole
+  line=$(grep -m1 -F "LIST \"$2\" rows " "$report") || fail "no list '$2' in $1 at $DPI dpi: $(grep '^LIST' "$report")"
+  read -r rows whole < <(sed -n 's/.* rows \([0-9]*\) shows \([0-9]*\) whole$/\1 \2/p' <<<"$line")
+  [ "${whole:-0}" -ge "${rows:-1}" ] || echo "$DPI dpi, $1: CLIPPED list \"$2\" shows $whole of its $rows rows whole" >>"$FINDINGS"
+  step "$DPI dpi: $line"
 }
 
 # title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
@@ -137,13 +164,21 @@ run_at() {
 
   # The floater stands over the main window: it is checked first, then put away.
   check_window "$FLOATER_TITLE" floater
+  expect_whole_list floater "Follow the Typing"
   close_shown "$FLOATER_TITLE"
 
   local tabs i
   tabs=$(probe tab-count "$MAIN_TITLE") || fail "no tabs in the main window"
+  # The LFKs page shows the mottos in Tamil and English in turn, 10 s each: it is
+  # checked while they are in Tamil.
+  local mottos='static "தமிழ் வாழ்க !"'$'\n''static "அன்பே சிவம்"'
   for ((i = 0; i < tabs; i++)); do
     probe tab-select "$MAIN_TITLE" "$i" >/dev/null || fail "could not choose tab $i"
-    check_window "$MAIN_TITLE" "main-tab$i" "$xid"
+    if [ "$i" = 0 ]; then
+      check_window "$MAIN_TITLE" "main-tab$i" "$xid" "$mottos"
+    else
+      check_window "$MAIN_TITLE" "main-tab$i" "$xid"
+    fi
   done
   probe tab-select "$MAIN_TITLE" 0 >/dev/null || true
   # The Tamil tab's caption and the mottos are drawn in a font that has Tamil (the
@@ -151,7 +186,7 @@ run_at() {
   expect_tamil main-tab0 'systabcontrol32 "தமிழில்"'
   expect_tamil main-tab0 'static "தமிழ் வாழ்க !"'
   expect_tamil main-tab0 'static "அன்பே சிவம்"'
-  # The LFKs page's pictures as the load shows them: the typing picture with the version.
+  # The LFKs page's pictures: the typing picture or, in its turn, the logo.
   expect_pictures main-tab0 "(KVTYPER|KVLOGOANIM[0-9])" KVTYPERKEY KVHELP
 
   # As on a move onto a screen of another DPI: the main window lays out again for

@@ -18,6 +18,35 @@ until text_matches "$(dialog_text "$title")" "^[1-9][0-9]* characters"; do
   sleep 0.2
 done
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
+
+step "Ravid Oredi Deruvi: the font name box completes \"Tahom\" and Enter chooses Tahoma"
+# chosen_font: the font of the character grid's cells (the grid on the left).
+chosen_font() {
+  local grids
+  grids=$(hook_probe layout-check "$title" | grep '^GRID at ' | sort -k3,3n)
+  first_line "$grids" | sed 's/.* last cell in //'
+}
+before=$(chosen_font)
+[ -n "$before" ] && [ "$before" != Tahoma ] || fail "the first font shown is '$before'"
+read -r left top right bottom < <(probe child-rect "$title" edit) || fail "no font name box"
+x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
+xdotool mousemove --sync "$x" "$y" click 1
+probe wait-focus-at "$x" "$y" "$(kv_secs 10)000" edit >/dev/null || fail "the font name box did not take the focus"
+xdotool key --delay 40 End shift+Home
+xdotool type --delay 60 Tahom
+deadline=$(kv_deadline 10)
+until [ "$(probe gettext "$title")" = Tahoma ]; do
+  [ $SECONDS -ge $deadline ] && fail "the box did not complete to Tahoma: $(probe gettext "$title")"
+  sleep 0.2
+done
+xdotool key Return
+deadline=$(kv_deadline 20)
+until [ "$(chosen_font)" = Tahoma ]; do
+  [ $SECONDS -ge $deadline ] && fail "Enter did not choose Tahoma: the characters are shown in '$(chosen_font)'"
+  sleep 0.2
+done
+step "  the characters are shown in Tahoma (before: $before)"
+xdotool mousemove 0 0
 screenshot "$viewer" ravid-oredi-deruvi
 probe close "$title" || fail "could not close the Ravid Oredi Deruvi"
 probe wait-gone "$title" 10000 || fail "the Ravid Oredi Deruvi stayed"

@@ -27,15 +27,33 @@ picture_line() {
   echo "$line"
 }
 
+# fresh_phase TITLE RESOURCE: the PICTURE line of RESOURCE once it has just come in:
+# the main window shows the typing picture and the logo in turn, 10 s each, so an
+# action on either waits for the swap that brings it rather than for a time.
+fresh_phase() {
+  local line deadline=$(kv_deadline 25)
+  while text_matches "$(pictures "$1")" "^PICTURE \"$2[0-9]*\""; do
+    [ $SECONDS -ge $deadline ] && fail "picture $2 of '$1' never gave way: $(pictures "$1")"
+    sleep 0.2
+  done
+  until line=$(grep -m1 -E "^PICTURE \"$2[0-9]*\"" <<<"$(pictures "$1")"); do
+    [ $SECONDS -ge $deadline ] && fail "picture $2 of '$1' did not come back: $(pictures "$1")"
+    sleep 0.2
+  done
+  echo "$line"
+}
+
 # stepped LINE: the frames the picture's animation has stepped through.
 stepped() { sed -n 's/.* stepped \([0-9]*\).*/\1/p' <<<"$1"; }
 
 # click_picture TITLE RESOURCE: a left click at the centre of the shown picture.
-click_picture() {
-  local line x y
-  line=$(picture_line "$1" "$2")
-  grep -q " clickable 1 " <<<"$line" || fail "picture $2 of '$1' is not clickable: $line"
-  read -r x y < <(sed -n 's/.* centre \([0-9-]*\),\([0-9-]*\)$/\1 \2/p' <<<"$line")
+click_picture() { click_line "$(picture_line "$1" "$2")"; }
+
+# click_line LINE: a left click at the centre of the picture of that PICTURE line.
+click_line() {
+  local x y
+  grep -q " clickable 1 " <<<"$1" || fail "the picture is not clickable: $1"
+  read -r x y < <(sed -n 's/.* centre \([0-9-]*\),\([0-9-]*\)$/\1 \2/p' <<<"$1")
   xdotool mousemove --sync "$x" "$y" click 1
 }
 
@@ -64,11 +82,11 @@ start_in_front
 probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "no tab control"
 
 step "main window: the typing pictures and the help picture open their pages"
-line=$(picture_line "$MAIN_TITLE" KVTYPER)
+line=$(fresh_phase "$MAIN_TITLE" KVTYPER)
+click_line "$line"
 step "  $line"
-window_shot "$xid" "$KV_SCENARIO.main-version"
-click_picture "$MAIN_TITLE" KVTYPER
 expect_opened "${SITE}kovira-pp/direct-typing"
+window_shot "$xid" "$KV_SCENARIO.main-version"
 click_picture "$MAIN_TITLE" KVTYPERKEY
 expect_opened "${SITE}kovira-pp/direct-typing"
 click_picture "$MAIN_TITLE" KVHELP
@@ -78,19 +96,26 @@ step "main window: Enter on the typing picture opens the page too (keyboard user
 probe post-keys "$MAIN_TITLE" KoviraPicture 0D >/dev/null || fail "could not press Enter on a picture"
 expect_opened "${SITE}kovira-pp/direct-typing"
 
-step "main window: within 10 s the motto's logo takes the typing picture's place; it opens the motto page"
-line=$(picture_line "$MAIN_TITLE" KVLOGOANIM 15)
-# At once: the motto shows for 10 s.
-click_picture "$MAIN_TITLE" KVLOGOANIM
+step "main window: the motto's logo takes the typing picture's place in turn; it opens the motto page"
+line=$(fresh_phase "$MAIN_TITLE" KVLOGOANIM)
+# At once, while the motto's turn has just begun.
+click_line "$line"
 expect_opened "${SITE}motto"
-picture_line "$MAIN_TITLE" KVMOTTO >/dev/null
-text_has "$(pictures "$MAIN_TITLE")" '"KVTYPER"' && fail "the typing picture still shows beside the logo"
+# Whenever the logo shows, the motto shows beside it and the typing picture does not.
+deadline=$(kv_deadline 25)
+until shown=$(pictures "$MAIN_TITLE") && text_has "$shown" '"KVLOGOANIM'; do
+  [ $SECONDS -ge $deadline ] && fail "the logo did not come back: $shown"
+  sleep 0.2
+done
+text_has "$shown" '"KVMOTTO"' || fail "the motto does not show beside the logo: $shown"
+text_has "$shown" '"KVTYPER"' && fail "the typing picture still shows beside the logo: $shown"
 
 step "main window: the logo is animated"
 first=$(stepped "$line")
-deadline=$(kv_deadline 10)
-until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM)")" -gt "$((first + 2))" ]; do
-  [ $SECONDS -ge $deadline ] && fail "the logo does not animate: $(picture_line "$MAIN_TITLE" KVLOGOANIM)"
+# (Its turn may end meanwhile: the next one brings it back, 10 s later.)
+deadline=$(kv_deadline 25)
+until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 25)")" -gt "$((first + 2))" ]; do
+  [ $SECONDS -ge $deadline ] && fail "the logo does not animate: $(picture_line "$MAIN_TITLE" KVLOGOANIM 25)"
   sleep 0.2
 done
 window_shot "$xid" "$KV_SCENARIO.main-motto"
@@ -110,8 +135,8 @@ after=$(hidden_stepped)
 step "  no frame stepped while hidden ($before before, $after after)"
 probe tab-select "$MAIN_TITLE" 0 >/dev/null || fail "could not choose the LFKs tab"
 # (The motto may have given way to the version meanwhile: the logo then comes back with it.)
-deadline=$(kv_deadline 12)
-until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 12)")" -gt "$after" ]; do
+deadline=$(kv_deadline 25)
+until [ "$(stepped "$(picture_line "$MAIN_TITLE" KVLOGOANIM 25)")" -gt "$after" ]; do
   [ $SECONDS -ge $deadline ] && fail "the logo does not animate again once its page is shown"
   sleep 0.2
 done

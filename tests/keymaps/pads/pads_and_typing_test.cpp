@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "engine/datafile/datafile_scheme.h"
@@ -23,6 +26,8 @@
 #include "keymaps/pads/whole_text_pad.h"
 #include "keymaps/pads/word_by_word_pad.h"
 #include "pad_fixture.h"
+#include "shared/utf.h"
+#include "ui/controls.h"
 
 namespace kovira::pads {
 namespace {
@@ -235,6 +240,28 @@ void RunDualScreenPad() {
   DualScreenPad& pad = ui::TheForm<DualScreenPad>();
   pad.rtbeng.UserEdited(u"naan");
   EXPECT_EQ(U8(pad.rtbtam.Text()), U8(u"நான் 4"));
+}
+
+// The dual-screen pad's tip gives an example ("Example: KEYS") and promises it in
+// Tamil in the lower box, with the number of characters typed: typed into the upper
+// box, it comes out as the Tamil a reader of those keys expects.
+TEST_F(PadsAndTypingTest, TheDualScreenTipsExampleComesOutInTamil) {
+  std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/Dual_Screen Transliterator/tips/tip1.rtf", std::ios::binary);
+  const std::string rtf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::u16string tip = ui::PlainTextOfRtf(rtf);
+  constexpr std::u16string_view kExample = u"Example: ";
+  const auto at = tip.find(kExample);
+  ASSERT_NE(at, std::u16string::npos) << U8(tip);
+  const auto from = at + kExample.size();
+  const std::u16string keys = tip.substr(from, tip.find(u'\r', from) - from);
+  // The examples the tip may give, and their Tamil.
+  const std::map<std::u16string, std::u16string> reading = {
+      {u"vaNakkam naan thamizh", u"வணக்கம் நான் தமிழ்"},
+  };
+  ASSERT_TRUE(reading.contains(keys)) << "a new example in the tip: " << U8(keys);
+  DualScreenPad& pad = ui::TheForm<DualScreenPad>();
+  pad.rtbeng.UserEdited(keys);
+  EXPECT_EQ(U8(pad.rtbtam.Text()), U8(reading.at(keys) + u" " + Utf8ToUtf16(std::to_string(keys.size()))));
 }
 
 class WholeTextRun : public PadsAndTypingTest, public ::testing::WithParamInterface<std::tuple<RunCase, Lfk>> {};

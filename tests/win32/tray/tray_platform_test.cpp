@@ -1,10 +1,11 @@
-// The icon record's layout, the main icon's mouse messages, and a note window that
+// The indicator's icons' artwork, the icon record's layout, the main icon's mouse messages, and a note window that
 // shows without taking the foreground.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "resource_ids.h"
 #include "win32/tray/tray_platform.h"
 
 namespace kovira::win32 {
@@ -31,6 +32,27 @@ class TestWindow {
   ui::WindowHandle Handle() const { return reinterpret_cast<ui::WindowHandle>(hwnd); }
   HWND hwnd = nullptr;
 };
+
+// The picture of an icon resource that the system takes for a size, and its width.
+int ArtworkWidthFor(int id, int size) {
+  HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  if (!group) return 0;
+  auto* directory = static_cast<BYTE*>(LockResource(LoadResource(nullptr, group)));
+  const int picture = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+  HRSRC image = FindResourceW(nullptr, MAKEINTRESOURCEW(picture), MAKEINTRESOURCEW(3));  // RT_ICON
+  if (!image) return 0;
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, image)));
+  return header ? header->biWidth : 0;
+}
+
+// Each indicator icon has artwork of its own for the small-icon size of every usual
+// scale (100 %, 125 %, 150 %, 200 %): the notification area shows it unscaled.
+TEST(IndicatorIcons, HaveArtworkForTheSmallIconSizeOfEachScale) {
+  for (const int id : {IDI_TRAY_TAM_GLOBAL, IDI_TRAY_TAM_SINGLE, IDI_TRAY_OL_GLOBAL, IDI_TRAY_OL_SINGLE,
+                       IDI_TRAY_INDIC_GLOBAL, IDI_TRAY_INDIC_SINGLE}) {
+    for (const int size : {16, 20, 24, 32}) EXPECT_EQ(ArtworkWidthFor(id, size), size) << "icon " << id;
+  }
+}
 
 TEST(IconRecord, FixedLayoutAndTipCut) {
   TestWindow owner(L"owner");

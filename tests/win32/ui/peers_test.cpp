@@ -290,6 +290,27 @@ TEST_F(Peers, TextBoxKeysReachTheModelBeforeTheEditActs) {
   form.txtInput.onKeyPress.Disconnect();
 }
 
+// Enter in a box whose model listens for keys reaches the model through the loop's
+// dialog keys, which take it from a box that does not (a type-ahead box chooses with it).
+TEST_F(Peers, EnterReachesATextBoxThatListensForKeysThroughTheMessageLoop) {
+  HWND box = Hwnd(form.txtInput);
+  MSG enter{box, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_FALSE(SendMessageW(box, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+  std::vector<int> keys;
+  form.txtInput.onKeyDown.Connect([&](int key, int) { keys.push_back(key); });
+  std::u16string pressed;
+  form.txtInput.onKeyPress.Connect([&](char16_t& key) {
+    pressed += key;
+    key = 0;
+  });
+  PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+  win32::PumpMessages();
+  EXPECT_EQ(keys, std::vector<int>{VK_RETURN});
+  EXPECT_EQ(pressed, u"\r");  // the key's character, translated by the loop
+  form.txtInput.onKeyDown.Disconnect();
+  form.txtInput.onKeyPress.Disconnect();
+}
+
 // A held command button: the press and the release reach the model, then the click.
 TEST_F(Peers, CommandButtonReportsPressAndReleaseBeforeTheClick) {
   HWND button = Hwnd(form.cmdSave);
@@ -344,6 +365,39 @@ TEST_F(Peers, RichTextCountsLineBreaksAlikeAndHandsTypedCharactersToKeyPress) {
   SendMessageW(box, WM_CHAR, L'z', 0);  // swallowed by the handler
   EXPECT_EQ(form.rtbNotes.Text(), u"ab\r\nxcd");
   form.rtbNotes.onKeyPress.Disconnect();
+}
+
+// The alignment given to the selection reaches the paragraphs it touches, and the
+// formats of characters given after it leave it as it is.
+TEST_F(Peers, RichTextCentresTheSelectedParagraphs) {
+  HWND box = Hwnd(form.rtbNotes);
+  const std::u16string text = u"Present hotkey\r\nCtrl+Alt+K";
+  form.rtbNotes.SetText(text);
+  form.rtbNotes.SetSelStart(0);
+  form.rtbNotes.SetSelLength(static_cast<int>(text.size()));
+  form.rtbNotes.SetSelAlignment(TextAlign::Center);
+  form.rtbNotes.SetSelStart(16);
+  form.rtbNotes.SetSelLength(10);
+  CharFormat bold;
+  bold.bold = true;
+  form.rtbNotes.ApplySelFormat(bold);
+  form.rtbNotes.SetSelLength(0);
+  auto alignmentAt = [&](LONG position) {
+    CHARRANGE at{position, position};
+    SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof(pf);
+    SendMessageW(box, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+    return pf.wAlignment;
+  };
+  EXPECT_EQ(alignmentAt(2), PFA_CENTER);
+  EXPECT_EQ(alignmentAt(20), PFA_CENTER);
+  CHARRANGE key{15, 16};  // the "C": the window counts the line break as one
+  SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&key));
+  CHARFORMAT2W cf{};
+  cf.cbSize = sizeof(cf);
+  SendMessageW(box, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
 }
 
 TEST_F(Peers, ComboTabsAndProgressFollowTheModel) {

@@ -384,8 +384,13 @@ void GridPeer::PaintCell(HDC dc, int row, int col, const RECT& r, bool selected)
     SetTextColor(dc, fore);
     SetBkMode(dc, TRANSPARENT);
     const std::u16string_view drawn = ui::Grid::DrawnText(s);
+    // Placed in the text's area, clipped by the cell: ink that leans out past the
+    // measure (a last "f", a sign before a letter) shows in the cell's padding.
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(drawn.data()), static_cast<int>(drawn.size()), &parts.text,
-              TextFlags(g.EffectiveAlignment(row, col), g.WordWrap()));
+              TextFlags(g.EffectiveAlignment(row, col), g.WordWrap()) | DT_NOCLIP);
+    RestoreDC(dc, saved);
     SelectObject(dc, oldFont);
   }
   if (const ui::CellPicture* picture = g.CellPictureAt(row, col)) PaintCellPicture(dc, *picture, r);

@@ -39,7 +39,7 @@ class ListPeer : public Win32ControlPeer {
     if (code == LBN_SETFOCUS || code == LBN_KILLFOCUS) model_.PeerFocusChanged(code == LBN_SETFOCUS);
   }
   bool OnMeasureItem(MEASUREITEMSTRUCT* m) override {
-    m->itemHeight = std::max(kCheckBoxPixels + 2, PixelsY(static_cast<int>(model_.Font().size * 20 * 1.3)));
+    m->itemHeight = PixelsY(List().CheckRowHeight());
     return true;
   }
   bool OnDrawItem(DRAWITEMSTRUCT* d) override {

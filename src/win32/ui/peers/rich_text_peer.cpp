@@ -5,6 +5,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls.h"
 #include "win32/ui/peers.h"
@@ -45,6 +46,37 @@ int TextIndexOfRichPosition(std::u16string_view text, LONG position) {
 }
 
 LRESULT CALLBACK RichEditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data);
+
+// The rich edit's character format that sets what the model's format sets.
+CHARFORMAT2W CharFormatOf(const ui::CharFormat& format) {
+  CHARFORMAT2W cf{};
+  cf.cbSize = sizeof(cf);
+  if (format.bold) {
+    cf.dwMask |= CFM_BOLD;
+    cf.dwEffects |= *format.bold ? CFE_BOLD : 0;
+  }
+  if (format.italic) {
+    cf.dwMask |= CFM_ITALIC;
+    cf.dwEffects |= *format.italic ? CFE_ITALIC : 0;
+  }
+  if (format.underline) {
+    cf.dwMask |= CFM_UNDERLINE;
+    cf.dwEffects |= *format.underline ? CFE_UNDERLINE : 0;
+  }
+  if (format.color) {
+    cf.dwMask |= CFM_COLOR;
+    cf.crTextColor = format.color->value;
+  }
+  if (format.fontName) {
+    cf.dwMask |= CFM_FACE;
+    wcsncpy(cf.szFaceName, Wide(*format.fontName), LF_FACESIZE - 1);
+  }
+  if (format.fontSize) {
+    cf.dwMask |= CFM_SIZE;
+    cf.yHeight = static_cast<LONG>(*format.fontSize * 20);
+  }
+  return cf;
+}
 
 class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
  public:
@@ -113,42 +145,39 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     SendMessageW(hwnd_, EM_SETREADONLY, Rich().Locked(), 0);
     SendMessageW(hwnd_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                  MAKELPARAM(PixelsX(Rich().LeftMargin()), PixelsX(Rich().RightMargin())));
+    ApplyAlignment();
   }
-  // The newest format run goes onto the window's text.
-  void ApplyFont() {
-    if (Rich().Runs().empty()) return;
-    const ui::FormatRun& run = Rich().Runs().back();
-    CHARFORMAT2W cf{};
-    cf.cbSize = sizeof(cf);
-    if (run.format.bold) {
-      cf.dwMask |= CFM_BOLD;
-      cf.dwEffects |= *run.format.bold ? CFE_BOLD : 0;
-    }
-    if (run.format.italic) {
-      cf.dwMask |= CFM_ITALIC;
-      cf.dwEffects |= *run.format.italic ? CFE_ITALIC : 0;
-    }
-    if (run.format.underline) {
-      cf.dwMask |= CFM_UNDERLINE;
-      cf.dwEffects |= *run.format.underline ? CFE_UNDERLINE : 0;
-    }
-    if (run.format.color) {
-      cf.dwMask |= CFM_COLOR;
-      cf.crTextColor = run.format.color->value;
-    }
-    if (run.format.fontName) {
-      cf.dwMask |= CFM_FACE;
-      wcsncpy(cf.szFaceName, Wide(*run.format.fontName), LF_FACESIZE - 1);
-    }
-    if (run.format.fontSize) {
-      cf.dwMask |= CFM_SIZE;
-      cf.yHeight = static_cast<LONG>(*run.format.fontSize * 20);
-    }
+  // The newest run that formats characters goes onto the window's text.
+  void ApplyFont() { ApplyNewest([](const ui::FormatRun& run) { return !run.alignment; }); }
+  // The newest alignment goes onto the paragraphs it was given to.
+  void ApplyAlignment() { ApplyNewest([](const ui::FormatRun& run) { return run.alignment.has_value(); }); }
+  template <typename Kind>
+  void ApplyNewest(Kind kind) {
+    const auto& runs = Rich().Runs();
+    const auto newest = std::find_if(runs.rbegin(), runs.rend(), kind);
+    if (newest == runs.rend()) return;
+    // The window's selection moves and comes back: the model hears of neither.
+    const bool wasPushing = std::exchange(pushing_, true);
+    ApplyRun(*newest);
+    pushing_ = wasPushing;
+  }
+  void ApplyRun(const ui::FormatRun& run) {
+    const std::u16string& text = Rich().Text();
     CHARRANGE keep{};
     SendMessageW(hwnd_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&keep));
-    CHARRANGE range{run.start, run.start + run.length};
+    CHARRANGE range{RichPositionOfTextIndex(text, run.start), RichPositionOfTextIndex(text, run.start + run.length)};
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    if (run.alignment) {
+      PARAFORMAT2 pf{};
+      pf.cbSize = sizeof(pf);
+      pf.dwMask = PFM_ALIGNMENT;
+      pf.wAlignment = *run.alignment == ui::TextAlign::Center  ? PFA_CENTER
+                      : *run.alignment == ui::TextAlign::Right ? PFA_RIGHT
+                                                               : PFA_LEFT;
+      SendMessageW(hwnd_, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+    }
+    const CHARFORMAT2W cf = CharFormatOf(run.format);
+    if (cf.dwMask) SendMessageW(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
     SendMessageW(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
   }
   void PushAll() override {

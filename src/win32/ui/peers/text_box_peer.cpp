@@ -33,6 +33,9 @@ class TextPeer : public Win32ControlPeer {
     SyncSelectionFromWindow();
     Text().UserKeyDown(static_cast<int>(key), HeldShiftState());
   }
+  // A box whose model listens for keys has Enter for itself (the dialog keys would
+  // otherwise take it before the box sees it); a multi-line box has it anyway.
+  bool WantsEnter() const { return Text().onKeyDown || Text().onKeyPress; }
   // A typed character goes to the model first; 0 when the model swallowed it.
   WPARAM KeyPress(WPARAM key) {
     if (!Text().onKeyPress || key > 0xFFFF) return key;
@@ -87,6 +90,11 @@ LRESULT CALLBACK EditKeySubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT
     });
   } else if (msg == WM_CHAR) {
     if (TypedCharSwallowed("text box key", wp, [&](WPARAM key) { return peer->KeyPress(key); })) return 0;
+  } else if (msg == WM_GETDLGCODE) {
+    const auto* m = reinterpret_cast<const MSG*>(lp);
+    const LRESULT code = DefSubclassProc(hwnd, msg, wp, lp);
+    if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && peer->WantsEnter()) return code | DLGC_WANTMESSAGE;
+    return code;
   } else if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, EditKeySubclass, 1);
   }
