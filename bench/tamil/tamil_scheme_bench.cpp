@@ -76,9 +76,7 @@ BENCHMARK(BM_EverydayWords);
 constexpr std::u16string_view kPreferenceKeys = u"kksh SrI srii QQ xX ";
 void BM_PreferenceKeys(benchmark::State& state) { TypeText(state, kPreferenceKeys); }
 BENCHMARK(BM_PreferenceKeys);
-void BM_PreferenceKeysFromHolders(benchmark::State& state) {
-  TypeText(state, kPreferenceKeys, Options::kFromHolders);
-}
+void BM_PreferenceKeysFromHolders(benchmark::State& state) { TypeText(state, kPreferenceKeys, Options::kFromHolders); }
 BENCHMARK(BM_PreferenceKeysFromHolders);
 
 // One word of 300 keys: the key history wraps after 100 keys.

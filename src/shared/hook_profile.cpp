@@ -23,7 +23,7 @@ const Sample& Recorder::At(std::size_t i) const noexcept {
 }
 
 std::string Recorder::LogText() const {
-  std::string text = 
+  std::string text =
       "Kovira hook profile: event_ms entry_tick_ms entry_us exit_us vk message flags swallowed"
       " modifiers_us take_us send_us next_us scan extra foreground_ours key\r\n";
   const auto us = [this](std::int64_t count) {
@@ -33,12 +33,12 @@ std::string Recorder::LogText() const {
   for (std::size_t i = 0; i < Count(); ++i) {
     const Sample& s = At(i);
     std::snprintf(line, sizeof line,
-                  "%" PRIu32 " %" PRIu32 " %" PRId64 " %" PRId64 " %u %u %" PRIu32 " %d %" PRId64 " %" PRId64 " %" PRId64
-                  " %" PRId64 " %u %" PRIu32 " %d %" PRIu32 "\r\n",
+                  "%" PRIu32 " %" PRIu32 " %" PRId64 " %" PRId64 " %u %u %" PRIu32 " %d %" PRId64 " %" PRId64
+                  " %" PRId64 " %" PRId64 " %u %" PRIu32 " %d %" PRIu32 "\r\n",
                   s.eventTimeMs, s.entryTickMs, us(s.entryCount), us(s.exitCount), static_cast<unsigned>(s.vk),
                   static_cast<unsigned>(s.message), s.flags, s.swallowed ? 1 : 0, us(s.partCounts[0]),
-                  us(s.partCounts[1]), us(s.partCounts[2]), us(s.partCounts[3]),
-                  static_cast<unsigned>(s.scan), s.extraInfo, s.foregroundOurs ? 1 : 0, s.key);
+                  us(s.partCounts[1]), us(s.partCounts[2]), us(s.partCounts[3]), static_cast<unsigned>(s.scan),
+                  s.extraInfo, s.foregroundOurs ? 1 : 0, s.key);
     text += line;
   }
   return text;

@@ -36,9 +36,9 @@ struct Sample {
   std::uint16_t message = 0;  // the window message of the key event
   std::uint32_t flags = 0;    // the hook's event flags (injected, up, ...)
   bool swallowed = false;
-  std::uint16_t scan = 0;         // the scan code (a synthetic character key's character)
-  std::uint32_t extraInfo = 0;    // the event's extra information (the output mark of our own keys)
-  bool foregroundOurs = false;    // a window of this program was in front as the hook returned
+  std::uint16_t scan = 0;                    // the scan code (a synthetic character key's character)
+  std::uint32_t extraInfo = 0;               // the event's extra information (the output mark of our own keys)
+  bool foregroundOurs = false;               // a window of this program was in front as the hook returned
   std::int64_t partCounts[kPartCount] = {};  // counter time spent in each Part
   // The key's number: a key pressed has its own (from 1); a key the program sent
   // has the number of the pressed key it came of (0: none known). The output is
@@ -137,6 +137,5 @@ class PartTiming {
   Part part_;
   std::int64_t start_ = 0;
 };
-
 
 }  // namespace kovira::hook_profile

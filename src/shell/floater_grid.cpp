@@ -141,9 +141,8 @@ void LfkFloater::OnLoad() {
   ui::Quietly([&] { FitColumnWidths(); });
   Service<FloaterAccess>::Install(access_.get());
   installed_ = true;
-  choiceShown_ = Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) {
-    ShowChoice(before, now);
-  });
+  choiceShown_ =
+      Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) { ShowChoice(before, now); });
 }
 
 void LfkFloater::OnTerminate() {

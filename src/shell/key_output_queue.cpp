@@ -64,11 +64,20 @@ void KeyOutputQueue::TrackModifier(const KeyboardEvent& e) {
   if (!IsPress(e.message) && !IsRelease(e.message)) return;
   const bool down = IsPress(e.message);
   switch (keys::ModifierOf(e.vk)) {
-    case keys::Modifier::kShift: shift_ = down; break;
-    case keys::Modifier::kCtrl: ctrl_ = down; break;
-    case keys::Modifier::kAlt: alt_ = down; break;
-    case keys::Modifier::kWin: win_ = down; break;
-    case keys::Modifier::kNone: break;
+    case keys::Modifier::kShift:
+      shift_ = down;
+      break;
+    case keys::Modifier::kCtrl:
+      ctrl_ = down;
+      break;
+    case keys::Modifier::kAlt:
+      alt_ = down;
+      break;
+    case keys::Modifier::kWin:
+      win_ = down;
+      break;
+    case keys::Modifier::kNone:
+      break;
   }
 }
 

@@ -74,8 +74,8 @@ void LfkChoice::Notify(const LfkChoiceState& before) {
   std::vector<std::size_t> ids;
   for (const auto& entry : *observers_) ids.push_back(entry.first);
   for (const std::size_t id : ids) {
-    const auto it = std::find_if(observers_->begin(), observers_->end(),
-                                 [id](const auto& entry) { return entry.first == id; });
+    const auto it =
+        std::find_if(observers_->begin(), observers_->end(), [id](const auto& entry) { return entry.first == id; });
     if (it == observers_->end()) continue;
     const Observer observer = it->second;
     ui::Quietly([&] { observer(before, state_); });

@@ -31,7 +31,7 @@ inline constexpr int kTypingInOneApplication = 1;
 inline constexpr int kTypingInAllApplications = 2;
 
 struct LfkChoiceState {
-  int row = 0;  // the LFK list's row in use; 0 before any is chosen
+  int row = 0;                  // the LFK list's row in use; 0 before any is chosen
   std::u16string name;          // its LFK (language-encoding-layout)
   std::u16string previousName;  // the LFK chosen before it
   bool typingOn = false;
@@ -85,7 +85,6 @@ class SwitchingPorts {
   virtual int ScriptIndex() const = 0;
   // The script index of the language of that row of the LFK list.
   virtual int LfkLanguageIndex(int row) const = 0;
-
 };
 
 class LfkChoice {

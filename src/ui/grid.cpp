@@ -12,7 +12,7 @@ namespace kovira::ui {
 namespace {
 
 constexpr int kCellPaddingTwips = Grid::kCellPaddingWidth;  // 2 pixels on each side at 15 twips per pixel
-constexpr int kSortArrowTwips = 180;   // the room a header's sort arrow takes beside its text
+constexpr int kSortArrowTwips = 180;                        // the room a header's sort arrow takes beside its text
 
 int TwipsPerPixelY() { return Platform().screen->TwipsPerPixelY(); }
 int TwipsPerPixelX() { return Platform().screen->TwipsPerPixelX(); }
@@ -1182,7 +1182,8 @@ int Grid::FindItem(std::u16string_view text, int startRow, int col, bool partial
 int Grid::CellTextWidth(int col) const { return std::max(1, ColWidth(col) - kCellPaddingWidth); }
 
 std::u16string_view Grid::DrawnText(std::u16string_view text) {
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n' || text.back() == u'\t')) {
+  while (!text.empty() &&
+         (text.back() == u' ' || text.back() == u'\r' || text.back() == u'\n' || text.back() == u'\t')) {
     text.remove_suffix(1);
   }
   return text;

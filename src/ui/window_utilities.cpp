@@ -136,7 +136,8 @@ int ComboWidthForItems(const ComboBox& combo) {
   constexpr int kEdgesTwips = 120;  // the box's border and the text's margins
   const TextMeasurer& measurer = *Platform().measurer;
   int widest = 0;
-  for (int i = 0; i < combo.ListCount(); ++i) widest = std::max(widest, measurer.Measure(combo.List(i), combo.Font(), 0).width);
+  for (int i = 0; i < combo.ListCount(); ++i)
+    widest = std::max(widest, measurer.Measure(combo.List(i), combo.Font(), 0).width);
   return std::max(combo.Width(), widest + ScrollBarSizeTwips() + kEdgesTwips);
 }
 

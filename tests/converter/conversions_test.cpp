@@ -271,7 +271,8 @@ TEST(PlainTextRules, GiveWhatRuleByRuleReplaceAllGives) {
     // Half the tables longest source first, as the shipped ones are: their
     // rules share scans the most.
     if (round % 2)
-      std::stable_sort(rules.begin(), rules.end(), [](const auto& x, const auto& y) { return x.first.size() > y.first.size(); });
+      std::stable_sort(rules.begin(), rules.end(),
+                       [](const auto& x, const auto& y) { return x.first.size() > y.first.size(); });
     for (std::size_t r = 0; r < rules.size(); ++r)
       tableText += (r ? u"\r\n" : u"") + rules[r].first + u" " + rules[r].second;
     const std::u16string text = randomText(0, 40);

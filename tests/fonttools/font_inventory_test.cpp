@@ -104,7 +104,7 @@ class CountingFiles final : public FileSystem {
   int wholeReads = 0;
   int partReads = 0;  // each opens the file
   std::size_t partBytes = 0;
-  int storedNames = 0;  // each searches a folder
+  int storedNames = 0;               // each searches a folder
   std::set<std::u16string> folders;  // beside the files (the memory holds no folders)
   IoResult ReadAll(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     ++wholeReads;
@@ -203,7 +203,9 @@ TEST(FontInventory, AWalkWithACacheReadsOnlyNewAndChangedFiles) {
       {"first walk", [] {}, 9, {u"Alpha", u"Beta", u"Gamma"}},
       {"nothing changed", [] {}, 0, {u"Alpha", u"Beta", u"Gamma"}},
       {"b rewritten, same size",
-       [&] { files.inner.Put(folder + u"b.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Bet2"}})); },
+       [&] {
+         files.inner.Put(folder + u"b.ttf", FontWithNames({{3, 1, 0x0409, 1, u"Bet2"}}));
+       },
        3,
        {u"Alpha", u"Bet2", u"Gamma"}},
       {"c removed", [&] { files.inner.Remove(folder + u"c.ttf"); }, 0, {u"Alpha", u"Bet2"}},
@@ -215,10 +217,7 @@ TEST(FontInventory, AWalkWithACacheReadsOnlyNewAndChangedFiles) {
        1,
        {u"Alpha", u"Bet2"}},
       {"c readable again", [&] { files.inner.unreadable.clear(); }, 3, {u"Alpha", u"Bet2", u"Gamma"}},
-      {"a's time not known",
-       [&] { files.inner.writeTimes[folder + u"a.ttf"] = 0; },
-       3,
-       {u"Alpha", u"Bet2", u"Gamma"}},
+      {"a's time not known", [&] { files.inner.writeTimes[folder + u"a.ttf"] = 0; }, 3, {u"Alpha", u"Bet2", u"Gamma"}},
       {"a's time still not known", [] {}, 3, {u"Alpha", u"Bet2", u"Gamma"}},
   };
   for (const Round& round : rounds) {

@@ -155,11 +155,21 @@ TEST(ParseDecimal, LeadingFraction) {
 
 TEST(ParseDecimal, WholeTextAsFraction) {
   const std::pair<std::u16string_view, std::optional<double>> cases[] = {
-      {u"12.25", 12.25}, {u"-3", -3.0}, {u"+.5", 0.5},          {u"7.", 7.0},
-      {u"", std::nullopt}, {u".", std::nullopt}, {u"1.2.3", std::nullopt}, {u" 1", std::nullopt},
-      {u"1 ", std::nullopt}, {u"1e3", std::nullopt}, {u"12a", std::nullopt}, {u"\uFF11", std::nullopt},
+      {u"12.25", 12.25},
+      {u"-3", -3.0},
+      {u"+.5", 0.5},
+      {u"7.", 7.0},
+      {u"", std::nullopt},
+      {u".", std::nullopt},
+      {u"1.2.3", std::nullopt},
+      {u" 1", std::nullopt},
+      {u"1 ", std::nullopt},
+      {u"1e3", std::nullopt},
+      {u"12a", std::nullopt},
+      {u"\uFF11", std::nullopt},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimalFraction(text), value) << std::string(text.begin(), text.end());
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(ParseDecimalFraction(text), value) << std::string(text.begin(), text.end());
 }
 
 TEST(PaddedHex, PadsByRange) {

@@ -77,8 +77,9 @@ class FloaterGridTest : public ::testing::Test {
   LfkFloater* floater = nullptr;
   const LfkChoiceState& Choice() const { return typing.Choice().State(); }
   std::vector<Heard> heard;
-  LfkChoice::Subscription listening = typing.Choice().Observe(
-      [this](const LfkChoiceState&, const LfkChoiceState& now) { heard.push_back({now.row, now.typingOn}); });
+  LfkChoice::Subscription listening = typing.Choice().Observe([this](const LfkChoiceState&, const LfkChoiceState& now) {
+    heard.push_back({now.row, now.typingOn});
+  });
 };
 
 TEST_F(FloaterGridTest, BuildCopiesTheListColumnsAndHiddenRows) {

@@ -378,7 +378,20 @@ TEST_F(LfkChoiceTest, MenuToggleChoosesTheLfkInUse) {
 
 // ---------------------------------------------------------------- transitions
 
-enum class Call { kSelect2, kChoose1, kChoose2, kPause, kResume, kStart, kStop, kHook, kUnhook, kReset, kMode1, kMode2 };
+enum class Call {
+  kSelect2,
+  kChoose1,
+  kChoose2,
+  kPause,
+  kResume,
+  kStart,
+  kStop,
+  kHook,
+  kUnhook,
+  kReset,
+  kMode1,
+  kMode2
+};
 
 struct Transition {
   const char* what;
@@ -397,18 +410,30 @@ class ChoiceTransitions : public LfkChoiceTest, public ::testing::WithParamInter
  protected:
   void Make(Call call) {
     switch (call) {
-      case Call::kSelect2: return choice.Select(2);
-      case Call::kChoose1: return choice.Choose(1);
-      case Call::kChoose2: return choice.Choose(2);
-      case Call::kPause: return choice.PauseTyping();
-      case Call::kResume: return choice.ResumeTyping();
-      case Call::kStart: return choice.StartTyping();
-      case Call::kStop: return choice.StopTyping();
-      case Call::kHook: return choice.Hook(7);
-      case Call::kUnhook: return choice.Unhook();
-      case Call::kReset: return choice.Reset();
-      case Call::kMode1: return choice.SetMode(1);
-      case Call::kMode2: return choice.SetMode(2);
+      case Call::kSelect2:
+        return choice.Select(2);
+      case Call::kChoose1:
+        return choice.Choose(1);
+      case Call::kChoose2:
+        return choice.Choose(2);
+      case Call::kPause:
+        return choice.PauseTyping();
+      case Call::kResume:
+        return choice.ResumeTyping();
+      case Call::kStart:
+        return choice.StartTyping();
+      case Call::kStop:
+        return choice.StopTyping();
+      case Call::kHook:
+        return choice.Hook(7);
+      case Call::kUnhook:
+        return choice.Unhook();
+      case Call::kReset:
+        return choice.Reset();
+      case Call::kMode1:
+        return choice.SetMode(1);
+      case Call::kMode2:
+        return choice.SetMode(2);
     }
   }
 };
@@ -458,7 +483,8 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"hook: typing on for it", 1, false, false, false, Call::kHook, true, true, 1, 1},
         Transition{"hook from the floater: stays on", 1, true, false, true, Call::kHook, true, true, 1, 1},
         Transition{"unhook at the hooked application: off", 1, true, true, false, Call::kUnhook, false, false, 1, 1},
-        Transition{"unhook with the focus elsewhere (the floater): off", 1, true, true, true, Call::kUnhook, false, false, 1, 1},
+        Transition{"unhook with the focus elsewhere (the floater): off", 1, true, true, true, Call::kUnhook, false,
+                   false, 1, 1},
         Transition{"unhook while off", 1, false, true, false, Call::kUnhook, false, false, 1, 1},
         Transition{"reset: hooked, focus elsewhere", 1, true, true, true, Call::kReset, false, false, 1, 1},
         Transition{"reset: focused, nothing hooked", 1, true, false, false, Call::kReset, false, false, 1, 1},

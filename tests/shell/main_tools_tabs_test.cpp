@@ -37,7 +37,6 @@ std::vector<std::uint8_t> InstalledFile(const std::string& relative) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-
 // Some other tool window, for the closing rules.
 class OtherWindow : public ui::Form {
  public:

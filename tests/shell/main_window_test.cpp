@@ -176,11 +176,11 @@ TEST_F(MainWindowTest, HiddenFormsGetTheirWindowsWhenNeededExceptTheFloater) {
 TEST_F(MainWindowTest, LoadRunsItsStepsAndHiddenFormsInOrder) {
   WriteSettings(SettingsText({{u"Present Hotkey", u"None"}}));
   LoadMainWindow();
-  const std::vector<std::u16string> expected = {
-      u"HookMainWindow", u"load kvset",           u"load kvset2",           u"load kvprt",
-      u"load kvpat",     u"load kvprt2",          u"load kvpat2",           u"load allTheFonts",
-      u"load kvppset",   u"load kvAllXmls",       u"load BelovedQuonLove",  u"load BelovedQuonGrace",
-      u"InstallHotkeyHook"};
+  const std::vector<std::u16string> expected = {u"HookMainWindow",   u"load kvset",           u"load kvset2",
+                                                u"load kvprt",       u"load kvpat",           u"load kvprt2",
+                                                u"load kvpat2",      u"load allTheFonts",     u"load kvppset",
+                                                u"load kvAllXmls",   u"load BelovedQuonLove", u"load BelovedQuonGrace",
+                                                u"InstallHotkeyHook"};
   EXPECT_EQ(log, expected);
   // The typing engine is set up after the hidden forms it reads.
   EXPECT_FALSE(typingSetUpBeforeForms);

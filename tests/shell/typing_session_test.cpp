@@ -264,8 +264,8 @@ TEST_F(TypingSessionTest, EveryExampleOfTheHelpPagesTypesWhatItPromises) {
     for (const HelpExample& example : ExamplesOfHelpPage(page)) {
       screen.SetText(u"");
       Type(example.keys + u" ");
-      EXPECT_EQ(Utf16ToUtf8(screen.Text()), Utf16ToUtf8(example.promised + u" ")) << page << ": "
-                                                                                 << Utf16ToUtf8(example.keys);
+      EXPECT_EQ(Utf16ToUtf8(screen.Text()), Utf16ToUtf8(example.promised + u" "))
+          << page << ": " << Utf16ToUtf8(example.keys);
       ++typed;
     }
   }
@@ -745,7 +745,6 @@ TEST_F(TypingSessionTest, AFailureAfterTheKeyIsReportedByTheOuterTrap) {
   EXPECT_NE(boxes.shown[0].prompt.find(u"WPT-Trans"), std::u16string::npos);
   EXPECT_EQ(boxes.shown[0].prompt.find(u"WPT-Trans-WPT"), std::u16string::npos);
 }
-
 
 // ---------------------------------------------------------------- faults a user met
 

@@ -40,8 +40,7 @@ class FakeDesktop final : public ui::Desktop {
 
 class ToolTest : public ::testing::Test {
  protected:
-  ToolTest()
-      : useFiles(files), useBoxes(boxes), useShell(shell), useClipboard(clipboard), useDesktop(desktop) {
+  ToolTest() : useFiles(files), useBoxes(boxes), useShell(shell), useClipboard(clipboard), useDesktop(desktop) {
     SetProgramFolder(kProgram);
   }
   ~ToolTest() override { ui::FormRuntime::Get().Reset(); }

@@ -259,10 +259,10 @@ TEST_F(Controls, RichTextKeepsThePlainTextOfItsRtf) {
 
 TEST_F(Controls, RichTextReadsTheParametersOfItsControlWords) {
   const std::pair<std::string_view, std::u16string_view> cases[] = {
-      {R"({\rtf1 a\u-3913?b})", u"a\uF0B7b"},      // negative: the code unit's two's complement
-      {R"({\rtf1\uc2 a\u2949xyb})", u"a\u0B85b"},   // \ucN: N characters after \u are passed over
-      {R"({\rtf1 a\u+2949?b})", u"a+2949?b"},       // no "+" before a parameter
-      {R"({\rtf1 a\b-x})", u"ax"},                   // a hyphen alone ends the word
+      {R"({\rtf1 a\u-3913?b})", u"a\uF0B7b"},              // negative: the code unit's two's complement
+      {R"({\rtf1\uc2 a\u2949xyb})", u"a\u0B85b"},          // \ucN: N characters after \u are passed over
+      {R"({\rtf1 a\u+2949?b})", u"a+2949?b"},              // no "+" before a parameter
+      {R"({\rtf1 a\b-x})", u"ax"},                         // a hyphen alone ends the word
       {R"({\rtf1 a\u1234567890123456789012?b})", u"a?b"},  // too long: no parameter, and no text
   };
   for (const auto& [rtf, text] : cases) EXPECT_EQ(PlainTextOfRtf(rtf), text) << rtf;

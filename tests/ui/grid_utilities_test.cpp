@@ -14,11 +14,12 @@ using testing::UiTest;
 
 TEST(LeadingNumber, ReadsWhatTheNumericSortReads) {
   const std::pair<std::u16string_view, double> cases[] = {
-      {u"  12abc", 12.0},  {u"\t-1.5e2x", -150.0}, {u"+.5e-1", 0.05}, {u"1e", 1.0},   {u"1,5", 1.0},
-      {u"7.5.1", 7.5},     {u"abc", 0.0},          {u"", 0.0},        {u"inf", 0.0}, {u"nan", 0.0},
-      {u"0x10", 0.0},      {u"-0x10", 0.0},  // a hexadecimal form is no number, after a sign too
+      {u"  12abc", 12.0}, {u"\t-1.5e2x", -150.0}, {u"+.5e-1", 0.05}, {u"1e", 1.0},  {u"1,5", 1.0},
+      {u"7.5.1", 7.5},    {u"abc", 0.0},          {u"", 0.0},        {u"inf", 0.0}, {u"nan", 0.0},
+      {u"0x10", 0.0},     {u"-0x10", 0.0},  // a hexadecimal form is no number, after a sign too
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingNumber(text), value) << std::string(text.begin(), text.end());
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(LeadingNumber(text), value) << std::string(text.begin(), text.end());
 }
 
 class GridUtilities : public UiTest {

@@ -16,15 +16,15 @@
  *
  * No system headers (see map_fixed_noreplace.c): the i386 layouts are spelled out. */
 
-#define KV_RTLD_NEXT ((void *)-1l)
+#define KV_RTLD_NEXT ((void*)-1l)
 #define KV_SIGSEGV 11
 #define KV_SA_SIGINFO 4u
 
 /* siginfo_t: si_signo, si_errno, si_code, then the fault's fields. */
 struct kv_siginfo {
-    int si_signo;
-    int si_errno;
-    int si_code;
+  int si_signo;
+  int si_errno;
+  int si_code;
 };
 #define KV_SEGV_MAPERR 1
 #define KV_SEGV_ACCERR 2
@@ -34,69 +34,72 @@ struct kv_siginfo {
 
 /* ucontext_t: uc_flags, uc_link, uc_stack (3 words), then mcontext_t's registers. */
 struct kv_ucontext {
-    unsigned long uc_flags;
-    void *uc_link;
-    unsigned long uc_stack[3];
-    long gregs[19];
+  unsigned long uc_flags;
+  void* uc_link;
+  unsigned long uc_stack[3];
+  long gregs[19];
 };
 #define KV_REG_TRAPNO 12
 #define KV_TRAP_PAGE_FAULT 14
 #define KV_TRAP_GENERAL_PROTECTION 13
 #define KV_TRAP_BOUND_RANGE 5
 
-typedef void (*kv_action_fn)(int, struct kv_siginfo *, void *);
+typedef void (*kv_action_fn)(int, struct kv_siginfo*, void*);
 
 /* struct sigaction of i386 glibc: the handler, the mask (1024 bits), the flags, the restorer. */
 struct kv_sigaction {
-    kv_action_fn handler;
-    unsigned long mask[32];
-    int flags;
-    void (*restorer)(void);
+  kv_action_fn handler;
+  unsigned long mask[32];
+  int flags;
+  void (*restorer)(void);
 };
 
-typedef int (*sigaction_fn)(int, const struct kv_sigaction *, struct kv_sigaction *);
-extern void *dlsym(void *handle, const char *symbol);
+typedef int (*sigaction_fn)(int, const struct kv_sigaction*, struct kv_sigaction*);
+extern void* dlsym(void* handle, const char* symbol);
 
 /* The handler Wine installed for SIGSEGV (null: none of ours stands in for it). */
 static kv_action_fn wine_segv_handler;
 
 /* kernel_trap_number: the trap number the kernel gives a SIGSEGV of this code, or -1. */
-static long kernel_trap_number(int si_code)
-{
-    switch (si_code) {
+static long kernel_trap_number(int si_code) {
+  switch (si_code) {
     case KV_SEGV_MAPERR:
     case KV_SEGV_ACCERR:
-    case KV_SEGV_PKUERR: return KV_TRAP_PAGE_FAULT;
-    case KV_SEGV_BNDERR: return KV_TRAP_BOUND_RANGE;
-    case KV_SI_KERNEL: return KV_TRAP_GENERAL_PROTECTION;
-    default: return -1;
-    }
+    case KV_SEGV_PKUERR:
+      return KV_TRAP_PAGE_FAULT;
+    case KV_SEGV_BNDERR:
+      return KV_TRAP_BOUND_RANGE;
+    case KV_SI_KERNEL:
+      return KV_TRAP_GENERAL_PROTECTION;
+    default:
+      return -1;
+  }
 }
 
-static void segv_with_trap_number(int signal, struct kv_siginfo *info, void *context)
-{
-    struct kv_ucontext *uc = context;
-    if (uc->gregs[KV_REG_TRAPNO] == -1) uc->gregs[KV_REG_TRAPNO] = kernel_trap_number(info->si_code);
-    wine_segv_handler(signal, info, context);
+static void segv_with_trap_number(int signal, struct kv_siginfo* info, void* context) {
+  struct kv_ucontext* uc = context;
+  if (uc->gregs[KV_REG_TRAPNO] == -1) uc->gregs[KV_REG_TRAPNO] = kernel_trap_number(info->si_code);
+  wine_segv_handler(signal, info, context);
 }
 
-int sigaction(int signal, const struct kv_sigaction *action, struct kv_sigaction *old)
-{
-    static sigaction_fn real;
-    if (!real) real = (sigaction_fn)dlsym(KV_RTLD_NEXT, "sigaction");
-    if (signal != KV_SIGSEGV || !action || !(action->flags & KV_SA_SIGINFO)) {
-        const int result = real(signal, action, old);
-        if (result == 0 && old && old->handler == segv_with_trap_number) old->handler = wine_segv_handler;
-        return result;
-    }
-    /* Wine's handler is known before the wrapper can run; the caller sees its own
-     * handler as the old one, never the wrapper. */
-    const kv_action_fn previous = wine_segv_handler;
-    wine_segv_handler = action->handler;
-    struct kv_sigaction wrapped = *action;
-    wrapped.handler = segv_with_trap_number;
-    const int result = real(signal, &wrapped, old);
-    if (result != 0) wine_segv_handler = previous;
-    else if (old && old->handler == segv_with_trap_number) old->handler = previous;
+int sigaction(int signal, const struct kv_sigaction* action, struct kv_sigaction* old) {
+  static sigaction_fn real;
+  if (!real) real = (sigaction_fn)dlsym(KV_RTLD_NEXT, "sigaction");
+  if (signal != KV_SIGSEGV || !action || !(action->flags & KV_SA_SIGINFO)) {
+    const int result = real(signal, action, old);
+    if (result == 0 && old && old->handler == segv_with_trap_number) old->handler = wine_segv_handler;
     return result;
+  }
+  /* Wine's handler is known before the wrapper can run; the caller sees its own
+   * handler as the old one, never the wrapper. */
+  const kv_action_fn previous = wine_segv_handler;
+  wine_segv_handler = action->handler;
+  struct kv_sigaction wrapped = *action;
+  wrapped.handler = segv_with_trap_number;
+  const int result = real(signal, &wrapped, old);
+  if (result != 0)
+    wine_segv_handler = previous;
+  else if (old && old->handler == segv_with_trap_number)
+    old->handler = previous;
+  return result;
 }

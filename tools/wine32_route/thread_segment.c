@@ -14,33 +14,32 @@
  * entry, so a selector, for each thread, which qemu keeps apart. glibc sets its own TLS
  * entry (%gs) without syscall() and is not concerned. */
 
-#define KV_RTLD_NEXT ((void *)-1l)
+#define KV_RTLD_NEXT ((void*)-1l)
 #define KV_SYS_SET_THREAD_AREA 243
 #define KV_ENOSYS 38
 
-extern void *dlsym(void *handle, const char *symbol);
-extern int *__errno_location(void);
+extern void* dlsym(void* handle, const char* symbol);
+extern int* __errno_location(void);
 
 /* struct user_desc: the entry number comes first. */
 struct kv_user_desc {
-    unsigned int entry_number;
+  unsigned int entry_number;
 };
 
 typedef long (*syscall_fn)(long, long, long, long, long, long, long);
 
-long syscall(long number, ...)
-{
-    static syscall_fn real;
-    if (!real) real = (syscall_fn)dlsym(KV_RTLD_NEXT, "syscall");
-    __builtin_va_list args;
-    __builtin_va_start(args, number);
-    long a[6];
-    for (int i = 0; i < 6; ++i) a[i] = __builtin_va_arg(args, long);
-    __builtin_va_end(args);
-    if (number == KV_SYS_SET_THREAD_AREA && a[0] &&
-        ((const struct kv_user_desc *)a[0])->entry_number == (unsigned int)-1) {
-        *__errno_location() = KV_ENOSYS;
-        return -1;
-    }
-    return real(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+long syscall(long number, ...) {
+  static syscall_fn real;
+  if (!real) real = (syscall_fn)dlsym(KV_RTLD_NEXT, "syscall");
+  __builtin_va_list args;
+  __builtin_va_start(args, number);
+  long a[6];
+  for (int i = 0; i < 6; ++i) a[i] = __builtin_va_arg(args, long);
+  __builtin_va_end(args);
+  if (number == KV_SYS_SET_THREAD_AREA && a[0] &&
+      ((const struct kv_user_desc*)a[0])->entry_number == (unsigned int)-1) {
+    *__errno_location() = KV_ENOSYS;
+    return -1;
+  }
+  return real(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }

@@ -80,7 +80,6 @@ bool FindDead(const DataFileTables& t, std::u16string_view word, int first, int 
   return false;
 }
 
-
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }
 
 // Keys whose rule starts with the data-file pre-step.

@@ -32,11 +32,23 @@ constexpr bool IsModifierKey(int vk) { return (vk >= 160 && vk <= 165) || vk == 
 enum class Modifier { kNone, kShift, kCtrl, kAlt, kWin };
 constexpr Modifier ModifierOf(int vk) {
   switch (vk) {
-    case 16: case 160: case 161: return Modifier::kShift;
-    case 17: case 162: case 163: return Modifier::kCtrl;
-    case 18: case 164: case 165: return Modifier::kAlt;
-    case 91: case 92: return Modifier::kWin;
-    default: return Modifier::kNone;
+    case 16:
+    case 160:
+    case 161:
+      return Modifier::kShift;
+    case 17:
+    case 162:
+    case 163:
+      return Modifier::kCtrl;
+    case 18:
+    case 164:
+    case 165:
+      return Modifier::kAlt;
+    case 91:
+    case 92:
+      return Modifier::kWin;
+    default:
+      return Modifier::kNone;
   }
 }
 // Keys that move the caret or edit: Backspace, PageUp..Down arrow, Insert, Delete,

@@ -71,8 +71,7 @@ struct HotkeyDigitMap {
 
 // The map as the LFK list gives it; a list whose "Show Upto" holds no number
 // keeps lfk_count_before. hotkey_digits_setting 1 makes every row reachable by number.
-HotkeyDigitMap ReadHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting, int column,
-                                  int lfk_count_before);
+HotkeyDigitMap ReadHotkeyDigitMap(const LfkListView& list, int hotkey_digits_setting, int column, int lfk_count_before);
 
 class KeyDispatcher {
  public:

@@ -25,7 +25,6 @@ constexpr std::u16string_view kYaAfterI =
 
 constexpr std::u16string_view kRupeeSign = u"\u20B9";
 
-
 std::u16string_view Char(const char16_t& c) { return std::u16string_view(&c, 1); }
 
 bool IsDigitKey(char16_t k) { return k >= u'0' && k <= u'9'; }

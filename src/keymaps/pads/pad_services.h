@@ -8,7 +8,7 @@
 namespace kovira {
 class Engine;
 struct LoadedLfk;
-}
+}  // namespace kovira
 
 namespace kovira::pads {
 

@@ -86,7 +86,6 @@ std::size_t LineBreakLengthBefore(std::u16string_view text, std::size_t end) {
   return (end >= 2 && text[end - 2] == u'\r' && text[end - 1] == u'\n') ? 2 : 1;
 }
 
-
 }  // namespace
 
 bool IsWordCharacter(char16_t c, int modifierCode) {

@@ -67,7 +67,8 @@ std::u16string Escape(std::u16string_view value) {
 
 std::int32_t ParseNumber(std::u16string_view value, std::size_t line) {
   const std::optional<std::int64_t> number = ParseDecimal(value, DecimalSign::kMinusOnly);
-  if (!number || *number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max())
+  if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
+      *number > std::numeric_limits<std::int32_t>::max())
     Fail(line, "\"" + Utf16ToUtf8(value) + "\" is not a whole number");
   return static_cast<std::int32_t>(*number);
 }

@@ -89,7 +89,9 @@ UINT HeldGuiMs() {
   wchar_t value[16]{};
   const DWORD n = GetEnvironmentVariableW(L"KOVIRA_TEST_HOLD_GUI_MS", value, 16);
   if (n == 0 || n >= 16) return 0;
-  return static_cast<UINT>(kovira::ParseDecimal(kovira::win32::FromWide(std::wstring_view(value, n)), kovira::DecimalSign::kNone, 9).value_or(0));
+  return static_cast<UINT>(
+      kovira::ParseDecimal(kovira::win32::FromWide(std::wstring_view(value, n)), kovira::DecimalSign::kNone, 9)
+          .value_or(0));
 }
 
 void CALLBACK HoldGuiThread(HWND, UINT, UINT_PTR, DWORD) { Sleep(HeldGuiMs()); }

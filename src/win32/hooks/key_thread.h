@@ -24,10 +24,10 @@ inline constexpr wchar_t kLoseHooksMessageName[] = L"KoviraPP.TestLoseHooks";
 
 // What the key thread tells the GUI side about its hooks (for the stall log).
 enum class HookNews {
-  kReinstalled,   // the probe was not seen: the hooks went in again
-  kLostForTest,   // the test switch took the hooks out silently
-  kProbeAnswered, // a probe after a resume or unlock was seen: nothing to do
-  kHeldKeysDropped, // presses held for an LFK switch whose window left the front (ms: how many)
+  kReinstalled,      // the probe was not seen: the hooks went in again
+  kLostForTest,      // the test switch took the hooks out silently
+  kProbeAnswered,    // a probe after a resume or unlock was seen: nothing to do
+  kHeldKeysDropped,  // presses held for an LFK switch whose window left the front (ms: how many)
 };
 
 class KeyThread {

@@ -95,9 +95,10 @@ void LogHookNews(HookNews news, DWORD ms) {
                     static_cast<unsigned long>(ms));
       break;
     case HookNews::kHeldKeysDropped:
-      std::snprintf(line, sizeof line,
-                    "%lu key presses held for an LFK switch dropped: the window they were typed in was no longer in front",
-                    static_cast<unsigned long>(ms));
+      std::snprintf(
+          line, sizeof line,
+          "%lu key presses held for an LFK switch dropped: the window they were typed in was no longer in front",
+          static_cast<unsigned long>(ms));
       break;
   }
   AppendToStallLog(line);

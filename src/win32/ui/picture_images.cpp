@@ -87,8 +87,8 @@ std::optional<Artwork> IconOrBitmapArtwork(const std::u16string& name, int dpi) 
     if (FAILED(hr)) return std::nullopt;
     art.madeForDpi = dpi;  // the icon's own image of that size
     art.source = ComRef<IWICBitmapSource>(bitmap.Detach());
-  } else if (HBITMAP plain = static_cast<HBITMAP>(
-                 LoadImageW(module, Wide(name), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
+  } else if (HBITMAP plain =
+                 static_cast<HBITMAP>(LoadImageW(module, Wide(name), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) {
     ComRef<IWICBitmap> bitmap;
     const HRESULT hr = factory->CreateBitmapFromHBITMAP(plain, nullptr, WICBitmapIgnoreAlpha, bitmap.Put());
     DeleteObject(plain);
@@ -185,7 +185,8 @@ std::shared_ptr<const PictureImage> PictureFilling(const std::u16string& name, i
   auto found = Cache().find(key);
   if (found != Cache().end()) return found->second;
   std::shared_ptr<const PictureImage> image;
-  if (auto art = ChooseArtwork(name, dpi, [&](const Artwork& a) { return a.size.cx >= width && a.size.cy >= height; })) {
+  if (auto art =
+          ChooseArtwork(name, dpi, [&](const Artwork& a) { return a.size.cx >= width && a.size.cy >= height; })) {
     image = Render(*art, width, height);
   }
   Cache()[key] = image;

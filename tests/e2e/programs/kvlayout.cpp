@@ -244,8 +244,8 @@ class Checker {
       ++findings_;
       out_ += L"OFFSCREEN window " + Quoted(TextOf(top_)) + L" at " + Num(outer.left) + L"," + Num(outer.top) + L" " +
               Size(outer.right - outer.left, outer.bottom - outer.top) + L" in a work area of " +
-              Size(work.right - work.left, work.bottom - work.top) + L" at " + Num(work.left) + L"," +
-              Num(work.top) + L"\n";
+              Size(work.right - work.left, work.bottom - work.top) + L" at " + Num(work.left) + L"," + Num(work.top) +
+              L"\n";
     }
   }
 
@@ -324,7 +324,8 @@ class Checker {
         if (&c == &frame || !Intersect(c.rect, f)) continue;
         const RECT& r = c.rect;
         if (r.left >= inner.left && r.top >= inner.top && r.right <= inner.right && r.bottom <= inner.bottom) continue;
-        if (r.left <= f.left && r.top <= f.top && r.right >= f.right && r.bottom >= f.bottom) continue;  // a panel behind
+        if (r.left <= f.left && r.top <= f.top && r.right >= f.right && r.bottom >= f.bottom)
+          continue;  // a panel behind
         Finding(L"OUTSIDE", c.cls, c.text,
                 L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top) +
                     L" crosses the frame " + Quoted(frame.text) + L" at " + Num(f.left) + L"," + Num(f.top) + L" " +
@@ -339,8 +340,7 @@ class Checker {
       for (std::size_t j = i + 1; j < shown_.size(); ++j) {
         const Shown& a = shown_[i];
         const Shown& b = shown_[j];
-        if (holds(a) || holds(b) || !Intersect(a.rect, b.rect) || Contains(a.rect, b.rect) ||
-            Contains(b.rect, a.rect))
+        if (holds(a) || holds(b) || !Intersect(a.rect, b.rect) || Contains(a.rect, b.rect) || Contains(b.rect, a.rect))
           continue;
         // More than the rounding of two neighbours' edges, across and down.
         const long across = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
@@ -391,7 +391,8 @@ class Checker {
     std::wstring first;
     if (count > 0) {
       first.resize(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXTLEN, 0, 0))) + 1);
-      first.resize(static_cast<size_t>(std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first.data())))));
+      first.resize(static_cast<size_t>(
+          std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first.data())))));
     }
     out_ += L"LIST " + Quoted(first) + L" rows " + Num(static_cast<long>(count)) + L" shows " +
             Num(client.bottom / static_cast<long>(row)) + L" whole\n";
@@ -549,12 +550,12 @@ class Checker {
     }
     RECT onScreen = r;
     MapWindowPoints(picture, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
-    out_ += L"PICTURE " + Quoted(name) + L" image " + Size(r.right - r.left, r.bottom - r.top) + L" at " +
-            Num(r.left) + L"," + Num(r.top) + L" in " + Size(client.right, client.bottom) + L" made for " +
-            Num(view.madeForDpi) + L" dpi" + (view.resampled ? L" resampled" : L"") +
-            (view.stretched ? L" stretched" : L"") + L" clickable " + Num(view.clickable) + L" frame " +
-            Num(view.frame) + L"/" + Num(view.frameCount) + L" stepped " + Num(view.framesStepped) + L" centre " +
-            Num((onScreen.left + onScreen.right) / 2) + L"," + Num((onScreen.top + onScreen.bottom) / 2) + L"\n";
+    out_ += L"PICTURE " + Quoted(name) + L" image " + Size(r.right - r.left, r.bottom - r.top) + L" at " + Num(r.left) +
+            L"," + Num(r.top) + L" in " + Size(client.right, client.bottom) + L" made for " + Num(view.madeForDpi) +
+            L" dpi" + (view.resampled ? L" resampled" : L"") + (view.stretched ? L" stretched" : L"") + L" clickable " +
+            Num(view.clickable) + L" frame " + Num(view.frame) + L"/" + Num(view.frameCount) + L" stepped " +
+            Num(view.framesStepped) + L" centre " + Num((onScreen.left + onScreen.right) / 2) + L"," +
+            Num((onScreen.top + onScreen.bottom) / 2) + L"\n";
     if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
       Finding(L"CUT", cls, name,
               L"image " + Size(r.right - r.left, r.bottom - r.top) + L" at " + Num(r.left) + L"," + Num(r.top) +

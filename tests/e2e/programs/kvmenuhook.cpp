@@ -51,8 +51,8 @@ void DumpMenu(HMENU menu, const std::wstring& prefix, std::wstring& out, HWND ba
     if (info.hSubMenu) flags += L"submenu ";
     RECT r{};
     if (barOwner && GetMenuItemRect(barOwner, menu, static_cast<UINT>(i), &r)) {
-      flags += L"at=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) + L"," +
-               std::to_wstring(r.bottom) + L" ";
+      flags += L"at=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) +
+               L"," + std::to_wstring(r.bottom) + L" ";
     }
     out += path + L"\t" + std::to_wstring(info.wID) + L"\t" + flags + L"\n";
     if (info.hSubMenu) DumpMenu(info.hSubMenu, path + L"|", out);

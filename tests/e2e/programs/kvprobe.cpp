@@ -748,7 +748,8 @@ int RunCommand(int argc, wchar_t** argv) {
     if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
-    for (const wchar_t* finding : {L"\nOFFSCREEN ", L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
+    for (const wchar_t* finding :
+         {L"\nOFFSCREEN ", L"\nOUTSIDE ", L"\nCLIPPED ", L"\nNOTAMIL ", L"\nCUT ", L"\nBLURRY ", L"\nNOIMAGE "}) {
       if (report.find(finding) != std::wstring::npos) return 1;
     }
     return 0;
@@ -759,7 +760,8 @@ int RunCommand(int argc, wchar_t** argv) {
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) return Fail(L"cannot write", argv[2]);
     const std::wstring line = std::wstring(argv[3]) + L"\n";
-    const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes.data(), n, nullptr, nullptr);
     DWORD written = 0;

@@ -90,8 +90,7 @@ class PadsAndTypingTest : public PadTest {
         break;
       case Kind::kDataFile: {
         typing_.SelectDataFileScheme(0);
-        const std::u16string text =
-            kovira::testing::ReadDataFileText(kovira::testing::InstalledDataFile(lfk.name));
+        const std::u16string text = kovira::testing::ReadDataFileText(kovira::testing::InstalledDataFile(lfk.name));
         ASSERT_TRUE(datafile_.LoadDataText(typing_, text));
         auto data = std::make_shared<LoadedDataFile>();
         ASSERT_TRUE(ParseDataFile(text, data->tables, data->codes).ok());

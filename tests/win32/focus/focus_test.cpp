@@ -191,7 +191,8 @@ class OtherApplication {
     RegisterClassW(&wc);
     top_ = CreateWindowExW(0, wc.lpszClassName, L"Kovira Focus Test Other Application", WS_OVERLAPPEDWINDOW, 40, 40,
                            300, 200, nullptr, nullptr, wc.hInstance, nullptr);
-    edit_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top_, nullptr, wc.hInstance, nullptr);
+    edit_ =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top_, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(top_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(top_, SW_SHOW);
     SetEvent(ready_);

@@ -24,9 +24,9 @@ namespace kovira::win32 {
 namespace {
 
 // The property names the stand-in property system knows, by their place in this list.
-const std::vector<std::wstring> kKnownNames = {L"System.Fonts.FamilyName", L"System.Fonts.Styles",
-                                               L"System.Fonts.Type",       L"System.Fonts.FileNames",
-                                               L"System.Size",             L"System.Undescribed"};
+const std::vector<std::wstring> kKnownNames = {
+    L"System.Fonts.FamilyName", L"System.Fonts.Styles", L"System.Fonts.Type",
+    L"System.Fonts.FileNames",  L"System.Size",         L"System.Undescribed"};
 // {b1e0a8d2-5c3f-4f6e-9a41-3f0c2d7e8b19}: the stand-in's property set.
 constexpr GUID kFakeFormat = {0xb1e0a8d2, 0x5c3f, 0x4f6e, {0x9a, 0x41, 0x3f, 0x0c, 0x2d, 0x7e, 0x8b, 0x19}};
 
@@ -364,7 +364,7 @@ TEST_F(ShellFontFolderTest, WhatCannotBeHadLeavesEmptyTexts) {
   ItemSpec partial = FontFile(L"C", L"Regular", L"C:\\NoSuchFolder\\c.ttf", L"1 KB");
   partial.texts.erase(L"System.Size");  // a value the store lacks cannot be formatted
   ItemSpec unlisted = Folder();
-  unlisted.noEnumerator = true;      // a family whose styles cannot be listed
+  unlisted.noEnumerator = true;     // a family whose styles cannot be listed
   const ItemSpec empty = Folder();  // a family without styles
   g_system.fontsFolder.children = {noStore, oldItem, partial, unlisted, empty};
   int steps = 0;

@@ -94,8 +94,10 @@ TEST(KeyThread, SendsTheQueuedOutputOnItsOwnThreadWhenAsked) {
 TEST(KeyThread, LooksAtTheStateAgainAtEachWatch) {
   CountingEvents events;
   std::atomic<int> takes{0};
-  KeyThread thread(events, [&] { ++takes; }, [] {}, [](HookNews, DWORD) {});
-  ASSERT_TRUE(WaitFor([&] { return takes >= 2; }, 4 * KeyThread::kWatchEveryMs + 2000)) << "never woken, taken " << takes;
+  KeyThread thread(
+      events, [&] { ++takes; }, [] {}, [](HookNews, DWORD) {});
+  ASSERT_TRUE(WaitFor([&] { return takes >= 2; }, 4 * KeyThread::kWatchEveryMs + 2000))
+      << "never woken, taken " << takes;
   thread.Stop();
 }
 

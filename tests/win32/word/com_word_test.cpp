@@ -185,10 +185,12 @@ TEST(TimedWordCaretTest, ASlowReadingKeepsTheContextUntilAKeyOrAClick) {
   HANDLE answer = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   {
     const auto limit = std::chrono::milliseconds(1000);
-    TimedWordCaret timed(limit, [&] { return input.load(); }, [&] {
-      WaitForSingleObject(answer, 20000);
-      return shell::WordCaretReading{Kind::kText, u"\u0B95", u"\u0B95"};
-    });
+    TimedWordCaret timed(
+        limit, [&] { return input.load(); },
+        [&] {
+          WaitForSingleObject(answer, 20000);
+          return shell::WordCaretReading{Kind::kText, u"\u0B95", u"\u0B95"};
+        });
     EXPECT_EQ(timed.Read().kind, Kind::kText);
 
     ResetEvent(answer);

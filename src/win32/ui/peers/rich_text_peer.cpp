@@ -148,9 +148,13 @@ class RichTextPeerImpl : public Win32ControlPeer, public ui::RichTextPeer {
     ApplyAlignment();
   }
   // The newest run that formats characters goes onto the window's text.
-  void ApplyFont() { ApplyNewest([](const ui::FormatRun& run) { return !run.alignment; }); }
+  void ApplyFont() {
+    ApplyNewest([](const ui::FormatRun& run) { return !run.alignment; });
+  }
   // The newest alignment goes onto the paragraphs it was given to.
-  void ApplyAlignment() { ApplyNewest([](const ui::FormatRun& run) { return run.alignment.has_value(); }); }
+  void ApplyAlignment() {
+    ApplyNewest([](const ui::FormatRun& run) { return run.alignment.has_value(); });
+  }
   template <typename Kind>
   void ApplyNewest(Kind kind) {
     const auto& runs = Rich().Runs();

@@ -83,9 +83,7 @@ class StatusPeer : public Win32ControlPeer {
     SelectObject(d->hDC, old);
     return true;
   }
-  static bool OwnerDrawn(const ui::StatusPanel& panel) {
-    return panel.bold || panel.alignment != ui::TextAlign::Left;
-  }
+  static bool OwnerDrawn(const ui::StatusPanel& panel) { return panel.bold || panel.alignment != ui::TextAlign::Left; }
   HFONT PanelFont(const ui::StatusPanel& panel) const {
     if (!panel.bold) return ShownFont();
     ui::FontSpec bold = FontShown();

@@ -16,7 +16,8 @@ class TabPeer : public Win32ControlPeer {
   using Win32ControlPeer::Win32ControlPeer;
   ui::TabStrip& Tabs() const { return static_cast<ui::TabStrip&>(model_); }
   void Create() override {
-    MakeWindow(WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS | (Tabs().CurrentTheme().systemLook ? 0 : TCS_OWNERDRAWFIXED));
+    MakeWindow(WC_TABCONTROLW,
+               WS_TABSTOP | WS_CLIPSIBLINGS | (Tabs().CurrentTheme().systemLook ? 0 : TCS_OWNERDRAWFIXED));
   }
   // Another theme: a change between the system's look and colours of our own takes a
   // new window (the control reads its owner-draw style at creation).
