@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3)
+native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format)
 fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils openbox)

@@ -11,6 +11,8 @@
 #   test_scripts_check.sh qemu-thread-data ROOT
 #                                         under qemu-i386 with the emulated route's preload
 #                                         library, every thread keeps its own C library data
+#   test_scripts_check.sh format ROOT    every C and C++ file git tracks under ROOT is as
+#                                         .clang-format lays it out
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -181,12 +183,41 @@ check_qemu_thread_data() {
   echo "with the preload library every thread keeps its own data"
 }
 
+# The house layout is .clang-format's (clang-format 14, Debian 12's): a file that drifts
+# from it is named, with the first lines that would change.
+check_format() {
+  local root="$1" formatter count report drifted f
+  formatter="$(command -v clang-format-14 || command -v clang-format)" ||
+    { echo "clang-format is not installed (scripts/setup.sh installs it)" >&2; return 1; }
+  count="$(git -C "$root" ls-files -- '*.c' '*.cpp' '*.h' | wc -l)"
+  [ "$count" -gt 0 ] || { echo "no C or C++ file found under $root" >&2; return 1; }
+  # Batches of files a process (one at a time: their reports must not interleave); each
+  # drifting line is reported as FILE:LINE:...
+  report="$(cd "$root" && git ls-files -z -- '*.c' '*.cpp' '*.h' |
+    xargs -0 -n 100 "$formatter" --style=file --dry-run --Werror 2>&1 || true)"
+  drifted="$(sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)"
+  if [ -n "$drifted" ]; then
+    echo "$(wc -l <<<"$drifted") of $count files drift from .clang-format (clang-format -i FILE mends one):" >&2
+    while IFS= read -r f; do
+      echo "  $f" >&2
+      "$formatter" --style=file "$root/$f" | diff "$root/$f" - | sed -n '1,6s/^/    /p' >&2 || true
+    done <<<"$drifted"
+    return 1
+  fi
+  if grep -q "error:" <<<"$report"; then
+    echo "clang-format failed: $(grep -m3 "error:" <<<"$report")" >&2
+    return 1
+  fi
+  echo "$count C and C++ files laid out as .clang-format says ($("$formatter" --version | sed 's/.*version //'))"
+}
+
 case "${1:-}" in
+  format) check_format "${2:?usage: test_scripts_check.sh format ROOT}" ;;
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac
