@@ -9,7 +9,7 @@
 //   kvprobe exists TITLE                    exit 0 when a top-level window TITLE exists
 //   kvprobe wait-gone TITLE [MS]            wait until no top-level window TITLE exists
 //   kvprobe wait-held TITLE [MS]            wait until window TITLE's thread is busy: it leaves a
-//                                           message unanswered for 200 ms
+//                                           message unanswered for 200 ms (scaled by KV_SLOW, 1 s at most)
 //   kvprobe gettext TITLE                   exact text of the window's edit control (or the window)
 //   kvprobe settext TITLE TEXT              replace that text (empties it with "")
 //   kvprobe dialog-text TITLE               texts of the static controls of dialog TITLE, one per line
@@ -58,6 +58,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -455,7 +456,11 @@ int RunCommand(int argc, wchar_t** argv) {
     const auto unanswered = [&] {
       HWND w = FindTopLevel(argv[2]);
       DWORD_PTR result = 0;
-      return w && !SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 200, &result);
+      // A thread that is free answers within 200 ms on a quiet machine; on a busy one it may
+      // take longer, and would be taken for held: scaled like every wait, up to 1 s (the
+      // holds the scenarios ask for last several seconds).
+      return w &&
+             !SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, std::min<DWORD>(kvslow::Scaled(200), 1000), &result);
     };
     if (WaitUntil(DeadlineOf(argc, argv, 3), unanswered)) return 0;
     return Fail(L"window answered every time", argv[2]);

@@ -14,9 +14,13 @@ write_lfk_list Tamil-Unicode-PhoneticTransliteration Tamil-TSCII-PhoneticTransli
 # The scenario's own copy of the TSCII data file, damaged: two lines.
 printf 'x\r\ny\r\n' >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/kvLFKs-txts-xmls/KoviraDazi-Tamil-TSCII-PhoneticTransliteration.txt"
 
-# The GUI thread held 3 s at a time with 0.75 s between: keys typed as a hold begins
-# wait for the switch, which runs (and shows its box) after them.
-start_kovira KOVIRA_TEST_HOLD_GUI_MS=3000 KOVIRA_STALL_LOG="$(win_path "$KV_ARTIFACTS/$KV_SCENARIO.stall.log")"
+# The GUI thread held a while at a time with 0.75 s between: keys typed as a hold begins
+# wait for the switch, which runs (and shows its box) after them. The hold must outlast
+# the probe's look and xdotool's keys: 3 s on a quiet machine, longer on a busy one (on
+# one at a load of 17, the last key came after the hold, so after the box: to the box).
+hold_ms=$(($(kv_secs 3) * 500))
+[ "$hold_ms" -le 15000 ] || hold_ms=15000
+start_kovira KOVIRA_TEST_HOLD_GUI_MS=$hold_ms KOVIRA_STALL_LOG="$(win_path "$KV_ARTIFACTS/$KV_SCENARIO.stall.log")"
 wait_window "$MAIN_TITLE" >/dev/null
 start_target
 
