@@ -280,7 +280,9 @@ class TypingSession::SwitchRun final : public MessageBoxService {
 };
 
 void TypingSession::LetHeldKeysGoBeforeAWindow() {
-  if (!switch_running_ || !switch_running_->LetGo()) return;
+  if (!switch_running_) return;
+  const std::uint64_t sentBefore = key_side_.MessagesSent();
+  if (!switch_running_->LetGo()) return;
   // The key side sends them on its own thread: the box waits for that, so that
   // it does not take the front from under them; a while at most (under Wine on
   // a loaded machine a few keys' text took over 300 ms).
@@ -291,6 +293,10 @@ void TypingSession::LetHeldKeysGoBeforeAWindow() {
   for (int waited = 0; key_side_.HoldingKeys() && key_side_.SwitchesLetGo() < letGo && waited < kMostMs;
        waited += kStepMs)
     platform_.WaitMs(kStepMs);
+  // Sent, they still wait in the application's queue; Wine drops what is left
+  // there once the box has taken its focus. The application takes them first.
+  if (const std::uint64_t sent = key_side_.MessagesSent() - sentBefore; sent > 0)
+    platform_.WaitUntilInputTaken(platform_.ForegroundWindow(), sent, kMostMs);
 }
 
 // A hotkey digit's switch has its turn.

@@ -76,6 +76,22 @@ TEST_F(KeyOutputQueueTest, WhatIsQueuedWhileItGoesFollowsIt) {
   EXPECT_FALSE(queue.Pending());
 }
 
+// What the application's queue gets of it, counted as it goes: a press, its
+// character and a release for each unit of text, each backspace, each ASCII key
+// and each pulse; a key sent on is a key message and, pressed, its character.
+TEST_F(KeyOutputQueueTest, CountsTheMessagesItMakesInTheApplicationAsItGoes) {
+  queue.OutputText(2, u"ab");
+  queue.SendAsciiKey(u' ');
+  queue.AddPulse(13);
+  queue.AddKeyOn(Press(65));
+  EXPECT_EQ(queue.MessagesSent(), 0u) << "queued is not sent";
+  SendAll();
+  EXPECT_EQ(queue.MessagesSent(), 3u * 4 + 3 + 3 + 2);
+  queue.OutputText(0, u"c");
+  SendAll();
+  EXPECT_EQ(queue.MessagesSent(), 3u * 4 + 3 + 3 + 2 + 3) << "counted since the queue was made";
+}
+
 TEST_F(KeyOutputQueueTest, APulseThatFailsIsReportedAndTheRestStillGoes) {
   kovira::testing::FakeMessageBox boxes;
   ScopedService<MessageBoxService> use(boxes);

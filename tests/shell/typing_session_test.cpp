@@ -838,10 +838,13 @@ TEST_F(TypingSessionTest, KeysHeldForASwitchThatShowsABoxGoBeforeItAndNeverLater
   files.Put(kTsciiFile, Utf16File(u"x\r\ny\r\nz"));
   screen.SetText(u"");
   platform.sentOn.clear();
+  platform.foreground = 501;
   std::u16string atTheBox = u"<no box>";
+  std::vector<FakePlatform::InputTaken> takenAtTheBox;
   bool enterSwallowed = true;
   BoxWatch watch(boxes, [&] {
     atTheBox = screen.Text();
+    takenAtTheBox = platform.inputTaken;
     enterSwallowed = HookCall(Press(keys::kEnter));
     KeyThreadTurn();
     HookCall(Release(keys::kEnter));
@@ -852,6 +855,12 @@ TEST_F(TypingSessionTest, KeysHeldForASwitchThatShowsABoxGoBeforeItAndNeverLater
   TypeBeforeTheSwitch(2, u"abc");
   MainWindowTurn();
   EXPECT_EQ(atTheBox, abc) << "typed before the box came up";
+  // Sent is not yet taken: the application in front takes the messages of
+  // each unit (a press, its character, a release), and of the rest the keys
+  // sent, before the box takes the front.
+  ASSERT_EQ(takenAtTheBox.size(), 1u);
+  EXPECT_EQ(takenAtTheBox[0].window, 501u);
+  EXPECT_GE(takenAtTheBox[0].messages, 3 * abc.size());
   EXPECT_FALSE(enterSwallowed) << "Enter reached the box";
   EXPECT_FALSE(session().Keys().HoldingKeys());
   const std::u16string typed = screen.Text();

@@ -75,6 +75,9 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   }
   void NoteHeldKeysDropped(std::size_t count) override { droppedKeys += count; }
   void WaitMs(int) override { ++waits; }
+  void WaitUntilInputTaken(ui::WindowHandle window, std::uint64_t messages, int) override {
+    inputTaken.push_back({window, messages});
+  }
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
   void SaveForegroundAndFocus() override {}
@@ -113,6 +116,11 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   int sendsAsked = 0;
   std::size_t droppedKeys = 0;
   int waits = 0;  // the GUI side's short waits for the key side
+  struct InputTaken {
+    ui::WindowHandle window;
+    std::uint64_t messages;
+  };
+  std::vector<InputTaken> inputTaken;  // the GUI side's waits for an application's input to be taken
   ui::WindowHandle foreground = 0;
   std::uint32_t now = 5000;
   ui::WindowHandle hooked = 0;

@@ -59,6 +59,21 @@ void WaitUntilActivationTaken(HWND window) {
 
 }  // namespace
 
+// A message sent to the window is answered at its loop's next turn for
+// messages, before any of its input, and a turn takes one message at most: as
+// many answers as the messages waiting, and one more, leave none waiting.
+bool WaitUntilInputTaken(HWND window, std::uint64_t messages, DWORD most_ms) {
+  if (!window || ThreadOf(window) == GetCurrentThreadId()) return true;
+  const DWORD start = GetTickCount();
+  for (std::uint64_t answered = 0; answered <= messages; ++answered) {
+    const DWORD spent = GetTickCount() - start;
+    DWORD_PTR answer = 0;
+    if (spent >= most_ms || !SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, most_ms - spent, &answer))
+      return false;
+  }
+  return true;
+}
+
 FocusState& TheFocusState() {
   static FocusState state;
   return state;
