@@ -87,20 +87,21 @@ class StdFileSystem final : public FileSystem {
     return Exists(path) ? std::u16string(path) : std::u16string();
   }
 
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override {
-    std::vector<std::u16string> names;
+  // The names alone: nothing reads this listing's sizes or times.
+  std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
+    std::vector<ListedFile> files;
     std::error_code ec;
     std::filesystem::directory_iterator it(HostPath(folder), ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
       std::error_code type_ec;
       if (it->is_directory(type_ec)) continue;
 #ifdef _WIN32
-      names.push_back(it->path().filename().u16string());
+      files.push_back({it->path().filename().u16string(), 0, 0});
 #else
-      names.push_back(Utf8ToUtf16(it->path().filename().string()));
+      files.push_back({Utf8ToUtf16(it->path().filename().string()), 0, 0});
 #endif
     }
-    return names;
+    return files;
   }
 
   IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes,
@@ -124,10 +125,10 @@ class StdFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::vector<ListedFile> FileSystem::ListFilesWithTimes(std::u16string_view folder) {
-  std::vector<ListedFile> files;
-  for (std::u16string& name : ListFiles(folder)) files.push_back({std::move(name), 0, 0});
-  return files;
+std::vector<std::u16string> FileSystem::ListFiles(std::u16string_view folder) {
+  std::vector<std::u16string> names;
+  for (ListedFile& file : ListFilesWithTimes(folder)) names.push_back(std::move(file.name));
+  return names;
 }
 
 IoResult FileSystem::ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count,

@@ -59,14 +59,13 @@ class FileSystem {
   virtual std::optional<std::u16string> StoredName(std::u16string_view path) = 0;
   // The short (8.3) form of an existing path; empty when it does not exist.
   virtual std::u16string ShortPath(std::u16string_view path) = 0;
-  // The names of the files (not the folders) in folder, in the order the file
-  // system gives them; empty when the folder is missing or cannot be read.
-  // folder may end with a backslash. A file system that cannot list folders
-  // lists nothing.
-  virtual std::vector<std::u16string> ListFiles(std::u16string_view folder) { return {}; }
-  // The files ListFiles names, with their sizes and last write times where the
-  // listing gives them; by default it does not (the names alone, times 0).
-  virtual std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder);
+  // The files (not the folders) in folder, in the order the file system gives
+  // them, with their sizes and last write times where the listing gives them
+  // (0 otherwise); empty when the folder is missing or cannot be read. folder
+  // may end with a backslash. A file system that cannot list folders lists nothing.
+  virtual std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) { return {}; }
+  // The names of those files.
+  std::vector<std::u16string> ListFiles(std::u16string_view folder);
   // Up to count bytes from offset (fewer at the end of the file, none past it) and
   // the file's whole size, for a reader that needs only a part of a big file. The
   // default reads the whole file.

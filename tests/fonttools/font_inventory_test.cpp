@@ -129,7 +129,6 @@ class CountingFiles final : public FileSystem {
     return inner.StoredName(path);
   }
   std::u16string ShortPath(std::u16string_view path) override { return inner.ShortPath(path); }
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner.ListFiles(folder); }
   std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
     return inner.ListFilesWithTimes(folder);
   }

@@ -80,12 +80,6 @@ class MemoryFileSystem final : public FileSystem {
   }
 
   // The files directly in folder, in the order of their paths.
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override {
-    std::vector<std::u16string> names;
-    for (ListedFile& file : ListFilesWithTimes(folder)) names.push_back(std::move(file.name));
-    return names;
-  }
-
   std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
     std::u16string prefix(folder);
     if (prefix.empty() || prefix.back() != u'\\') prefix += u'\\';
@@ -148,7 +142,6 @@ class FaultyFileSystem final : public FileSystem {
   bool Exists(std::u16string_view path) override { return inner_.Exists(path); }
   std::optional<std::u16string> StoredName(std::u16string_view path) override { return inner_.StoredName(path); }
   std::u16string ShortPath(std::u16string_view path) override { return inner_.ShortPath(path); }
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override { return inner_.ListFiles(folder); }
   std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override {
     return inner_.ListFilesWithTimes(folder);
   }

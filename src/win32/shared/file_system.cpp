@@ -166,12 +166,6 @@ std::u16string Win32FileSystem::ShortPath(std::u16string_view path) {
   return FromWide(buffer);
 }
 
-std::vector<std::u16string> Win32FileSystem::ListFiles(std::u16string_view folder) {
-  std::vector<std::u16string> names;
-  for (ListedFile& file : ListFilesWithTimes(folder)) names.push_back(std::move(file.name));
-  return names;
-}
-
 std::vector<ListedFile> Win32FileSystem::ListFilesWithTimes(std::u16string_view folder) {
   std::u16string pattern(folder);
   if (pattern.empty() || pattern.back() != u'\\') pattern += u'\\';

@@ -60,9 +60,8 @@ class Win32FileSystem final : public FileSystem {
   bool Exists(std::u16string_view path) override;
   std::optional<std::u16string> StoredName(std::u16string_view path) override;
   std::u16string ShortPath(std::u16string_view path) override;
-  // FindFirstFileW over folder\*: files only, in the order Windows gives them.
-  std::vector<std::u16string> ListFiles(std::u16string_view folder) override;
-  // The same listing with each file's size and last write time (FILETIME units).
+  // FindFirstFileW over folder\*: files only, in the order Windows gives them,
+  // each with its size and last write time (FILETIME units).
   std::vector<ListedFile> ListFilesWithTimes(std::u16string_view folder) override;
   IoResult ReadPart(std::u16string_view path, std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& bytes,
                     std::uint64_t& fileSize) override;
