@@ -48,7 +48,8 @@ focus_window "$TARGET_XID" "$TARGET_TITLE"
 hotkey_switch 3 "Hindi Typing ON" 20
 type_text "namaste "
 expect_text "$TARGET_TITLE" "வணக்கம் அப்க்नमस्ते " 20
-sleep 1  # a time for keys held before to come out late: the check is that none do
-expect_text "$TARGET_TITLE" "வணக்கம் அப்க்नमस्ते " 1
+# One more key, typed last: a key held before that came out late would come before it.
+press_keys space
+expect_text "$TARGET_TITLE" "வணக்கம் அப்க்नमस्ते  " 20
 close_kovira
 echo "PASS [$KV_SCENARIO]"
