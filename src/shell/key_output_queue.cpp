@@ -1,7 +1,5 @@
 #include "shell/key_output_queue.h"
 
-#include <algorithm>
-
 #include "engine/dispatch/key_classes.h"
 #include "shared/error_report.h"
 #include "shared/hook_profile.h"
@@ -120,24 +118,9 @@ void KeyOutputQueue::SendAll(OutputSink& sink, KeySidePlatform& platform) {
   win_.reset();
 }
 
-// A press makes a key message and its character, a release one message.
-std::uint64_t KeyOutputQueue::MessagesOf(const Entry& entry) {
-  constexpr std::uint64_t kPressAndRelease = 3;
-  switch (entry.kind) {
-    case Kind::kText:
-      return kPressAndRelease * (static_cast<std::uint64_t>(std::max(entry.value, 0)) + entry.text_length);
-    case Kind::kAsciiKey:
-    case Kind::kPulse:
-      return kPressAndRelease;
-    case Kind::kKeyOn:
-      return 2;
-  }
-  return 0;
-}
-
 void KeyOutputQueue::Send(const Entry& entry, const Batch& batch, OutputSink& sink, KeySidePlatform& platform) {
   hook_profile::Program().SetOutputOrigin(entry.key);
-  messages_sent_ += MessagesOf(entry);
+  ++outputs_sent_;
   try {
     switch (entry.kind) {
       case Kind::kText:

@@ -40,10 +40,8 @@ class KeyOutputQueue final : public OutputSink {
   // Output waits, or is being sent.
   bool Pending() const { return sending_ || !filling_.entries.empty(); }
   bool Sending() const { return sending_; }
-  // The messages what has been sent makes in the application's queue (a press,
-  // its character and the release of each unit of text, of each key pulsed),
-  // counted since the queue was made.
-  std::uint64_t MessagesSent() const { return messages_sent_; }
+  // The outputs (texts, keys) sent since the queue was made.
+  std::uint64_t OutputsSent() const { return outputs_sent_; }
   // The modifiers held as a key comes in, as they stand once the modifier
   // keys queued to be sent on have gone (the system's key state has them not yet).
   HeldModifiers AfterQueuedModifiers(HeldModifiers held) const;
@@ -74,13 +72,12 @@ class KeyOutputQueue final : public OutputSink {
   // Queues the entry, numbered with the key it came of.
   void Add(Entry entry);
   void Send(const Entry& entry, const Batch& batch, OutputSink& sink, KeySidePlatform& platform);
-  static std::uint64_t MessagesOf(const Entry& entry);
   void TrackModifier(const KeyboardEvent& event);
 
   Batch filling_;  // where the hook calls queue
   Batch out_;      // the batch being sent
   bool sending_ = false;
-  std::uint64_t messages_sent_ = 0;
+  std::uint64_t outputs_sent_ = 0;
   // The last state each modifier was queued to be sent on in (Alt, Ctrl,
   // Shift, Win): it reaches the system's key state only as it is sent.
   std::optional<bool> alt_, ctrl_, shift_, win_;

@@ -252,7 +252,7 @@ void KeySide::AskToSendOutput() {
 void KeySide::SendQueuedOutput() noexcept {
   send_asked_ = false;
   output_.SendAll(sink_, platform_);
-  messages_sent_.store(output_.MessagesSent(), std::memory_order_release);
+  outputs_sent_.store(output_.OutputsSent(), std::memory_order_release);
 }
 
 bool KeySide::Handle(bool typing_hook, const KeyboardEvent& e, HeldModifiers held, std::uint32_t now_ms) {

@@ -63,10 +63,9 @@ class KeySide final : public HookEvents, private KeyHandler {
   // The switches carried out (hotkey digits' and global hotkeys' together) as
   // far as the key side has let their keys go and sent what they send.
   std::uint64_t SwitchesLetGo() const { return switches_let_go_.load(std::memory_order_acquire); }
-  // The messages what the key side sent makes in the applications' queues,
-  // counted since it began (read from the GUI side, which lets the application
-  // take them before a switch's window takes the front).
-  std::uint64_t MessagesSent() const { return messages_sent_.load(std::memory_order_acquire); }
+  // The outputs the key side sent since it began (read from the GUI side, which
+  // lets the application take them before a switch's window takes the front).
+  std::uint64_t OutputsSent() const { return outputs_sent_.load(std::memory_order_acquire); }
 
   // For tests and the key side's own thread only.
   Engine& GetEngine() { return engine_; }
@@ -126,7 +125,7 @@ class KeySide final : public HookEvents, private KeyHandler {
   std::atomic<bool> handling_key_{false};
   std::atomic<bool> holding_keys_{false};
   std::atomic<std::uint64_t> switches_let_go_{0};
-  std::atomic<std::uint64_t> messages_sent_{0};
+  std::atomic<std::uint64_t> outputs_sent_{0};
 };
 
 }  // namespace kovira::shell

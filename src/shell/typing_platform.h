@@ -89,10 +89,10 @@ class GuiSidePlatform {
   // A short wait for the key side (bounded by the caller).
   virtual void WaitMs(int ms) = 0;
   // Waits, most_ms at most, until the thread of window (another program's) has
-  // taken that many messages of its input: keys sent to it wait in its queue
-  // until its message loop takes them, and should another window take the front
+  // taken the input sent to it so far: keys sent to it wait in its queue until
+  // its message loop takes them, and should another window take the front
   // meanwhile, the system may drop them.
-  virtual void WaitUntilInputTaken(ui::WindowHandle window, std::uint64_t messages, int most_ms) = 0;
+  virtual void WaitUntilInputTaken(ui::WindowHandle window, int most_ms) = 0;
   // The typing hook's handle as a number (0 while typing is off), for error
   // reports and the timer; read from the key side's atomic.
   virtual std::intptr_t KeyboardHookValue() const = 0;

@@ -281,7 +281,7 @@ class TypingSession::SwitchRun final : public MessageBoxService {
 
 void TypingSession::LetHeldKeysGoBeforeAWindow() {
   if (!switch_running_) return;
-  const std::uint64_t sentBefore = key_side_.MessagesSent();
+  const std::uint64_t sentBefore = key_side_.OutputsSent();
   if (!switch_running_->LetGo()) return;
   // The key side sends them on its own thread: the box waits for that, so that
   // it does not take the front from under them; a while at most (under Wine on
@@ -295,8 +295,7 @@ void TypingSession::LetHeldKeysGoBeforeAWindow() {
     platform_.WaitMs(kStepMs);
   // Sent, they still wait in the application's queue; Wine drops what is left
   // there once the box has taken its focus. The application takes them first.
-  if (const std::uint64_t sent = key_side_.MessagesSent() - sentBefore; sent > 0)
-    platform_.WaitUntilInputTaken(platform_.ForegroundWindow(), sent, kMostMs);
+  if (key_side_.OutputsSent() != sentBefore) platform_.WaitUntilInputTaken(platform_.ForegroundWindow(), kMostMs);
 }
 
 // A hotkey digit's switch has its turn.

@@ -53,8 +53,10 @@ TEST_F(KeyOutputQueueTest, EverythingQueuedGoesInItsOrder) {
   queue.OutputText(2, u"c");
   EXPECT_TRUE(queue.Pending());
   EXPECT_TRUE(app.got.empty()) << "nothing goes before it is sent";
+  EXPECT_EQ(queue.OutputsSent(), 0u);
   SendAll();
   EXPECT_EQ(app.got, (std::vector<std::string>{"text:0:ab", "on:13", "ascii: ", "text:2:c"}));
+  EXPECT_EQ(queue.OutputsSent(), 4u);
   EXPECT_FALSE(queue.Pending());
   SendAll();
   EXPECT_EQ(app.got.size(), 4u) << "sent once";
@@ -74,22 +76,6 @@ TEST_F(KeyOutputQueueTest, WhatIsQueuedWhileItGoesFollowsIt) {
   SendAll();
   EXPECT_EQ(app.got, (std::vector<std::string>{"text:0:a", "text:0:b", "text:0:c", "on:13"}));
   EXPECT_FALSE(queue.Pending());
-}
-
-// What the application's queue gets of it, counted as it goes: a press, its
-// character and a release for each unit of text, each backspace, each ASCII key
-// and each pulse; a key sent on is a key message and, pressed, its character.
-TEST_F(KeyOutputQueueTest, CountsTheMessagesItMakesInTheApplicationAsItGoes) {
-  queue.OutputText(2, u"ab");
-  queue.SendAsciiKey(u' ');
-  queue.AddPulse(13);
-  queue.AddKeyOn(Press(65));
-  EXPECT_EQ(queue.MessagesSent(), 0u) << "queued is not sent";
-  SendAll();
-  EXPECT_EQ(queue.MessagesSent(), 3u * 4 + 3 + 3 + 2);
-  queue.OutputText(0, u"c");
-  SendAll();
-  EXPECT_EQ(queue.MessagesSent(), 3u * 4 + 3 + 3 + 2 + 3) << "counted since the queue was made";
 }
 
 TEST_F(KeyOutputQueueTest, APulseThatFailsIsReportedAndTheRestStillGoes) {

@@ -852,15 +852,16 @@ TEST_F(TypingSessionTest, KeysHeldForASwitchThatShowsABoxGoBeforeItAndNeverLater
   });
   ScopedService<MessageBoxService> useWatch(watch);
   const std::u16string abc = TypedAlone(u"abc");  // with the LFK typing now
+  const std::uint64_t sentBefore = session().Keys().OutputsSent();
   TypeBeforeTheSwitch(2, u"abc");
   MainWindowTurn();
   EXPECT_EQ(atTheBox, abc) << "typed before the box came up";
-  // Sent is not yet taken: the application in front takes the messages of
-  // each unit (a press, its character, a release), and of the rest the keys
-  // sent, before the box takes the front.
+  // Sent is not yet taken: the application in front takes what the keys
+  // sent before the box takes the front.
   ASSERT_EQ(takenAtTheBox.size(), 1u);
   EXPECT_EQ(takenAtTheBox[0].window, 501u);
-  EXPECT_GE(takenAtTheBox[0].messages, 3 * abc.size());
+  EXPECT_GT(takenAtTheBox[0].sent, sentBefore);
+  EXPECT_EQ(takenAtTheBox[0].sent, session().Keys().OutputsSent()) << "asked once all had gone";
   EXPECT_FALSE(enterSwallowed) << "Enter reached the box";
   EXPECT_FALSE(session().Keys().HoldingKeys());
   const std::u16string typed = screen.Text();

@@ -75,8 +75,8 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   }
   void NoteHeldKeysDropped(std::size_t count) override { droppedKeys += count; }
   void WaitMs(int) override { ++waits; }
-  void WaitUntilInputTaken(ui::WindowHandle window, std::uint64_t messages, int) override {
-    inputTaken.push_back({window, messages});
+  void WaitUntilInputTaken(ui::WindowHandle window, int) override {
+    inputTaken.push_back({window, keySide ? keySide->OutputsSent() : 0});
   }
 
   void RememberTargetWindow(ui::WindowHandle, ui::WindowHandle) override {}
@@ -118,7 +118,7 @@ class FakeTypingPlatform final : public shell::TypingPlatform {
   int waits = 0;  // the GUI side's short waits for the key side
   struct InputTaken {
     ui::WindowHandle window;
-    std::uint64_t messages;
+    std::uint64_t sent;  // the key side's outputs sent by then
   };
   std::vector<InputTaken> inputTaken;  // the GUI side's waits for an application's input to be taken
   ui::WindowHandle foreground = 0;

@@ -59,17 +59,22 @@ void WaitUntilActivationTaken(HWND window) {
 
 }  // namespace
 
-// A message sent to the window is answered at its loop's next turn for
-// messages, before any of its input, and a turn takes one message at most: as
-// many answers as the messages waiting, and one more, leave none waiting.
-bool WaitUntilInputTaken(HWND window, std::uint64_t messages, DWORD most_ms) {
+// A window's paint comes to its thread only once nothing else waits in its
+// queue (sent, posted or input messages): the focus window is marked to be
+// painted, and once the mark is gone its thread has taken every key before it.
+// A message answered is no such proof: it goes before input, and a loop may
+// answer several between two messages of its input.
+bool WaitUntilInputTaken(HWND window, DWORD most_ms) {
   if (!window || ThreadOf(window) == GetCurrentThreadId()) return true;
+  GUITHREADINFO info;
+  FillGuiThreadInfo(ThreadOf(window), info);
+  const HWND painted = VisibleOrNull(info.hwndFocus) ? info.hwndFocus : window;
+  if (!InvalidateRect(painted, nullptr, FALSE)) return false;
+  constexpr DWORD kStepMs = 5;
   const DWORD start = GetTickCount();
-  for (std::uint64_t answered = 0; answered <= messages; ++answered) {
-    const DWORD spent = GetTickCount() - start;
-    DWORD_PTR answer = 0;
-    if (spent >= most_ms || !SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, most_ms - spent, &answer))
-      return false;
+  while (GetUpdateRect(painted, nullptr, FALSE)) {
+    if (GetTickCount() - start >= most_ms || !IsWindow(painted) || IsHungAppWindow(window)) return false;
+    Sleep(kStepMs);
   }
   return true;
 }

@@ -62,9 +62,9 @@ std::u16string GetWindowClassName(HWND window);
 
 // Keys sent to another program wait in its thread's input queue until its
 // message loop takes them; should another window take the front meanwhile, Wine
-// drops those still waiting. Waits until that thread has taken the given number
-// of messages, or most_ms have passed; false then (or when it hangs).
-bool WaitUntilInputTaken(HWND window, std::uint64_t messages, DWORD most_ms);
+// drops those still waiting. Waits until window's thread has taken what waits
+// in its queue now, or most_ms have passed; false then (or when it hangs).
+bool WaitUntilInputTaken(HWND window, DWORD most_ms);
 
 // Gives the focus back to SavedForegroundWindow; for a window of this thread
 // also to SavedFocusWindow. Lets pending messages run between the steps.

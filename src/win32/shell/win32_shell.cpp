@@ -212,12 +212,12 @@ void Win32TypingPlatform::NoteHeldKeysDropped(std::size_t count) {
 }
 void Win32TypingPlatform::WaitMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
 // Taken too late, keys may have been lost: the stall log says when.
-void Win32TypingPlatform::WaitUntilInputTaken(ui::WindowHandle window, std::uint64_t messages, int most_ms) {
+void Win32TypingPlatform::WaitUntilInputTaken(ui::WindowHandle window, int most_ms) {
   const DWORD start = GetTickCount();
-  if (win32::WaitUntilInputTaken(AsHwndOrNull(window), messages, static_cast<DWORD>(most_ms))) return;
+  if (win32::WaitUntilInputTaken(AsHwndOrNull(window), static_cast<DWORD>(most_ms))) return;
   char line[160];
-  std::snprintf(line, sizeof line, "the application in front had not taken the %llu messages of its keys in %lu ms",
-                static_cast<unsigned long long>(messages), static_cast<unsigned long>(GetTickCount() - start));
+  std::snprintf(line, sizeof line, "the application in front had not taken the keys sent to it in %lu ms",
+                static_cast<unsigned long>(GetTickCount() - start));
   AppendToStallLog(line);
 }
 

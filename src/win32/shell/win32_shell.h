@@ -60,7 +60,7 @@ class Win32TypingPlatform final : public shell::TypingPlatform {
   bool AskToSendOutput() override;
   void NoteHeldKeysDropped(std::size_t count) override;
   void WaitMs(int ms) override;
-  void WaitUntilInputTaken(ui::WindowHandle window, std::uint64_t messages, int most_ms) override;
+  void WaitUntilInputTaken(ui::WindowHandle window, int most_ms) override;
   void RememberTargetWindow(ui::WindowHandle floater, ui::WindowHandle note) override;
   void SaveForegroundAndFocus() override;
   bool HookedAndFocusElsewhere() const override;
