@@ -39,6 +39,8 @@ KV_PIDS=()
 
 fail() {
   echo "FAIL [$KV_SCENARIO]: $*" >&2
+  # The whole screen as it failed, for the one who reads the failure.
+  [ -z "${DISPLAY:-}" ] || timeout 20 import -window root "$KV_ARTIFACTS/$KV_SCENARIO.failed.png" 2>/dev/null || true
   [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&2
   exit 1
 }
