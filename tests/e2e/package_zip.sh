@@ -60,17 +60,10 @@ run_scenario() {
       "($program_bin) with the zip's data tree; the zip's 32-bit $program was checked but not run."
   elif [ "$route" = qemu ]; then
     echo "The scenario runs the zip's own 32-bit $program, unpacked, through qemu-i386."
-    # Emulated, keys typed right after a PrtScr switch, while the program is still
-    # showing its note, can leave Wine with no foreground window at all (the X focus
-    # stays on the target, and the keys go nowhere): after two or three lines of
-    # xdotool's unpaced burst, and once even at 40 ms a key. The same 32-bit program run
-    # natively in the same kind of prefix, and the x86-64 twin, take the unpaced burst;
-    # so here, and only here, the stress types 40 ms a key (xdotool's usual pace) and
-    # waits 2 s after each switch (README).
-    export STRESS_DELAY="${STRESS_DELAY:-40}" STRESS_SWITCH_PAUSE="${STRESS_SWITCH_PAUSE:-2}"
-    # The lost foreground came in three of five runs of the hotkey scenarios with the
-    # x86-64 helpers (test target, probe) beside the emulated program, and in none of
-    # six with the helpers of the program's own build, emulated as well: so those.
+    # Keys typed right after a PrtScr switch once left Wine with no foreground window (the
+    # keys went nowhere): in three of five runs of the hotkey scenarios with the x86-64
+    # helpers (test target, probe) beside the emulated program, and in none of six with
+    # the helpers of the program's own build, emulated as well: so those.
     KV_BIN="$program_bin"
     # The main window took over 30 s to show with two emulated scenarios side by side on
     # a busy machine (3 s alone on a quiet one): the waits for windows, texts, notes and
