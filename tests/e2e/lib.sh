@@ -284,8 +284,14 @@ win_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 expect_text() {
   local title="$1" expected="$2" secs="${3:-10}" got="" file="$KV_TMP/expected.txt"
   printf '%s' "$expected" >"$file"
-  if got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")"; then return 0; fi
+  local status=0
+  got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")" || status=$?
+  [ "$status" -ne 0 ] || return 0
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
+  # The probe answers 1 when the text did not come in time; anything else means it did
+  # not get to the end of its wait (killed, crashed, or Wine did not start it).
+  [ "$status" -eq 1 ] || fail "the probe reading '$title' ended with status $status before its wait was over" \
+    "(it said: '$(probe_reason)'); the picture shows what the target held then"
   fail "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
     "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
