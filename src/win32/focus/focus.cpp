@@ -57,6 +57,30 @@ void WaitUntilActivationTaken(HWND window) {
   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kActivationWaitMs, &answer);
 }
 
+// True when window's application does not hold the front although nobody else has
+// taken it: no window is in front, or one of this program's own is. Under Wine
+// with a window manager, the click on our own window that asked for the change
+// also moves the X focus to that window; the application, its Wine told of that
+// late, may then hand the front to the desktop (or our window take it back) after
+// it has taken it.
+bool FrontTakenBack(HWND window) {
+  const HWND foreground = GetForegroundWindow();
+  if (foreground && GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
+  DWORD process = 0;
+  if (foreground && foreground != GetDesktopWindow()) GetWindowThreadProcessId(foreground, &process);
+  return !foreground || foreground == GetDesktopWindow() || process == GetCurrentProcessId();
+}
+
+// Brings window's application to the front and waits until it has taken the
+// activation; asks once more when the front was taken back meanwhile.
+void BringApplicationToFront(HWND window) {
+  SetForegroundWindow(window);
+  WaitUntilActivationTaken(window);
+  if (!window || !IsWindow(window) || !FrontTakenBack(window)) return;
+  SetForegroundWindow(window);
+  WaitUntilActivationTaken(window);
+}
+
 }  // namespace
 
 // A window's paint comes to its thread only once nothing else waits in its
@@ -109,8 +133,7 @@ HWND GetCaretWindow(HWND window) {
 
 HWND GetGuiThreadInfoVar() {
   FocusState& s = TheFocusState();
-  SetForegroundWindow(s.LastOtherAppWindow);
-  WaitUntilActivationTaken(s.LastOtherAppWindow);
+  BringApplicationToFront(s.LastOtherAppWindow);
   FillGuiThreadInfo(ThreadOf(s.LastOtherAppWindow), s.GuiThreadInfo);
   return s.GuiThreadInfo.hwndFocus;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -166,6 +167,9 @@ class OtherApplication {
     PostMessageW(top_, kHoldBusy, ms, 0);
     WaitForSingleObject(busy_, 10000);
   }
+  // The next message sent to it hands the front to the desktop first, as Wine does
+  // in an application told late that the X focus went to a window not of its own.
+  void GiveUpFrontAtNextCall() { giveUpFront_ = true; }
 
  private:
   static constexpr UINT kHoldBusy = WM_APP + 9;
@@ -175,6 +179,7 @@ class OtherApplication {
       SetFocus(self->edit_);
       return 0;
     }
+    if (self && msg == WM_NULL && self->giveUpFront_.exchange(false)) SetForegroundWindow(GetDesktopWindow());
     if (self && msg == kHoldBusy) {
       SetEvent(self->busy_);
       Sleep(static_cast<DWORD>(wp));
@@ -204,6 +209,7 @@ class OtherApplication {
   HANDLE busy_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   HWND top_ = nullptr;
   HWND edit_ = nullptr;
+  std::atomic<bool> giveUpFront_{false};
   std::thread thread_;
 };
 
@@ -218,21 +224,36 @@ bool Soon(Check check) {
   return check();
 }
 
-// An application in the background has no focus window until its thread takes the
-// activation, which it does only when it next handles its messages: the focus window
-// is read once it has done so, however late its thread runs.
-TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowEvenWhenItsThreadIsLate) {
-  OtherApplication other;
-  SetForegroundWindow(other.Top());
-  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
-    GTEST_SKIP() << "this desktop gives the test no foreground window";
-  const auto ours = MakeTop(L"Kovira Focus Test");
-  if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
-    GTEST_SKIP() << "this desktop keeps the focus of a background application";
-  TheFocusState().LastOtherAppWindow = other.Top();
-  other.HoldBusy(300);
-  EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
-  EXPECT_EQ(GetForegroundWindow(), other.Top());
+// An application brought forward from the background: its focus window is read once
+// it has taken the activation, and it is in front, however it behaves meanwhile.
+// - Late: it has no focus window until its thread takes the activation, which it does
+//   only when it next handles its messages.
+// - Gives up the front: under Wine with a window manager, the click on our floater that
+//   asked for the change moves the X focus there too, and the application, told of
+//   that late, may give the front to the desktop right after taking it; it is asked
+//   once more.
+TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
+  const struct {
+    const char* name;
+    void (*behave)(OtherApplication&);
+  } cases[] = {
+      {"its thread is late", [](OtherApplication& other) { other.HoldBusy(300); }},
+      {"it gives up the front at once", [](OtherApplication& other) { other.GiveUpFrontAtNextCall(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OtherApplication other;
+    SetForegroundWindow(other.Top());
+    if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
+      GTEST_SKIP() << "this desktop gives the test no foreground window";
+    const auto ours = MakeTop(L"Kovira Focus Test");
+    if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
+      GTEST_SKIP() << "this desktop keeps the focus of a background application";
+    TheFocusState().LastOtherAppWindow = other.Top();
+    c.behave(other);
+    EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
+    EXPECT_EQ(GetForegroundWindow(), other.Top());
+  }
 }
 
 TEST_F(FocusTest, ThisProgramIsInTheProcessList) {
