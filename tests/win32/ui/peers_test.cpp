@@ -139,6 +139,26 @@ TEST_F(Peers, CheckBoxFollowsTheModelAndTheUsersClickReachesIt) {
   EXPECT_EQ(form.checkClicks, 2);
 }
 
+// A click on an item's box ticks it; the second click of a double click, which
+// comes as a double click, unticks it again; a click on the text leaves it.
+TEST_F(Peers, CheckListBoxesToggleOnEveryClickOnTheBox) {
+  const HWND list = Hwnd(form.lstChecks);
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  const LPARAM onTheBox = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+  const LPARAM onTheText = MAKELPARAM(item.right - 4, (item.top + item.bottom) / 2);
+  ASSERT_FALSE(form.lstChecks.Checked(1));
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onTheBox);
+  SendMessageW(list, WM_LBUTTONUP, 0, onTheBox);
+  EXPECT_TRUE(form.lstChecks.Checked(1));
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, onTheBox);
+  SendMessageW(list, WM_LBUTTONUP, 0, onTheBox);
+  EXPECT_FALSE(form.lstChecks.Checked(1)) << "the second click of a double click";
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onTheText);
+  SendMessageW(list, WM_LBUTTONUP, 0, onTheText);
+  EXPECT_FALSE(form.lstChecks.Checked(1));
+}
+
 TEST_F(Peers, OptionButtonsFollowTheGroup) {
   SendMessageW(Hwnd(form.optTwo), BM_CLICK, 0, 0);
   EXPECT_TRUE(form.optTwo.Value());

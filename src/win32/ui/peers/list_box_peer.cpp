@@ -69,7 +69,8 @@ class ListPeer : public Win32ControlPeer {
 
 LRESULT CALLBACK CheckListSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   auto* peer = reinterpret_cast<ListPeer*>(data);
-  if (msg == WM_LBUTTONDOWN) {
+  // The second click of a double click comes as a double click: it toggles too.
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
     Guarded("check list", 0, [&] {
       peer->ToggleAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return LRESULT{0};
