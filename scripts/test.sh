@@ -5,9 +5,12 @@
 # under Wine + Xvfb and a short run of each fuzz target.
 # Extra arguments go to ctest (e.g. -R engine, -L native).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
+# Set up first: which loaders run here (and so the route wine.sh fixes for the whole run)
+# is known only once Wine and qemu are installed.
 "$KOVIRA_ROOT/scripts/setup.sh"
+source "$KOVIRA_ROOT/scripts/lib/wine.sh"
 # The test run holds the code to building without a warning.
 export KOVIRA_WARNINGS_AS_ERRORS="${KOVIRA_WARNINGS_AS_ERRORS:-ON}"
 "$KOVIRA_ROOT/scripts/build.sh" all

@@ -13,6 +13,9 @@
 #                                         library, every thread keeps its own C library data
 #   test_scripts_check.sh format ROOT    every C and C++ file git tracks under ROOT is as
 #                                         .clang-format lays it out
+#   test_scripts_check.sh route-after-setup ROOT
+#                                         test.sh and run.sh choose how Wine runs 32-bit
+#                                         programs after the set-up that installs Wine
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -211,7 +214,46 @@ check_format() {
   echo "$count C and C++ files laid out as .clang-format says ($("$formatter" --version | sed 's/.*version //'))"
 }
 
+# On a fresh machine Wine comes with scripts/setup.sh, so test.sh and run.sh must choose
+# the route only after it: a copy of the scripts whose setup.sh "installs" a stand-in 32-bit
+# loader (KV_WINE32_LOADER), absent at the start, and whose build.sh reports the route it is
+# given and stops the run.
+check_route_after_setup() {
+  local root="$1" work script seen
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  for script in test.sh run.sh; do
+    rm -rf "$work/root" "$work/loader"
+    mkdir -p "$work/root"
+    cp -r "$root/scripts" "$work/root/scripts"
+    cat >"$work/root/scripts/setup.sh" <<EOT
+#!/usr/bin/env bash
+mkdir -p "$work/loader"
+printf '#!/bin/sh\necho wine-8.0\n' >"$work/loader/wine"
+chmod +x "$work/loader/wine"
+EOT
+    cat >"$work/root/scripts/build.sh" <<EOT
+#!/usr/bin/env bash
+source "$work/root/scripts/lib/common.sh"
+echo "given=\${KV_WINE32_ROUTE:-unset} chosen=\$(kv_wine32_route)" >"$work/route"
+exit 3
+EOT
+    rm -f "$work/route"
+    env -u KV_WINE32_ROUTE -u KV_KERNEL_RUNS_32BIT -u KOVIRA_RUN_NO_BUILD KV_WINE32_LOADER="$work/loader/wine" \
+      KOVIRA_BUILD="$work/build" bash "$work/root/scripts/$script" </dev/null >"$work/log" 2>&1 || true
+    [ -f "$work/route" ] || { echo "$script never reached its build:" >&2; cat "$work/log" >&2; return 1; }
+    seen="$(cat "$work/route")"
+    if [ "$seen" != "given=native chosen=native" ]; then
+      echo "$script, Wine installed by its own set-up on a machine that runs 32-bit code: $seen (want native)" >&2
+      cat "$work/log" >&2
+      return 1
+    fi
+    echo "$script: the route is chosen after the set-up that installs Wine ($seen)"
+  done
+}
+
 case "${1:-}" in
+  route-after-setup) check_route_after_setup "${2:?usage: test_scripts_check.sh route-after-setup ROOT}" ;;
   format) check_format "${2:?usage: test_scripts_check.sh format ROOT}" ;;
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
@@ -219,5 +261,5 @@ case "${1:-}" in
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

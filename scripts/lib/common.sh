@@ -52,11 +52,14 @@ kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 #   none    32-bit programs do not run here: only the x86-64 twin does.
 # KV_KERNEL_RUNS_32BIT=no makes a machine whose kernel runs 32-bit code choose as one
 # whose kernel does not (the emulated runs, and run.sh's choice, tried where both work).
+# The answer holds only once scripts/setup.sh has installed Wine: ask after it.
+# (KV_WINE32_LOADER stands for Wine's 32-bit loader in the scripts' own checks.)
 kv_wine32_route() {
   if [ -n "${KV_WINE32_ROUTE:-}" ]; then echo "$KV_WINE32_ROUTE"; return; fi
-  if [ "${KV_KERNEL_RUNS_32BIT:-}" != no ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  local loader="${KV_WINE32_LOADER:-/usr/lib/wine/wine}"
+  if [ "${KV_KERNEL_RUNS_32BIT:-}" != no ] && "$loader" --version >/dev/null 2>&1; then
     echo native
-  elif command -v qemu-i386 >/dev/null 2>&1 && qemu-i386 /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  elif command -v qemu-i386 >/dev/null 2>&1 && qemu-i386 "$loader" --version >/dev/null 2>&1; then
     echo qemu
   else
     echo none
