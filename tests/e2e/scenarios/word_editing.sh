@@ -36,7 +36,8 @@ automation_calls() {
 # through the automation server (eight calls a reading): the next key waits
 # until two readings were made after WHAT, when the server had answered CALLS.
 caret_read_since() {
-  local deadline=$(kv_deadline 20)
+  local deadline
+  deadline=$(kv_deadline 20)
   until [ "$(automation_calls)" -ge $(($1 + 16)) ]; do
     [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after $2: $(kvword state)"
     sleep 0.05
