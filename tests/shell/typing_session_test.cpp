@@ -812,6 +812,73 @@ TEST_F(TypingSessionTest, ABreakAfterTypingGoesOnStillCountsForTheNRule) {
   EXPECT_EQ(screen.Text(), TypedAlone(u"nH"));
 }
 
+// The n typed first after typing went on (or another LFK came in) where the
+// word processor tells what stands before the caret. The built-in scheme reads
+// that character as after any break: a Tamil letter there means a word goes on
+// (n and H: the alveolar n); only where no character could be read does the
+// word begin (the dental n). A data file's rule looks at no caret, so its first
+// word begins a word wherever the caret is.
+struct FirstNCase {
+  const char* name;
+  int from;                // the LFK typed with before; 0: typing was off
+  int lfk;                 // the LFK chosen with PrtScr and its digit
+  bool word_document;      // the word processor's document is in front and read
+  const char16_t* before;  // the character before the caret (read there)
+  const char16_t* keys;    // what the engine is to take for the n
+  char16_t letter;         // the built-in scheme's letter for it (0: not checked)
+};
+
+void PrintTo(const FirstNCase& c, std::ostream* os) { *os << c.name; }
+
+class TypingSessionFirstN : public TypingSessionTest, public ::testing::WithParamInterface<FirstNCase> {};
+
+TEST_P(TypingSessionFirstN, TheCaretContextDecidesTheFirstN) {
+  const FirstNCase& c = GetParam();
+  StartProgram();
+  if (c.from != 0) {
+    ChooseLfk(c.from);
+    Type(u"a");
+  }
+  WordCaretFeed& feed = TheWordCaretFeed();
+  if (c.word_document) {
+    feed.WordTargetActive = true;
+    feed.TextBeforeCaret = c.before;
+    feed.WordBeforeCaret = c.before;
+    feed.CharCodeBeforeCaret = feed.TextBeforeCaret.empty() ? 0 : feed.TextBeforeCaret[0];
+  }
+  ChooseLfk(c.lfk);
+  ASSERT_TRUE(platform.keyboard);
+  session().PublishKeySideState();  // as the main window's timer does after reading the caret
+  const std::u16string before = c.word_document ? c.before : u"";
+  screen.SetText(before);
+  Type(u"n");
+  const std::u16string typed = TypedAlone(c.keys);
+  ASSERT_NE(TypedAlone(u"n"), TypedAlone(u"nH")) << "the two n differ";
+  EXPECT_EQ(screen.Text(), before + typed);
+  if (c.letter != 0) {
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed[0], c.letter);
+  }
+}
+
+constexpr char16_t kDentalN = 0x0BA8;    // at a word's start
+constexpr char16_t kAlveolarN = 0x0BA9;  // in a word going on
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingSessionFirstN,
+    ::testing::Values(FirstNCase{"builtInAfterTamilLetter", 0, 1, true, u"\u0B95", u"nH", kAlveolarN},
+                      FirstNCase{"builtInAfterVowelSign", 0, 1, true, u"\u0B95\u0BBF", u"nH", kAlveolarN},
+                      FirstNCase{"builtInAfterVirama", 0, 1, true, u"\u0B95\u0BCD", u"nH", kAlveolarN},
+                      FirstNCase{"builtInAfterAnotherLfkTamilLetter", 2, 1, true, u"\u0B95", u"nH", kAlveolarN},
+                      FirstNCase{"builtInNoContext", 0, 1, false, u"", u"n", kDentalN},
+                      FirstNCase{"builtInAfterAnotherLfkNoContext", 2, 1, false, u"", u"n", kDentalN},
+                      FirstNCase{"builtInStartOfDocument", 0, 1, true, u"", u"n", kDentalN},
+                      FirstNCase{"builtInAfterLatinLetter", 0, 1, true, u"a", u"n", kDentalN},
+                      FirstNCase{"dataFileAfterTamilLetter", 0, 2, true, u"\u0B95", u"n", 0},
+                      FirstNCase{"dataFileAfterAnotherLfkTamilLetter", 1, 2, true, u"\u0B95", u"n", 0},
+                      FirstNCase{"dataFileNoContext", 0, 2, false, u"", u"n", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A message box seen from the test: what the screen held as it came up, and
 // what the keys typed under it did.
 class BoxWatch final : public MessageBoxService {

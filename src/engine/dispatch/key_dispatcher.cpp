@@ -215,12 +215,15 @@ bool KeyDispatcher::CaretFollowsTamil(int low, int high) const {
 }
 
 void KeyDispatcher::TypeNRule(bool check_caret) {
-  // Right after typing went on (or another LFK came in) no word of ours goes
-  // on: the hotkey key in LastKey broke nothing on the screen.
-  const bool after_break =
-      state_.LastKey != 0 && state_.LastKey != kTab && state_.LastKey != kEnter && !state_.WordStart;
+  // Right after typing went on (or another LFK came in) the hotkey key in
+  // LastKey broke nothing on the screen. Where no character before the caret
+  // was read (its code is then the no-context one, inside the Tamil range), and
+  // for a data file, whose rule reads no caret, no word of ours goes on. A
+  // character the word processor does show there is read as after any break.
+  const bool word_start = state_.WordStart && (!check_caret || Caret().CharCodeBeforeCaret == CaretContext::kNoContext);
+  const bool after_break = state_.LastKey != 0 && state_.LastKey != kTab && state_.LastKey != kEnter && !word_start;
   if (after_break && (!check_caret || CaretFollowsTamil(0x0B81, 0x0BFF))) {
-    // n right after a Tamil letter starts a new syllable: the dental n.
+    // n right after a Tamil letter goes on with its word: the alveolar n.
     engine_.TypeChar(u'n');
     engine_.TypeChar(u'H');
   } else {

@@ -15,9 +15,11 @@ namespace kovira {
 // The characters before the caret in a word-processor document, as the main
 // window's timer last read them.
 struct CaretContext {
-  std::u16string TextBeforeCaret;    // the last character (1 to 3 UTF-16 units)
-  std::u16string WordBeforeCaret;    // up to six characters
-  int CharCodeBeforeCaret = 0x0B81;  // 0x0B81 (2945): no context was read
+  // The code before the caret when no context was read (2945; no character has it).
+  static constexpr int kNoContext = 0x0B81;
+  std::u16string TextBeforeCaret;        // the last character (1 to 3 UTF-16 units)
+  std::u16string WordBeforeCaret;        // up to six characters
+  int CharCodeBeforeCaret = kNoContext;  // 0 at the start of a document
   friend bool operator==(const CaretContext&, const CaretContext&) = default;
 };
 

@@ -42,7 +42,8 @@ struct KeyHookState {
   int MouseClicked = 0;  // 1: the next typing key is taken on its release
   // Typing just went on, or another LFK came in: the next key begins a word,
   // though LastKey may still hold the hotkey key that chose it (and so count as
-  // a break). Ends with the next key typed or a real break.
+  // a break), unless the word processor shows a character before the caret.
+  // Ends with the next key typed or a real break.
   bool WordStart = false;
   // Hotkey keys 1..3 (index 0..2): PrtScr, none, none at start.
   std::array<int, 3> HotkeyKeys{44, -1000, -1000};

@@ -22,14 +22,24 @@ click_after_text() {
   # Kovira++'s main window may lie over the document: the stand-in goes on top first.
   xdotool windowraise "$WORD_XID"
   local calls
-  calls=$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')
+  calls=$(automation_calls)
   xdotool mousemove $((left + 80)) $((top + 15)) click 1
-  # The main window's timer reads the caret context through the automation
-  # server (eight calls a reading): the key waits until two readings were made
-  # after the click.
-  local deadline=$(kv_deadline 20)
-  until [ "$(kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p')" -ge $((calls + 16)) ]; do
-    [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after the click: $(kvword state)"
+  caret_read_since "$calls" "the click"
+}
+
+# automation_calls: how many calls the stand-in's automation server has answered.
+automation_calls() {
+  kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p'
+}
+
+# caret_read_since CALLS WHAT: the main window's timer reads the caret context
+# through the automation server (eight calls a reading): the next key waits
+# until two readings were made after WHAT, when the server had answered CALLS.
+caret_read_since() {
+  local deadline
+  deadline=$(kv_deadline 20)
+  until [ "$(automation_calls)" -ge $(($1 + 16)) ]; do
+    [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after $2: $(kvword state)"
     sleep 0.05
   done
 }
@@ -87,6 +97,19 @@ expect_typed $'\xe0\xae\x85\xe0\xae\xa9\xe0\xaf\x8d'
 click_after_text
 type_text "x"
 expect_typed $'\xe0\xae\x85\xe0\xae\xa3\xe0\xaf\x8d'
+
+step "Fast Editing: k a, typing off and on again, n: the word before the caret goes on (its n is the alveolar one)"
+fresh_document
+type_text "ka"
+expect_typed "$KA"
+hotkey_switch 1 "Tamil Typing OFF"
+hotkey_switch 1 "Tamil Typing ON"
+calls=$(automation_calls)
+focus_window "$WORD_XID" "$WORD_TITLE"
+caret_read_since "$calls" "typing went on"
+type_text "n"
+expect_typed "$KA"$'\xe0\xae\xa9\xe0\xaf\x8d'
+screenshot "$WORD_XID" word-editing-n-after-switch
 
 close_kovira
 editing_settings 1 1 0

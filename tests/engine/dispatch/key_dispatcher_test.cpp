@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,62 @@ TEST_F(KeyDispatcherTest, DataFileNRuleSkipsTheCaretTest) {
   Keys({1, 'N'});
   EXPECT_EQ(sink.log, u"-0+Dn|-0+DH|");
 }
+
+// The first n after a hotkey key chose the LFK (LastKey still holds it), with
+// or without the word start the switch set, before each kind of caret context:
+// the word start wins only over the no-context code (and always for a data
+// file, whose rule looks at no caret); a character read before the caret is
+// read as after any break.
+struct FirstNAfterSwitch {
+  EngineKind kind;
+  bool word_start;
+  int caret_code;
+  const char16_t* typed;
+};
+
+constexpr int kTamilKa = 0x0B95;
+constexpr int kDocumentStart = 0;
+
+void PrintTo(const FirstNAfterSwitch& c, std::ostream* os) {
+  *os << (c.kind == EngineKind::kTamilDataFile ? "data file" : "built in") << (c.word_start ? ", word start" : "")
+      << ", caret code " << c.caret_code;
+}
+
+class KeyDispatcherFirstN : public KeyDispatcherTest, public ::testing::WithParamInterface<FirstNAfterSwitch> {};
+
+TEST_P(KeyDispatcherFirstN, WordStartYieldsToARealCharacterBeforeTheCaret) {
+  const FirstNAfterSwitch& c = GetParam();
+  if (c.kind == EngineKind::kTamilDataFile) Lfk(u"Tamil-TSCII-PhoneticTransliteration", c.kind);
+  host.caret.CharCodeBeforeCaret = c.caret_code;
+  state.LastKey = 44;
+  state.WordStart = c.word_start;
+  Keys({'N'});
+  EXPECT_EQ(sink.log, c.typed);
+  EXPECT_FALSE(state.WordStart) << "the word start ends with the key";
+}
+
+constexpr auto kBuiltIn = EngineKind::kBuiltInTamil;
+constexpr auto kDataFile = EngineKind::kTamilDataFile;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyDispatcherFirstN,
+    ::testing::Values(FirstNAfterSwitch{kBuiltIn, true, CaretContext::kNoContext, u"-0+Bn|"},
+                      FirstNAfterSwitch{kBuiltIn, true, kTamilKa, u"-0+Bn|-0+BH|"},
+                      FirstNAfterSwitch{kBuiltIn, true, 0x0BFF, u"-0+Bn|-0+BH|"},
+                      FirstNAfterSwitch{kBuiltIn, true, kDocumentStart, u"-0+Bn|"},
+                      FirstNAfterSwitch{kBuiltIn, true, 'a', u"-0+Bn|"},
+                      FirstNAfterSwitch{kBuiltIn, false, CaretContext::kNoContext, u"-0+Bn|-0+BH|"},
+                      FirstNAfterSwitch{kBuiltIn, false, kTamilKa, u"-0+Bn|-0+BH|"},
+                      FirstNAfterSwitch{kBuiltIn, false, kDocumentStart, u"-0+Bn|"},
+                      FirstNAfterSwitch{kBuiltIn, false, 'a', u"-0+Bn|"},
+                      FirstNAfterSwitch{kDataFile, true, CaretContext::kNoContext, u"-0+Dn|"},
+                      FirstNAfterSwitch{kDataFile, true, kTamilKa, u"-0+Dn|"},
+                      FirstNAfterSwitch{kDataFile, true, kDocumentStart, u"-0+Dn|"},
+                      FirstNAfterSwitch{kDataFile, true, 'a', u"-0+Dn|"},
+                      FirstNAfterSwitch{kDataFile, false, CaretContext::kNoContext, u"-0+Dn|-0+DH|"},
+                      FirstNAfterSwitch{kDataFile, false, kTamilKa, u"-0+Dn|-0+DH|"},
+                      FirstNAfterSwitch{kDataFile, false, kDocumentStart, u"-0+Dn|-0+DH|"},
+                      FirstNAfterSwitch{kDataFile, false, 'a', u"-0+Dn|-0+DH|"}));
 
 TEST_F(KeyDispatcherTest, HotkeyThenDigitSelectsRowOfThatDigit) {
   list.digits[0] = u"3";
