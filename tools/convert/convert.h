@@ -24,8 +24,9 @@ std::string TextToLegacyBytes(std::u16string_view text);
 void LegacyBytesToText(std::string_view bytes, std::u16string& text);
 std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes);
 
-// The input is converted in pieces of at least this many bytes that end after
-// a line feed, where no rule of the conversion looks for a line feed.
+// The input is read in blocks of this many bytes and converted a piece at a
+// time: all that was read up to its last line feed, where no rule of the
+// conversion looks for a line feed (else the whole input at once).
 inline constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
 // The encodings file's entries, "Unicode" first; nothing when it cannot be read.
