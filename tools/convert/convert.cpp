@@ -270,15 +270,38 @@ class InputPieces {
 
 // Writes bytes to out and flushes it: 0, or exit 2, said on err, when they
 // did not all reach its file (a full disk, a closed pipe).
-int WriteAll(std::ostream& out, std::string_view bytes, std::ostream& err) {
+int WriteAll(std::ostream& out, const std::vector<std::string_view>& parts, std::ostream& err) {
   errno = 0;
-  if (out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush()) return 0;
+  for (const std::string_view bytes : parts) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out && out.flush()) return 0;
   const int error = errno;
   err << "kovira-convert: cannot write the output";
   if (error != 0) err << ": " << std::strerror(error);
   err << "\n";
   return kExitBad;
 }
+int WriteAll(std::ostream& out, std::string_view bytes, std::ostream& err) {
+  return WriteAll(out, std::vector<std::string_view>{bytes}, err);
+}
+
+// Output kept until the input has all been converted, in blocks that stay
+// where they are as it grows (a string doubling would copy what it holds).
+class HeldOutput {
+ public:
+  void Append(std::string_view bytes) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes.size()) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(std::max(bytes.size(), kBlockBytes));
+    }
+    blocks_.back().append(bytes);
+  }
+  void Clear() { blocks_.clear(); }
+  std::vector<std::string_view> Parts() const { return {blocks_.begin(), blocks_.end()}; }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  std::vector<std::string> blocks_;
+};
 
 }  // namespace
 
@@ -401,7 +424,8 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   // malformed or to hold what the target cannot draw.
   const bool outputAsMade = !fromUnicode && *to == 0;
   InputPieces pieces(in, conversion.ConvertsLineByLine());
-  std::string output;
+  std::string output;  // of a piece
+  HeldOutput held;
   std::u16string text;
   std::size_t missing = 0;
   std::size_t linesBefore = 0;  // of the pieces before the first undrawable character
@@ -430,11 +454,14 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
       missing += undrawable;
     }
     if (missing == 0) linesBefore += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-    if (missing > 0 && !options->substitute) output.clear();  // none of it will be written
     if (outputAsMade) {
       if (const int code = WriteAll(out, output, err); code != 0) return code;
-      output.clear();
+    } else if (missing == 0 || options->substitute) {
+      held.Append(output);
+    } else {
+      held.Clear();  // none of it will be written
     }
+    output.clear();
   }
   if (pieces.Failed()) {
     err << "kovira-convert: cannot read the input\n";
@@ -447,7 +474,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
         << "); nothing written (--substitute writes \"?\" for them)\n";
     return kExitUndrawable;
   }
-  return WriteAll(out, output, err);
+  return WriteAll(out, held.Parts(), err);
 }
 
 }  // namespace kovira::convert
