@@ -89,12 +89,14 @@ void Decode(std::string_view in, Emit emit, OnMalformed on_malformed) {
 
 }  // namespace
 
-void Utf8ToUtf16(std::string_view in, std::u16string& out) {
+bool Utf8ToUtf16(std::string_view in, std::u16string& out) {
   out.resize(in.size());
   char16_t* end = out.data();
+  bool well_formed = true;
   Decode(
-      in, [&](char32_t unit) { *end++ = static_cast<char16_t>(unit); }, [] {});
+      in, [&](char32_t unit) { *end++ = static_cast<char16_t>(unit); }, [&] { well_formed = false; });
   out.resize(static_cast<std::size_t>(end - out.data()));
+  return well_formed;
 }
 
 std::u16string Utf8ToUtf16(std::string_view in) {

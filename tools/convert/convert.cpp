@@ -435,11 +435,10 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
       // A byte-order mark says the text is UTF-8; it is no character of it.
       constexpr std::string_view kBom = "\xEF\xBB\xBF";
       if (pieces.IsFirst() && piece.substr(0, kBom.size()) == kBom) piece.remove_prefix(kBom.size());
-      if (!IsWellFormedUtf8(piece)) {
+      if (!Utf8ToUtf16(piece, text)) {
         err << "kovira-convert: the input is not well-formed UTF-8\n";
         return kExitBad;
       }
-      Utf8ToUtf16(piece, text);
     } else {
       LegacyBytesToText(piece, text);
     }
