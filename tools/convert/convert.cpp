@@ -69,8 +69,8 @@ constexpr std::string_view kUsage =
     "to standard output, unless --substitute is given.\n"
     "\n"
     "Exit status: 0 done, 1 characters the target cannot draw (without --substitute), 2 a usage\n"
-    "error, an unknown encoding, input that is not UTF-8 where Unicode is read, or a table or\n"
-    "data file that cannot be read.\n";
+    "error, an unknown encoding, input that is not UTF-8 where Unicode is read, a table or data\n"
+    "file that cannot be read, or output that cannot be written (a full disk; said on standard error).\n";
 
 struct Options {
   std::string dataDir;
