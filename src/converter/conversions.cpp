@@ -399,11 +399,14 @@ class RulePass {
     }
   }
 
-  void Apply(std::u16string& text) const {
-    std::u16string out;
-    std::size_t copied = 0;  // text before this is in out
+  // Writes text with this scan's replacements into out; false (out as it
+  // was) when nothing matched.
+  bool Apply(std::u16string_view text, std::u16string& out) const {
     const std::size_t size = text.size();
     const char16_t* chars = text.data();
+    bool matched = false;
+    std::size_t copied = 0;   // text before this is in out
+    std::size_t written = 0;  // of out
     for (std::size_t at = 0; at < size;) {
       std::int32_t node = Root(chars[at]);
       if (node < 0) {
@@ -424,14 +427,29 @@ class RulePass {
         ++at;
         continue;
       }
-      if (out.empty()) out.reserve(size + size / 2);
-      out.append(chars + copied, at - copied).append(table_.targets[rule]);
+      const std::u16string& target = table_.targets[rule];
+      if (!matched) out.resize(size + size / 2 + target.size());
+      matched = true;
+      const std::size_t needed = written + (at - copied) + target.size();
+      if (needed > out.size()) out.resize(std::max(needed, out.size() * 2));
+      char16_t* to = out.data() + written;
+      to = std::copy(chars + copied, chars + at, to);
+      to = std::copy(target.begin(), target.end(), to);
+      written = static_cast<std::size_t>(to - out.data());
       at += length;
       copied = at;
     }
-    if (copied == 0) return;  // nothing matched
+    if (!matched) return false;
+    out.resize(written);
     out.append(chars + copied, size - copied);
-    text = std::move(out);
+    return true;
+  }
+
+  // True when the source of one of its rules holds c.
+  bool LooksFor(char16_t c) const {
+    for (const std::int32_t rule : rules_)
+      if (table_.sources[rule].find(c) != std::u16string::npos) return true;
+    return false;
   }
 
  private:
@@ -482,9 +500,8 @@ class RulePass {
   std::vector<Node> nodes_;
 };
 
-}  // namespace
-
-void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t lastRule) {
+// Consecutive rules in as few shared scans as give rule-by-rule's result.
+std::vector<RulePass> CompilePasses(const ParsedTable& table, std::int32_t lastRule) {
   std::vector<RulePass> passes;
   for (std::int32_t i = 0; i <= lastRule; ++i) {
     if (passes.empty() || !passes.back().TryAdd(i)) {
@@ -492,16 +509,49 @@ void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t las
       passes.back().TryAdd(i);
     }
   }
-  for (RulePass& pass : passes) {
-    pass.Compile();
-    pass.Apply(text);
-  }
+  for (RulePass& pass : passes) pass.Compile();
+  return passes;
+}
+
+// Every scan over the text, each writing into the other buffer.
+void RunPasses(const std::vector<RulePass>& passes, std::u16string& text, std::u16string& scratch) {
+  for (const RulePass& pass : passes)
+    if (pass.Apply(text, scratch)) text.swap(scratch);
+}
+
+}  // namespace
+
+void ApplyRules(std::u16string& text, const ParsedTable& table, std::int32_t lastRule) {
+  std::u16string scratch;
+  RunPasses(CompilePasses(table, lastRule), text, scratch);
+}
+
+// The passes refer to the table: both stay where they were made.
+struct PlainTextConversion::Rules {
+  Rules(std::u16string_view tableText, PlainDirection direction, bool vowelSigns)
+      : table(ParseTable(tableText)),
+        passes(CompilePasses(table, PlainLastRule(table, direction == PlainDirection::kToUnicode, vowelSigns))) {}
+  const ParsedTable table;
+  const std::vector<RulePass> passes;
+  std::u16string scratch;
+};
+
+PlainTextConversion::PlainTextConversion(std::u16string_view tableText, PlainDirection direction, bool vowelSigns)
+    : rules_(std::make_unique<Rules>(tableText, direction, vowelSigns)) {}
+PlainTextConversion::~PlainTextConversion() = default;
+PlainTextConversion::PlainTextConversion(PlainTextConversion&&) noexcept = default;
+PlainTextConversion& PlainTextConversion::operator=(PlainTextConversion&&) noexcept = default;
+
+void PlainTextConversion::Apply(std::u16string& text) { RunPasses(rules_->passes, text, rules_->scratch); }
+
+bool PlainTextConversion::LooksFor(char16_t c) const {
+  return std::any_of(rules_->passes.begin(), rules_->passes.end(),
+                     [c](const RulePass& pass) { return pass.LooksFor(c); });
 }
 
 std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,
                                 bool vowelSigns) {
-  const ParsedTable table = ParseTable(tableText);
-  ApplyRules(text, table, PlainLastRule(table, direction == PlainDirection::kToUnicode, vowelSigns));
+  PlainTextConversion(tableText, direction, vowelSigns).Apply(text);
   return text;
 }
 

@@ -4,6 +4,7 @@
 // Replace (every character keeps its formatting) or as plain text (the range's
 // text converted in memory and written back in one font).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,26 @@ std::u16string WithQuotePlaceholderRules(std::u16string_view tableText, std::u16
 // the vowel-sign start, or all of them with vowelSigns.
 std::u16string ConvertPlainText(std::u16string text, std::u16string_view tableText, PlainDirection direction,
                                 bool vowelSigns);
+
+// The same conversion read once, for many texts: each converts as
+// ConvertPlainText converts it. Throws TableError when the table is malformed.
+class PlainTextConversion {
+ public:
+  PlainTextConversion(std::u16string_view tableText, PlainDirection direction, bool vowelSigns);
+  ~PlainTextConversion();
+  PlainTextConversion(PlainTextConversion&&) noexcept;
+  PlainTextConversion& operator=(PlainTextConversion&&) noexcept;
+
+  void Apply(std::u16string& text);
+  // True when some rule it applies looks for c. Where none does, a text cut
+  // after each c converts piece by piece to what it converts to whole: no
+  // match can take in a c, nor can any rule remove one.
+  bool LooksFor(char16_t c) const;
+
+ private:
+  struct Rules;
+  std::unique_ptr<Rules> rules_;
+};
 
 // Prepares a range's Find the way every selection conversion starts.
 void PrepareWordFind(word::Range& range, bool format);

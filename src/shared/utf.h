@@ -10,6 +10,9 @@ namespace kovira {
 // values past U+10FFFF, a truncated sequence) decodes to one U+FFFD per
 // offending byte sequence, the same on every platform.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same into out, replacing what it held (its storage is reused); the
+// result says whether the bytes were well-formed.
+bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 
 // True when the bytes are well-formed UTF-8 (no sequence that Utf8ToUtf16
 // would replace by U+FFFD).
@@ -17,6 +20,8 @@ bool IsWellFormedUtf8(std::string_view utf8);
 
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The same appended to out.
+void AppendUtf16AsUtf8(std::u16string_view utf16, std::string& out);
 
 // ASCII-only convenience for literals and tags.
 std::u16string AsciiToUtf16(std::string_view ascii);

@@ -17,6 +17,16 @@ class Utf8Decode : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Decode, GivesExpectedUtf16) { EXPECT_EQ(Utf8ToUtf16(GetParam().bytes), GetParam().text); }
 
+// Into a buffer that held a longer text: the same units, and whether the bytes
+// were well-formed (none of the cases' bytes is itself U+FFFD).
+TEST_P(Utf8Decode, IntoABufferGivesTheSameAndSaysWhetherWellFormed) {
+  std::u16string out(40, u'x');
+  const bool wellFormed = Utf8ToUtf16(GetParam().bytes, out);
+  EXPECT_EQ(out, GetParam().text);
+  EXPECT_EQ(wellFormed, GetParam().text.find(u'\uFFFD') == std::u16string::npos);
+  EXPECT_EQ(IsWellFormedUtf8(GetParam().bytes), wellFormed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
                          ::testing::Values(Utf8Case{"Empty", "", u""}, Utf8Case{"Ascii", "abc", u"abc"},
                                            Utf8Case{"Tamil", "\xE0\xAE\xB5\xE0\xAE\xA3", u"\u0BB5\u0BA3"},

@@ -2,6 +2,8 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <fstream>
 #include <iomanip>
@@ -67,8 +69,8 @@ constexpr std::string_view kUsage =
     "to standard output, unless --substitute is given.\n"
     "\n"
     "Exit status: 0 done, 1 characters the target cannot draw (without --substitute), 2 a usage\n"
-    "error, an unknown encoding, input that is not UTF-8 where Unicode is read, or a table or\n"
-    "data file that cannot be read.\n";
+    "error, an unknown encoding, input that is not UTF-8 where Unicode is read, a table or data\n"
+    "file that cannot be read, or output that cannot be written (a full disk; said on standard error).\n";
 
 struct Options {
   std::string dataDir;
@@ -118,18 +120,20 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options o
 // The tables of one conversion, read once: legacy to Unicode, Unicode to
 // legacy, or both (legacy to legacy).
 struct Conversion {
-  std::optional<std::u16string> toUnicode, fromUnicode;
-  bool vowelSigns = false;
+  std::optional<converter::PlainTextConversion> toUnicode, fromUnicode;
 
-  // Throws converter::TableError for a damaged table.
-  std::u16string Run(std::u16string text) const {
-    if (toUnicode)
-      text =
-          converter::ConvertPlainText(std::move(text), *toUnicode, converter::PlainDirection::kToUnicode, vowelSigns);
-    if (fromUnicode)
-      text = converter::ConvertPlainText(std::move(text), *fromUnicode, converter::PlainDirection::kFromUnicode,
-                                         vowelSigns);
-    return text;
+  void Run(std::u16string& text) {
+    if (toUnicode) toUnicode->Apply(text);
+    if (fromUnicode) fromUnicode->Apply(text);
+  }
+  std::u16string Run(std::u16string_view text) {
+    std::u16string converted(text);
+    Run(converted);
+    return converted;
+  }
+  // A line feed ends a piece that converts on its own.
+  bool ConvertsLineByLine() const {
+    return !(toUnicode && toUnicode->LooksFor(u'\n')) && !(fromUnicode && fromUnicode->LooksFor(u'\n'));
   }
 };
 
@@ -176,18 +180,18 @@ std::vector<std::size_t> CharacterEnds(std::u16string_view line) {
   return ends;
 }
 
-Place FirstUndrawable(std::u16string_view text, const Conversion& conversion) {
+Place FirstUndrawable(std::u16string_view text, Conversion& conversion) {
   Place place;
   std::size_t from = 0;
   for (;; ++place.line) {
     const std::size_t at = text.find(u'\n', from);
     const std::u16string_view line = text.substr(from, at == std::u16string_view::npos ? at : at - from);
-    if (CountWithoutByte(conversion.Run(std::u16string(line))) > 0 || at == std::u16string_view::npos) {
+    if (CountWithoutByte(conversion.Run(line)) > 0 || at == std::u16string_view::npos) {
       const std::vector<std::size_t> ends = CharacterEnds(line);
       std::size_t low = 0, high = ends.empty() ? 0 : ends.size() - 1;  // the answer is in [low, high]
       while (low < high) {
         const std::size_t mid = (low + high) / 2;
-        if (CountWithoutByte(conversion.Run(std::u16string(line.substr(0, ends[mid])))) > 0)
+        if (CountWithoutByte(conversion.Run(line.substr(0, ends[mid]))) > 0)
           high = mid;
         else
           low = mid + 1;
@@ -219,34 +223,131 @@ std::string NameList(const std::vector<std::u16string>& encodings) {
   return out;
 }
 
+// The input in pieces read a block at a time: each piece is all that was
+// read up to its last line feed where the conversion may be cut after line
+// feeds, else the whole input.
+class InputPieces {
+ public:
+  InputPieces(std::istream& in, bool byLines) : in_(in), byLines_(byLines) {}
+
+  // The next piece, valid until the next call; false at the end.
+  bool Next(std::string_view& piece) {
+    first_ = !started_;
+    started_ = true;
+    buffer_.erase(0, handedOut_);
+    handedOut_ = 0;
+    for (;;) {
+      if (!ended_) Read();
+      const std::size_t cut = ended_ ? buffer_.size() : byLines_ ? buffer_.rfind('\n') + 1 : 0;  // npos + 1 is 0
+      if (cut > 0) {
+        piece = std::string_view(buffer_).substr(0, cut);
+        handedOut_ = cut;
+        return true;
+      }
+      if (ended_) return false;
+    }
+  }
+  bool IsFirst() const { return first_; }
+  bool Failed() const { return in_.bad(); }
+
+ private:
+  void Read() {
+    const std::size_t before = buffer_.size();
+    buffer_.resize(before + kPieceBytes);
+    in_.read(buffer_.data() + before, static_cast<std::streamsize>(kPieceBytes));
+    buffer_.resize(before + static_cast<std::size_t>(in_.gcount()));
+    ended_ = !in_;
+  }
+
+  std::istream& in_;
+  const bool byLines_;
+  std::string buffer_;
+  std::size_t handedOut_ = 0;
+  bool ended_ = false;
+  bool started_ = false;
+  bool first_ = false;
+};
+
+// Writes bytes to out and flushes it: 0, or exit 2, said on err, when they
+// did not all reach its file (a full disk, a closed pipe).
+int WriteAll(std::ostream& out, const std::vector<std::string_view>& parts, std::ostream& err) {
+  errno = 0;
+  for (const std::string_view bytes : parts) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out && out.flush()) return 0;
+  const int error = errno;
+  err << "kovira-convert: cannot write the output";
+  if (error != 0) err << ": " << std::strerror(error);
+  err << "\n";
+  return kExitBad;
+}
+int WriteAll(std::ostream& out, std::string_view bytes, std::ostream& err) {
+  return WriteAll(out, std::vector<std::string_view>{bytes}, err);
+}
+
+// Output kept until the input has all been converted, in blocks that stay
+// where they are as it grows (a string doubling would copy what it holds).
+class HeldOutput {
+ public:
+  void Append(std::string_view bytes) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bytes.size()) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(std::max(bytes.size(), kBlockBytes));
+    }
+    blocks_.back().append(bytes);
+  }
+  void Clear() { blocks_.clear(); }
+  std::vector<std::string_view> Parts() const { return {blocks_.begin(), blocks_.end()}; }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  std::vector<std::string> blocks_;
+};
+
 }  // namespace
+
+void LegacyBytesToText(std::string_view bytes, std::u16string& text) {
+  static const std::array<char16_t, 256> kCharacters = [] {
+    std::array<char16_t, 256> characters{};
+    for (std::int32_t byte = 0; byte < 256; ++byte) {
+      const std::int32_t mapped = byte >= 0x80 && byte <= 0x9F ? Cp1252ByteToUnicode(byte) : 0;
+      characters[static_cast<std::size_t>(byte)] = static_cast<char16_t>(mapped != 0 ? mapped : byte);
+    }
+    return characters;
+  }();
+  text.resize(bytes.size());
+  std::transform(bytes.begin(), bytes.end(), text.begin(),
+                 [](char c) { return kCharacters[static_cast<unsigned char>(c)]; });
+}
 
 std::u16string LegacyBytesToText(std::string_view bytes) {
   std::u16string text;
-  text.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    const std::int32_t mapped = byte >= 0x80 && byte <= 0x9F ? Cp1252ByteToUnicode(byte) : 0;
-    text.push_back(static_cast<char16_t>(mapped != 0 ? mapped : byte));
-  }
+  LegacyBytesToText(bytes, text);
   return text;
+}
+
+std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes) {
+  std::size_t missing = 0;
+  const std::size_t before = bytes.size();
+  bytes.resize(before + text.size());
+  char* to = bytes.data() + before;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c <= 0xFF) {
+      *to++ = static_cast<char>(c);
+      continue;
+    }
+    const std::int32_t byte = IsHighSurrogatePair(text, i) ? 0 : UnicodeToCp1252Byte(c);
+    if (byte == 0) ++missing;
+    if (IsHighSurrogatePair(text, i)) ++i;  // one character, beyond the code page
+    *to++ = byte != 0 ? static_cast<char>(byte) : '?';
+  }
+  bytes.resize(static_cast<std::size_t>(to - bytes.data()));
+  return missing;
 }
 
 std::string TextToLegacyBytes(std::u16string_view text) {
   std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (IsHighSurrogatePair(text, i)) {
-      bytes.push_back('?');  // one character, beyond the code page
-      ++i;
-    } else if (c <= 0xFF) {
-      bytes.push_back(static_cast<char>(c));
-    } else {
-      const std::int32_t byte = UnicodeToCp1252Byte(c);
-      bytes.push_back(byte != 0 ? static_cast<char>(byte) : '?');
-    }
-  }
+  AppendLegacyBytes(text, bytes);
   return bytes;
 }
 
@@ -276,8 +377,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   const auto options = ParseArgs(args, defaults, err);
   if (!options) return kExitBad;
   if (options->help) {
-    out << kUsage;
-    return out.flush() ? 0 : kExitBad;
+    return WriteAll(out, kUsage, err);
   }
   const auto encodings = ReadEncodings(options->dataDir);
   if (!encodings) {
@@ -285,8 +385,9 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     return kExitBad;
   }
   if (options->list) {
-    for (const auto& name : *encodings) out << Utf16ToUtf8(name) << "\n";
-    return out.flush() ? 0 : kExitBad;
+    std::string names;
+    for (const auto& name : *encodings) names += Utf16ToUtf8(name) + "\n";
+    return WriteAll(out, names, err);
   }
   const auto from = EncodingIndex(*encodings, options->from);
   const auto to = EncodingIndex(*encodings, options->to);
@@ -296,59 +397,83 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
       return kExitBad;
     }
   }
-  std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    err << "kovira-convert: cannot read the input\n";
-    return kExitBad;
-  }
-  std::u16string text;
-  if (*from == 0) {
-    if (!IsWellFormedUtf8(input)) {
-      err << "kovira-convert: the input is not well-formed UTF-8\n";
-      return kExitBad;
-    }
-    // A byte-order mark says the text is UTF-8; it is no character of it.
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (std::string_view(input).substr(0, kBom.size()) == kBom) input.erase(0, kBom.size());
-    text = Utf8ToUtf16(input);
-  } else {
-    text = LegacyBytesToText(input);
-  }
-  Conversion conversion;
-  conversion.vowelSigns = options->vowelSigns;
+  std::optional<std::u16string> toUnicodeTable, fromUnicodeTable;
   if (*from != 0) {
-    conversion.toUnicode = LoadTable(tablesDir, converter::ToUnicodeTableId(*from, !options->decorative), err);
-    if (!conversion.toUnicode) return kExitBad;
+    toUnicodeTable = LoadTable(tablesDir, converter::ToUnicodeTableId(*from, !options->decorative), err);
+    if (!toUnicodeTable) return kExitBad;
   }
   if (*to != 0) {
-    const int id = converter::FromUnicodeTableId(*to, !options->oldForm);
-    conversion.fromUnicode = LoadTable(tablesDir, id, err);
-    if (!conversion.fromUnicode) return kExitBad;
-    *conversion.fromUnicode =
-        converter::WithQuotePlaceholderRules(*conversion.fromUnicode, (*encodings)[static_cast<std::size_t>(*to)]);
+    fromUnicodeTable = LoadTable(tablesDir, converter::FromUnicodeTableId(*to, !options->oldForm), err);
+    if (!fromUnicodeTable) return kExitBad;
+    *fromUnicodeTable =
+        converter::WithQuotePlaceholderRules(*fromUnicodeTable, (*encodings)[static_cast<std::size_t>(*to)]);
   }
-  std::u16string converted;
+  Conversion conversion;
   try {
-    converted = conversion.Run(text);
+    using converter::PlainDirection;
+    if (toUnicodeTable) conversion.toUnicode.emplace(*toUnicodeTable, PlainDirection::kToUnicode, options->vowelSigns);
+    if (fromUnicodeTable)
+      conversion.fromUnicode.emplace(*fromUnicodeTable, PlainDirection::kFromUnicode, options->vowelSigns);
   } catch (const converter::TableError& e) {
     err << "kovira-convert: a table is damaged: " << e.what() << "\n";
     return kExitBad;
   }
-  if (*to == 0) {
-    out << Utf16ToUtf8(converted);
-  } else {
-    if (const std::size_t missing = CountWithoutByte(converted); missing > 0 && !options->substitute) {
-      const Place place = FirstUndrawable(text, conversion);
-      err << "kovira-convert: " << missing << (missing == 1 ? " character" : " characters") << " that "
-          << Utf16ToUtf8((*encodings)[static_cast<std::size_t>(*to)]) << " cannot draw; the first at line "
-          << place.line << ", column " << place.column << " (" << Named(place.character)
-          << "); nothing written (--substitute writes \"?\" for them)\n";
-      return kExitUndrawable;
+  const bool fromUnicode = *from == 0;
+  // Legacy to Unicode cannot fail once begun: its output goes as it is made.
+  // Other output waits for the end of the input, which may turn out to be
+  // malformed or to hold what the target cannot draw.
+  const bool outputAsMade = !fromUnicode && *to == 0;
+  InputPieces pieces(in, conversion.ConvertsLineByLine());
+  std::string output;  // of a piece
+  HeldOutput held;
+  std::u16string text;
+  std::size_t missing = 0;
+  std::size_t linesBefore = 0;  // of the pieces before the first undrawable character
+  Place firstUndrawable;
+  for (std::string_view piece; pieces.Next(piece);) {
+    if (fromUnicode) {
+      // A byte-order mark says the text is UTF-8; it is no character of it.
+      constexpr std::string_view kBom = "\xEF\xBB\xBF";
+      if (pieces.IsFirst() && piece.substr(0, kBom.size()) == kBom) piece.remove_prefix(kBom.size());
+      if (!Utf8ToUtf16(piece, text)) {
+        err << "kovira-convert: the input is not well-formed UTF-8\n";
+        return kExitBad;
+      }
+    } else {
+      LegacyBytesToText(piece, text);
     }
-    out << TextToLegacyBytes(converted);
+    conversion.Run(text);
+    if (*to == 0) {
+      AppendUtf16AsUtf8(text, output);
+    } else if (const std::size_t undrawable = AppendLegacyBytes(text, output); undrawable > 0) {
+      if (missing == 0) {
+        firstUndrawable = FirstUndrawable(fromUnicode ? Utf8ToUtf16(piece) : LegacyBytesToText(piece), conversion);
+        firstUndrawable.line += linesBefore;
+      }
+      missing += undrawable;
+    }
+    if (missing == 0) linesBefore += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    if (outputAsMade) {
+      if (const int code = WriteAll(out, output, err); code != 0) return code;
+    } else if (missing == 0 || options->substitute) {
+      held.Append(output);
+    } else {
+      held.Clear();  // none of it will be written
+    }
+    output.clear();
   }
-  out.flush();
-  return out ? 0 : kExitBad;
+  if (pieces.Failed()) {
+    err << "kovira-convert: cannot read the input\n";
+    return kExitBad;
+  }
+  if (missing > 0 && !options->substitute) {
+    err << "kovira-convert: " << missing << (missing == 1 ? " character" : " characters") << " that "
+        << Utf16ToUtf8((*encodings)[static_cast<std::size_t>(*to)]) << " cannot draw; the first at line "
+        << firstUndrawable.line << ", column " << firstUndrawable.column << " (" << Named(firstUndrawable.character)
+        << "); nothing written (--substitute writes \"?\" for them)\n";
+    return kExitUndrawable;
+  }
+  return WriteAll(out, held.Parts(), err);
 }
 
 }  // namespace kovira::convert

@@ -6,6 +6,7 @@
 //                  [--substitute] < in > out
 //   kovira-convert [--data DIR] --list        the encoding names
 //   kovira-convert --help
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ namespace kovira::convert {
 // a character the code page lacks (a surrogate pair is one) becomes "?".
 std::u16string LegacyBytesToText(std::string_view bytes);
 std::string TextToLegacyBytes(std::u16string_view text);
+// The same into text, replacing what it held; and appended to bytes, giving
+// the count of characters written as "?".
+void LegacyBytesToText(std::string_view bytes, std::u16string& text);
+std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes);
+
+// The input is read in blocks of this many bytes and converted a piece at a
+// time: all that was read up to its last line feed, where no rule of the
+// conversion looks for a line feed (else the whole input at once).
+inline constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
 // The encodings file's entries, "Unicode" first; nothing when it cannot be read.
 std::optional<std::vector<std::u16string>> ReadEncodings(const std::string& dataDir);
@@ -29,7 +39,7 @@ std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 // line and column on err, nothing on out; --substitute writes "?" for them and
 // succeeds); 2 for a usage error, an unknown encoding (err lists the valid
 // names), input that is not UTF-8 where Unicode is read, or a table or data
-// file it cannot read.
+// file it cannot read, or output that cannot be written (said on err).
 int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,
                std::istream& in, std::ostream& out, std::ostream& err);
 
