@@ -59,7 +59,9 @@ TEST(IndicatorIcons, HaveArtworkForTheSmallIconSizeOfEachScale) {
     for (const int size : {16, 20, 24, 32}) {
       const Artwork artwork = ArtworkFor(id, size);
       EXPECT_EQ(artwork.width, size) << "icon " << id;
-      if (size > 16) EXPECT_EQ(artwork.bitsPerPixel, 32) << "icon " << id << " at " << size;
+      if (size > 16) {
+        EXPECT_EQ(artwork.bitsPerPixel, 32) << "icon " << id << " at " << size;
+      }
     }
   }
 }
