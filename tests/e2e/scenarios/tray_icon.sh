@@ -42,7 +42,7 @@ indicator_at_scale() {
     sleep 0.2
     xdotool windowraise "$tray" 2>/dev/null || true
     window_shot "$tray" "$shot"
-    found=$(/usr/bin/compare -metric AE -fuzz 6% -dissimilarity-threshold 1 -subimage-search \
+    found=$(/usr/bin/compare -metric AE -fuzz 6% -dissimilarity-threshold 1000000 -subimage-search \
       "$KV_ARTIFACTS/$shot.png" "$picture" null: 2>&1 || true)
   done
   step "$dpi dpi: the indicator's $size-pixel picture stands in the tray as it is (at ${found#0 @ }):" \
