@@ -2,8 +2,11 @@
 # Makes the language indicator's small icons in resources/tray/: a letter for the
 # script (T Tamil, I the other Indic scripts, L other languages) on blue while typing
 # goes to every application, on green while it goes to one. Each icon carries artwork
-# for the small-icon sizes of 100 %, 125 %, 150 % and 200 % (16, 20, 24 and 32 pixels,
-# 16 colours each), so that the notification area never scales one.
+# for the small-icon sizes of 100 %, 125 %, 150 % and 200 % (16, 20, 24 and 32 pixels),
+# so that the notification area never scales one: 32 bits a pixel (colour and opacity)
+# at 20, 24 and 32 pixels, which every system that scales its screen draws as they are
+# (Wine drew the bottom quarter of a 16-colour 24-pixel picture as stripes), and 16
+# colours at 16 pixels, for the oldest systems too.
 # Run by hand after a change; the icons are kept in the repository.
 set -euo pipefail
 out="$(dirname "$0")/../resources/tray"
@@ -15,8 +18,10 @@ make() {  # name letter colour
   local pictures=() size points
   for entry in "${sizes[@]}"; do
     size=${entry%%:*} points=${entry#*:}
+    local depth=(-alpha set -depth 8)
+    [ "$size" = 16 ] && depth=(-colors 16 -depth 4)
     pictures+=("(" -size "${size}x${size}" "xc:$3" -font "$font" -pointsize "$points" -fill white -gravity center
-      -annotate +0+0 "$2" -colors 16 -depth 4 ")")
+      -annotate +0+0 "$2" "${depth[@]}" ")")
   done
   /usr/bin/convert "${pictures[@]}" "ico:$out/$1.ico"
 }

@@ -20,6 +20,7 @@
 #include "ui/form.h"
 #include "shared/utf.h"
 #include "shared/word/word.h"
+#include "ui/desktop.h"
 #include "ui/form_setup.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
@@ -322,25 +323,31 @@ void FontsConverterWindow::OnLoad() {
 
 void FontsConverterWindow::cmdGenFontsList_Click() {
   try {
-    const auto names = ui::Platform().fonts->ScreenFontNames();
-    const auto count = static_cast<std::int32_t>(names.size());
-    installedFonts_.assign(static_cast<std::size_t>(count) + 1, std::u16string{});
-    installedFonts_[0] = std::u16string(kFontsCacheHeader);
-    lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait...");
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::u16string& name = names[static_cast<std::size_t>(i)];
-      if (name.empty() || name.front() != u'@') installedFonts_[static_cast<std::size_t>(i) + 1] = name;
-      if (i % 100 == 0) {
-        lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait... " +
-                           ui::NumberText(static_cast<std::int64_t>(static_cast<double>(i) / count * 100)) + u"%");
-        ui::DoEvents();
-      }
-    }
+    ListInstalledFonts();
     lblPerc.SetCaption(u"Fonts list generation process completed.");
     WriteTextFile(converterFolder_ + std::u16string(kFontsCacheFile), JoinCrLf(installedFonts_),
                   TextEncoding::kUtf16Le);
   } catch (...) {
     ReportCurrentException(u"GFL");
+  }
+}
+
+void FontsConverterWindow::ListInstalledFonts() {
+  // The hourglass covers the system's listing of its fonts too, the longest part.
+  const ui::WaitPointer wait;
+  const auto names = ui::Platform().fonts->ScreenFontNames();
+  const auto count = static_cast<std::int32_t>(names.size());
+  installedFonts_.assign(static_cast<std::size_t>(count) + 1, std::u16string{});
+  installedFonts_[0] = std::u16string(kFontsCacheHeader);
+  lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait...");
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::u16string& name = names[static_cast<std::size_t>(i)];
+    if (name.empty() || name.front() != u'@') installedFonts_[static_cast<std::size_t>(i) + 1] = name;
+    if (i % 100 == 0) {
+      lblPerc.SetCaption(u"(Re)Generating the fonts list... Please wait... " +
+                         ui::NumberText(static_cast<std::int64_t>(static_cast<double>(i) / count * 100)) + u"%");
+      ui::DoEvents();
+    }
   }
 }
 

@@ -116,6 +116,8 @@ class FontsConverterWindow : public ui::Form {
   void Layout();
   void ConnectHandlers();
   void FillFontsForEncoding(std::int32_t encoding);
+  // installedFonts_ from the system's fonts, under the hourglass, with the progress.
+  void ListInstalledFonts();
   void RunFromListRefill();
   // The Unicode quote list, then the legacy ones that follow it.
   void RefillQuoteLists();

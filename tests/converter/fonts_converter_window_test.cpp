@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "shared/temp_folder.h"
 #include "converter/win1252_table_window.h"
@@ -16,15 +17,32 @@
 #include "shared/utf.h"
 #include "shared/word/memory_document.h"
 #include "table_source.h"
+#include "ui/desktop.h"
 #include "ui/services.h"
 
 namespace kovira::converter {
 namespace {
 
+// Counts the wait pointers asked for and not yet given back.
+class CountingDesktop final : public ui::Desktop {
+ public:
+  void SetWaitPointer(bool waiting) override { waits += waiting ? 1 : -1; }
+  int waits = 0;
+};
+
+// The system's fonts; it notes the wait pointers standing while it lists them, and
+// fails to list them when told to.
 class ListedFonts : public ui::FontEnumerator {
  public:
   std::vector<std::u16string> names;
-  std::vector<std::u16string> ScreenFontNames() const override { return names; }
+  const CountingDesktop* desktop = nullptr;
+  bool fails = false;
+  mutable std::vector<int> waitsWhileListing;
+  std::vector<std::u16string> ScreenFontNames() const override {
+    if (desktop) waitsWhileListing.push_back(desktop->waits);
+    if (fails) throw std::runtime_error("the fonts cannot be listed");
+    return names;
+  }
 };
 
 std::string ReadSource(const std::string& relative) {
@@ -434,6 +452,32 @@ TEST_F(ConverterWindowTest, RefusesWhatCannotBeConverted) {
   EXPECT_TRUE(Shown(u"No suitable font found in your system"));
   w.cmdConvertQuotes_Click();
   EXPECT_TRUE(Shown(u"The NonUnicode font you have selected does not exist in your system."));
+}
+
+// The hourglass stands while the fonts are listed and the window's messages run
+// between them, and goes before the end is told, also when the listing fails.
+TEST_F(ConverterWindowTest, RegeneratingTheFontsListShowsTheWaitPointer) {
+  FontsConverterWindow& w = Window();
+  w.Load();
+  CountingDesktop desktop;
+  ScopedService<ui::Desktop> useDesktop{desktop};
+  screenFonts_.desktop = &desktop;
+  screenFonts_.names.resize(250, u"Arial");  // messages run at the 1st, 101st and 201st font
+  std::vector<int> waitsAtPumps;
+  const ui::ScopedMessagePump pump{[&] { waitsAtPumps.push_back(desktop.waits); }};
+  w.cmdGenFontsList.Click();
+  EXPECT_EQ(screenFonts_.waitsWhileListing, std::vector<int>{1});
+  EXPECT_EQ(waitsAtPumps, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(desktop.waits, 0);
+  EXPECT_EQ(w.lblPerc.Caption(), u"Fonts list generation process completed.");
+  EXPECT_EQ(w.InstalledFonts().size(), 251u);
+
+  screenFonts_.fails = true;
+  w.cmdGenFontsList.Click();
+  EXPECT_EQ(screenFonts_.waitsWhileListing, (std::vector<int>{1, 1}));
+  EXPECT_EQ(desktop.waits, 0);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_NE(boxes_.shown.front().prompt.find(u"GFL"), std::u16string::npos);
 }
 
 TEST(QuickSortStrings, SortsByCodeUnits) {

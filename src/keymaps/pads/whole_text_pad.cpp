@@ -133,6 +133,7 @@ void WholeTextPad::TransliterateAll() {
   } catch (...) {
     EndRunFailed();
   }
+  waitPointer_.reset();
   SwitchOptionsBack();
 }
 
@@ -162,6 +163,9 @@ void WholeTextPad::StartRun() {
   ui::DoEvents();
   teng.SetLocked(true);
   ttam.SetLocked(true);
+  // The twin converts while the user types in the Devi Vevodu Rovezedozudiri: its
+  // never-shown window has no pointer to show.
+  if (!twin_) waitPointer_.emplace();
   if (ttam.SelLength() > 0) ttam.SetSelText(u"");
 }
 
@@ -217,6 +221,7 @@ void WholeTextPad::Convert() {
 }
 
 void WholeTextPad::EndRunFailed() {
+  waitPointer_.reset();
   Engine& engine = PadEngineInUse();
   engine.SetOutputMode(kOutputNormal);
   engine.ResetEngine();
@@ -234,6 +239,7 @@ void WholeTextPad::Present(const std::u16string& result) {
   // The twin's window is never shown: the focus and the counts are for WholeTextPad alone.
   if (twin_) return;
   ttam.SetFocus();
+  waitPointer_.reset();
   tChars.SetText(CharCountsText(teng.Text().size(), ttam.Text().size()));
 }
 

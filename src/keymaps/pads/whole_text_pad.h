@@ -2,11 +2,13 @@
 // WholeTextPad, the Veri Redovozevidizo: converts a whole text of Tamil written in
 // Latin letters into Tamil in one go, with spans between backquotes left as
 // they are. Its hidden twin DualScreenPadConverter converts for the Devi Vevodu Rovezedozudiri.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "keymaps/pads/pad_services.h"
 #include "ui/controls.h"
+#include "ui/desktop.h"
 #include "ui/form.h"
 #include "ui/menu.h"
 
@@ -69,6 +71,9 @@ class WholeTextPad : public ui::Form {
   bool running_ = false;
   bool abort_ = false;
   std::vector<PadOption> switchedOff_;
+  // The hourglass of a run of the shown window, from its start until the result has
+  // the focus or the run fails.
+  std::optional<ui::WaitPointer> waitPointer_;
 };
 
 // The hidden twin, loaded at start-up and never shown.

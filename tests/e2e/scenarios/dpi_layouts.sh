@@ -47,16 +47,6 @@ FINDINGS="$KV_TMP/findings.txt"
 : >"$FINDINGS"
 COVERED=()
 
-# set_dpi DPI: Wine's screen resolution for the programs started from now on.
-set_dpi() {
-  local dpi_hex
-  dpi_hex=$(printf '0x%x' "$1")
-  "$KV_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 ||
-    fail "could not set LogPixels"
-  "$KV_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-    /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
-}
-
 # shows_all TEXTS FILE: FILE has each line of TEXTS.
 shows_all() {
   local text

@@ -94,6 +94,16 @@ write_lfk_list() {
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/inps/Settings-Lfks-Finalized.txt"
 }
 
+# set_dpi DPI: Wine's screen resolution for the programs started from now on.
+set_dpi() {
+  local dpi_hex
+  dpi_hex=$(printf '0x%x' "$1")
+  "$KV_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 ||
+    fail "could not set LogPixels"
+  "$KV_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/engine_state.h"
 #include "engine/output.h"
 #include "pad_fixture.h"
@@ -13,6 +16,7 @@
 #include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
+#include "ui/desktop.h"
 
 namespace kovira::pads {
 namespace {
@@ -20,10 +24,20 @@ namespace {
 using testing::PadTest;
 using testing::U8;
 
+// Counts the wait pointers asked for and not yet given back.
+class CountingDesktop final : public ui::Desktop {
+ public:
+  void SetWaitPointer(bool waiting) override { waits += waiting ? 1 : -1; }
+  int waits = 0;
+};
+
 class WholeTextPadTest : public PadTest {
  protected:
   WholeTextPad& Pad() { return ui::TheForm<WholeTextPad>(); }
   DualScreenPadConverter& Twin() { return ui::TheForm<DualScreenPadConverter>(); }
+
+  CountingDesktop desktop_;
+  ScopedService<ui::Desktop> useDesktop_{desktop_};
 };
 
 TEST_F(WholeTextPadTest, ButtonConvertsTheInputIntoTheOutputBox) {
@@ -182,6 +196,62 @@ TEST_F(WholeTextPadTest, ClosingTheWindowDuringARunEndsItCleanly) {
   EXPECT_EQ(engine().OutputMode(), kOutputNormal);
   EXPECT_FALSE(pad.teng.Locked());
   EXPECT_TRUE(pad.ttam.Text().empty());  // emptied at the start; no result was put in
+}
+
+// The hourglass stands from the "Please wait....." until the result has the focus,
+// the protected run's too, and goes however the run ends.
+TEST_F(WholeTextPadTest, TheWaitPointerShowsWhileTheTextIsConverted) {
+  WholeTextPad& pad = Pad();
+  for (const std::u16string input : {u"naan nee", u"naan `Kovira` nee"}) {
+    std::vector<int> waitsAtPumps;
+    onPump_ = [&] { waitsAtPumps.push_back(desktop_.waits); };
+    int waitsAtResult = -1;
+    int waitsAtCounts = -1;
+    pad.ttam.onChange.Connect([&] { waitsAtResult = desktop_.waits; });
+    pad.tChars.onChange.Connect([&] { waitsAtCounts = desktop_.waits; });
+    pad.teng.SetText(input);
+    pad.TransliterateAll();
+    ASSERT_GE(waitsAtPumps.size(), 3u) << U8(input);
+    EXPECT_EQ(waitsAtPumps.front(), 0) << "the window draws \"Please wait.....\" first";
+    EXPECT_EQ(std::vector<int>(waitsAtPumps.begin() + 1, waitsAtPumps.end()),
+              std::vector<int>(waitsAtPumps.size() - 1, 1))
+        << U8(input);
+    EXPECT_EQ(waitsAtResult, 1) << U8(input);
+    EXPECT_EQ(waitsAtCounts, 0) << U8(input);
+    EXPECT_EQ(desktop_.waits, 0) << U8(input);
+  }
+}
+
+TEST_F(WholeTextPadTest, TheWaitPointerGoesWhenARunFails) {
+  WholeTextPad& pad = Pad();
+  pad.Show();
+  pad.teng.SetText(u"naan nee");
+  int pumps = 0;
+  onPump_ = [&] {
+    if (++pumps == 3) throw std::runtime_error("a failing step");
+  };
+  pad.TransliterateAll();
+  EXPECT_EQ(desktop_.waits, 0);
+  EXPECT_FALSE(pad.teng.Locked());
+
+  int waitsDuring = 0;
+  onPump_ = [&] {
+    waitsDuring = std::max(waitsDuring, desktop_.waits);
+    if (pad.Loaded() && pad.Running()) pad.Unload();
+  };
+  pad.TransliterateAll();
+  EXPECT_EQ(waitsDuring, 1);
+  EXPECT_EQ(desktop_.waits, 0);  // closed during the run
+}
+
+// The twin converts as the user types in another window: no hourglass there.
+TEST_F(WholeTextPadTest, TheTwinShowsNoWaitPointer) {
+  int mostWaits = 0;
+  onPump_ = [&] { mostWaits = std::max(mostWaits, desktop_.waits); };
+  Twin().AutoIT(u"naan nee");
+  EXPECT_GT(pumps_, 0);
+  EXPECT_EQ(mostWaits, 0);
+  EXPECT_EQ(desktop_.waits, 0);
 }
 
 TEST_F(WholeTextPadTest, AutoIT2ReturnsTheResultAndEmptiesTheOutput) {

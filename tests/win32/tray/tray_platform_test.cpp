@@ -33,24 +33,36 @@ class TestWindow {
   HWND hwnd = nullptr;
 };
 
-// The picture of an icon resource that the system takes for a size, and its width.
-int ArtworkWidthFor(int id, int size) {
+struct Artwork {
+  int width = 0;
+  int bitsPerPixel = 0;
+};
+
+// The picture of an icon resource that the system takes for a size.
+Artwork ArtworkFor(int id, int size) {
   HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-  if (!group) return 0;
+  if (!group) return {};
   auto* directory = static_cast<BYTE*>(LockResource(LoadResource(nullptr, group)));
   const int picture = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
   HRSRC image = FindResourceW(nullptr, MAKEINTRESOURCEW(picture), MAKEINTRESOURCEW(3));  // RT_ICON
-  if (!image) return 0;
+  if (!image) return {};
   const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, image)));
-  return header ? header->biWidth : 0;
+  return header ? Artwork{header->biWidth, header->biBitCount} : Artwork{};
 }
 
 // Each indicator icon has artwork of its own for the small-icon size of every usual
-// scale (100 %, 125 %, 150 %, 200 %): the notification area shows it unscaled.
+// scale (100 %, 125 %, 150 %, 200 %): the notification area shows it unscaled. Above
+// 100 % it is a 32-bit picture: Wine drew a 16-colour one of 24 pixels with stripes.
 TEST(IndicatorIcons, HaveArtworkForTheSmallIconSizeOfEachScale) {
   for (const int id : {IDI_TRAY_TAM_GLOBAL, IDI_TRAY_TAM_SINGLE, IDI_TRAY_OL_GLOBAL, IDI_TRAY_OL_SINGLE,
                        IDI_TRAY_INDIC_GLOBAL, IDI_TRAY_INDIC_SINGLE}) {
-    for (const int size : {16, 20, 24, 32}) EXPECT_EQ(ArtworkWidthFor(id, size), size) << "icon " << id;
+    for (const int size : {16, 20, 24, 32}) {
+      const Artwork artwork = ArtworkFor(id, size);
+      EXPECT_EQ(artwork.width, size) << "icon " << id;
+      if (size > 16) {
+        EXPECT_EQ(artwork.bitsPerPixel, 32) << "icon " << id << " at " << size;
+      }
+    }
   }
 }
 
