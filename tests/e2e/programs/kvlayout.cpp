@@ -395,26 +395,39 @@ class Checker {
     FontDc dc(font);
     const long room = client.right - GetSystemMetrics(SM_CXVSCROLL) - Scaled(6);
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    int cut = 0;
-    std::wstring first;
-    long firstNeed = 0;
-    for (int i = 0; i < count && i < 500; ++i) {
-      const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+    const CutItems cut = ItemsWiderThan(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, count, room, dc);
+    if (cut.count > 0) {
+      Finding(L"CLIPPED", cls, cut.widest,
+              L"entry needs " + Num(cut.need) + L" beside the button, has " + Num(room) + L" (" + Num(cut.count) +
+                  L" entries cut, the widest named)");
+    }
+  }
+
+  // The items of a list (a list box's rows, a combo box's entries) that need more than
+  // room: how many, and the widest of them.
+  struct CutItems {
+    int count = 0;
+    std::wstring widest;
+    long need = 0;
+  };
+  static CutItems ItemsWiderThan(HWND control, UINT lengthMessage, UINT textMessage, int count, long room,
+                                 const FontDc& dc) {
+    CutItems cut;
+    for (int i = 0; i < count && i < 5000; ++i) {
+      const LRESULT length = SendMessageW(control, lengthMessage, i, 0);
       if (length <= 0) continue;
       std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-      item.resize(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-      const long need = dc.Extent(item).cx;
+      item.resize(static_cast<size_t>(
+          std::max<LRESULT>(0, SendMessageW(control, textMessage, i, reinterpret_cast<LPARAM>(item.data())))));
+      const long need = dc.Extent(Drawn(item)).cx;
       if (need <= room) continue;
-      if (cut++ == 0) {
-        first = item;
-        firstNeed = need;
+      ++cut.count;
+      if (need > cut.need) {
+        cut.widest = item;
+        cut.need = need;
       }
     }
-    if (cut > 0) {
-      Finding(L"CLIPPED", cls, first,
-              L"entry needs " + Num(firstNeed) + L" beside the button, has " + Num(room) + L" (" + Num(cut) +
-                  L" entries cut)");
-    }
+    return cut;
   }
 
   // A list box shows at least two whole rows, so that it reads as a list, and each
@@ -450,26 +463,11 @@ class Checker {
       room = std::max(room, static_cast<long>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) - lead);
     }
     FontDc dc(font);
-    int cut = 0;
-    std::wstring first;
-    long firstNeed = 0;
-    for (int i = 0; i < count && i < 5000; ++i) {
-      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
-      if (length <= 0) continue;
-      std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-      item.resize(static_cast<size_t>(
-          std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data())))));
-      const long need = dc.Extent(Drawn(item)).cx;
-      if (need <= room) continue;
-      if (cut++ == 0 || need > firstNeed) {
-        first = item;
-        firstNeed = need;
-      }
-    }
-    if (cut > 0) {
-      Finding(
-          L"CLIPPED", cls, first,
-          L"row needs " + Num(firstNeed) + L", has " + Num(room) + L" (" + Num(cut) + L" rows cut, the widest named)");
+    const CutItems cut = ItemsWiderThan(list, LB_GETTEXTLEN, LB_GETTEXT, count, room, dc);
+    if (cut.count > 0) {
+      Finding(L"CLIPPED", cls, cut.widest,
+              L"row needs " + Num(cut.need) + L", has " + Num(room) + L" (" + Num(cut.count) +
+                  L" rows cut, the widest named)");
     }
   }
 
