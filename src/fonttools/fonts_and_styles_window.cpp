@@ -148,6 +148,7 @@ std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::LoadPhases() {
   std::deque<Phase> phases;
   phases.push_back(guarded([this] {
     SetStatusPanels();
+    WidenForStatusPanels();
     SetMenuItemBold(1);
     modeFlags_ = {0, 1, 0, 0, 0, 0};
     groupedStylesGrid.SetRedraw(false);
@@ -330,6 +331,14 @@ std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::RefreshPhases() {
     rtbWrap.SetFocus();
   }));
   return phases;
+}
+
+// Its last panel's long text needs more than the window's starting width at any scale:
+// the window opens as wide as its panels need beside the size grip; one wider than the
+// screen is fitted to it.
+void FontsAndStylesWindow::WidenForStatusPanels() {
+  const int need = sbrInfo.PanelsWidth() + ui::ScrollBarSizeTwips();
+  if (ClientWidth() < need) SetWidth(Width() + need - ClientWidth());
 }
 
 void FontsAndStylesWindow::SetStatusPanels() {

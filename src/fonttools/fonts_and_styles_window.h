@@ -48,6 +48,8 @@ class FontsAndStylesWindow : public ui::Form {
   std::u16string FileNameTip(const ui::Grid& grid, int row) const;
 
   void SetStatusPanels();
+  // Widens the window to show its status panels' texts whole (the screen permitting).
+  void WidenForStatusPanels();
   void SetMenuItemBold(int position);
   void mnuStylesListingMode_Click(int index);
   void sbrInfo_PanelClick(int panel);

@@ -1,11 +1,14 @@
 #include "fonttools/unicode_fonts_lister.h"
 
+#include <algorithm>
+
 #include "fonttools/font_coverage.h"
 #include "fonttools/script_coverage.h"
 #include "shared/busy_flag.h"
 #include "shared/exception_report.h"
 #include "ui/desktop.h"
 #include "ui/form_setup.h"
+#include "ui/screen_metrics.h"
 #include "ui/services.h"
 #include "ui/text_compare.h"
 #include "ui/ui_error.h"
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int kClientWidth = 13455;
 constexpr int kClientHeight = 4260;
+constexpr int kStyleListWidth = 3135;
+constexpr int kListEdgesTwips = 120;  // a list box's sunken edges and its rows' lead
 
 }  // namespace
 
@@ -32,7 +37,7 @@ UnicodeFontsLister::UnicodeFontsLister() : Form(u"kvufl", u"Unicode Fonts Lister
   lFonts.Move(2640, 360, 2580, 3270);
   fontGrid.Move(5220, 360, 4830, 3300);
   Label1_2.Move(9960, 105, 3375, 240);  // its count line is long: it starts a little left of its list
-  lwFonts2.Move(10200, 360, 3135, 3300);
+  lwFonts2.Move(10200, 360, kStyleListWidth, 3300);
   prbLoadUniFonts.Move(120, 3780, 13230, 375);
   lwFonts1.Move(120, 4320, 3135, 450);
   lwFonts1.SetSorted(true);
@@ -108,9 +113,26 @@ void UnicodeFontsLister::RefreshFonts() {
     for (int i = 0; i < lwFonts1.ListCount(); ++i) BuildUnicodeFontsTable(*this, lwFonts1.List(i), i);
     Label1_2.SetCaption(u" Total fonts (incl. all styles) = " + ui::NumberText(lwFonts2.ListCount()));
     if (lwFonts2.ListCount() > 0) lwFonts2.SetListIndex(0);
+    FitStyleList();
   } catch (...) {
     ReportCurrentException(u"ufl-process");
   }
+}
+
+// The style list shows its longest name whole beside its scroll bar (and is never
+// narrower than designed); its count line, the progress bar under the lists and the
+// window widen or narrow with it.
+void UnicodeFontsLister::FitStyleList() {
+  int widest = 0;
+  for (int i = 0; i < lwFonts2.ListCount(); ++i) {
+    widest = std::max(widest, ui::Platform().measurer->Measure(lwFonts2.List(i), lwFonts2.Font(), 0).width);
+  }
+  const int grow = std::max(kStyleListWidth, widest + ui::ScrollBarSizeTwips() + kListEdgesTwips) - lwFonts2.Width();
+  if (grow == 0) return;
+  lwFonts2.SetWidth(lwFonts2.Width() + grow);
+  Label1_2.SetWidth(Label1_2.Width() + grow);
+  prbLoadUniFonts.SetWidth(prbLoadUniFonts.Width() + grow);
+  SetWidth(Width() + grow);
 }
 
 void UnicodeFontsLister::ListFontsForLanguage() {

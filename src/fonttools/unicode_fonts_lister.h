@@ -56,6 +56,7 @@ class UnicodeFontsLister : public ui::Form {
 
  private:
   void ShowFontsInGrid();
+  void FitStyleList();
   bool scanning_ = false;
 };
 

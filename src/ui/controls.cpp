@@ -508,4 +508,18 @@ void StatusBar::SetPanelBold(int i, bool bold) {
   Notify(Change::Items);
 }
 
+int StatusBar::PanelsWidth() const {
+  int width = 0;
+  for (const StatusPanel& panel : panels_) {
+    if (panel.autoSize == 2) {
+      FontSpec font = Font();
+      font.bold = font.bold || panel.bold;
+      width += Platform().measurer->Measure(panel.text, font, 0).width + StatusPanel::kMarginTwips;
+    } else if (panel.autoSize == 0) {
+      width += panel.width;
+    }
+  }
+  return width;
+}
+
 }  // namespace kovira::ui

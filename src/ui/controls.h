@@ -369,6 +369,8 @@ struct StatusPanel {
   int autoSize = 0;  // 0 fixed, 1 takes the spare room, 2 fits its text
   TextAlign alignment = TextAlign::Left;
   bool bold = false;
+  // What a panel fitted to its text takes beside it: its edges and margins (twips).
+  static constexpr int kMarginTwips = 180;
 };
 
 class StatusBar : public Control {
@@ -385,6 +387,9 @@ class StatusBar : public Control {
   void SetPanelAlignment(int i, TextAlign alignment);
   void SetPanelBold(int i, bool bold);
   void UserPanelClick(int i) { onPanelClick(i); }
+  // The width (twips) the panels need side by side: fixed ones their own, fitted ones
+  // their text's in their font and margins; one that takes the spare room none.
+  int PanelsWidth() const;
 
   Event<int> onPanelClick;
 

@@ -9,6 +9,7 @@
 #include "shared/testing/fake_clock.h"
 #include "shared/testing/fake_msgbox.h"
 #include "ui/desktop.h"
+#include "ui/screen_metrics.h"
 #include "ui/services.h"
 
 namespace kovira::fonttools {
@@ -175,6 +176,10 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
     EXPECT_EQ(panel.autoSize, 2) << i;
   }
   EXPECT_EQ(form.sbrInfo.Panel(3).text, u"REFRESH");
+  // The window opened as wide as its panels need beside the size grip, the bar along it.
+  EXPECT_GE(form.ClientWidth(), form.sbrInfo.PanelsWidth() + ui::ScrollBarSizeTwips());
+  EXPECT_GT(form.ClientWidth(), 11400);
+  EXPECT_EQ(form.sbrInfo.Width(), form.ClientWidth());
   EXPECT_TRUE(form.mnuGrouped.IsDefault());
   EXPECT_TRUE(form.mnuA0.RightJustified());
   form.SetStatusPanels();

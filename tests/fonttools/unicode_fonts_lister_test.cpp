@@ -4,6 +4,8 @@
 
 #include "fonttools/script_coverage.h"
 #include "font_fakes.h"
+#include "ui/screen_metrics.h"
+#include "ui/services.h"
 
 namespace kovira::fonttools {
 namespace {
@@ -51,6 +53,13 @@ TEST_F(UnicodeFontsListerTest, LoadingScansFamiliesStylesAndListsTheTamilFonts) 
   EXPECT_EQ(lister.lwFonts2.ListIndex(), 0);
   EXPECT_EQ(lister.Label1(2).Caption(), u" Total fonts (incl. all styles) = 7");
   EXPECT_EQ(lister.FontScanStage, 2);
+  // The style list shows its longest name whole beside its scroll bar, wider than
+  // designed, and the window keeps its margin beside it.
+  const int longest = ui::Platform().measurer->Measure(longName, lister.lwFonts2.Font(), 0).width;
+  EXPECT_GT(lister.lwFonts2.Width(), longest + ui::ScrollBarSizeTwips());
+  EXPECT_GT(lister.lwFonts2.Width(), 3135);
+  EXPECT_EQ(lister.ClientWidth() - (lister.lwFonts2.Left() + lister.lwFonts2.Width()), 120);
+  EXPECT_EQ(lister.prbLoadUniFonts.Left() + lister.prbLoadUniFonts.Width() + 105, lister.ClientWidth());
 
   ASSERT_EQ(lister.lLang.ListCount(), 14);
   EXPECT_EQ(lister.lLang.List(13), u"All the above languages");

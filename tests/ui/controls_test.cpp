@@ -300,6 +300,30 @@ TEST_F(Controls, StatusPanelsAreCheckedByIndex) {
   EXPECT_EQ(bar.Panel(0).text, u"Total fonts = 4");
 }
 
+// Measures a text as 100 twips a character, 200 in a bold face.
+class BoldWiderMeasurer final : public TextMeasurer {
+ public:
+  TextExtent Measure(std::u16string_view text, const FontSpec& font, int) const override {
+    return {static_cast<int>(text.size()) * (font.bold ? 200 : 100), 240};
+  }
+};
+
+// Side by side, fixed panels need their width, fitted ones their text's in their own
+// face and margins, and the one taking the spare room nothing.
+TEST_F(Controls, StatusPanelsNeedTheirWidthsAndFittedTexts) {
+  BoldWiderMeasurer measurer;
+  SetPlatform({nullptr, &measurer, nullptr, nullptr, nullptr});
+  StatusBar bar(form, u"sbrInfo");
+  EXPECT_EQ(bar.PanelsWidth(), 0);
+  bar.AddPanel({u"ignored", 1000, 0});
+  bar.AddPanel({u"abcd", 1440, 2});
+  bar.AddPanel({u"spare room", 5000, 1});
+  bar.AddPanel({u"REFRESH", 1440, 2, TextAlign::Center, true});
+  EXPECT_EQ(bar.PanelsWidth(), 1000 + (400 + StatusPanel::kMarginTwips) + (1400 + StatusPanel::kMarginTwips));
+  bar.SetPanelText(1, u"abcdefgh");
+  EXPECT_EQ(bar.PanelsWidth(), 1000 + (800 + StatusPanel::kMarginTwips) + (1400 + StatusPanel::kMarginTwips));
+}
+
 // What a control's window is told of its changes.
 class RecordingPeer : public ControlPeer {
  public:

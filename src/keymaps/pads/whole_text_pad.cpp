@@ -21,6 +21,20 @@ namespace {
 
 constexpr int kTwips = 15;                          // per pixel at design
 constexpr int kTwinIgnoredModifiers[] = {96, 120};  // backquote, x
+constexpr char16_t kPleaseWait[] = u"Please wait.....";
+// The status boxes show their longest texts whole: the progress texts, and the counts
+// of texts of up to millions of characters.
+constexpr std::size_t kLongestCount = 9999999;
+constexpr int kTextBoxEdgesTwips = 14 * kTwips;  // a text box's sunken edges and margins, and a pixel to spare
+
+// A text box at least as wide as the widest of the texts needs.
+void FitWidthToTexts(ui::TextBox& box, std::initializer_list<std::u16string> texts) {
+  int need = 0;
+  for (const std::u16string& text : texts) {
+    need = std::max(need, ui::Platform().measurer->Measure(text, box.Font(), 0).width + kTextBoxEdgesTwips);
+  }
+  box.SetWidth(std::max(box.Width(), need));
+}
 
 bool Ticked(PadOption option) {
   PadOptionBoxes* boxes = ThePadServices().options;
@@ -57,6 +71,21 @@ void WholeTextPad::BuildControls() {
   // Its long caption takes two lines of the button row's height in a smaller face.
   chkBQ.SetFont({u"Tahoma", 8});
   chkBQ.SetValue(ui::CheckBox::kChecked);
+  FitStatusBoxes();
+}
+
+// The status boxes widen where their designed widths cut their longest texts; the
+// boxes after them move along, with their gaps, and the window widens with them.
+void WholeTextPad::FitStatusBoxes() {
+  const int countsGap = tChars.Left() - (txtPerc.Left() + txtPerc.Width());
+  const int boxGap = chkBQ.Left() - (tChars.Left() + tChars.Width());
+  const int rightMargin = ClientWidth() - (chkBQ.Left() + chkBQ.Width());
+  FitWidthToTexts(txtPerc, {kPleaseWait, ProgressText(1, 1)});
+  tChars.SetLeft(txtPerc.Left() + txtPerc.Width() + countsGap);
+  FitWidthToTexts(tChars, {CharCountsText(kLongestCount, kLongestCount)});
+  chkBQ.SetLeft(tChars.Left() + tChars.Width() + boxGap);
+  const int need = chkBQ.Left() + chkBQ.Width() + rightMargin;
+  if (ClientWidth() < need) SetWidth(Width() + need - ClientWidth());
 }
 
 void WholeTextPad::ConnectHandlers() {
@@ -159,7 +188,7 @@ void WholeTextPad::SwitchOptionsBack() {
 
 void WholeTextPad::StartRun() {
   txtPerc.SetText(u"");
-  txtPerc.SetText(u"Please wait.....");
+  txtPerc.SetText(kPleaseWait);
   ui::DoEvents();
   teng.SetLocked(true);
   ttam.SetLocked(true);

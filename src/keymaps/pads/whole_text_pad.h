@@ -59,6 +59,7 @@ class WholeTextPad : public ui::Form {
 
  private:
   void BuildControls();
+  void FitStatusBoxes();
   void ConnectHandlers();
   void SwitchOptionsOff();
   void SwitchOptionsBack();

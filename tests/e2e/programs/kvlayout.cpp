@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
+#include <utility>
 #include <vector>
 
 #include "win32/ui/grid_cell_view.h"
@@ -61,6 +63,25 @@ std::wstring Quoted(const std::wstring& text) {
 
 std::wstring Num(long v) { return std::to_wstring(v); }
 std::wstring Size(long w, long h) { return Num(w) + L"x" + Num(h); }
+
+// A text some controls show in their turn: ALSO, where a control shows a text beginning with SHOWN.
+struct AlsoShown {
+  std::wstring shown, also;
+};
+
+std::vector<AlsoShown> ParseAlsoShown(const std::wstring& rules) {
+  std::vector<AlsoShown> parsed;
+  size_t start = 0;
+  while (start < rules.size()) {
+    size_t end = rules.find(L'\n', start);
+    if (end == std::wstring::npos) end = rules.size();
+    const std::wstring line = rules.substr(start, end - start);
+    const size_t tab = line.find(L'\t');
+    if (tab != std::wstring::npos && tab > 0) parsed.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    start = end + 1;
+  }
+  return parsed;
+}
 
 // A memory device context with a font selected.
 class FontDc {
@@ -179,7 +200,7 @@ class FontDc {
 
 class Checker {
  public:
-  explicit Checker(HWND top) : top_(top) {
+  Checker(HWND top, std::vector<AlsoShown> alsoShown) : top_(top), alsoShown_(std::move(alsoShown)) {
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -212,6 +233,15 @@ class Checker {
   }
 
   int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi_, 96); }
+
+  // The texts a control shows: the one it shows now, and those it shows in its turn.
+  std::vector<std::wstring> TextsOf(const std::wstring& shown) const {
+    std::vector<std::wstring> texts{shown};
+    for (const AlsoShown& rule : alsoShown_) {
+      if (shown.compare(0, rule.shown.size(), rule.shown) == 0) texts.push_back(rule.also);
+    }
+    return texts;
+  }
 
   // What the window lets the user reach, in client coordinates: its client area, or
   // along a shown scroll bar the whole range that bar scrolls through.
@@ -289,7 +319,11 @@ class Checker {
     } else if (cls == L"combobox") {
       CheckCombo(child, cls, client, style, font);
     } else if (cls == L"listbox") {
-      CheckList(child, cls, client);
+      CheckList(child, cls, client, font);
+    } else if (cls == L"edit") {
+      CheckEdit(child, cls, text, style, client, font);
+    } else if (cls == Lower(STATUSCLASSNAMEW)) {
+      CheckStatusBar(child, cls, client, style, font);
     }
   }
 
@@ -361,30 +395,44 @@ class Checker {
     FontDc dc(font);
     const long room = client.right - GetSystemMetrics(SM_CXVSCROLL) - Scaled(6);
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    int cut = 0;
-    std::wstring first;
-    long firstNeed = 0;
-    for (int i = 0; i < count && i < 500; ++i) {
-      const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
-      if (length <= 0) continue;
-      std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-      item.resize(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-      const long need = dc.Extent(item).cx;
-      if (need <= room) continue;
-      if (cut++ == 0) {
-        first = item;
-        firstNeed = need;
-      }
-    }
-    if (cut > 0) {
-      Finding(L"CLIPPED", cls, first,
-              L"entry needs " + Num(firstNeed) + L" beside the button, has " + Num(room) + L" (" + Num(cut) +
-                  L" entries cut)");
+    const CutItems cut = ItemsWiderThan(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, count, room, dc);
+    if (cut.count > 0) {
+      Finding(L"CLIPPED", cls, cut.widest,
+              L"entry needs " + Num(cut.need) + L" beside the button, has " + Num(room) + L" (" + Num(cut.count) +
+                  L" entries cut, the widest named)");
     }
   }
 
-  // A list box shows at least two whole rows, so that it reads as a list.
-  void CheckList(HWND list, const std::wstring& cls, const RECT& client) {
+  // The items of a list (a list box's rows, a combo box's entries) that need more than
+  // room: how many, and the widest of them.
+  struct CutItems {
+    int count = 0;
+    std::wstring widest;
+    long need = 0;
+  };
+  static CutItems ItemsWiderThan(HWND control, UINT lengthMessage, UINT textMessage, int count, long room,
+                                 const FontDc& dc) {
+    CutItems cut;
+    for (int i = 0; i < count && i < 5000; ++i) {
+      const LRESULT length = SendMessageW(control, lengthMessage, i, 0);
+      if (length <= 0) continue;
+      std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+      item.resize(static_cast<size_t>(
+          std::max<LRESULT>(0, SendMessageW(control, textMessage, i, reinterpret_cast<LPARAM>(item.data())))));
+      const long need = dc.Extent(Drawn(item)).cx;
+      if (need <= room) continue;
+      ++cut.count;
+      if (need > cut.need) {
+        cut.widest = item;
+        cut.need = need;
+      }
+    }
+    return cut;
+  }
+
+  // A list box shows at least two whole rows, so that it reads as a list, and each
+  // row's text whole (or within the width its horizontal scroll bar reaches).
+  void CheckList(HWND list, const std::wstring& cls, const RECT& client, HFONT font) {
     const LRESULT row = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     if (row <= 0 || row == LB_ERR) return;
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
@@ -400,6 +448,81 @@ class Checker {
       Finding(L"CLIPPED", cls, TextOf(list),
               L"shows " + Num(client.bottom) + L" pixels of rows " + Num(static_cast<long>(row)) + L" high");
     }
+    CheckListRows(list, cls, client, font, static_cast<long>(row), static_cast<int>(count));
+  }
+
+  void CheckListRows(HWND list, const std::wstring& cls, const RECT& client, HFONT font, long row, int count) {
+    const LONG style = GetWindowLongW(list, GWL_STYLE);
+    const bool ownerDrawn = style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    if (ownerDrawn && !(style & LBS_HASSTRINGS)) return;  // no texts to read
+    // A row's text starts a pixel or two in; an owner-drawn row with texts (a check
+    // list) draws its box first, about a row high.
+    const long lead = ownerDrawn ? row + Scaled(4) : Scaled(2);
+    long room = client.right - lead;
+    if (style & WS_HSCROLL) {
+      room = std::max(room, static_cast<long>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) - lead);
+    }
+    FontDc dc(font);
+    const CutItems cut = ItemsWiderThan(list, LB_GETTEXTLEN, LB_GETTEXT, count, room, dc);
+    if (cut.count > 0) {
+      Finding(L"CLIPPED", cls, cut.widest,
+              L"row needs " + Num(cut.need) + L", has " + Num(room) + L" (" + Num(cut.count) +
+                  L" rows cut, the widest named)");
+    }
+  }
+
+  // A one-line edit that shows a text (a status box, a filled-in field) shows it whole
+  // in its formatting rectangle, and each text it shows in its turn.
+  void CheckEdit(HWND edit, const std::wstring& cls, const std::wstring& shown, LONG style, const RECT& client,
+                 HFONT font) {
+    if (style & (ES_MULTILINE | ES_PASSWORD)) return;
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const long room = format.right - format.left;
+    FontDc dc(font);
+    for (const std::wstring& text : TextsOf(shown)) {
+      if (text.empty()) continue;
+      CheckTamilFont(cls, text, dc);
+      const SIZE need = dc.Extent(text);
+      out_ += L"TEXT " + cls + L" " + Quoted(text) + L" needs " + Num(need.cx) + L", has " + Num(room) + L"\n";
+      if (need.cx > room || need.cy > client.bottom) {
+        Finding(L"CLIPPED", cls, text,
+                L"needs " + Size(need.cx, need.cy) + L", has " + Size(room, client.bottom) + L" within its edges");
+      }
+    }
+  }
+
+  // Each status panel drawn as text shows it whole between its edge and the next
+  // panel's, or the size grip (a panel its owner draws measures its own text).
+  void CheckStatusBar(HWND bar, const std::wstring& cls, const RECT& client, LONG style, HFONT font) {
+    const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+    const long gripLeft = (style & SBARS_SIZEGRIP) ? client.right - GetSystemMetrics(SM_CXVSCROLL) : client.right;
+    FontDc dc(font);
+    for (int i = 0; i < parts && i < 256; ++i) {
+      const LRESULT lengthAndType = SendMessageW(bar, SB_GETTEXTLENGTHW, i, 0);
+      if (HIWORD(lengthAndType) & SBT_OWNERDRAW) continue;  // its owner draws and measures it
+      const size_t length = LOWORD(lengthAndType);
+      std::wstring shown(length + 1, L'\0');
+      if (length > 0) SendMessageW(bar, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(shown.data()));
+      shown.resize(wcsnlen(shown.c_str(), length));
+      RECT r{};
+      SendMessageW(bar, SB_GETRECT, i, reinterpret_cast<LPARAM>(&r));
+      // The panel's sunken edge and the gap before its text, and its edge after it.
+      const long room = std::min<long>(r.right, gripLeft) - r.left - Scaled(4) - Scaled(1);
+      for (std::wstring text : TextsOf(shown)) {
+        while (!text.empty() && text.front() == L'\t') text.erase(0, 1);  // the tabs that centre or right-align it
+        text = Drawn(text);
+        if (text.empty()) continue;
+        CheckTamilFont(cls, text, dc);
+        const SIZE need = dc.Extent(text);
+        out_ += L"TEXT " + cls + L" " + Quoted(text) + L" needs " + Num(need.cx) + L", has " + Num(room) + L"\n";
+        if (need.cx > room || need.cy > r.bottom - r.top) {
+          Finding(L"CLIPPED", cls, text,
+                  L"panel " + Num(i + 1) + L" of " + Num(parts) + L" needs " + Size(need.cx, need.cy) + L", has " +
+                      Size(room, r.bottom - r.top));
+        }
+      }
+    }
   }
 
   void CheckTamilFont(const std::wstring& cls, const std::wstring& text, const FontDc& dc) {
@@ -408,18 +531,22 @@ class Checker {
     if (!dc.DrawsTamilOf(text)) Finding(L"NOTAMIL", cls, text, L"font " + dc.Face() + L" has no Tamil glyphs");
   }
 
-  void CheckStatic(HWND, const std::wstring& cls, const std::wstring& raw, LONG style, const RECT& client, HFONT font) {
+  void CheckStatic(HWND, const std::wstring& cls, const std::wstring& shown, LONG style, const RECT& client,
+                   HFONT font) {
     const LONG type = style & SS_TYPEMASK;
     const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
     const bool oneLine = type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE;
-    if (raw.empty() || (!wraps && !oneLine)) return;
-    const std::wstring text = Drawn((style & SS_NOPREFIX) ? raw : WithoutPrefixes(raw));
+    if (!wraps && !oneLine) return;
     FontDc dc(font);
-    CheckTamilFont(cls, text, dc);
-    const SIZE need = wraps ? dc.Wrapped(text, client.right, 0) : dc.Extent(text);
-    if (need.cx > client.right || need.cy > client.bottom) {
-      Finding(L"CLIPPED", cls, text,
-              L"needs " + Size(need.cx, need.cy) + L", has " + Size(client.right, client.bottom));
+    for (const std::wstring& raw : TextsOf(shown)) {
+      if (raw.empty()) continue;
+      const std::wstring text = Drawn((style & SS_NOPREFIX) ? raw : WithoutPrefixes(raw));
+      CheckTamilFont(cls, text, dc);
+      const SIZE need = wraps ? dc.Wrapped(text, client.right, 0) : dc.Extent(text);
+      if (need.cx > client.right || need.cy > client.bottom) {
+        Finding(L"CLIPPED", cls, text,
+                L"needs " + Size(need.cx, need.cy) + L", has " + Size(client.right, client.bottom));
+      }
     }
   }
 
@@ -569,6 +696,7 @@ class Checker {
   }
 
   HWND top_;
+  std::vector<AlsoShown> alsoShown_;
   RECT reach_{};
   std::vector<Shown> shown_;
   int dpi_ = 96;
@@ -580,6 +708,8 @@ class Checker {
 
 }  // namespace
 
-std::wstring CheckWindow(HWND top) { return Checker(top).Run(); }
+std::wstring CheckWindow(HWND top, const std::wstring& alsoShown) {
+  return Checker(top, ParseAlsoShown(alsoShown)).Run();
+}
 
 }  // namespace kvlayout

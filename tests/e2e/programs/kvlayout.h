@@ -12,10 +12,12 @@ namespace kvlayout {
 //   OUTSIDE <class> "<text>" ...   a control reaching past what its window shows: the
 //                                  client area, or the whole range its scroll bars reach;
 //                                  or a control that a frame's border crosses
-//   CLIPPED <class> "<text>" ...   a text that needs more room than its control has (a
-//                                  combo box entry beside the button too), or a list box
-//                                  showing less than two rows, or a grid cell whose
-//                                  text's ink, drawn unclipped, reaches past its cell
+//   CLIPPED <class> "<text>" ...   a text that needs more room than its control has: a
+//                                  static's, a one-line edit's, a button's, a tab's, a
+//                                  status panel's, a list box row's, a combo box entry
+//                                  beside the button; or a list box showing less than two
+//                                  rows, or a grid cell whose text's ink, drawn unclipped,
+//                                  reaches past its cell
 //   OVERLAP <class> "<text>" ...   two controls lying partly over each other, by more
 //                                  than a pixel (frames and the tab strip, which hold
 //                                  others, aside)
@@ -31,10 +33,15 @@ namespace kvlayout {
 //                                  last cell with text it shows (information)
 //   LIST "<first item>" rows N shows M whole   a list box's rows and how many it shows
 //                                  whole (information)
+//   TEXT <class> "<text>" needs W, has R   a one-line edit's or a status panel's text
+//                                  and the room it has (information)
 //   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
 //   HELD <class>                   a grid still being filled, its drawing held: its
 //                                  cells are not checked (ask again once it is drawn)
 //   checked <n> controls, <m> grid cells, <k> findings
-std::wstring CheckWindow(HWND top);
+// ALSO_SHOWN: one "SHOWN<TAB>ALSO" a line: a static, one-line edit or status panel
+// whose text begins with SHOWN shows ALSO in its turn (a longer count, another state),
+// and is measured with that text too.
+std::wstring CheckWindow(HWND top, const std::wstring& alsoShown = {});
 
 }  // namespace kvlayout

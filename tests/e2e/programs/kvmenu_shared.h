@@ -6,6 +6,8 @@ namespace kvmenu {
 constexpr wchar_t kRequestMessage[] = L"KoviraProbeMenuRequest";
 // What the request asks for (its lParam).
 constexpr LPARAM kAskMenu = 0;
+// The layout report; the request's text lists the longer texts some controls show in
+// their turn, one "SHOWN<TAB>ALSO" a line (kvlayout::CheckWindow).
 constexpr LPARAM kAskLayout = 1;
 // Tells the window it came onto a screen of another DPI (WM_DPICHANGED with its size
 // scaled as the system suggests it): kAskDpiChange | old DPI << 8 | new DPI << 20.

@@ -2,7 +2,8 @@
 // window, so that the menu bar of that window is read inside its own process
 // (Wine hands menus of other processes to no one), and so that the window's layout
 // is checked with its own fonts and cells. The hook answers one registered message:
-// it writes the menu tree or the layout report into kvprobe's shared memory, or
+// it writes the menu tree or the layout report into kvprobe's shared memory (which
+// holds, for the layout, the texts the controls show in their turn), or
 // answers once the window's timers have fired a given number of times.
 #include <windows.h>
 
@@ -84,7 +85,7 @@ void Answer(HWND hwnd, DWORD requester, LPARAM ask) {
     if (ask == kvmenu::kAskTicks) {
       out = L"ticked\n";
     } else if (ask == kvmenu::kAskLayout) {
-      out = kvlayout::CheckWindow(hwnd);
+      out = kvlayout::CheckWindow(hwnd, std::wstring(shared->text));
     } else if ((ask & 0xFF) == kvmenu::kAskDpiChange) {
       out = ChangeDpi(hwnd, static_cast<int>((ask >> 8) & 0xFFF), static_cast<int>((ask >> 20) & 0xFFF));
     } else if (menu) {

@@ -45,9 +45,13 @@
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe post-registered TITLE NAME      posts the registered window message NAME to window TITLE
 //   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
-//   kvprobe layout-check TITLE [MS]         measures, inside the program, every shown control of the window
-//                                           with its own font (statics, buttons, tabs, grid cells) and every
-//                                           picture: prints the findings (kvlayout.h) and exits 1 when there is any
+//   kvprobe layout-check TITLE [MS [SHOWN=>ALSO...]]
+//                                           measures, inside the program, every shown control of the window
+//                                           with its own font (statics, one-line edits, buttons, tabs, status
+//                                           panels, list rows, grid cells) and every picture: prints the
+//                                           findings (kvlayout.h) and exits 1 when there is any; a control
+//                                           whose text begins with SHOWN is measured with ALSO too (the
+//                                           longest text it shows in its turn)
 //   kvprobe record-open FILE ADDRESS        appends ADDRESS and a line feed to FILE (UTF-8): the scenarios
 //                                           make it the prefix's web browser, to see what the shell was handed
 //   kvprobe dpi-change TITLE OLD NEW [MS]   sends the window WM_DPICHANGED from inside its program, as a move
@@ -310,7 +314,8 @@ HWND EditOf(HWND w) {
 
 // The menu tree (or the layout report) of another program's window, made inside that
 // program by kvmenuhook.
-bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
+// REQUEST, when given, is handed to the hook in the same memory (what it is asked with).
+bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree, const std::wstring& request = {}) {
   const std::wstring name = std::wstring(kvmenu::kMappingPrefix) + std::to_wstring(GetCurrentProcessId());
   HANDLE mapping =
       CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(kvmenu::Shared), name.c_str());
@@ -330,6 +335,9 @@ bool AskHook(HWND w, DWORD ms, LPARAM ask, std::wstring& tree) {
   if (!hook) std::fwprintf(stderr, L"kvprobe: no message hook on the window's thread (%lu)\n", GetLastError());
   if (hook) {
     shared->done = 0;
+    const size_t n = std::min<size_t>(request.size(), kvmenu::kTextUnits - 1);
+    request.copy(shared->text, n);
+    shared->text[n] = L'\0';
     PostMessageW(w, RegisterWindowMessageW(kvmenu::kRequestMessage), GetCurrentProcessId(), ask);
     const auto answered = [&] { return InterlockedCompareExchange(const_cast<LONG*>(&shared->done), 0, 0) != 0; };
     ok = WaitUntil(GetTickCount() + ms, answered, 10);
@@ -749,8 +757,14 @@ int RunCommand(int argc, wchar_t** argv) {
   if (cmd == L"layout-check" && argc >= 3) {
     HWND w = FindTopLevel(argv[2]);
     if (!w) return Fail(L"no window", argv[2]);
-    std::wstring report;
-    if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report))
+    std::wstring report, alsoShown;
+    for (int i = 4; i < argc; ++i) {
+      const std::wstring rule = argv[i];
+      const size_t arrow = rule.find(L"=>");
+      if (arrow == std::wstring::npos) return Fail(L"a rule is not SHOWN=>ALSO", argv[i]);
+      alsoShown += rule.substr(0, arrow) + L"\t" + rule.substr(arrow + 2) + L"\n";
+    }
+    if (!AskHook(w, ParseMs(argc, argv, 3, 10000), kvmenu::kAskLayout, report, alsoShown))
       return Fail(L"the layout could not be checked", argv[2]);
     WriteUtf8(report);
     for (const wchar_t* finding :

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every window of the program at 96, 144 and 192 dots per inch (100 %, 150 %, 200 %):
 # a screenshot of each, and a check made inside the program with the window's own
-# fonts (kvprobe layout-check) that no static text, button caption, tab caption, grid
-# cell text, combo box entry or list box row is cut, that every window lies inside its
+# fonts (kvprobe layout-check) that no static text, one-line edit's text, button caption,
+# tab caption, status panel, grid cell text, combo box entry or list box row is cut (a
+# status box also with the longest text it shows in its turn), that every window lies inside its
 # screen's work area, that every control lies inside what its window shows or scrolls
 # to, that Tamil texts are drawn in a font with Tamil glyphs, and that every picture's
 # image lies inside it, drawn from the artwork made for the screen's DPI. Each scale runs on a
@@ -53,18 +54,21 @@ shows_all() {
   while IFS= read -r text; do grep -qF -- "$text" "$2" || return 1; done <<<"$1"
 }
 
-# check_window TITLE NAME [XID] [SHOWING]: the layout check and a screenshot of the shown
-# window TITLE; with SHOWING (fixed texts, one a line), once the report has each.
+# check_window TITLE NAME [XID] [SHOWING] [ALSO]: the layout check and a screenshot of the
+# shown window TITLE; with SHOWING (fixed texts, one a line), once the report has each;
+# with ALSO ("SHOWN=>LONGER", one a line), a control whose text begins with SHOWN is
+# measured with LONGER too, a text it shows in its turn.
 check_window() {
   local title="$1" name="$2" xid="${3:-}" showing="${4:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
-  local deadline held=0 waited=0
+  local deadline held=0 waited=0 also=()
+  [ -z "${5:-}" ] || mapfile -t also <<<"$5"
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
   # A window that fills and formats its grids over several ticks (the wait pointer
   # meanwhile) is checked once it has drawn them, as a user sees it; one that shows
   # some texts in turn, once it shows those asked for.
   deadline=$(kv_deadline 30)
   while :; do
-    hook_probe layout-check "$title" >"$report" || true
+    hook_probe layout-check "$title" 10000 "${also[@]}" >"$report" || true
     if grep -q "^HELD " "$report"; then
       held=$((held + 1))
     elif [ -n "$showing" ] && ! shows_all "$showing" "$report"; then
@@ -115,6 +119,10 @@ expect_whole_list() {
   [ "${whole:-0}" -ge "${rows:-1}" ] || echo "$DPI dpi, $1: CLIPPED list \"$2\" shows $whole of its $rows rows whole" >>"$FINDINGS"
   step "$DPI dpi: $line"
 }
+
+# The longest character counts the Veri Redovozevidizo's status box shows: seven digits,
+# texts of millions of characters.
+LONGEST_COUNTS="Input characters  = 9999999  |  Output characters = 9999999"
 
 # title_of PREFIX: the full title of the shown window whose title begins with PREFIX.
 title_of() { xdotool getwindowname "$(shown_window "$1" 20)"; }
@@ -188,13 +196,21 @@ run_at() {
     check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
   fi
 
-  local entry caption prefix title
+  local entry caption prefix title showing also
   for entry in "${TOOLS[@]}"; do
     caption="${entry%%|*}"
     prefix="${entry#*|}"
     menu_command "Tools|$caption"
     title=$(title_of "$prefix") || fail "no window for '$caption'"
-    check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')"
+    showing="" also=""
+    if [ "$caption" = "Veri Redovozevidizo" ]; then
+      # Its status boxes after a run (of its sample), measured with the longest texts
+      # they show: the wait before it, and counts of texts of millions of characters.
+      hook_probe menu-command "$title" "Tools|Show Sample" >/dev/null || fail "could not run the sample: $(probe_reason)"
+      showing='TEXT edit "100% processed"'$'\n''TEXT edit "Input characters  = '
+      also="100% processed=>Please wait....."$'\n'"Input characters  = =>$LONGEST_COUNTS"
+    fi
+    check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" "" "$showing" "$also"
     case "$caption" in
       "Tamil Fonts Converter" | "URL Normalizer") expect_pictures "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" KVLOGOTINY ;;
       "Sanskrit Tamil Colorizer") expect_pictures tool-Sanskrit-Tamil-Colorizer KVCOLORIZER ;;

@@ -9,6 +9,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/output.h"
+#include "keymaps/pads/pad_text.h"
 #include "pad_fixture.h"
 #include "shared/data_folders.h"
 #include "shared/file_system.h"
@@ -17,6 +18,7 @@
 #include "shared/testing/fake_files.h"
 #include "shared/testing/fake_msgbox.h"
 #include "ui/desktop.h"
+#include "ui/services.h"
 
 namespace kovira::pads {
 namespace {
@@ -302,6 +304,23 @@ TEST_F(WholeTextPadTest, ResizeKeepsTheMarginsAndSplitsTheHeight) {
   EXPECT_EQ(pad.ttam.Height(), 3000 - 375 - 240);
   EXPECT_EQ(pad.bAT.Top(), 6000 - 375 - 120);
   EXPECT_EQ(pad.chkBQ.Top(), pad.bAT.Top());
+}
+
+// The status boxes show their longest texts whole, side by side in the button row,
+// all inside the window (the counts box is wider than designed: it cut them).
+TEST_F(WholeTextPadTest, StatusBoxesHoldTheirLongestTextsInTheRow) {
+  WholeTextPad& pad = Pad();
+  const auto need = [](const ui::TextBox& box, const std::u16string& text) {
+    return ui::Platform().measurer->Measure(text, box.Font(), 0).width;
+  };
+  EXPECT_LT(need(pad.txtPerc, u"Please wait....."), pad.txtPerc.Width());
+  EXPECT_LT(need(pad.txtPerc, ProgressText(1, 1)), pad.txtPerc.Width());
+  EXPECT_LT(need(pad.tChars, CharCountsText(9999999, 9999999)), pad.tChars.Width());
+  EXPECT_GT(pad.tChars.Width(), 330 * 15);
+  EXPECT_GT(pad.tChars.Left(), pad.txtPerc.Left() + pad.txtPerc.Width());
+  EXPECT_GT(pad.chkBQ.Left(), pad.tChars.Left() + pad.tChars.Width());
+  EXPECT_LT(pad.chkBQ.Left() + pad.chkBQ.Width(), pad.ClientWidth());
+  EXPECT_EQ(pad.ttam.Width(), pad.ClientWidth() - 2 * pad.ttam.Left());
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 namespace kovira::win32 {
 namespace {
 
-constexpr int kCheckBoxPixels = 16;
-
 class ListPeer : public Win32ControlPeer {
  public:
   using Win32ControlPeer::Win32ControlPeer;
@@ -46,11 +44,10 @@ class ListPeer : public Win32ControlPeer {
     if (d->itemID == static_cast<UINT>(-1) || static_cast<int>(d->itemID) >= List().ListCount()) return true;
     const bool selected = d->itemState & ODS_SELECTED;
     FillRect(d->hDC, &d->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    RECT box{d->rcItem.left + 2, d->rcItem.top + 1, d->rcItem.left + 2 + kCheckBoxPixels - 2,
-             d->rcItem.top + 1 + kCheckBoxPixels - 2};
+    RECT box = BoxIn(d->rcItem);
     DrawFrameControl(d->hDC, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (List().Checked(d->itemID) ? DFCS_CHECKED : 0));
     RECT text = d->rcItem;
-    text.left += kCheckBoxPixels + 4;
+    text.left = box.right + Scaled(4);
     SetBkMode(d->hDC, TRANSPARENT);
     SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const auto& s = List().List(d->itemID);
@@ -60,10 +57,22 @@ class ListPeer : public Win32ControlPeer {
   }
   void ToggleAt(int x, int y) {
     const LRESULT hit = SendMessageW(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
-    if (HIWORD(hit) == 0 && x < kCheckBoxPixels + 2) List().UserToggleCheck(LOWORD(hit));
+    if (HIWORD(hit) != 0) return;
+    RECT row{};
+    SendMessageW(hwnd_, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&row));
+    if (x < BoxIn(row).right + Scaled(2)) List().UserToggleCheck(LOWORD(hit));
   }
 
  private:
+  int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, form_.Dpi(), 96); }
+  // A row's check box: a check box's size at the window's DPI, centred down its row.
+  RECT BoxIn(const RECT& row) const {
+    const int size = std::min<int>(Scaled(13), row.bottom - row.top - 2);
+    const int left = row.left + Scaled(2);
+    const int top = (row.top + row.bottom - size) / 2;
+    return RECT{left, top, left + size, top + size};
+  }
+
   ShownItems shown_;
 };
 

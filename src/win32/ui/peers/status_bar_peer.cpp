@@ -40,7 +40,7 @@ class StatusPeer : public Win32ControlPeer {
         SelectObject(dc, PanelFont(panel));
         SIZE s{};
         GetTextExtentPoint32W(dc, Wide(panel.text), static_cast<int>(panel.text.size()), &s);
-        widths[i] = s.cx + PixelsX(180);  // the panel's borders and margins
+        widths[i] = s.cx + PixelsX(ui::StatusPanel::kMarginTwips);
       }
       if (panel.autoSize == 1)
         ++springs;
