@@ -569,6 +569,7 @@ class Encoding:
             self.first.setdefault(legacy, uni)
         self.read_characters = set("".join(lg for part in self._to_unicode_rules_for(True) for lg, _ in part))
         self.from_uni = self._from_unicode_rules()
+        self.to_uni = self._with_full_width_read(self.to_uni)
 
     def _composed_gaps(self):
         return self._gaps_from(CONSONANTS, ("\u0BBE", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"),
@@ -740,7 +741,8 @@ class Encoding:
         # no later rule looks for one.
         if self.parks_quotes():
             chosen = {u: lg for u, lg in chosen.items() if '"' not in u and "'" not in u}
-        chosen.update(self.undrawable_punctuation(chosen))
+        self.full_width = self.undrawable_punctuation(chosen)
+        chosen.update(self.full_width)
         rules = list(chosen.items())
         # Punctuation that the font draws elsewhere moves first, before any
         # Tamil has been written as the characters it reads.
@@ -762,6 +764,16 @@ class Encoding:
         glyphs = set("".join(lg for lg, u in self.rows + self.read_only if lg != u))
         return {c: full_width(c) for c in ASCII_PUNCTUATION
                 if c not in chosen and c not in parked and (c in glyphs or replace_all(c, main + signs) != c)}
+
+    def _with_full_width_read(self, to_uni):
+        """The full-width forms the Unicode-to-legacy rules write for punctuation
+        the font cannot draw read back as the punctuation (after every rule
+        that reads that character as a glyph), so that a document converted
+        both ways keeps it."""
+        main, signs = to_uni
+        sign_glyphs = set("".join(lg for lg, _ in signs))
+        back = [(full, c) for c, full in self.full_width.items()]
+        return (main + [r for r in back if r[1] not in sign_glyphs], signs + [r for r in back if r[1] in sign_glyphs])
 
     def _old_forms(self, chosen):
         """ரி and ரீ as fonts drew them before the script reform, with the short
