@@ -4,8 +4,10 @@
 # shipped encoding and finds the fonts of TSCII and of TAM; a document of the
 # stand-in word processor in a Bamini font becomes Unicode Tamil; a Unicode
 # document becomes Old Vikatan and Bamini, each word the bytes its font draws;
-# the TAM typing LFK types a word as the bytes that converting its Unicode to
-# TAM gives, and the Bamini one types டி as the font's one glyph.
+# prose whose letters hang on the neighbouring glyph becomes Dinakaran and TAB
+# and comes back unchanged; the TAM typing LFK types a word as the bytes that
+# converting its Unicode to TAM gives, and the Bamini one types டி as the font's
+# one glyph.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 source "$(dirname "$0")/lib_word.bash"
@@ -22,7 +24,7 @@ done
 # the family name "Bamini", and one under "Old Vikatan", stand in for them (the
 # converter goes by the font's name, and converts only with a font of the
 # encoding installed; the glyphs only show on the screenshots).
-for family in Bamini "Old Vikatan"; do
+for family in Bamini "Old Vikatan" Dinakaran TAB-Anna; do
 python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" <<'PY' ||
 import struct, sys
 source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -155,6 +157,53 @@ for encoding in "Old Vikatan" Bamini; do
   done >"$KV_TMP/legacy.txt"
   expect_dump "$KV_TMP/legacy.txt"
   word_shot "legacy-unicode-to-${encoding// /-}"
+  close_converter
+done
+
+# document_text: the stand-in's document as one text (its runs' texts).
+document_text() { kvword dump | tr -d '\r' | sed -n 's/^run\t.*\ttext=//p' | tr -d '\n'; }
+# wait_document_text TEXT: the document's text becomes TEXT in time.
+wait_document_text() {
+  local deadline=$(kv_deadline 20) got=""
+  until got=$(document_text) && [ "$got" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the document's text is '$got', expected '$1'"
+    sleep 0.2
+  done
+}
+
+# A ள glyph or a kaal before a pulli or a sign is the letter, not the end of
+# the syllable before it (வெள்ளை, சேர்த்துப்); Dinakaran's ப் forms have their
+# letter's glyph; Dinakaran's ! is its ஸ, so the ! is written as its full-width
+# form, which the font cannot hold and which reads back as !.
+prose="வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!"
+for encoding in Dinakaran TAB; do
+  step "the prose becomes $encoding in its default font and comes back unchanged"
+  legacy_prose=$(python3 - "$KV_ROOT/tools/converter" "$encoding" "$prose" <<'PY'
+import pathlib, sys
+sys.path.insert(0, sys.argv[1])
+import make_encoding_tables as m
+encoding = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], sys.argv[2])
+print(m.WrittenTables(*encoding.table_lines()[::2]).write(sys.argv[3]))
+PY
+) || fail "could not work out the $encoding text"
+  run Latha 0 "$prose" Latha >"$KV_TMP/prose.txt"
+  kvword load "$(win_path "$KV_TMP/prose.txt")" || fail "load failed"
+  index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
+  write_converter_settings 0 $((index - 1)) 0 1 0
+  open_converter
+  press_button "$CONV_TITLE" "C O N V E R T"
+  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
+  wait_converted
+  wait_document_text "$legacy_prose"
+  word_shot "legacy-prose-${encoding}"
+  close_converter
+  write_converter_settings $((index - 1)) 0 1 0 0
+  open_converter
+  press_button "$CONV_TITLE" "C O N V E R T"
+  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
+  wait_converted
+  wait_document_text "$prose"
+  word_shot "legacy-prose-${encoding}-back"
   close_converter
 done
 
