@@ -20,7 +20,10 @@ sequential Replace All, each rule over the output of the ones before, so:
 - legacy to Unicode: longest legacy run first (a whole two-part syllable
   before its prefix pair, a pair before its single glyphs); the rules whose
   Unicode starts with a bare vowel sign go last, because "Convert vowel signs"
-  switches on everything from the first of them;
+  switches on everything from the first of them; glyphs read in context go
+  first (a la glyph after kombu and letter, followed by a pulli or a sign's
+  glyph, is la with that sign, not the au mark; a kaal followed by a pulli,
+  i or ii is ra, not the end of the syllable before it);
 - Unicode to legacy: longest Unicode first (a conjunct before its consonant,
   a syllable before its consonant), the quote placeholders before the bare
   vowel signs for the same reason.
@@ -37,8 +40,11 @@ its own tables the way the program does.
 
 The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
-rows that win where readings disagree, with the reason, READ_ONLY the glyphs
-read but never written; a glyph reading made apart from the first (Padma's,
+rows that win where readings disagree, with the reason, SLIPS the rows dropped
+from every reading (a row that lost its letter's glyph, or gives a pre-base
+sign's glyph as a letter; au rows that repeat the letter are found too),
+READ_ONLY the glyphs read but never written; punctuation whose character a font
+draws as a letter is written as its full-width form (no legacy byte holds it); a glyph reading made apart from the first (Padma's,
 indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
 lists every row of every reading that the tables read otherwise, with the
 tables' reading and the reason, for the legacy-encodings test.
