@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/conversion_table.h"
+#include "converter/conversions.h"
 #include "legacy_facts.h"
 #include "shared/code_points.h"
 #include "shared/utf.h"
@@ -110,16 +112,23 @@ std::string Hex(std::u16string_view text) {
 
 class SyllablePairs : public ::testing::TestWithParam<Shipped> {};
 
-TEST_P(SyllablePairs, ComeBackOrAreReportedAsNotDrawable) {
-  const Shipped& e = GetParam();
-  const std::vector<std::u16string> items = Items();
-  std::vector<std::u16string> pairs;
-  pairs.reserve(items.size() * items.size());
-  for (const auto& first : items)
-    for (const auto& second : items) pairs.push_back(first + second);
-  const std::vector<std::u16string> legacy = FromUnicodeEach(e, pairs);
+// Unicode to legacy with the old forms of ரி and ரீ (the vowel signs converted).
+std::vector<std::u16string> FromUnicodeOldFormEach(const Shipped& e, const std::vector<std::u16string>& texts) {
+  const auto table =
+      converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, false)), Utf8ToUtf16(e.name));
+  return EachLine(texts, [&](std::u16string text) {
+    return converter::ConvertPlainText(std::move(text), table, converter::PlainDirection::kFromUnicode, true);
+  });
+}
+
+bool HasOldForms(const Shipped& e) {
+  return Table(converter::FromUnicodeTableId(e.index, false)) != Table(converter::FromUnicodeTableId(e.index, true));
+}
+
+// Pairs that neither come back nor are reported, an exception aside: their count, the first ones said.
+std::string Faults(const Shipped& e, const std::vector<std::u16string>& items, const std::vector<std::u16string>& pairs,
+                   const std::vector<std::u16string>& legacy) {
   const std::vector<std::u16string> back = ToUnicodeEach(e, legacy);
-  ASSERT_EQ(back.size(), pairs.size());
   std::size_t faults = 0;
   std::string shown;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -131,7 +140,22 @@ TEST_P(SyllablePairs, ComeBackOrAreReportedAsNotDrawable) {
       shown += "\n  " + Utf16ToUtf8(first) + " + " + Utf16ToUtf8(second) + " is written [" + Hex(legacy[i]) +
                "], which reads back as " + Utf16ToUtf8(back[i]);
   }
-  EXPECT_EQ(faults, 0u) << e.name << ": " << faults << " of " << pairs.size() << " pairs do not come back" << shown;
+  return faults == 0
+             ? ""
+             : std::to_string(faults) + " of " + std::to_string(pairs.size()) + " pairs do not come back" + shown;
+}
+
+TEST_P(SyllablePairs, ComeBackOrAreReportedAsNotDrawable) {
+  const Shipped& e = GetParam();
+  const std::vector<std::u16string> items = Items();
+  std::vector<std::u16string> pairs;
+  pairs.reserve(items.size() * items.size());
+  for (const auto& first : items)
+    for (const auto& second : items) pairs.push_back(first + second);
+  EXPECT_EQ(Faults(e, items, pairs, FromUnicodeEach(e, pairs)), "") << e.name;
+  if (HasOldForms(e)) {
+    EXPECT_EQ(Faults(e, items, pairs, FromUnicodeOldFormEach(e, pairs)), "") << e.name << ", old forms";
+  }
 }
 
 // 23 consonants with க்ஷ in their 13 forms, the 13 vowels with ஃ, and ஸ்ரீ.
