@@ -64,15 +64,6 @@ const std::vector<Exception>& Exceptions() {
        "the au mark is the la glyph: kombu, letter and la draw the letter with au"},
       {"", [](auto first, auto second, auto back) { return first == u"ஒ" && second == u"ள" && back == u"ஔ"; },
        "the vowel au is drawn as the vowel o and the la glyph"},
-      {"Pallavar",
-       [](auto first, auto second, auto back) {
-         return EndsWith(first, std::u16string(1, kE)) && second == u"ன" &&
-                back == std::u16string(first.substr(0, first.size() - 1)) + kAu;
-       },
-       "the layout's au mark is its nna glyph: kombu, letter and nna draw the letter with au"},
-      {"Anu|Indica|Shreelipi Avid",
-       [](auto first, auto second, auto back) { return first == u"ஓ" && second == u"ம்" && back == u"ௐ"; },
-       "the font draws om as oo and m with pulli, the glyphs of those two letters"},
       {"Dinakaran",
        [](auto first, auto second, auto) {
          const std::u16string_view letter = first.substr(0, 1);

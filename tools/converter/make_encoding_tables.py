@@ -205,14 +205,21 @@ RESOLVED = {
 # the syllable), or that spells a letter with a pre-base sign's glyph. The
 # spelling is taken from the reading that has the glyph.
 LOST_LETTER = "the row lost the letter's glyph: the JavaScript chain spells it {}; alone, the glyph is a sign"
+OM_AS_LETTERS = ("the glyphs of oo and m with pulli, which the row reads as the om sign: they are read as the word "
+                 "those letters spell, and the om sign, which has no glyph of its own, is not drawn")
 SLIPS = {
     "dinakaran": [(lg, LOST_LETTER.format("g" + lg + " (g is pa), as Tamil Aiswarya, the same layout, does"))
                   for lg in ("h", "p", "P", "[", "{")],
     "murasoli": [("h", LOST_LETTER.format("gh (g is pa), as Webulagam, the same kind of layout, does"))],
     "mylai": [(lg, LOST_LETTER.format("g" + lg + " (g is nga)")) for lg in ("f", "a", "i", "I")],
-    "pallavar": [("\u00D8", "0xD8 is the e-sign glyph of every e row of the layout (ya is B, as in all its ya rows)")],
+    "pallavar": [("\u00D8", "0xD8 is the e-sign glyph of every e row of the layout (ya is B, as in all its ya rows)"),
+                 ("\u00D8\u00E5\u00AA", "the au mark is e in the layout's other au rows; 0xAA is nna, so these "
+                  "glyphs draw nena")],
     "kavipriya": [("\u00FB", "0xFB is the ai-sign glyph of every ai row of the layout; ksha is b, as the facts also "
                    "say")],
+    "anu": [("{D", OM_AS_LETTERS)],
+    "indica": [("{D", OM_AS_LETTERS)],
+    "shreelipiavid": [("K\u00AE", OM_AS_LETTERS)],
     "aishwarya": [(lg, "ra drawn as the kaal stands before a pulli or i and ii only (h; hp hP); before the other "
                    "signs the kaal is the aa sign and ra is u, as in the layout's other rows of them")
                   for lg in ("hh", "bh", "nh", "ih", "bhh", "nhh", "bhs")],
