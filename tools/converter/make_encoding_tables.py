@@ -769,9 +769,10 @@ class Encoding:
     def undrawable_punctuation(self, chosen):
         """ASCII punctuation that no rule writes and whose character the font
         draws as something else (a letter, a sign): written as its full-width
-        form, a character no legacy byte holds, so that it is reported as one
-        the encoding cannot draw (or stays as it is in a document) rather than
-        drawn as a letter. Straight quotes that are parked have their own rules."""
+        form (which the program reads as one of its placeholders, U+0226 on), a
+        character no legacy byte holds, so that it is reported as one the
+        encoding cannot draw (and stays so in a document) rather than drawn as
+        a letter. Straight quotes that are parked have their own rules."""
         main, signs = self.to_uni
         parked = "\"'" if self.parks_quotes() else ""
         glyphs = set("".join(lg for lg, u in self.rows + self.read_only if lg != u))
@@ -785,7 +786,9 @@ class Encoding:
         both ways keeps it."""
         main, signs = to_uni
         sign_glyphs = set("".join(lg for lg, _ in signs))
-        back = [(full, c) for c, full in self.full_width.items()]
+        # (A straight quote's is the quote placeholder, which the tables turn
+        # into the font's quote where it has one.)
+        back = [(full, c) for c, full in self.full_width.items() if c not in "\"'"]
         return (main + [r for r in back if r[1] not in sign_glyphs], signs + [r for r in back if r[1] in sign_glyphs])
 
     def _old_forms(self, chosen):

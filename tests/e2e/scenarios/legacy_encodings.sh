@@ -173,8 +173,9 @@ wait_document_text() {
 
 # A ள glyph or a kaal before a pulli or a sign is the letter, not the end of
 # the syllable before it (வெள்ளை, சேர்த்துப்); Dinakaran's ப் forms have their
-# letter's glyph; Dinakaran's ! is its ஸ, so the ! is written as its full-width
-# form, which the font cannot hold and which reads back as !.
+# letter's glyph; Dinakaran's ! is its ஸ, so the ! is written as the tables'
+# full-width form of it (the placeholder U+0226), which no legacy byte holds
+# and which reads back as !.
 prose="வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!"
 for encoding in Dinakaran TAB; do
   step "the prose becomes $encoding in its default font and comes back unchanged"
@@ -183,7 +184,14 @@ import pathlib, sys
 sys.path.insert(0, sys.argv[1])
 import make_encoding_tables as m
 encoding = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], sys.argv[2])
-print(m.WrittenTables(*encoding.table_lines()[::2]).write(sys.argv[3]))
+written = m.WrittenTables(*encoding.table_lines()[::2]).write(sys.argv[3])
+# The program reads a table's full-width punctuation as its placeholders, from U+0226 on.
+def placeholder(c):
+    for first, last, to in ((0xFF01, 0xFF20, 0x0226), (0xFF3B, 0xFF40, 0x0246), (0xFF5B, 0xFF5E, 0x024C)):
+        if first <= ord(c) <= last:
+            return chr(to + ord(c) - first)
+    return c
+print("".join(placeholder(c) for c in written))
 PY
 ) || fail "could not work out the $encoding text"
   run Latha 0 "$prose" Latha >"$KV_TMP/prose.txt"
