@@ -67,6 +67,15 @@ print(tam.from_unicode("வணக்கம்"))
 PY
 ) || fail "could not work out the TAM text"
 
+# convert_document: the converter window with the stored choices converts the
+# stand-in's document (after the backup question) to its end.
+convert_document() {
+  open_converter
+  press_button "$CONV_TITLE" "C O N V E R T"
+  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
+  wait_converted
+}
+
 start_in_front
 
 step "Tools, Tamil Fonts Converter: every shipped encoding is listed"
@@ -117,10 +126,7 @@ screenshot "$WORD_XID" legacy-bamini-before
 # with the one Bamini font installed.
 bamini_index=$(tr -d '\r' <"$encodings_file" | grep -nx Bamini | cut -d: -f1)
 write_converter_settings $((bamini_index - 1)) 0 1 0 0
-open_converter
-press_button "$CONV_TITLE" "C O N V E R T"
-answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-wait_converted
+convert_document
 # The blanks have no rule: they keep the Bamini font.
 for i in "${!tamil_words[@]}"; do
   [ "$i" -gt 0 ] && run Bamini 0 " "
@@ -144,10 +150,7 @@ for encoding in "Old Vikatan" Bamini; do
   # From Unicode to the encoding; "Any Font" of the Unicode ones; the encoding's "Default Font".
   index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
   write_converter_settings 0 $((index - 1)) 0 1 0
-  open_converter
-  press_button "$CONV_TITLE" "C O N V E R T"
-  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-  wait_converted
+  convert_document
   # The words take the encoding's default font (its name, as the encoding's own)
   # and the language 1033; the blanks between them have no rule and stay.
   read -ra words <<<"$(printf '%b' "${legacy_sentence[$encoding]}" | iconv -f WINDOWS-1252 -t UTF-8)"
@@ -198,18 +201,12 @@ PY
   kvword load "$(win_path "$KV_TMP/prose.txt")" || fail "load failed"
   index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
   write_converter_settings 0 $((index - 1)) 0 1 0
-  open_converter
-  press_button "$CONV_TITLE" "C O N V E R T"
-  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-  wait_converted
+  convert_document
   wait_document_text "$legacy_prose"
   word_shot "legacy-prose-${encoding}"
   close_converter
   write_converter_settings $((index - 1)) 0 1 0 0
-  open_converter
-  press_button "$CONV_TITLE" "C O N V E R T"
-  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-  wait_converted
+  convert_document
   wait_document_text "$prose"
   word_shot "legacy-prose-${encoding}-back"
   close_converter
