@@ -786,10 +786,15 @@ class Encoding:
         both ways keeps it."""
         main, signs = to_uni
         sign_glyphs = set("".join(lg for lg, _ in signs))
-        # (A straight quote's is the quote placeholder, which the tables turn
-        # into the font's quote where it has one.)
-        back = [(full, c) for c, full in self.full_width.items() if c not in "\"'"]
-        return (main + [r for r in back if r[1] not in sign_glyphs], signs + [r for r in back if r[1] in sign_glyphs])
+        # They make one block at the end of the rules before the vowel signs
+        # (the word processor's conversion runs a block of rules that find a
+        # placeholder in any font). Punctuation whose character is a vowel
+        # sign's glyph is not read back: the vowel-sign rules after the block
+        # would read it as the sign. (A straight quote's full-width form is the
+        # quote placeholder, which the tables turn into the font's quote where
+        # it has one.)
+        back = [(full, c) for c, full in self.full_width.items() if c not in "\"'" and c not in sign_glyphs]
+        return main + back, signs
 
     def _old_forms(self, chosen):
         """ரி and ரீ as fonts drew them before the script reform, with the short
