@@ -42,6 +42,9 @@ WordRules PrepareToUnicodeRules(const std::u16string& tableText, bool vowelSigns
 WordRules PrepareFromUnicodeRules(const std::u16string& tableText, bool vowelSigns) {
   WordRules rules{ParseTable(tableText), {}};
   rules.classes = ClassifyFromUnicode(rules.table, vowelSigns);
+  // A caret in the Unicode text is itself (a table writes the full-width form
+  // of punctuation its font cannot draw, the caret among them).
+  for (auto& s : rules.table.sources) s = DoubleCarets(s);
   for (auto& t : rules.table.targets) t = DoubleCarets(t);
   if (rules.table.LastIndex() == 0) {  // a backslash would start a group reference in a wildcard replacement
     std::u16string escaped;

@@ -180,6 +180,16 @@ TEST_F(ConversionTest, TheQuoteRuleRunsWithWildcardsAndAnEscapedBackslash) {
   EXPECT_EQ(doc.ExecuteLog().back().settings.replacement.text, u"^92^^");
 }
 
+// A table writes the full-width form of punctuation its font cannot draw: a
+// caret is found as itself, not taken for the start of a special character.
+TEST_F(ConversionTest, FromUnicodeFindsACaretAsItself) {
+  MemoryDocument& doc = word_.Open(u"^\u0B95^", kUnicode);
+  std::u16string table = u"\u0B95 k\r\n^ \uFF3E";
+  ConvertDocFromUnicode(word_, table, choices_, progress_);
+  EXPECT_EQ(doc.Text(), u"\u0249k\u0249");  // the full-width caret of a table is the placeholder U+0249
+  EXPECT_FALSE(ReportShown(u"Error"));
+}
+
 TEST_F(ConversionTest, FromUnicodeWithUnicodeFontLimitsTheSearch) {
   MemoryDocument& doc = word_.Open();
   doc.Append(u"\u0B95", kUnicode);

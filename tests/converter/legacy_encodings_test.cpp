@@ -454,6 +454,13 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
        "ok க ि",
        "1 character that TSCII cannot draw; the first at line 1, column 6 (U+093F ि)",
        1},
+      // Punctuation whose byte the font draws as a letter (Tamil Aiswarya's , ! ? are இ ஸ டூ,
+      // Kavipriya's - is லி); Tamil Aiswarya draws " at 0x94.
+      {{"--from", "Unicode", "--to", "Tamil Aiswarya"},
+       "சரி, \"ஆம்\"! ஏன்?",
+       "3 characters that Tamil Aiswarya cannot draw; the first at line 1, column 4 (U+002C ,)",
+       3},
+      {{"--from", "Unicode", "--to", "Kavipriya"}, "1-2", "at line 1, column 2 (U+002D -)", 1},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.args, c.in);
@@ -471,6 +478,36 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
   const auto fine = RunTool({"--from", "Unicode", "--to", "Bamini"}, "உள்ளது வளம் டிசம்பர் படித்தான்");
   EXPECT_EQ(fine.code, 0) << fine.err;
   EXPECT_EQ(fine.out, "cs;sJ tsk; brk;gH gbj;jhd;");
+}
+
+// Ordinary prose with the faults that depend on the neighbouring glyph (ள or
+// the kaal before a pulli or a sign, letters whose source rows lost a glyph,
+// punctuation a font draws as a letter): converted to each encoding and back
+// it is the same text, or kovira-convert names the first character the
+// encoding cannot draw and writes nothing.
+TEST(KoviraConvert, ProseComesBackOrItsUndrawableCharacterIsNamed) {
+  const std::string prose = "வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!";
+  // Without --vowel-signs; the rest give the text back.
+  const std::map<std::string, std::string> undrawable = {
+      {"Dinakaran", "U+0021 !"},       // ! is its sa
+      {"Mylai", "U+0BBF ி"},           // ளி: its only glyph is டி's
+      {"Amudham", "U+0BC1 ு"},         // று is drawn with the stand-alone u sign
+      {"Tamil Aiswarya", "U+002C ,"},  // , is its இ
+  };
+  for (const Shipped& e : ShippedEncodings()) {
+    const auto legacy = RunTool({"--from", "Unicode", "--to", e.name}, prose);
+    const auto named = undrawable.find(e.name);
+    if (named != undrawable.end()) {
+      EXPECT_EQ(legacy.code, 1) << e.name;
+      EXPECT_NE(legacy.err.find("(" + named->second + ")"), std::string::npos) << e.name << ": " << legacy.err;
+      EXPECT_TRUE(legacy.out.empty()) << e.name;
+      continue;
+    }
+    ASSERT_EQ(legacy.code, 0) << e.name << ": " << legacy.err;
+    const auto back = RunTool({"--from", e.name, "--to", "Unicode"}, legacy.out);
+    EXPECT_EQ(back.code, 0) << e.name << ": " << back.err;
+    EXPECT_EQ(back.out, prose) << e.name;
+  }
 }
 
 TEST(KoviraConvert, AnUnknownNameIsAnsweredWithTheValidOnes) {

@@ -20,7 +20,10 @@ sequential Replace All, each rule over the output of the ones before, so:
 - legacy to Unicode: longest legacy run first (a whole two-part syllable
   before its prefix pair, a pair before its single glyphs); the rules whose
   Unicode starts with a bare vowel sign go last, because "Convert vowel signs"
-  switches on everything from the first of them;
+  switches on everything from the first of them; glyphs read in context go
+  first (a la glyph after kombu and letter, followed by a pulli or a sign's
+  glyph, is la with that sign, not the au mark; a kaal followed by a pulli,
+  i or ii is ra, not the end of the syllable before it);
 - Unicode to legacy: longest Unicode first (a conjunct before its consonant,
   a syllable before its consonant), the quote placeholders before the bare
   vowel signs for the same reason.
@@ -37,13 +40,17 @@ its own tables the way the program does.
 
 The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
-rows that win where readings disagree, with the reason, READ_ONLY the glyphs
-read but never written; a glyph reading made apart from the first (Padma's,
+rows that win where readings disagree, with the reason, SLIPS the rows dropped
+from every reading (a row that lost its letter's glyph, or gives a pre-base
+sign's glyph as a letter; au rows that repeat the letter are found too),
+READ_ONLY the glyphs read but never written; punctuation whose character a font
+draws as a letter is written as its full-width form (no legacy byte holds it); a glyph reading made apart from the first (Padma's,
 indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
 lists every row of every reading that the tables read otherwise, with the
 tables' reading and the reason, for the legacy-encodings test.
 """
 import argparse
+import copy
 import pathlib
 import sys
 
@@ -181,7 +188,10 @@ RESOLVED = {
          for lg, u in (("nts", "\u0BB5\u0BCC"), ("nos", "\u0BB4\u0BCC"), ("n`s", "\u0BB9\u0BCC"))] + [
 
     ],
+    "pallavar": [("\u00D8B\u0056", "\u0BAF\u0BCA", "kombu, ya and kaal are the two-part o of ya; the chain's row "
+                   "for ya alone there is a step of its own replacing")],
     "dinakaran": [
+        (";", "\u0BCD", "the pulli glyph: g; is pa with pulli in the JavaScript chain and Tamil Aiswarya"),
         ("/", ",", "the JavaScript chain's comma glyph; open-tamil's 0000 is a placeholder of the chain"),
         ("bww", "\u0BB1\u0BCA", "ww is the aa-form of rra there, so kombu before it is the two-part o (the chain's "
          "first row says au)"),
@@ -190,6 +200,34 @@ RESOLVED = {
         ("b!!", "\u0BB8\u0BCA", "!! is the aa-form of sa, so this is its two-part o"),
     ],
 }
+# Rows of the readings that are slips, dropped from every reading with the
+# reason: a row that lost its letter's glyph (the sign glyph alone stands for
+# the syllable), or that spells a letter with a pre-base sign's glyph. The
+# spelling is taken from the reading that has the glyph.
+LOST_LETTER = "the row lost the letter's glyph: the JavaScript chain spells it {}; alone, the glyph is a sign"
+OM_AS_LETTERS = ("the glyphs of oo and m with pulli, which the row reads as the om sign: they are read as the word "
+                 "those letters spell, and the om sign, which has no glyph of its own, is not drawn")
+SLIPS = {
+    "dinakaran": [(lg, LOST_LETTER.format("g" + lg + " (g is pa), as Tamil Aiswarya, the same layout, does"))
+                  for lg in ("h", "p", "P", "[", "{")],
+    "murasoli": [("h", LOST_LETTER.format("gh (g is pa), as Webulagam, the same kind of layout, does"))],
+    "mylai": [(lg, LOST_LETTER.format("g" + lg + " (g is nga)")) for lg in ("f", "a", "i", "I")],
+    "pallavar": [("\u00D8", "0xD8 is the e-sign glyph of every e row of the layout (ya is B, as in all its ya rows)"),
+                 ("\u00D8\u00E5\u00AA", "the au mark is e in the layout's other au rows; 0xAA is nna, so these "
+                  "glyphs draw nena")],
+    "kavipriya": [("\u00FB", "0xFB is the ai-sign glyph of every ai row of the layout; ksha is b, as the facts also "
+                   "say")],
+    "anu": [("{D", OM_AS_LETTERS)],
+    "indica": [("{D", OM_AS_LETTERS)],
+    "shreelipiavid": [("K\u00AE", OM_AS_LETTERS)],
+    "aishwarya": [(lg, "ra drawn as the kaal stands before a pulli or i and ii only (h; hp hP); before the other "
+                   "signs the kaal is the aa sign and ra is u, as in the layout's other rows of them")
+                  for lg in ("hh", "bh", "nh", "ih", "bhh", "nhh", "bhs")],
+    "indoweb": [("\u00EA\u00EA\u00E8", "ta, ta and kaal: the ee-sign glyph is 0xEE (every other oo row), so these "
+                 "glyphs draw tataa, not too")],
+}
+DOUBLED_AU = ("spells the au mark as the letter again: the layout's au mark is the la glyph after the letter, as in "
+              "its other au rows")
 # Glyphs that are read but never written, with the reason: the text they draw
 # is written as the font's other spelling of it.
 READ_ONLY = {
@@ -213,7 +251,8 @@ RESIDUE_WITHOUT_TLA = {"kavipriya"}
 QUOTE_CLEANUPS = {"kavipriya"}
 # Characters a JavaScript regex escapes: open-tamil copied "\\X" for them.
 REGEX_ESCAPED = set("[]^$.|?*+(){}\\/-%~=!\"'#&,:;<>@_`") | set("\u2018\u2019\u201C\u201D")
-MAX_ENCODINGS = 51  # the stride of the table ids
+MAX_ENCODINGS = 51
+FACTS_DIR = pathlib.Path(__file__).resolve().parents[2] / "resources/converter/facts"  # the stride of the table ids
 
 
 def parse_code_points(field):
@@ -331,6 +370,12 @@ class FactReading:
     def is_residue(self, legacy, uni):
         return self.transcribed and residue_fixed(legacy, uni, self.tla) is not None
 
+    def without(self, slips):
+        """The reading without the rows that are slips."""
+        out = copy.copy(self)
+        out.rows = [(lg, u, n) for lg, u, n in self.rows if unescape_residue(lg) not in slips]
+        return out
+
 
 def readings_by_legacy(readings, overruling):
     """What the readings of legacy text read each legacy run as: (text, reading:line)
@@ -341,6 +386,28 @@ def readings_by_legacy(readings, overruling):
             if lg not in overruling and not r.is_residue(lg, u):
                 out.setdefault(lg, []).append((u, f"{r.name}:{n}"))
     return out
+
+
+def doubled_au_rows(rows):
+    """Rows that spell a consonant's au as the letter's glyph twice (the au
+    mark is the la glyph, so only la's own au repeats its glyph)."""
+    spelled = {}
+    for lg, u in rows:
+        spelled.setdefault(u, lg)
+    out = {}
+    for lg, u in rows:
+        letter = u[:-1]
+        glyph = spelled.get(letter)
+        if u.endswith("\u0BCC") and letter != "\u0BB3" and glyph and lg.endswith(glyph + glyph):
+            out[lg] = DOUBLED_AU
+    return out
+
+
+def anjal_sha_rows(facts_dir):
+    """Anjal's sha rows on 0xE5: the chain reads 0xE5 as la with ii."""
+    return [(lg, "the JavaScript chain and the TamilUtil reading read 0xE5 as la with ii; a sha spelled with it "
+             "is not settled by any reading, so sha is not drawn there")
+            for lg, u, _ in read_facts(facts_dir / "anjal.tsv") if "\u00E5" in lg and "\u0BB7" in u]
 
 
 def fact_readings(facts_dir, facts):
@@ -433,6 +500,22 @@ class PadmaReading:
         return list(dict.fromkeys(out))
 
 
+ASCII_PUNCTUATION = [chr(c) for c in range(0x21, 0x7F) if not chr(c).isalnum()]
+
+
+def full_width(c):
+    return chr(ord(c) - 0x21 + 0xFF01)
+
+
+def has_legacy_byte(c):
+    """Whether a legacy byte holds the character (as its Windows-1252 reading)."""
+    try:
+        c.encode("cp1252")
+        return True
+    except UnicodeEncodeError:
+        return "\u0080" <= c <= "\u009F"
+
+
 def is_vowel_sign(c):
     return "\u0BBE" <= c <= "\u0BCD"
 
@@ -480,8 +563,14 @@ class Encoding:
         self.name, self.facts = name, facts
         resolved = [(lg, u) for lg, u, _ in RESOLVED.get(facts, [])]
         self.read_only = [(lg, u) for lg, u, _ in READ_ONLY.get(facts, [])]
+        # The slips, dropped from every reading, each with its reason.
+        self.slips = {lg: reason for lg, reason in SLIPS.get(facts, [])}
+        if facts == "anjal":
+            self.slips.update(anjal_sha_rows(FACTS_DIR))
+        self.slips.update(doubled_au_rows([(lg, u) for lg, u in rows if lg not in self.slips]))
+        readings = [r.without(self.slips) for r in readings]
         # The rows that win over the readings', each with its reason.
-        self.overruling = {lg for lg, _ in resolved + self.read_only}
+        self.overruling = {lg for lg, _ in resolved + self.read_only} | set(self.slips)
         self.rows = resolved + [(lg, u) for lg, u in rows if usable(lg, u) and lg not in self.overruling]
         self.rows += self._composed_gaps()
         self.readings = list(readings)
@@ -491,8 +580,9 @@ class Encoding:
         self.first = {}
         for legacy, uni in self.read_only + self.rows:
             self.first.setdefault(legacy, uni)
-        self.read_characters = set("".join(lg for lg, _ in self._to_unicode_rules_for(True)[0] + self.to_uni[1]))
+        self.read_characters = set("".join(lg for part in self._to_unicode_rules_for(True) for lg, _ in part))
         self.from_uni = self._from_unicode_rules()
+        self.to_uni = self._with_full_width_read(self.to_uni)
 
     def _composed_gaps(self):
         return self._gaps_from(CONSONANTS, ("\u0BBE", "\u0BC6", "\u0BC7", "\u0BC8", "\u0BCA", "\u0BCB", "\u0BCC"),
@@ -528,6 +618,7 @@ class Encoding:
         for legacy, uni in self.read_only + self.rows:
             first.setdefault(legacy, uni)  # the row the source lets win comes first
         rules = [(lg, u) for lg, u in first.items() if lg != u]
+        rules += [r for r in self._context_rules() if r[0] not in first]
         # A row that writes punctuation runs after the rows that read that
         # punctuation as a glyph, or it would turn into Tamil too.
         # Among sources of one length, those that begin with a glyph that only
@@ -545,6 +636,71 @@ class Encoding:
         tamil = [r for r in main if is_tamil(r[1])]
         return tamil + readers_first([r for r in main if not is_tamil(r[1])]), signs + late
 
+    def _context_rules(self):
+        """Two-part syllables whose last glyph begins the next letter: the au
+        mark is the la glyph and some fonts draw ra as the kaal, so kombu,
+        letter and that glyph followed by a pulli or a vowel sign's glyph is
+        the kombu's syllable and la or ra with that sign (an au or o never
+        carries a pulli or another sign)."""
+        spelled = {}
+        for legacy, uni in self.rows:
+            spelled.setdefault(uni, []).append(legacy)
+        first = {uni: spellings[0] for uni, spellings in spelled.items()}
+        self._first_reading = {}
+        for legacy, uni in self.rows:
+            self._first_reading.setdefault(legacy, uni)
+        wholes, marks = [], {}
+        # A letter the facts spell only with signs: its glyph after the kombu.
+        ka, ke = first.get("\u0B95"), first.get("\u0B95\u0BC6")
+        kombu = ke[:-len(ka)] if ka and ke and ke.endswith(ka) else None
+        for two_part, (pre, _) in TWO_PART.items():
+            for c in CONSONANTS + GRANTHA:
+                base, whole = first.get(c), first.get(c + two_part)
+                e = first.get(c + "\u0BC6")
+                if not base and kombu and e and e.startswith(kombu):
+                    base = e[len(kombu):]
+                if not base or not whole or base not in whole[1:]:
+                    continue
+                at = whole.index(base, 1)
+                prefix, mark = whole[:at], whole[at + len(base):]
+                marks.setdefault(two_part, mark)
+                wholes.append((whole, c + two_part, prefix + base, c + pre, mark))
+        # The vowel au is the vowel o and the au mark.
+        # (Some layouts draw it as the vowel u and the au mark.)
+        au = first.get("\u0B94")
+        for vowel in ("\u0B92", "\u0B89"):
+            o = first.get(vowel)
+            if o and au and au.startswith(o) and len(au) > len(o):
+                wholes.append((au, "\u0B94", o, vowel, au[len(o):]))
+                break
+        # ra drawn as the kaal: the kaal with a pulli, i or ii after a two-part syllable.
+        kaal = marks.get("\u0BCA")
+        kaal_ra = [(lg, u) for lg, u in self._mark_letters(spelled, kaal) if u[0] == "\u0BB0" and u[1] != "\u0BBE"]
+        # A syllable that ends in the kaal, followed by a pulli, i or ii, is
+        # its glyphs before the kaal and ra drawn as the kaal.
+        # (Each spelling that ends in those glyphs: a pre-base sign before them
+        # is read with them.)
+        befores = {lg[:-len(kaal)] for spellings in spelled.values() for lg in spellings
+                   if kaal and lg.endswith(kaal) and len(lg) > len(kaal)}
+        out = [(lg + ra, self._first_reading[lg] + u) for lg in self._first_reading for ra, u in kaal_ra
+               if any(lg.endswith(b) for b in befores) and is_tamil(self._first_reading[lg])]
+        for whole, syllable, before, first_part, mark in wholes:
+            out += [(whole + lg, syllable + u) for lg, u in kaal_ra]
+            out += [(before + lg, first_part + u) for lg, u in self._mark_letters(spelled, mark)]
+        return list(dict.fromkeys(out))
+
+    @staticmethod
+    def _mark_letters(spelled, mark):
+        """The spellings of a consonant with pulli or a sign drawn after it that
+        begin with the mark's glyph and go on past it."""
+        if not mark:
+            return []
+        out = []
+        for c in CONSONANTS + GRANTHA:
+            for sign in (VIRAMA, "\u0BBE", "\u0BBF", "\u0BC0"):
+                out += [(lg, c + sign) for lg in spelled.get(c + sign, []) if lg.startswith(mark) and len(lg) > len(mark)]
+        return out
+
     def to_unicode(self, text, vowel_signs=True, quotes=False):
         main, signs = self._to_unicode_rules_for(quotes)
         return replace_all(text, main + (signs if vowel_signs else []))
@@ -553,8 +709,10 @@ class Encoding:
         main, signs = self.to_uni
         if not normal_quotes:
             return main, signs
-        free = [(c, q) for c, q in STRAIGHT_QUOTES.items() if c not in self.glyphs and q not in self.glyphs]
-        return main + free, signs
+        # The font's quotes read as straight ones; where a straight quote is
+        # a glyph too, after every rule that reads it.
+        free = [(c, q) for c, q in STRAIGHT_QUOTES.items() if c not in self.glyphs]
+        return main + [r for r in free if r[1] not in self.glyphs], signs + [r for r in free if r[1] in self.glyphs]
 
     def _spellings(self):
         """Each text's spellings in the facts, never a read-only glyph: the
@@ -596,6 +754,8 @@ class Encoding:
         # no later rule looks for one.
         if self.parks_quotes():
             chosen = {u: lg for u, lg in chosen.items() if '"' not in u and "'" not in u}
+        self.full_width = self.undrawable_punctuation(chosen)
+        chosen.update(self.full_width)
         rules = list(chosen.items())
         # Punctuation that the font draws elsewhere moves first, before any
         # Tamil has been written as the characters it reads.
@@ -605,6 +765,36 @@ class Encoding:
         main_rules = punctuation + [r for r in main_rules if is_tamil(r[0])]
         sign_rules = sorted((r for r in rules if is_vowel_sign(r[0][0])), key=lambda r: -len(r[0]))
         return main_rules, self.quote_placeholders(), sign_rules
+
+    def undrawable_punctuation(self, chosen):
+        """ASCII punctuation that no rule writes and whose character the font
+        draws as something else (a letter, a sign): written as its full-width
+        form (which the program reads as one of its placeholders, U+0226 on), a
+        character no legacy byte holds, so that it is reported as one the
+        encoding cannot draw (and stays so in a document) rather than drawn as
+        a letter. Straight quotes that are parked have their own rules."""
+        main, signs = self.to_uni
+        parked = "\"'" if self.parks_quotes() else ""
+        glyphs = set("".join(lg for lg, u in self.rows + self.read_only if lg != u))
+        return {c: full_width(c) for c in ASCII_PUNCTUATION
+                if c not in chosen and c not in parked and (c in glyphs or replace_all(c, main + signs) != c)}
+
+    def _with_full_width_read(self, to_uni):
+        """The full-width forms the Unicode-to-legacy rules write for punctuation
+        the font cannot draw read back as the punctuation (after every rule
+        that reads that character as a glyph), so that a document converted
+        both ways keeps it."""
+        main, signs = to_uni
+        sign_glyphs = set("".join(lg for lg, _ in signs))
+        # They make one block at the end of the rules before the vowel signs
+        # (the word processor's conversion runs a block of rules that find a
+        # placeholder in any font). Punctuation whose character is a vowel
+        # sign's glyph is not read back: the vowel-sign rules after the block
+        # would read it as the sign. (A straight quote's full-width form is the
+        # quote placeholder, which the tables turn into the font's quote where
+        # it has one.)
+        back = [(full, c) for c, full in self.full_width.items() if c not in "\"'" and c not in sign_glyphs]
+        return main + back, signs
 
     def _old_forms(self, chosen):
         """ரி and ரீ as fonts drew them before the script reform, with the short
@@ -669,9 +859,9 @@ class Encoding:
 
     def table_lines(self):
         main, signs = self.to_uni
-        straight = self._to_unicode_rules_for(True)[0]
+        straight, straight_signs = self._to_unicode_rules_for(True)
         from_main, quotes, from_signs = self.from_uni
-        to_normal = straight + signs
+        to_normal = straight + straight_signs
         to_decorative = main + signs
         from_new = self.parking_rules() + from_main + quotes + from_signs
         from_old = [(u, self.old_forms.get(u, lg)) for u, lg in from_new]
@@ -728,7 +918,7 @@ class TypingLfk:
         drawn = []
         for c in typed:
             out = self.enc.from_unicode(c)
-            if len(out) == 1 and not is_tamil(out) and (out != c or c not in self.enc.glyphs):
+            if len(out) == 1 and has_legacy_byte(out) and (out != c or c not in self.enc.glyphs):
                 drawn.append((c, out))
         if drawn == [(c, c) for c in typed]:
             return ["all"]
@@ -903,7 +1093,8 @@ def disagreements(enc, facts_dir):
     """Every covered row of every reading of the encoding that its tables
     convert to other text than the row says, with the reason the tables'
     reading was taken; and how many rows of each reading were converted."""
-    explicit = {lg: reason for lg, _, reason in RESOLVED.get(enc.facts, []) + READ_ONLY.get(enc.facts, [])}
+    explicit = dict(enc.slips)
+    explicit.update({lg: reason for lg, _, reason in RESOLVED.get(enc.facts, []) + READ_ONLY.get(enc.facts, [])})
     placeholders = CHAIN_PLACEHOLDERS.get(enc.facts, [])
     tla = chain_reading(facts_dir, enc.facts)
     out, counts = [], {}

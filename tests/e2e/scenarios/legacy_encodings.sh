@@ -4,8 +4,10 @@
 # shipped encoding and finds the fonts of TSCII and of TAM; a document of the
 # stand-in word processor in a Bamini font becomes Unicode Tamil; a Unicode
 # document becomes Old Vikatan and Bamini, each word the bytes its font draws;
-# the TAM typing LFK types a word as the bytes that converting its Unicode to
-# TAM gives, and the Bamini one types டி as the font's one glyph.
+# prose whose letters hang on the neighbouring glyph becomes Dinakaran and TAB
+# and comes back unchanged; the TAM typing LFK types a word as the bytes that
+# converting its Unicode to TAM gives, and the Bamini one types டி as the font's
+# one glyph.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 source "$(dirname "$0")/lib_word.bash"
@@ -22,7 +24,7 @@ done
 # the family name "Bamini", and one under "Old Vikatan", stand in for them (the
 # converter goes by the font's name, and converts only with a font of the
 # encoding installed; the glyphs only show on the screenshots).
-for family in Bamini "Old Vikatan"; do
+for family in Bamini "Old Vikatan" Dinakaran TAB-Anna; do
 python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" <<'PY' ||
 import struct, sys
 source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -64,6 +66,15 @@ tam = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], "TAM")
 print(tam.from_unicode("வணக்கம்"))
 PY
 ) || fail "could not work out the TAM text"
+
+# convert_document: the converter window with the stored choices converts the
+# stand-in's document (after the backup question) to its end.
+convert_document() {
+  open_converter
+  press_button "$CONV_TITLE" "C O N V E R T"
+  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
+  wait_converted
+}
 
 start_in_front
 
@@ -115,10 +126,7 @@ screenshot "$WORD_XID" legacy-bamini-before
 # with the one Bamini font installed.
 bamini_index=$(tr -d '\r' <"$encodings_file" | grep -nx Bamini | cut -d: -f1)
 write_converter_settings $((bamini_index - 1)) 0 1 0 0
-open_converter
-press_button "$CONV_TITLE" "C O N V E R T"
-answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-wait_converted
+convert_document
 # The blanks have no rule: they keep the Bamini font.
 for i in "${!tamil_words[@]}"; do
   [ "$i" -gt 0 ] && run Bamini 0 " "
@@ -142,10 +150,7 @@ for encoding in "Old Vikatan" Bamini; do
   # From Unicode to the encoding; "Any Font" of the Unicode ones; the encoding's "Default Font".
   index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
   write_converter_settings 0 $((index - 1)) 0 1 0
-  open_converter
-  press_button "$CONV_TITLE" "C O N V E R T"
-  answer_box "Kindly PLEASE ENSURE that you have taken a BACKUP" "Yes"
-  wait_converted
+  convert_document
   # The words take the encoding's default font (its name, as the encoding's own)
   # and the language 1033; the blanks between them have no rule and stay.
   read -ra words <<<"$(printf '%b' "${legacy_sentence[$encoding]}" | iconv -f WINDOWS-1252 -t UTF-8)"
@@ -155,6 +160,55 @@ for encoding in "Old Vikatan" Bamini; do
   done >"$KV_TMP/legacy.txt"
   expect_dump "$KV_TMP/legacy.txt"
   word_shot "legacy-unicode-to-${encoding// /-}"
+  close_converter
+done
+
+# document_text: the stand-in's document as one text (its runs' texts).
+document_text() { kvword dump | tr -d '\r' | sed -n 's/^run\t.*\ttext=//p' | tr -d '\n'; }
+# wait_document_text TEXT: the document's text becomes TEXT in time.
+wait_document_text() {
+  local deadline=$(kv_deadline 20) got=""
+  until got=$(document_text) && [ "$got" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the document's text is '$got', expected '$1'"
+    sleep 0.2
+  done
+}
+
+# A ள glyph or a kaal before a pulli or a sign is the letter, not the end of
+# the syllable before it (வெள்ளை, சேர்த்துப்); Dinakaran's ப் forms have their
+# letter's glyph; Dinakaran's ! is its ஸ, so the ! is written as the tables'
+# full-width form of it (the placeholder U+0226), which no legacy byte holds
+# and which reads back as !.
+prose="வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!"
+for encoding in Dinakaran TAB; do
+  step "the prose becomes $encoding in its default font and comes back unchanged"
+  legacy_prose=$(python3 - "$KV_ROOT/tools/converter" "$encoding" "$prose" <<'PY'
+import pathlib, sys
+sys.path.insert(0, sys.argv[1])
+import make_encoding_tables as m
+encoding = m.shipped_encoding(pathlib.Path(sys.argv[1]).parents[1], sys.argv[2])
+written = m.WrittenTables(*encoding.table_lines()[::2]).write(sys.argv[3])
+# The program reads a table's full-width punctuation as its placeholders, from U+0226 on.
+def placeholder(c):
+    for first, last, to in ((0xFF01, 0xFF20, 0x0226), (0xFF3B, 0xFF40, 0x0246), (0xFF5B, 0xFF5E, 0x024C)):
+        if first <= ord(c) <= last:
+            return chr(to + ord(c) - first)
+    return c
+print("".join(placeholder(c) for c in written))
+PY
+) || fail "could not work out the $encoding text"
+  run Latha 0 "$prose" Latha >"$KV_TMP/prose.txt"
+  kvword load "$(win_path "$KV_TMP/prose.txt")" || fail "load failed"
+  index=$(tr -d '\r' <"$encodings_file" | grep -nx "$encoding" | cut -d: -f1)
+  write_converter_settings 0 $((index - 1)) 0 1 0
+  convert_document
+  wait_document_text "$legacy_prose"
+  word_shot "legacy-prose-${encoding}"
+  close_converter
+  write_converter_settings $((index - 1)) 0 1 0 0
+  convert_document
+  wait_document_text "$prose"
+  word_shot "legacy-prose-${encoding}-back"
   close_converter
 done
 

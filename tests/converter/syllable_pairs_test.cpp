@@ -1,0 +1,163 @@
+// Every pair of syllables (and common punctuation) in every shipped legacy
+// encoding, Unicode to legacy and back through the tables the program and
+// kovira-convert apply: the pair comes back, or the legacy text holds a
+// character no legacy byte holds (reported as one the encoding cannot draw).
+// Faults that depend on the neighbouring glyph show only here.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "converter/conversion_table.h"
+#include "converter/conversions.h"
+#include "legacy_facts.h"
+#include "shared/code_points.h"
+#include "shared/utf.h"
+
+namespace kovira::convert {
+namespace {
+
+using namespace testing;
+using namespace std::string_view_literals;
+
+constexpr std::u16string_view kPunctuation = u".,;:!?\"'()-";
+
+std::vector<std::u16string> Items() {
+  std::vector<std::u16string> items = Syllables();
+  for (const char16_t c : kPunctuation) items.emplace_back(1, c);
+  return items;
+}
+
+// A legacy byte holds it (as its Windows-1252 reading).
+bool HasLegacyByte(char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; }
+
+bool Drawn(std::u16string_view legacy) {
+  for (const char16_t c : legacy)
+    if (!HasLegacyByte(c)) return false;
+  return true;
+}
+
+constexpr char16_t kE = u'\u0BC6', kAu = u'\u0BCC', kLa = u'\u0BB3';
+
+// A pair that cannot come back because the font draws it with the same
+// glyphs as other text: which encodings ("" all), which pairs, why.
+struct Exception {
+  std::string encoding;
+  std::function<bool(std::u16string_view first, std::u16string_view second, std::u16string_view back)> holds;
+  std::string reason;
+};
+
+bool EndsWith(std::u16string_view text, std::u16string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+const std::vector<Exception>& Exceptions() {
+  static const std::vector<Exception> exceptions = {
+      {"",
+       [](auto first, auto second, auto back) {
+         return EndsWith(first, std::u16string(1, kE)) && second == std::u16string(1, kLa) &&
+                back == std::u16string(first.substr(0, first.size() - 1)) + kAu;
+       },
+       "the au mark is the la glyph: kombu, letter and la draw the letter with au"},
+      {"", [](auto first, auto second, auto back) { return first == u"ஒ" && second == u"ள" && back == u"ஔ"; },
+       "the vowel au is drawn as the vowel o and the la glyph"},
+      {"Dinakaran",
+       [](auto first, auto second, auto) {
+         const std::u16string_view letter = first.substr(0, 1);
+         return u"றஹஷஸ"sv.find(letter) != std::u16string_view::npos && second.substr(0, 1) == letter;
+       },
+       "the layout's rra, ha, sha and sa with aa are the letter's glyph twice (ww QQ ## !!), so such a letter "
+       "followed by the same letter is the letter with aa"},
+      {"Dinakaran", [](auto first, auto second, auto back) { return first == u"உ" && second == u"ள" && back == u"ஔ"; },
+       "the layout draws the vowel au as the vowel u and the la glyph"},
+  };
+  return exceptions;
+}
+
+bool AppliesTo(const std::string& encodings, const std::string& name) {
+  if (encodings.empty()) return true;
+  for (const std::string& one : Split(encodings, '|'))
+    if (one == name) return true;
+  return false;
+}
+
+const Exception* ExceptionFor(const std::string& name, std::u16string_view first, std::u16string_view second,
+                              std::u16string_view back) {
+  for (const Exception& e : Exceptions())
+    if (AppliesTo(e.encoding, name) && e.holds(first, second, back)) return &e;
+  return nullptr;
+}
+
+std::string Hex(std::u16string_view text) {
+  std::string out;
+  char buffer[8];
+  for (const char16_t c : text) {
+    std::snprintf(buffer, sizeof buffer, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+    out += buffer;
+  }
+  return out;
+}
+
+class SyllablePairs : public ::testing::TestWithParam<Shipped> {};
+
+// Unicode to legacy with the old forms of ரி and ரீ (the vowel signs converted).
+std::vector<std::u16string> FromUnicodeOldFormEach(const Shipped& e, const std::vector<std::u16string>& texts) {
+  const auto table =
+      converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, false)), Utf8ToUtf16(e.name));
+  return EachLine(texts, [&](std::u16string text) {
+    return converter::ConvertPlainText(std::move(text), table, converter::PlainDirection::kFromUnicode, true);
+  });
+}
+
+bool HasOldForms(const Shipped& e) {
+  return Table(converter::FromUnicodeTableId(e.index, false)) != Table(converter::FromUnicodeTableId(e.index, true));
+}
+
+// Pairs that neither come back nor are reported, an exception aside: their count, the first ones said.
+std::string Faults(const Shipped& e, const std::vector<std::u16string>& items, const std::vector<std::u16string>& pairs,
+                   const std::vector<std::u16string>& legacy) {
+  const std::vector<std::u16string> back = ToUnicodeEach(e, legacy);
+  std::size_t faults = 0;
+  std::string shown;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (!Drawn(legacy[i]) || back[i] == pairs[i]) continue;
+    const auto& first = items[i / items.size()];
+    const auto& second = items[i % items.size()];
+    if (ExceptionFor(e.name, first, second, back[i])) continue;
+    if (++faults <= 20)
+      shown += "\n  " + Utf16ToUtf8(first) + " + " + Utf16ToUtf8(second) + " is written [" + Hex(legacy[i]) +
+               "], which reads back as " + Utf16ToUtf8(back[i]);
+  }
+  return faults == 0
+             ? ""
+             : std::to_string(faults) + " of " + std::to_string(pairs.size()) + " pairs do not come back" + shown;
+}
+
+TEST_P(SyllablePairs, ComeBackOrAreReportedAsNotDrawable) {
+  const Shipped& e = GetParam();
+  const std::vector<std::u16string> items = Items();
+  std::vector<std::u16string> pairs;
+  pairs.reserve(items.size() * items.size());
+  for (const auto& first : items)
+    for (const auto& second : items) pairs.push_back(first + second);
+  EXPECT_EQ(Faults(e, items, pairs, FromUnicodeEach(e, pairs)), "") << e.name;
+  if (HasOldForms(e)) {
+    EXPECT_EQ(Faults(e, items, pairs, FromUnicodeOldFormEach(e, pairs)), "") << e.name << ", old forms";
+  }
+}
+
+// 23 consonants with க்ஷ in their 13 forms, the 13 vowels with ஃ, and ஸ்ரீ.
+TEST(SyllablePairs, HoldEverySyllable) { EXPECT_EQ(Syllables().size(), 313u); }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SyllablePairs, ::testing::ValuesIn(ShippedEncodings()), [](const auto& info) {
+  std::string name;
+  for (const char c : info.param.name)
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+});
+
+}  // namespace
+}  // namespace kovira::convert
