@@ -44,31 +44,18 @@ tick_autofocus() {
   done
 }
 
-# target_focus_ready: the target is in front with its text box focused, and the main
-# window's watch timer has run since (in global mode it takes the window typed in from
-# the application in front).
-target_focus_ready() {
-  local tx ty tw th
-  read -r tx ty tw th < <(window_box "$TARGET_XID")
-  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) 10000 ||
-    fail "the target's text box did not get the focus within $(kv_secs 10) s (Wine sees: '$(probe foreground || true)')"
-  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
-}
-
 # click_row_expect STATE NAME: a click on the LFK's row in the floater (away from its
 # check box) switches typing to STATE (ON or OFF), and the target is in front again with
 # its text box focused, without a click of its own.
 click_row_expect() {
-  local absent=$OFF tx ty tw th
+  local absent=$OFF
   [ "$1" = $ON ] || absent=$ON
   xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1
   wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
     fail "the row is not painted $([ "$1" = $ON ] && echo selected || echo switched off) after the click"
   probe wait-foreground "$TARGET_TITLE" 5000 ||
     fail "the target did not come back to the front after the row click (Wine sees: '$(probe foreground || true)')"
-  read -r tx ty tw th < <(window_box "$TARGET_XID")
-  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) 5000 ||
-    fail "the target's text box did not get the focus back after the row click"
+  wait_target_focus 5
 }
 
 case "$MODE" in
@@ -86,7 +73,7 @@ case "$MODE" in
     step "'AutoFocus Typing Window' ticked in the floater"
     tick_autofocus
     start_target
-    target_focus_ready
+    target_seen_focused
     step "a click on the row switches typing on and gives the target the front back"
     click_row_expect $ON on
     ;;

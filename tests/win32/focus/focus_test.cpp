@@ -248,6 +248,23 @@ bool Soon(Check check) {
   return check();
 }
 
+// The other application as a click on one of our windows leaves it: it had the front
+// with its edit box focused, then our window (returned) took the front and it lost its
+// focus. Null, with the reason in skip, when this desktop does not let it.
+UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
+  SetForegroundWindow(other.Top());
+  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); })) {
+    skip = "this desktop gives the test no foreground window";
+    return nullptr;
+  }
+  auto ours = MakeTop(L"Kovira Focus Test");
+  if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; })) {
+    skip = "this desktop keeps the focus of a background application";
+    return nullptr;
+  }
+  return ours;
+}
+
 // An application brought forward from the background: its focus window is read once
 // it has taken the activation, and it is in front, however it behaves meanwhile.
 // - Late: it has no focus window until its thread takes the activation, which it does
@@ -267,12 +284,9 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OtherApplication other;
-    SetForegroundWindow(other.Top());
-    if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
-      GTEST_SKIP() << "this desktop gives the test no foreground window";
-    const auto ours = MakeTop(L"Kovira Focus Test");
-    if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
-      GTEST_SKIP() << "this desktop keeps the focus of a background application";
+    const char* skip = "";
+    const auto ours = SendToBackground(other, skip);
+    if (!ours) GTEST_SKIP() << skip;
     TheFocusState().LastOtherAppWindow = other.Top();
     c.behave(other);
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
@@ -300,12 +314,9 @@ TEST_F(FocusTest, WindowOfAnotherApplicationBroughtToTheFrontTakesItAndTheFocus)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OtherApplication other;
-    SetForegroundWindow(other.Top());
-    if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
-      GTEST_SKIP() << "this desktop gives the test no foreground window";
-    const auto ours = MakeTop(L"Kovira Focus Test");
-    if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
-      GTEST_SKIP() << "this desktop keeps the focus of a background application";
+    const char* skip = "";
+    const auto ours = SendToBackground(other, skip);
+    if (!ours) GTEST_SKIP() << skip;
     if (c.busyMs) other.HoldBusy(c.busyMs);
     ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>((other.*c.given)()));
     EXPECT_EQ(GetForegroundWindow(), other.Top());
