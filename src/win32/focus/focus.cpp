@@ -5,6 +5,7 @@
 #include "shared/error_report.h"
 #include "shared/utf.h"
 #include "win32/shared/services.h"
+#include "win32/ui/foreground.h"
 #include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
@@ -45,41 +46,6 @@ Result Reporting(std::u16string_view tag, Result fallback, Query query) {
 }
 
 constexpr std::u16string_view kThreadInfoTag = u"S-Thinfo";
-
-// An application in the background has no focus window: brought to the front by
-// another thread, it takes the activation, and puts its focus back, only when its
-// thread next handles its messages, which on a busy machine can be long after. A
-// message sent to it afterwards returns once that is done (at once when it hangs).
-constexpr UINT kActivationWaitMs = 5000;
-void WaitUntilActivationTaken(HWND window) {
-  if (!window || ThreadOf(window) == GetCurrentThreadId()) return;
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kActivationWaitMs, &answer);
-}
-
-// True when window's application does not hold the front although nobody else has
-// taken it: no window is in front, or one of this program's own is. Under Wine
-// with a window manager, the click on our own window that asked for the change
-// also moves the X focus to that window; the application, its Wine told of that
-// late, may then hand the front to the desktop (or our window take it back) after
-// it has taken it.
-bool FrontTakenBack(HWND window) {
-  const HWND foreground = GetForegroundWindow();
-  if (foreground && GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
-  DWORD process = 0;
-  if (foreground && foreground != GetDesktopWindow()) GetWindowThreadProcessId(foreground, &process);
-  return !foreground || foreground == GetDesktopWindow() || process == GetCurrentProcessId();
-}
-
-// Brings window's application to the front and waits until it has taken the
-// activation; asks once more when the front was taken back meanwhile.
-void BringApplicationToFront(HWND window) {
-  SetForegroundWindow(window);
-  WaitUntilActivationTaken(window);
-  if (!window || !IsWindow(window) || !FrontTakenBack(window)) return;
-  SetForegroundWindow(window);
-  WaitUntilActivationTaken(window);
-}
 
 }  // namespace
 
@@ -133,7 +99,7 @@ HWND GetCaretWindow(HWND window) {
 
 HWND GetGuiThreadInfoVar() {
   FocusState& s = TheFocusState();
-  BringApplicationToFront(s.LastOtherAppWindow);
+  BringWindowToFront(s.LastOtherAppWindow);
   FillGuiThreadInfo(ThreadOf(s.LastOtherAppWindow), s.GuiThreadInfo);
   return s.GuiThreadInfo.hwndFocus;
 }

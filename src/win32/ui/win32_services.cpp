@@ -12,6 +12,7 @@
 #include "ui/desktop.h"
 #include "ui/services.h"
 #include "win32/shared/font_families.h"
+#include "win32/ui/foreground.h"
 #include "win32/ui/win32_internal.h"
 #include "win32/ui/win32_ui.h"
 
@@ -156,7 +157,7 @@ class Win32WindowService : public ui::WindowService {
     SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(after), x, y, width, height, SWP_SHOWWINDOW);
   }
   ui::WindowHandle Foreground() const override { return reinterpret_cast<ui::WindowHandle>(GetForegroundWindow()); }
-  void BringToForeground(ui::WindowHandle window) override { SetForegroundWindow(reinterpret_cast<HWND>(window)); }
+  void BringToForeground(ui::WindowHandle window) override { BringWindowToFront(reinterpret_cast<HWND>(window)); }
   std::optional<std::u16string> Text(ui::WindowHandle window) const override {
     HWND hwnd = reinterpret_cast<HWND>(window);
     if (!IsWindow(hwnd)) return std::nullopt;

@@ -323,17 +323,29 @@ start_typing_in_one_application() {
   floater_xid=$(wait_window "Lfks Floater")
 }
 
+# wait_target_focus [SECONDS]: waits until the test target's text box has the focus.
+wait_target_focus() {
+  local tx ty tw th
+  read -r tx ty tw th < <(window_box "$TARGET_XID")
+  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" ||
+    fail "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
+}
+
+# target_seen_focused: waits until the test target's text box has the focus and the main
+# window's watch timer has run since (it learns from that timer which application is in
+# front, and which window of it typing goes to).
+target_seen_focused() {
+  wait_target_focus
+  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+}
+
 # hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
 # target in front and waits until the hooked target is in front again. The program
 # learns which application was last in front from its main window's watch
 # timer, which takes an application only once its thread has a focused window: the
 # option is clicked once the target's text box has the focus and that timer has run.
 hook_target_from_floater() {
-  local tx ty tw th
-  read -r tx ty tw th < <(window_box "$TARGET_XID")
-  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) 10000 ||
-    fail "the target's text box did not get the focus within $(kv_secs 10) s (Wine sees: '$(probe foreground || true)')"
-  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+  target_seen_focused
   local hook_x hook_y
   read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
   xdotool mousemove "$hook_x" "$hook_y" click 1

@@ -16,6 +16,8 @@
 #include "shared/testing/fake_msgbox.h"
 #include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
+#include "ui/services.h"
+#include "ui/window_utilities.h"
 #include "win32/focus/focus.h"
 #include "win32/focus/main_window_subclass.h"
 #include "win32/focus/process_list.h"
@@ -70,6 +72,23 @@ bool Focus(HWND top, HWND focus) {
   PumpMessages();
   return GetForegroundWindow() == top && GetFocus() == focus;
 }
+
+// The program's Win32 ui services and window backend for one test; the ones before
+// it afterwards.
+class ScopedWin32Ui {
+ public:
+  ScopedWin32Ui() { InstallWin32Ui(); }
+  ~ScopedWin32Ui() {
+    ui::SetPlatform(platform_);
+    ui::FormRuntime::Get().SetBackend(backend_);
+  }
+  ScopedWin32Ui(const ScopedWin32Ui&) = delete;
+  ScopedWin32Ui& operator=(const ScopedWin32Ui&) = delete;
+
+ private:
+  ui::UiPlatform platform_ = ui::Platform();
+  ui::FormBackend* backend_ = ui::FormRuntime::Get().Backend();
+};
 
 class FocusTest : public ::testing::Test {
  protected:
@@ -155,6 +174,8 @@ class OtherApplication {
 
   HWND Top() const { return top_; }
   HWND Edit() const { return edit_; }
+  // A second edit box, which its window does not focus by itself.
+  HWND SecondEdit() const { return secondEdit_; }
   // The focus window its thread has now.
   HWND ThreadFocus() const {
     GUITHREADINFO info{};
@@ -198,6 +219,8 @@ class OtherApplication {
                            300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     edit_ =
         CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top_, nullptr, wc.hInstance, nullptr);
+    secondEdit_ =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 60, 100, 50, top_, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(top_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(top_, SW_SHOW);
     SetEvent(ready_);
@@ -209,6 +232,7 @@ class OtherApplication {
   HANDLE busy_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   HWND top_ = nullptr;
   HWND edit_ = nullptr;
+  HWND secondEdit_ = nullptr;
   std::atomic<bool> giveUpFront_{false};
   std::thread thread_;
 };
@@ -222,6 +246,23 @@ bool Soon(Check check) {
     Sleep(10);
   }
   return check();
+}
+
+// The other application as a click on one of our windows leaves it: it had the front
+// with its edit box focused, then our window (returned) took the front and it lost its
+// focus. Null, with the reason in skip, when this desktop does not let it.
+UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
+  SetForegroundWindow(other.Top());
+  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); })) {
+    skip = "this desktop gives the test no foreground window";
+    return nullptr;
+  }
+  auto ours = MakeTop(L"Kovira Focus Test");
+  if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; })) {
+    skip = "this desktop keeps the focus of a background application";
+    return nullptr;
+  }
+  return ours;
 }
 
 // An application brought forward from the background: its focus window is read once
@@ -243,17 +284,57 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OtherApplication other;
-    SetForegroundWindow(other.Top());
-    if (!Soon([&] { return other.ThreadFocus() == other.Edit(); }))
-      GTEST_SKIP() << "this desktop gives the test no foreground window";
-    const auto ours = MakeTop(L"Kovira Focus Test");
-    if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; }))
-      GTEST_SKIP() << "this desktop keeps the focus of a background application";
+    const char* skip = "";
+    const auto ours = SendToBackground(other, skip);
+    if (!ours) GTEST_SKIP() << skip;
     TheFocusState().LastOtherAppWindow = other.Top();
     c.behave(other);
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
     EXPECT_EQ(GetForegroundWindow(), other.Top());
   }
+}
+
+// A window to bring to the front, as the program's forms ask for it: only a top-level
+// window can be the foreground window, so for a child window (the edit box an
+// application types in, which is what typing remembers) its top-level window takes the
+// front, and the child the focus, whether or not its application puts it there itself.
+TEST_F(FocusTest, WindowOfAnotherApplicationBroughtToTheFrontTakesItAndTheFocus) {
+  const ScopedWin32Ui ui;
+  const struct {
+    const char* name;
+    HWND (OtherApplication::*given)() const;
+    HWND (OtherApplication::*focused)() const;
+    DWORD busyMs;
+  } cases[] = {
+      {"its top-level window", &OtherApplication::Top, &OtherApplication::Edit, 0},
+      {"the child it focuses itself", &OtherApplication::Edit, &OtherApplication::Edit, 0},
+      {"another child", &OtherApplication::SecondEdit, &OtherApplication::SecondEdit, 0},
+      {"another child, its thread late", &OtherApplication::SecondEdit, &OtherApplication::SecondEdit, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OtherApplication other;
+    const char* skip = "";
+    const auto ours = SendToBackground(other, skip);
+    if (!ours) GTEST_SKIP() << skip;
+    if (c.busyMs) other.HoldBusy(c.busyMs);
+    ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>((other.*c.given)()));
+    EXPECT_EQ(GetForegroundWindow(), other.Top());
+    EXPECT_EQ(other.ThreadFocus(), (other.*c.focused)());
+    EXPECT_NE(GetFocus(), (other.*c.focused)());  // this thread's input is its own again
+  }
+}
+
+TEST_F(FocusTest, ChildWindowOfThisThreadBroughtToTheFrontTakesItAndTheFocus) {
+  const ScopedWin32Ui ui;
+  const auto top = MakeTop(L"Kovira Focus Test");
+  MakeChild(top.get(), L"EDIT");
+  const HWND second = MakeChild(top.get(), L"EDIT");
+  const auto other = MakeTop(L"Kovira Focus Test Other");
+  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>(second));
+  EXPECT_EQ(GetForegroundWindow(), top.get());
+  EXPECT_EQ(GetFocus(), second);
 }
 
 TEST_F(FocusTest, ThisProgramIsInTheProcessList) {
