@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/dispatch/key_dispatcher.h"
+
 namespace kovira::shell {
 
 struct WordCaretFeed {
-  static constexpr char16_t kNoContext = 0x0B81;  // "no context to offer"
+  static constexpr char16_t kNoContext = CaretContext::kNoContext;  // "no context to offer"
   std::u16string TextBeforeCaret{kNoContext};
   std::u16string WordBeforeCaret;
   std::int32_t CharCodeBeforeCaret = kNoContext;
