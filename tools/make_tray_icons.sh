@@ -31,3 +31,17 @@ make ol_global L '#1f4fbf'
 make ol_single L '#1f8f3f'
 make indic_global I '#1f4fbf'
 make indic_single I '#1f8f3f'
+
+# The program's own icon (resources/kovira.ico, also the tray's main icon) keeps its drawn 32
+# and 16 pixel pictures; its 20 and 24 pixel ones are the 32 pixel picture made smaller, so
+# that 125 % and 150 % do not show a picture the system scaled itself.
+program_icon() {
+  local ico="$out/../kovira.ico" work
+  work="$(mktemp -d)"
+  /usr/bin/convert "$ico[0]" "$work/32.png"
+  /usr/bin/convert "$ico[$(($(/usr/bin/identify "$ico" | wc -l) - 1))]" "$work/16.png"
+  for size in 24 20; do /usr/bin/convert "$work/32.png" -filter Lanczos -resize "${size}x${size}" "$work/$size.png"; done
+  /usr/bin/convert "$work/32.png" "$work/24.png" "$work/20.png" "$work/16.png" -define icon:format=bmp "ico:$ico"
+  rm -rf "$work"
+}
+program_icon

@@ -1,7 +1,7 @@
-// The language indicator's icon files as shipped: each holds 32-bit pictures (colour
-// and opacity) at 20, 24 and 32 pixels, read from the files' own directories and
-// pictures, and a 16-pixel one. (The Windows test of the tray's platform checks that
-// the system picks them for those sizes.)
+// The tray's icon files as shipped, read from the files' own directories and pictures:
+// each language indicator holds 32-bit pictures (colour and opacity) at 20, 24 and 32
+// pixels and a 16-pixel one; the program's icon a 32-bit picture at each size. (The
+// Windows test of the tray's platform checks that the system picks them for those sizes.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +78,19 @@ TEST(TrayIconFiles, HoldThirtyTwoBitPicturesForTheScaledSmallIconSizes) {
       EXPECT_TRUE(picture.whole);
       EXPECT_TRUE(picture.opaque) << "the square picture is drawn whole, as the 16-pixel one is";
     }
+  }
+}
+
+// The program's own icon, the tray's main icon too, has rounded corners (so it is not
+// opaque), and carries a picture of its own for each small-icon size.
+TEST(TrayIconFiles, ProgramIconHoldsAThirtyTwoBitPictureForEachSmallIconSize) {
+  const auto pictures = ReadIconFile(std::string(KOVIRA_SOURCE_DIR) + "/resources/kovira.ico");
+  for (const int size : {16, 20, 24, 32}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(pictures.count(size), 1u);
+    EXPECT_EQ(pictures.at(size).height, size);
+    EXPECT_EQ(pictures.at(size).bitsPerPixel, 32);
+    EXPECT_TRUE(pictures.at(size).whole);
   }
 }
 
