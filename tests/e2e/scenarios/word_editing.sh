@@ -21,24 +21,35 @@ click_after_text() {
   read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
   # Kovira++'s main window may lie over the document: the stand-in goes on top first.
   xdotool windowraise "$WORD_XID"
-  local calls
-  calls=$(automation_calls)
+  local clicks
+  clicks=$(standin_count clicks)
   xdotool mousemove $((left + 80)) $((top + 15)) click 1
-  caret_read_since "$calls" "the click"
+  # Kovira++'s mouse hook has seen the click before the document handles it;
+  # the readings that count are the ones asked after that.
+  local deadline
+  deadline=$(kv_deadline 20)
+  until [ "$(standin_count clicks)" -gt "$clicks" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(kvword state)"
+    sleep 0.05
+  done
+  caret_read_since "$(standin_count calls)" "the click"
 }
 
-# automation_calls: how many calls the stand-in's automation server has answered.
-automation_calls() {
-  kvword state | sed -n 's/.*calls=\([0-9]*\).*/\1/p'
+# standin_count NAME: a count from the stand-in's state (calls: automation calls
+# answered; clicks: clicks the document window handled).
+standin_count() {
+  kvword state | sed -n "s/.* $1=\([0-9]*\).*/\1/p"
 }
 
 # caret_read_since CALLS WHAT: the main window's timer reads the caret context
-# through the automation server (eight calls a reading): the next key waits
-# until two readings were made after WHAT, when the server had answered CALLS.
+# through the automation server (eight calls a reading). The server had answered
+# CALLS when WHAT was done; a reading under way then may have seven calls left,
+# so after 24 more two whole readings were asked after WHAT, the second one
+# only after the timer was done with the first.
 caret_read_since() {
   local deadline
   deadline=$(kv_deadline 20)
-  until [ "$(automation_calls)" -ge $(($1 + 16)) ]; do
+  until [ "$(standin_count calls)" -ge $(($1 + 24)) ]; do
     [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after $2: $(kvword state)"
     sleep 0.05
   done
@@ -104,7 +115,7 @@ type_text "ka"
 expect_typed "$KA"
 hotkey_switch 1 "Tamil Typing OFF"
 hotkey_switch 1 "Tamil Typing ON"
-calls=$(automation_calls)
+calls=$(standin_count calls)
 focus_window "$WORD_XID" "$WORD_TITLE"
 caret_read_since "$calls" "typing went on"
 type_text "n"

@@ -831,7 +831,7 @@ std::u16string Server::State() {
   const auto number = [](auto n) { return AsciiToUtf16(std::to_string(n)); };
   return u"documents=" + number(word_.DocumentCount()) + u" selection=" + number(SelectionStart()) + u"," +
          number(SelectionEnd()) + u" undo=" + number(document_ ? document_->UndoCount() : 0) + u" screenupdating=" +
-         number(word_.ScreenUpdating() ? 1 : 0) + u" calls=" + number(calls_);
+         number(word_.ScreenUpdating() ? 1 : 0) + u" calls=" + number(calls_) + u" clicks=" + number(clicks_);
 }
 
 std::int32_t Server::SelectionStart() { return document_ ? word_.SelectionRange()->Start() : 0; }

@@ -48,7 +48,7 @@ class Server {
   void Load(std::u16string_view documentText);
   void CloseAll();
   std::u16string Dump();
-  // "documents=1 selection=0,0 undo=0 screenupdating=1 calls=12"
+  // "documents=1 selection=0,0 undo=0 screenupdating=1 calls=12 clicks=0"
   std::u16string State();
 
   // The caret or selection in the open document (no document: 0, 0).
@@ -59,6 +59,9 @@ class Server {
   void Type(std::u16string_view text);
   // Backspace: deletes the selection, or the character before the caret.
   void Backspace();
+  // A click in the document window was handled: a scenario waits for it before
+  // it counts what came after the click.
+  void Clicked() { ++clicks_; }
 
   Fault& PlantedFault() { return fault_; }
   // Counts a call of an automation member and answers which fault it meets.
@@ -75,6 +78,7 @@ class Server {
   word::MemoryDocument* document_ = nullptr;
   Fault fault_;
   std::int32_t calls_ = 0;
+  std::int32_t clicks_ = 0;
   std::function<void()> changed_;
 };
 

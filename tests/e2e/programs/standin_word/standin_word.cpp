@@ -242,10 +242,12 @@ LRESULT HandleDocument(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd);
-      if (!g_server->HasDocument()) return 0;
-      const std::int32_t at =
-          PositionAt(CurrentLayout(), static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
-      g_server->Select(at, at);
+      if (g_server->HasDocument()) {
+        const std::int32_t at =
+            PositionAt(CurrentLayout(), static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+        g_server->Select(at, at);
+      }
+      g_server->Clicked();
       return 0;
     }
     case WM_CHAR:

@@ -16,7 +16,7 @@
 //                                     Options: font, fontbi, replacementfont, language, wildcards,
 //                                     matchcase, format, wrap, forward
 //   kvword select START END           selects characters (START = END: the caret)
-//   kvword state                      prints documents, selection, undo count, screen updating, calls
+//   kvword state                      prints documents, selection, undo count, screen updating, calls, clicks
 //   kvword close-all                  closes the document
 //   kvword fault MEMBER KIND COUNT    plants a fault (KIND throw, wrongtype, exit or none)
 // Text is printed as UTF-8. Exit status 0 on success, 1 on failure (the reason
