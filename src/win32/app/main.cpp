@@ -4,14 +4,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 
 #include "shared/data_folders.h"
 #include "shared/hook_profile.h"
+#include "shared/msgbox.h"
 #include "program/program.h"
 #include "shared/startup_profile.h"
 #include "shared/text_util.h"
+#include "shared/utf.h"
 #include "shell/data_tree_check.h"
 #include "shell/main_window.h"
 #include "win32/char_and_style_viewers/char_and_style_viewers_win32.h"
@@ -135,9 +138,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kovira::win32::Win32ProgramPlatform platform;
   kovira::program::Program program(platform);
   services.reset();
-  {
+  try {
     const profile::Step shown("main window load and show");
     program.Start();  // the main window's load handler runs first
+  } catch (const std::exception& e) {
+    // A window the system would not make (it has refused under heavy load):
+    // one clear message instead of a crash.
+    kovira::UniMsgBox(u"Kovira++ could not start: " + kovira::Utf8ToUtf16(e.what()),
+                      kovira::kMsgOk | kovira::kMsgIconStop);
+    return 1;
   }
   profile::Mark("message loop");
   profile::WriteLog(kovira::ProgramFolder() + u"\\" + std::u16string(profile::kLogFileName));

@@ -386,7 +386,9 @@ Win32FormPeer::Win32FormPeer(ui::Form& form) : form_(form) {
   hwnd_ = CreateWindowExW(0, Wide(form.WindowClassName()), Wide(form.Caption()), style, ToPixels(form.Left(), dpi_),
                           ToPixels(form.Top(), dpi_), ToPixels(form.Width(), dpi_), ToPixels(form.Height(), dpi_),
                           nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!hwnd_) throw ui::UiError("Form: the window could not be created");
+  if (!hwnd_) {
+    throw ui::UiError("Form: the window could not be created (system error " + std::to_string(GetLastError()) + ")");
+  }
   // A window placed on a screen of another DPI than the system's lays out for that screen.
   if (const int dpi = WindowDpi(hwnd_); dpi != dpi_) {
     dpi_ = dpi;
