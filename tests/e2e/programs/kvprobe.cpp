@@ -8,6 +8,9 @@
 //   kvprobe wait-foreground TITLE [MS]      wait until TITLE is the foreground window
 //   kvprobe exists TITLE                    exit 0 when a top-level window TITLE exists
 //   kvprobe wait-gone TITLE [MS]            wait until no top-level window TITLE exists
+//   kvprobe wait-hidden TITLE [MS]          wait until top-level window TITLE is hidden (there, not
+//                                           visible); prints "hidden", "shown" (still visible at the
+//                                           deadline) or "gone" (no such window: answered at once)
 //   kvprobe wait-held TITLE [MS]            wait until window TITLE's thread is busy: it leaves a
 //                                           message unanswered for 200 ms (scaled by KV_SLOW, 1 s at most)
 //   kvprobe gettext TITLE                   exact text of the window's edit control (or the window)
@@ -459,6 +462,18 @@ int RunCommand(int argc, wchar_t** argv) {
   if (cmd == L"wait-gone" && argc >= 3) {
     if (WaitUntil(DeadlineOf(argc, argv, 3), [&] { return !FindTopLevel(argv[2]); })) return 0;
     return Fail(L"window still there", argv[2]);
+  }
+  if (cmd == L"wait-hidden" && argc >= 3) {
+    // A window that is gone does not come back: that is the answer, not a reason to wait.
+    std::wstring state;
+    const auto settled = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      state = !w ? L"gone" : IsWindowVisible(w) ? L"shown" : L"hidden";
+      return state != L"shown";
+    };
+    WaitUntil(DeadlineOf(argc, argv, 3), settled);
+    WriteUtf8(state + L"\n");
+    return state == L"hidden" ? 0 : 1;
   }
   if (cmd == L"wait-held" && argc >= 3) {
     const auto unanswered = [&] {

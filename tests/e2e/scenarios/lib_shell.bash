@@ -247,6 +247,18 @@ hotkey_switch() {
   wait_note "$2"
 }
 
+# program_state: whether the copy start_kovira started still runs and has its main
+# window, for a failure's message (a window that went away with its program was not closed).
+program_state() {
+  if ! kill -0 "$KOVIRA_PID" 2>/dev/null; then
+    echo "the program has ended: see $KV_ARTIFACTS/$KV_SCENARIO.wine.log"
+  elif probe exists "$MAIN_TITLE"; then
+    echo "the program runs, its main window is there"
+  else
+    echo "the program runs, its main window is gone"
+  fi
+}
+
 # is_shown TITLE: true while a window with exactly TITLE is mapped on the screen.
 is_shown() {
   local pattern
