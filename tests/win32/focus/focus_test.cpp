@@ -237,6 +237,9 @@ class OtherApplication {
   std::thread thread_;
 };
 
+// How long a thread may take no message before the system takes it for hung.
+constexpr DWORD kHungAfterMs = 5000;
+
 // True once check() holds, within about ten seconds.
 template <typename Check>
 bool Soon(Check check) {
@@ -273,6 +276,10 @@ UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
 //   asked for the change moves the X focus there too, and the application, told of
 //   that late, may give the front to the desktop right after taking it; it is asked
 //   once more.
+// - Taken for hung: its thread has taken no message for over five seconds and is not
+//   waiting for one, as an application left idle that long is from the moment the
+//   activation wakes it until its thread runs (on a busy machine, a while); the
+//   system then calls it hung, yet it answers in time.
 TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   const struct {
     const char* name;
@@ -280,6 +287,11 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   } cases[] = {
       {"its thread is late", [](OtherApplication& other) { other.HoldBusy(300); }},
       {"it gives up the front at once", [](OtherApplication& other) { other.GiveUpFrontAtNextCall(); }},
+      {"it is taken for hung",
+       [](OtherApplication& other) {
+         other.HoldBusy(kHungAfterMs + 1000);
+         Sleep(kHungAfterMs + 300);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
