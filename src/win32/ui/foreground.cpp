@@ -28,11 +28,12 @@ bool WaitUntilActivationTaken(HWND window) {
 // late, may then hand the front to the desktop (or our window take it back) after
 // it has taken it.
 bool FrontTakenBack(HWND window) {
-  const HWND foreground = GetForegroundWindow();
-  if (foreground && GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
+  const HWND foreground = ForegroundWindowOrNull();
+  if (!foreground) return true;
+  if (GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
   DWORD process = 0;
-  if (foreground && foreground != GetDesktopWindow()) GetWindowThreadProcessId(foreground, &process);
-  return !foreground || foreground == GetDesktopWindow() || process == GetCurrentProcessId();
+  GetWindowThreadProcessId(foreground, &process);
+  return process == GetCurrentProcessId();
 }
 
 // Brings the top-level window's application to the front and waits until it has
@@ -65,6 +66,11 @@ void GiveFocusTo(HWND window) {
 }
 
 }  // namespace
+
+HWND ForegroundWindowOrNull() {
+  const HWND foreground = GetForegroundWindow();
+  return foreground == GetDesktopWindow() ? nullptr : foreground;
+}
 
 void BringWindowToFront(HWND window) {
   if (!window || !IsWindow(window)) return;

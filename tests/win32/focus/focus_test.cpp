@@ -130,6 +130,16 @@ TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
   EXPECT_EQ(GetCaretWindow(top.get()), edit);
 }
 
+// For no window the system would answer with the foreground thread's focus.
+TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  TheFocusState().HookedWindow = top.get();
+  EXPECT_EQ(GetFocusWindowOf(nullptr), nullptr);
+  EXPECT_EQ(GetCaretWindow(nullptr), top.get());
+}
+
 TEST_F(FocusTest, RememberTargetWindowSkipsTheProgramsOwnWindows) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
@@ -304,6 +314,23 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
     EXPECT_EQ(GetForegroundWindow(), other.Top());
   }
+}
+
+// Wine puts its desktop window in front when the X focus leaves its windows, if only
+// for a moment as the focus moves from one of its programs to another: no application
+// is in front then, and typing stays tied to the window it was.
+TEST_F(FocusTest, RememberTargetWindowKeepsItsWindowWhileWinesDesktopIsInFront) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  RememberTargetWindow(OwnTopWindows{});
+  ASSERT_EQ(TheFocusState().HookedWindow, edit);
+  SetForegroundWindow(GetDesktopWindow());
+  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
+    GTEST_SKIP() << "the desktop window does not come in front here";
+  }
+  RememberTargetWindow(OwnTopWindows{});
+  EXPECT_EQ(TheFocusState().HookedWindow, edit);
 }
 
 // A window to bring to the front, as the program's forms ask for it: only a top-level
