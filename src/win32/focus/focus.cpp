@@ -11,12 +11,13 @@
 namespace kovira::win32 {
 namespace {
 
-// Fills info for thread (0: the foreground thread); zeroes it when the thread
-// has no GUI state, so no window of an earlier call is taken for this one.
+// Fills info for thread; zeroes it when the thread has no GUI state, so no window
+// of an earlier call is taken for this one. Thread 0 (that of no window) has none:
+// the system would answer for the foreground thread, whatever is in front.
 void FillGuiThreadInfo(DWORD thread, GUITHREADINFO& info) {
   info = GUITHREADINFO{};
   info.cbSize = sizeof(GUITHREADINFO);
-  if (!GetGUIThreadInfo(thread, &info)) {
+  if (thread == 0 || !GetGUIThreadInfo(thread, &info)) {
     info = GUITHREADINFO{};
     info.cbSize = sizeof(GUITHREADINFO);
   }
@@ -76,8 +77,8 @@ FocusState& TheFocusState() {
 
 void RememberTargetWindow(const OwnTopWindows& own) {
   FocusState& s = TheFocusState();
-  FillGuiThreadInfo(ThreadOf(GetForegroundWindow()), s.GuiThreadInfo);
-  const HWND foreground = GetForegroundWindow();
+  const HWND foreground = ForegroundWindowOrNull();
+  FillGuiThreadInfo(ThreadOf(foreground), s.GuiThreadInfo);
   if (foreground == own.floater || foreground == own.note) return;
   if (const HWND focus = VisibleOrNull(s.GuiThreadInfo.hwndFocus)) s.HookedWindow = focus;
 }

@@ -29,14 +29,16 @@ struct OwnTopWindows {
   HWND note = nullptr;
 };
 
-// Ties typing to the focus window of the foreground application, unless the
-// foreground window is the floater or the note, or that focus window is hidden.
+// Ties typing to the focus window of the foreground application, unless no
+// application is in front (ForegroundWindowOrNull), the foreground window is the
+// floater or the note, or that focus window is hidden.
 void RememberTargetWindow(const OwnTopWindows& own);
 
-// The visible focus window of the thread that owns window; null otherwise.
+// The visible focus window of the thread that owns window; null otherwise (and for
+// no window).
 HWND GetFocusWindowOf(HWND window);
 
-// The visible focus window of window's thread, else HookedWindow.
+// The visible focus window of window's thread, else (and for no window) HookedWindow.
 HWND GetCaretWindow(HWND window);
 
 // Brings LastOtherAppWindow to the front and returns the focus window of its thread,

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win32/focus/focus.h"
+#include "win32/ui/foreground.h"
 
 namespace kovira::win32 {
 namespace {
@@ -10,7 +11,7 @@ HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 ui::WindowHandle AsHandle(HWND h) { return reinterpret_cast<ui::WindowHandle>(h); }
 }  // namespace
 
-ui::WindowHandle Win32TimerDesktop::ForegroundWindow() { return AsHandle(GetForegroundWindow()); }
+ui::WindowHandle Win32TimerDesktop::ForegroundWindow() { return AsHandle(ForegroundWindowOrNull()); }
 
 shell::ScreenPoint Win32TimerDesktop::CaretScreenPos() {
   int x = 0, y = 0;

@@ -8,13 +8,17 @@ DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); 
 // An application in the background has no focus window: brought to the front by
 // another thread, it takes the activation, and puts its focus back, only when its
 // thread next handles its messages, which on a busy machine can be long after. A
-// message sent to it afterwards returns once that is done (at once when it hangs).
-// False when it hangs or did not answer in time.
+// message sent to it afterwards returns once that is done, or once the wait is over.
+// False when it did not answer in time (it hangs, or is far too slow).
+// The answer is not given up on when the system takes the thread for hung: it does
+// so for a thread that has taken no message for five seconds and is not waiting for
+// one, and an application left idle that long is just that from the moment the
+// activation wakes it until its thread next runs.
 constexpr UINT kActivationWaitMs = 5000;
 bool WaitUntilActivationTaken(HWND window) {
   if (ThreadOf(window) == GetCurrentThreadId()) return true;
   DWORD_PTR answer = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kActivationWaitMs, &answer) != 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kActivationWaitMs, &answer) != 0;
 }
 
 // True when window's application does not hold the front although nobody else has
@@ -24,20 +28,21 @@ bool WaitUntilActivationTaken(HWND window) {
 // late, may then hand the front to the desktop (or our window take it back) after
 // it has taken it.
 bool FrontTakenBack(HWND window) {
-  const HWND foreground = GetForegroundWindow();
-  if (foreground && GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
+  const HWND foreground = ForegroundWindowOrNull();
+  if (!foreground) return true;
+  if (GetAncestor(foreground, GA_ROOT) == GetAncestor(window, GA_ROOT)) return false;
   DWORD process = 0;
-  if (foreground && foreground != GetDesktopWindow()) GetWindowThreadProcessId(foreground, &process);
-  return !foreground || foreground == GetDesktopWindow() || process == GetCurrentProcessId();
+  GetWindowThreadProcessId(foreground, &process);
+  return process == GetCurrentProcessId();
 }
 
 // Brings the top-level window's application to the front and waits until it has
 // taken the activation; asks once more when the front was taken back meanwhile.
-// False when its thread hangs or did not answer in time.
+// False when its thread did not answer in time (then it is not asked again).
 bool BringApplicationToFront(HWND top) {
   SetForegroundWindow(top);
   const bool answered = WaitUntilActivationTaken(top);
-  if (!IsWindow(top) || !FrontTakenBack(top)) return answered;
+  if (!answered || !IsWindow(top) || !FrontTakenBack(top)) return answered;
   SetForegroundWindow(top);
   return WaitUntilActivationTaken(top);
 }
@@ -61,6 +66,11 @@ void GiveFocusTo(HWND window) {
 }
 
 }  // namespace
+
+HWND ForegroundWindowOrNull() {
+  const HWND foreground = GetForegroundWindow();
+  return foreground == GetDesktopWindow() ? nullptr : foreground;
+}
 
 void BringWindowToFront(HWND window) {
   if (!window || !IsWindow(window)) return;

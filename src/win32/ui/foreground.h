@@ -11,4 +11,10 @@ namespace kovira::win32 {
 // its application not have put it there itself. Nothing for a window that is gone.
 void BringWindowToFront(HWND window);
 
+// The window in front; null when there is none. Wine puts its desktop window in front
+// when the X focus leaves its windows (for another program's, or for none), even for a
+// moment, as the focus moves from one of its programs to another: no application is in
+// front then.
+HWND ForegroundWindowOrNull();
+
 }  // namespace kovira::win32

@@ -361,7 +361,8 @@ hook_target_from_floater() {
   local hook_x hook_y
   read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
   xdotool mousemove "$hook_x" "$hook_y" click 1
-  probe wait-foreground "$TARGET_TITLE" 5000 || fail "the hooked target did not come to the front"
+  probe wait-foreground "$TARGET_TITLE" 5000 ||
+    fail "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
 }
 
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values

@@ -130,6 +130,16 @@ TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
   EXPECT_EQ(GetCaretWindow(top.get()), edit);
 }
 
+// For no window the system would answer with the foreground thread's focus.
+TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  TheFocusState().HookedWindow = top.get();
+  EXPECT_EQ(GetFocusWindowOf(nullptr), nullptr);
+  EXPECT_EQ(GetCaretWindow(nullptr), top.get());
+}
+
 TEST_F(FocusTest, RememberTargetWindowSkipsTheProgramsOwnWindows) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
@@ -237,6 +247,9 @@ class OtherApplication {
   std::thread thread_;
 };
 
+// How long a thread may take no message before the system takes it for hung.
+constexpr DWORD kHungAfterMs = 5000;
+
 // True once check() holds, within about ten seconds.
 template <typename Check>
 bool Soon(Check check) {
@@ -273,6 +286,10 @@ UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
 //   asked for the change moves the X focus there too, and the application, told of
 //   that late, may give the front to the desktop right after taking it; it is asked
 //   once more.
+// - Taken for hung: its thread has taken no message for over five seconds and is not
+//   waiting for one, as an application left idle that long is from the moment the
+//   activation wakes it until its thread runs (on a busy machine, a while); the
+//   system then calls it hung, yet it answers in time.
 TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   const struct {
     const char* name;
@@ -280,6 +297,11 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
   } cases[] = {
       {"its thread is late", [](OtherApplication& other) { other.HoldBusy(300); }},
       {"it gives up the front at once", [](OtherApplication& other) { other.GiveUpFrontAtNextCall(); }},
+      {"it is taken for hung",
+       [](OtherApplication& other) {
+         other.HoldBusy(kHungAfterMs + 1000);
+         Sleep(kHungAfterMs + 300);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,6 +314,23 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
     EXPECT_EQ(GetForegroundWindow(), other.Top());
   }
+}
+
+// Wine puts its desktop window in front when the X focus leaves its windows, if only
+// for a moment as the focus moves from one of its programs to another: no application
+// is in front then, and typing stays tied to the window it was.
+TEST_F(FocusTest, RememberTargetWindowKeepsItsWindowWhileWinesDesktopIsInFront) {
+  const auto top = MakeTop(L"Kovira Focus Test");
+  const HWND edit = MakeChild(top.get(), L"EDIT");
+  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  RememberTargetWindow(OwnTopWindows{});
+  ASSERT_EQ(TheFocusState().HookedWindow, edit);
+  SetForegroundWindow(GetDesktopWindow());
+  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
+    GTEST_SKIP() << "the desktop window does not come in front here";
+  }
+  RememberTargetWindow(OwnTopWindows{});
+  EXPECT_EQ(TheFocusState().HookedWindow, edit);
 }
 
 // A window to bring to the front, as the program's forms ask for it: only a top-level

@@ -72,6 +72,37 @@ TEST(Win32TimerDesktop, FocusedTypingWindowsAreTheTypingSidesOwn) {
   EXPECT_EQ(desk.HookedWindow(), 0u);
 }
 
+// True once check() holds, within about five seconds; this thread's messages run meanwhile.
+template <typename Check>
+bool Soon(Check check) {
+  for (int i = 0; i < 500 && !check(); ++i) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  return check();
+}
+
+// Wine puts its desktop window in front when the X focus leaves its windows, if only
+// for a moment as the focus moves from one of its programs to another. No application
+// is in front then: none for the timer to remember as the one typed in last (the
+// floater's hook would tie typing to the desktop), nor to pause typing for.
+TEST(Win32TimerDesktop, WithWinesDesktopWindowInFrontNoWindowIsInFront) {
+  PopupWindow ours(0, 0, 50, 50, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32TimerDesktop desk;
+  SetForegroundWindow(ours.hwnd());
+  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); })) GTEST_SKIP() << "no foreground window here";
+  EXPECT_EQ(desk.ForegroundWindow(), ours.Handle());
+  EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), ours.Handle());
+
+  SetForegroundWindow(GetDesktopWindow());
+  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
+    GTEST_SKIP() << "the desktop window does not come in front here";
+  }
+  EXPECT_EQ(desk.ForegroundWindow(), 0u);
+  EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), 0u);
+}
+
 // (Reading the caret without a running word processor: tests/win32/word.)
 TEST(Win32TimerDesktop, WithoutTheWordProcessorThereIsNoWordTarget) {
   Win32TimerDesktop desk;
