@@ -9,7 +9,8 @@
 # program: only what running the program needs (Kovira++.exe, its glyph lister, its data
 #   tree, and the native table scrambler they are built with) in the tree Wine runs here.
 # package: the same in the 32-bit tree, which scripts/package.sh ships.
-# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|program|package]   (default: all)
+# tests: the native tree's tests and tools and the Windows trees (the short test run's).
+# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|tests|program|package]   (default: all)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
@@ -196,8 +197,10 @@ case "$what" in
   fuzz) build_fuzz ;;
   # The tests need of the native tree its test programs and tools, not its benchmarks.
   all) build_native tests/all tools/all; build_windows; build_sanitize; build_thread_sanitize; build_fuzz ;;
+  # What the short test run needs: the same without the checked trees.
+  tests) build_native tests/all tools/all; build_windows ;;
   program) build_program ;;
   package) build_package ;;
-  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, program or package)" ;;
+  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, tests, program or package)" ;;
 esac
 kv_log "build: $what done"

@@ -45,6 +45,21 @@ kv_end_job() {
 # KOVIRA_JOBS caps the job count on a shared machine.
 kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
+# kv_test_set: what scripts/test.sh runs: "full", or "short" on a machine of 2 cores or
+# fewer (as nproc counts them, so `taskset -c 0,1` makes one), where the full run takes
+# well over CI's hour and a half. The short run builds no checked tree (sanitizers, fuzz)
+# and leaves out the scenarios labelled "extended"; it keeps every unit test of the native
+# and Windows trees, the shipped program's scenarios and the main scenario of each window
+# and road. KOVIRA_TEST_SET=full|short chooses either anywhere.
+kv_test_set() {
+  case "${KOVIRA_TEST_SET:-}" in
+    full | short) echo "$KOVIRA_TEST_SET"; return ;;
+    "") ;;
+    *) kv_die "test" "KOVIRA_TEST_SET is '$KOVIRA_TEST_SET'; it takes full or short" ;;
+  esac
+  if [ "$(nproc 2>/dev/null || echo 1)" -le 2 ]; then echo short; else echo full; fi
+}
+
 # How Wine runs 32-bit programs here (KV_WINE32_ROUTE overrides, e.g. "none" to compare):
 #   native  the kernel runs 32-bit code: Wine's 32-bit loader runs as it is;
 #   qemu    the kernel runs no 32-bit code, but qemu's user-mode emulator runs Wine's
