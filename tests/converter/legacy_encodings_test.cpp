@@ -591,24 +591,35 @@ TEST(KoviraConvert, ProseComesBackOrItsUndrawableCharacterIsNamed) {
 }
 
 // The substitute is a character the encoding draws and reads back as itself,
-// never a Tamil letter: "?", but "*" where the font draws no "?" (its byte is
-// a letter); --help names them.
+// never a Tamil letter: "?" (written as the byte that draws it), but "*"
+// where the font draws no "?" (its byte is a letter there); --help names them.
 TEST(KoviraConvert, SubstitutesACharacterTheEncodingReadsBackAsItself) {
-  const std::map<std::string, std::string> notQuestionMark = {{"Tamil Aiswarya", "*"}};
-  const std::string help = RunTool({"--help"}, "").out;
+  struct Substituted {
+    std::string character, bytes;
+  };
+  const std::map<std::string, Substituted> notTheQuestionMarksByte = {{"Dinakaran", {"?", ">"}},
+                                                                      {"Amudham", {"?", ">"}},
+                                                                      {"Murasoli", {"?", "\x98"}},
+                                                                      {"Webulagam", {"?", "\x98"}},
+                                                                      {"Tamil Aiswarya", {"*", "*"}}};
+  std::string help;  // its lines as one
+  for (const char c : RunTool({"--help"}, "").out)
+    if (!(c == ' ' || c == '\n') || (!help.empty() && help.back() != ' ')) help += c == '\n' ? ' ' : c;
+  EXPECT_NE(help.find("\"?\" (Dinakaran and Amudham draw it at \">\", Murasoli and Webulagam at 0x98),"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("or \"*\" in Tamil Aiswarya"), std::string::npos) << help;
   for (const Shipped& e : ShippedEncodings()) {
-    const auto named = notQuestionMark.find(e.name);
-    const std::string substitute = named == notQuestionMark.end() ? "?" : named->second;
+    const auto named = notTheQuestionMarksByte.find(e.name);
+    const Substituted expected = named == notTheQuestionMarksByte.end() ? Substituted{"?", "?"} : named->second;
     const auto legacy = RunTool({"--from", "Unicode", "--to", e.name, "--substitute"}, "\u4E2D");
     EXPECT_EQ(legacy.code, 0) << e.name << ": " << legacy.err;
+    EXPECT_EQ(legacy.out, expected.bytes) << e.name;
     const auto back = RunTool({"--from", e.name, "--to", "Unicode", "--vowel-signs"}, legacy.out);
-    EXPECT_EQ(back.out, substitute) << e.name << " writes " << LegacyHex(LegacyBytesToText(legacy.out));
+    EXPECT_EQ(back.out, expected.character) << e.name;
     const auto refused = RunTool({"--from", "Unicode", "--to", e.name}, "\u4E2D");
-    EXPECT_NE(refused.err.find("(--substitute writes \"" + substitute + "\" for them)"), std::string::npos)
+    EXPECT_NE(refused.err.find("(--substitute writes \"" + expected.character + "\" for them)"), std::string::npos)
         << refused.err;
-    if (named != notQuestionMark.end()) {
-      EXPECT_NE(help.find("\"" + substitute + "\" in " + e.name), std::string::npos) << help;
-    }
   }
 }
 

@@ -42,7 +42,8 @@ The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
 rows that win where readings disagree, with the reason, SLIPS the rows dropped
 from every reading (a row that lost its letter's glyph, or gives a pre-base
-sign's glyph as a letter; au rows that repeat the letter are found too),
+sign's glyph as a letter, or repeats the letter's glyph; au rows that repeat
+the letter are found too),
 READ_ONLY the glyphs read but never written; punctuation whose character a font
 draws as a letter is written as its full-width form (no legacy byte holds it); a glyph reading made apart from the first (Padma's,
 indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
