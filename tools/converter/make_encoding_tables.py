@@ -267,7 +267,7 @@ RESIDUE_WITHOUT_TLA = {"kavipriya"}
 QUOTE_CLEANUPS = {"kavipriya"}
 # Characters a JavaScript regex escapes: open-tamil copied "\\X" for them.
 REGEX_ESCAPED = set("[]^$.|?*+(){}\\/-%~=!\"'#&,:;<>@_`") | set("\u2018\u2019\u201C\u201D")
-MAX_ENCODINGS = 51
+MAX_ENCODINGS = 51  # the stride of the table ids (101 + n, 152 + n, 203 + n, 254 + n)
 # A zero-width non-joiner after a pulli only keeps a renderer from joining the
 # letters; the text is the letters (the TAM draft table writes one after each).
 ZWNJ = "\u200C"
