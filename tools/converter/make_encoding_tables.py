@@ -239,7 +239,7 @@ SLIPS = {
                "chain and Padma's reading, and in this reading's own other ha rows")
               for lg in ("\u2020\u2020", "\u2020\u2020\u00A1")]
     + [("\u00A6\u2021\u00C7", "the au mark is 0xAA in the layout's other au rows, in Padma's reading and in glibc's "
-        "charset; 0xC7 is la, so these glyphs draw k.ssa with e and la")],
+        "charset; 0xC7 is la, so these glyphs draw ksha with e and la")],
     "tam": [("&", "only Padma's reading puts a hyphen at 0x26; Debian's TAMu_Kalyani draws an ampersand there")],
 }
 DOUBLED_AU = ("spells the au mark as the letter again: the layout's au mark is the la glyph after the letter, as in "
@@ -569,7 +569,7 @@ ASCII_LETTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c).isalpha()]
 
 
 def is_tamil_symbol(text):
-    """The calendar, accounting and rupee signs (U+0BF3 to U+0BFA)."""
+    """The day, month, year, debit, credit, as-above, rupee and number signs."""
     return len(text) == 1 and "\u0BF3" <= text <= "\u0BFA"
 
 
