@@ -130,11 +130,13 @@ std::string EveryLegacyByte() {
 }
 
 // Through every shipped table, both ways: the piece-by-piece conversion gives
-// what the plain-text conversion of the whole text gives.
+// what the plain-text conversion of the whole text gives. Legacy to Unicode
+// converts the encoding's own text (the Tamil text written in it), whose
+// syllables a piece cut in the wrong place would split, and then every byte.
 TEST(KoviraConvert, ConvertsALargeTextAsTheWholeTextConverts) {
   const std::vector<std::u16string> encodings = ReadEncodings(KOVIRA_DATA_DIR).value();
   const std::u16string tamil = VariedTamil();
-  const std::string legacy = EveryLegacyByte();
+  const std::string everyByte = EveryLegacyByte();
   ASSERT_GT(encodings.size(), 20u);
   for (std::size_t index = 1; index < encodings.size(); ++index) {
     const std::string name = Utf16ToUtf8(encodings[index]);
@@ -143,9 +145,13 @@ TEST(KoviraConvert, ConvertsALargeTextAsTheWholeTextConverts) {
         converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(i, true)), encodings[index]);
     const auto toLegacy = RunTool({"--from", "Unicode", "--to", name, "--substitute"}, Utf16ToUtf8(tamil));
     EXPECT_EQ(toLegacy.code, 0) << name << ": " << toLegacy.err;
-    EXPECT_TRUE(toLegacy.out == TextToLegacyBytes(converter::ConvertPlainText(tamil, toLegacyTable,
-                                                                              PlainDirection::kFromUnicode, false)))
-        << name;
+    const auto substitute = SubstituteFor(Table(converter::ToUnicodeTableId(i, true)), toLegacyTable);
+    ASSERT_TRUE(substitute) << name;
+    std::string written;
+    AppendLegacyBytes(converter::ConvertPlainText(tamil, toLegacyTable, PlainDirection::kFromUnicode, false), written,
+                      substitute->bytes);
+    EXPECT_TRUE(toLegacy.out == written) << name;
+    const std::string legacy = written + everyByte;
     const auto toUnicode = RunTool({"--from", name, "--to", "Unicode", "--vowel-signs"}, legacy);
     EXPECT_EQ(toUnicode.code, 0) << name << ": " << toUnicode.err;
     EXPECT_TRUE(toUnicode.out == Utf16ToUtf8(converter::ConvertPlainText(LegacyBytesToText(legacy),

@@ -26,7 +26,7 @@ using namespace testing;
 const std::u16string kConsonants = u"கஙசஞடணதநபமயரலவழளறன";
 const std::u16string kGrantha = u"ஜஷஸஹ";
 constexpr char16_t kE = u'\u0BC6', kEe = u'\u0BC7', kAi = u'\u0BC8', kAa = u'\u0BBE', kU = u'\u0BC1', kUu = u'\u0BC2',
-                   kO = u'\u0BCA', kOo = u'\u0BCB', kAu = u'\u0BCC';
+                   kO = u'\u0BCA', kOo = u'\u0BCB', kAu = u'\u0BCC', kAuMark = u'\u0BD7';
 
 bool IsBase(std::u16string_view u) {
   return (u.size() == 1 &&
@@ -37,7 +37,7 @@ bool IsSign(char16_t c) { return c >= 0x0BBE && c <= 0x0BCD; }
 
 // A reading of one font's glyphs: which legacy run draws which letter, and the
 // order of a syllable's glyphs (a pre-base sign glyph before the consonant's;
-// a two-part sign as that glyph, the consonant and the aa glyph).
+// a two-part sign as that glyph, the consonant and the aa glyph or au mark).
 class GlyphReading {
  public:
   explicit GlyphReading(std::string file) : file_(std::move(file)) {
@@ -80,6 +80,9 @@ class GlyphReading {
         if ((uni[0] == kE || uni[0] == kEe) && i + 2 < glyphs.size() &&
             glyphs[i + 2].second == std::u16string(1, kAa)) {
           out += uni[0] == kE ? kO : kOo;
+          i += 2;
+        } else if (uni[0] == kE && i + 2 < glyphs.size() && glyphs[i + 2].second == std::u16string(1, kAuMark)) {
+          out += kAu;
           i += 2;
         } else {
           out += uni;
@@ -129,11 +132,11 @@ class GlyphReading {
     });
   }
 
-  // None of these readings has the au length mark (no document drew it).
+  // Whether it has the au length mark (those read off documents have not: no
+  // document drew it).
   bool HasAuMark() const {
     return std::any_of(rows_.begin(), rows_.end(), [](const auto& r) {
-      return r.second.find(kAu) != std::u16string::npos || r.second.find(u'\u0BD7') != std::u16string::npos ||
-             r.second == u"ஔ";
+      return r.second.find(kAu) != std::u16string::npos || r.second.find(kAuMark) != std::u16string::npos;
     });
   }
 
@@ -168,9 +171,14 @@ struct IndependentReading {
 void PrintTo(const IndependentReading& r, std::ostream* os) { *os << r.encoding << " " << r.file; }
 
 const IndependentReading kReadings[] = {
-    {"TAM", "tam.indic2unicode.tsv"},           {"Vanavil", "vanavil.indic2unicode.tsv"},
-    {"SunTommy", "suntommy.indic2unicode.tsv"}, {"Shreelipi", "shreelipi.padma.tsv"},
-    {"Bamini", "bamini.ekalappai.tsv"},         {"Bamini", "bamini.jqueryime.tsv"},
+    {"TAM", "tam.indic2unicode.tsv"},
+    {"Vanavil", "vanavil.indic2unicode.tsv"},
+    {"SunTommy", "suntommy.indic2unicode.tsv"},
+    {"Shreelipi", "shreelipi.padma.tsv"},
+    {"Bamini", "bamini.ekalappai.tsv"},
+    {"Bamini", "bamini.jqueryime.tsv"},
+    {"TAM", "tam.padma.tsv"},
+    {"TSCII", "tscii.padma.tsv"},
 };
 
 // Glyphs the tables read otherwise than an independent reading, with the reason.
@@ -183,6 +191,10 @@ const Overruled kOverruled[] = {
     {"vanavil.indic2unicode.tsv", u'\u00BA',
      "the reading describes 0x42 as the ksha ligature without the dot 0xBA carries, and leaves 0x42 unread: the "
      "tables read 0x42 as ksha and 0xBA as ksha with pulli, as the first reading does"},
+    {"tscii.padma.tsv", u'\u00AD',
+     "0xAD is i too, but word processors hide a soft hyphen: the tables write 0xFE, which the reading reads as i"},
+    {"tam.padma.tsv", u'&',
+     "the reading puts a hyphen at 0x26, where Debian's TAMu_Kalyani draws an ampersand: the tables leave it as it is"},
 };
 
 bool Overrules(const IndependentReading& r, std::u16string_view legacy) {
@@ -252,7 +264,7 @@ TEST_P(ReadingOfEncoding, TheTablesWriteTheReadingsSpelling) {
   for (std::size_t i = 0; i < syllables.size(); ++i) {
     const std::u16string& s = syllables[i];
     if (HasTamil(written[i]) || Overrules(r, written[i])) continue;
-    if (!reading.HasAuMark() && (s.back() == kAu || s == u"ஔ")) continue;
+    if ((!reading.HasAuMark() && s.back() == kAu) || (s == u"ஔ" && !reading.Spell(s))) continue;
     const auto spelled = reading.Spell(s);
     if (spelled && !Overrules(r, *spelled)) {
       EXPECT_EQ(Utf16ToUtf8(written[i]), Utf16ToUtf8(*spelled)) << Utf16ToUtf8(s) << " in " << r.file;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,6 +62,15 @@ std::u16string Sentences(const Shipped& e) {
   };
   return u"தமிழ் ஒரு செம்மொழி" + keep(u". ") + u"வணக்கம்" + keep(u", ") + u"நண்பர்களே" + keep(u"! \"") + u"கோவிரா" +
          keep(u"\" 'Kovira' Unicode font 1999; (") + u"ஸ்ரீ க்ஷேத்திரம்" + keep(u")?");
+}
+
+std::string LegacyHex(std::u16string_view text) {
+  std::string hex;
+  for (const unsigned char b : TextToLegacyBytes(text)) {
+    static const char* digits = "0123456789ABCDEF";
+    hex += {digits[b >> 4], digits[b & 15], ' '};
+  }
+  return hex;
 }
 
 class LegacyEncoding : public ::testing::TestWithParam<Shipped> {};
@@ -127,6 +137,36 @@ TEST_P(LegacyEncoding, EveryRowOfEveryReadingConvertsOrIsResolved) {
     }
   }
   std::cout << listing.str();
+}
+
+// Spellings of the layouts, read (and, where the encoding writes the text so,
+// written): Dinakaran's ா ொ ோ of ற ஹ ஸ ஷ are the letter once and the sign's
+// glyphs, and its ஔ is ஒ and the au mark (its ww and cs draw றற and உள);
+// TAM's symbols; TSCII's stand-alone au mark and hooks, and its ௌ as the C
+// library writes it (ே + letter + the au mark).
+TEST(LegacyEncodings, ReadAndWriteTheLayoutsSpellings) {
+  struct Case {
+    std::string encoding, legacy, unicode;
+    bool written;
+  } cases[] = {
+      {"Dinakaran", "wh Qh !h xs bwh nwh bQh n!h", "றா ஹா ஸா ஔ றொ றோ ஹொ ஸோ", true},
+      {"Dinakaran", "khwhf/ Mwhk;", "மாறாக, ஆறாம்", true},
+      {"Dinakaran", "#h b#h n#h", "ஷா ஷொ ஷோ", false},
+      {"Dinakaran", "ww QQ cs", "றற ஹஹ உள", false},
+      {"Dinakaran", "wp wh;", "றி றர்", true},
+      {"TAM", "stu\xAD", "௳௴௵௺", true},
+      {"TSCII", "\xA6\xB8\xAA", "கௌ", true},
+      {"TSCII", "\xA7\xB8\xAA \x8A\xA4 \x8B\xA5", "கௌ ஸு ஹூ", false},
+      {"TSCII", "\xAA \xA4 \xA5", "ௗ ு ூ", true},
+  };
+  for (const Case& c : cases) {
+    const Shipped& e = ShippedNamed(c.encoding);
+    EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, LegacyBytesToText(c.legacy))), c.unicode) << c.encoding << " " << c.legacy;
+    if (c.written) {
+      EXPECT_EQ(LegacyHex(FromUnicode(e, Utf8ToUtf16(c.unicode))), LegacyHex(LegacyBytesToText(c.legacy)))
+          << c.encoding << " " << c.unicode;
+    }
+  }
 }
 
 // printf '[' | kovira-convert --from Boomi --to Unicode: the font draws ள there.
@@ -256,15 +296,6 @@ std::vector<std::u16string> TypeThrough(const std::string& lfk, const std::vecto
   return typed;
 }
 
-std::string LegacyHex(std::u16string_view text) {
-  std::string hex;
-  for (const unsigned char b : TextToLegacyBytes(text)) {
-    static const char* digits = "0123456789ABCDEF";
-    hex += {digits[b >> 4], digits[b & 15], ' '};
-  }
-  return hex;
-}
-
 class TypingLfkOfEncoding : public ::testing::TestWithParam<TypingLfk> {};
 
 // A conversion encoding: the Unicode-to-legacy table gives the bytes, for
@@ -356,6 +387,46 @@ TEST(Tscii, AgreesWithTheCLibraryExceptTheKnownSyllables) {
   EXPECT_GT(compared, 250);
 }
 
+// The C library writes a grantha letter's pre-base sign after the letter, as
+// in logical order; the fonts draw that as the letter and the sign's glyphs
+// standing alone, which is how it is read: a two-part sign comes back as its
+// two halves (the C library's au as the ee prefix and the au mark).
+std::optional<std::u16string> GranthaSignsAsDrawn(std::u16string_view syllable) {
+  const bool grantha = syllable.find_first_of(u"ஜஷஸஹ") != std::u16string_view::npos;
+  if (!grantha) return std::nullopt;
+  const std::u16string letter(syllable.substr(0, syllable.size() - 1));
+  switch (syllable.back()) {
+    case u'\u0BCA':
+      return letter + u"\u0BC6\u0BBE";
+    case u'\u0BCB':
+      return letter + u"\u0BC7\u0BBE";
+    case u'\u0BCC':
+      return letter + u"\u0BC7\u0BD7";
+    default:
+      return std::nullopt;
+  }
+}
+
+// Text the C library wrote reads back: every syllable (ௌ as ே + letter + the
+// au mark, ஸு ஹு and their ூ as the pulli form and the hook) and a word; the
+// grantha letters with a two-part sign as the glyphs are drawn.
+TEST(Tscii, ReadsEverySyllableAsTheCLibraryWritesIt) {
+  const Shipped tscii = ShippedNamed("TSCII");
+  std::vector<std::u16string> texts = Syllables();
+  texts.push_back(u"கௌரவம் ஸுகம்");
+  std::vector<std::u16string> written;
+  for (const auto& text : texts) written.push_back(LegacyBytesToText(Iconv("TSCII", "UTF-8", Utf16ToUtf8(text))));
+  const auto back = ToUnicodeEach(tscii, written);
+  int asDrawn = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto drawn = GranthaSignsAsDrawn(texts[i]);
+    asDrawn += drawn.has_value();
+    EXPECT_EQ(Utf16ToUtf8(back[i]), Utf16ToUtf8(drawn.value_or(texts[i]))) << LegacyHex(written[i]);
+  }
+  EXPECT_EQ(texts.size(), 314u);
+  EXPECT_EQ(asDrawn, 15);
+}
+
 TEST(Tscii, GranthaWithAPrefixSignIsInVisualOrder) {
   const Shipped tscii = ShippedEncodings().at(0);
   EXPECT_EQ(TextToLegacyBytes(FromUnicode(tscii, u"ஜெ")), "\xA6\x83");
@@ -434,12 +505,13 @@ TEST(KoviraConvert, UnreadableTablesAreAnErrorWithExitTwo) {
 
 // A letter the font has no glyphs for, another script, a character beyond the
 // BMP: counted, the first one's place said, nothing written, exit 1; with
-// --substitute each is "?" and the run succeeds.
+// --substitute each is the encoding's substitute and the run succeeds.
 TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
   struct Case {
     std::vector<std::string> args;
     std::string in, message;
     long count;
+    char substitute = '?';
   } cases[] = {
       {{"--from", "Unicode", "--to", "Bamini"},
        "வணக்கம்\nஙு x 中\n",
@@ -458,9 +530,17 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
       // Kavipriya's - is லி); Tamil Aiswarya draws " at 0x94.
       {{"--from", "Unicode", "--to", "Tamil Aiswarya"},
        "சரி, \"ஆம்\"! ஏன்?",
-       "3 characters that Tamil Aiswarya cannot draw; the first at line 1, column 4 (U+002C ,)",
-       3},
+       "3 characters that Tamil Aiswarya cannot draw; the first at line 1, column 4 (U+002C ,); nothing written "
+       "(--substitute writes \"*\" for them)",
+       3,
+       '*'},
       {{"--from", "Unicode", "--to", "Kavipriya"}, "1-2", "at line 1, column 2 (U+002D -)", 1},
+      // TAM draws the day, month and year signs at s t u: Latin s t u have no byte.
+      {{"--from", "Unicode", "--to", "TAM"},
+       "ok stu",
+       "3 characters that TAM cannot draw; the first at line 1, "
+       "column 4 (U+0073 s)",
+       3},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.args, c.in);
@@ -472,7 +552,7 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
     const auto quiet = RunTool(args, c.in);
     EXPECT_EQ(quiet.code, 0) << quiet.err;
     EXPECT_TRUE(quiet.err.empty()) << quiet.err;
-    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '?'), c.count) << c.in;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), c.substitute), c.count) << c.in;
   }
   // Everything drawable converts as before, exit 0.
   const auto fine = RunTool({"--from", "Unicode", "--to", "Bamini"}, "உள்ளது வளம் டிசம்பர் படித்தான்");
@@ -507,6 +587,39 @@ TEST(KoviraConvert, ProseComesBackOrItsUndrawableCharacterIsNamed) {
     const auto back = RunTool({"--from", e.name, "--to", "Unicode"}, legacy.out);
     EXPECT_EQ(back.code, 0) << e.name << ": " << back.err;
     EXPECT_EQ(back.out, prose) << e.name;
+  }
+}
+
+// The substitute is a character the encoding draws and reads back as itself,
+// never a Tamil letter: "?" (written as the byte that draws it), but "*"
+// where the font draws no "?" (its byte is a letter there); --help names them.
+TEST(KoviraConvert, SubstitutesACharacterTheEncodingReadsBackAsItself) {
+  struct Substituted {
+    std::string character, bytes;
+  };
+  const std::map<std::string, Substituted> notTheQuestionMarksByte = {{"Dinakaran", {"?", ">"}},
+                                                                      {"Amudham", {"?", ">"}},
+                                                                      {"Murasoli", {"?", "\x98"}},
+                                                                      {"Webulagam", {"?", "\x98"}},
+                                                                      {"Tamil Aiswarya", {"*", "*"}}};
+  std::string help;  // its lines as one
+  for (const char c : RunTool({"--help"}, "").out)
+    if (!(c == ' ' || c == '\n') || (!help.empty() && help.back() != ' ')) help += c == '\n' ? ' ' : c;
+  EXPECT_NE(help.find("\"?\" (Dinakaran and Amudham draw it at \">\", Murasoli and Webulagam at 0x98),"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("or \"*\" in Tamil Aiswarya"), std::string::npos) << help;
+  for (const Shipped& e : ShippedEncodings()) {
+    const auto named = notTheQuestionMarksByte.find(e.name);
+    const Substituted expected = named == notTheQuestionMarksByte.end() ? Substituted{"?", "?"} : named->second;
+    const auto legacy = RunTool({"--from", "Unicode", "--to", e.name, "--substitute"}, "\u4E2D");
+    EXPECT_EQ(legacy.code, 0) << e.name << ": " << legacy.err;
+    EXPECT_EQ(legacy.out, expected.bytes) << e.name;
+    const auto back = RunTool({"--from", e.name, "--to", "Unicode", "--vowel-signs"}, legacy.out);
+    EXPECT_EQ(back.out, expected.character) << e.name;
+    const auto refused = RunTool({"--from", "Unicode", "--to", e.name}, "\u4E2D");
+    EXPECT_NE(refused.err.find("(--substitute writes \"" + expected.character + "\" for them)"), std::string::npos)
+        << refused.err;
   }
 }
 

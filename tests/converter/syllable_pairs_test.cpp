@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ namespace kovira::convert {
 namespace {
 
 using namespace testing;
-using namespace std::string_view_literals;
 
 constexpr std::u16string_view kPunctuation = u".,;:!?\"'()-";
 
@@ -42,11 +42,11 @@ bool Drawn(std::u16string_view legacy) {
 
 constexpr char16_t kE = u'\u0BC6', kAu = u'\u0BCC', kLa = u'\u0BB3';
 
-// A pair that cannot come back because the font draws it with the same
-// glyphs as other text: which encodings ("" all), which pairs, why.
+// A pair that cannot come back where the font draws it with the same glyphs
+// as other text: the text that comes back for the pair, where the exception
+// covers it, and why.
 struct Exception {
-  std::string encoding;
-  std::function<bool(std::u16string_view first, std::u16string_view second, std::u16string_view back)> holds;
+  std::function<std::optional<std::u16string>(std::u16string_view first, std::u16string_view second)> comesBackAs;
   std::string reason;
 };
 
@@ -56,39 +56,25 @@ bool EndsWith(std::u16string_view text, std::u16string_view end) {
 
 const std::vector<Exception>& Exceptions() {
   static const std::vector<Exception> exceptions = {
-      {"",
-       [](auto first, auto second, auto back) {
-         return EndsWith(first, std::u16string(1, kE)) && second == std::u16string(1, kLa) &&
-                back == std::u16string(first.substr(0, first.size() - 1)) + kAu;
+      {[](auto first, auto second) -> std::optional<std::u16string> {
+         if (!EndsWith(first, std::u16string(1, kE)) || second != std::u16string(1, kLa)) return std::nullopt;
+         return std::u16string(first.substr(0, first.size() - 1)) + kAu;
        },
        "the au mark is the la glyph: kombu, letter and la draw the letter with au"},
-      {"", [](auto first, auto second, auto back) { return first == u"ஒ" && second == u"ள" && back == u"ஔ"; },
-       "the vowel au is drawn as the vowel o and the la glyph"},
-      {"Dinakaran",
-       [](auto first, auto second, auto) {
-         const std::u16string_view letter = first.substr(0, 1);
-         return u"றஹஷஸ"sv.find(letter) != std::u16string_view::npos && second.substr(0, 1) == letter;
+      {[](auto first, auto second) -> std::optional<std::u16string> {
+         if (first != u"ஒ" || second != u"ள") return std::nullopt;
+         return u"ஔ";
        },
-       "the layout's rra, ha, sha and sa with aa are the letter's glyph twice (ww QQ ## !!), so such a letter "
-       "followed by the same letter is the letter with aa"},
-      {"Dinakaran", [](auto first, auto second, auto back) { return first == u"உ" && second == u"ள" && back == u"ஔ"; },
-       "the layout draws the vowel au as the vowel u and the la glyph"},
+       "the vowel au is drawn as the vowel o and the la glyph"},
   };
   return exceptions;
 }
 
-bool AppliesTo(const std::string& encodings, const std::string& name) {
-  if (encodings.empty()) return true;
-  for (const std::string& one : Split(encodings, '|'))
-    if (one == name) return true;
-  return false;
-}
-
-const Exception* ExceptionFor(const std::string& name, std::u16string_view first, std::u16string_view second,
-                              std::u16string_view back) {
+// The text the pair comes back as under an exception, or nothing.
+std::optional<std::u16string> ExceptedBack(std::u16string_view first, std::u16string_view second) {
   for (const Exception& e : Exceptions())
-    if (AppliesTo(e.encoding, name) && e.holds(first, second, back)) return &e;
-  return nullptr;
+    if (auto back = e.comesBackAs(first, second)) return back;
+  return std::nullopt;
 }
 
 std::string Hex(std::u16string_view text) {
@@ -123,10 +109,10 @@ std::string Faults(const Shipped& e, const std::vector<std::u16string>& items, c
   std::size_t faults = 0;
   std::string shown;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (!Drawn(legacy[i]) || back[i] == pairs[i]) continue;
+    if (!Drawn(legacy[i])) continue;
     const auto& first = items[i / items.size()];
     const auto& second = items[i % items.size()];
-    if (ExceptionFor(e.name, first, second, back[i])) continue;
+    if (back[i] == pairs[i] || back[i] == ExceptedBack(first, second)) continue;
     if (++faults <= 20)
       shown += "\n  " + Utf16ToUtf8(first) + " + " + Utf16ToUtf8(second) + " is written [" + Hex(legacy[i]) +
                "], which reads back as " + Utf16ToUtf8(back[i]);

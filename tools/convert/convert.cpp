@@ -61,7 +61,10 @@ constexpr std::string_view kUsage =
     "  --decorative    legacy to Unicode: curly quotes where the font draws quotes\n"
     "  --old-form      Unicode to legacy: the old forms of ri and rii\n"
     "  --vowel-signs   convert the bare vowel signs too\n"
-    "  --substitute    write \"?\" for a character the target encoding cannot draw\n"
+    "  --substitute    write for each character the target encoding cannot draw one that it\n"
+    "                  draws and reads back as itself: \"?\" (Dinakaran and Amudham draw it at \">\",\n"
+    "                  Murasoli and Webulagam at 0x98), or \"*\" in Tamil Aiswarya, which draws no \"?\"\n"
+    "                  (its \"?\" byte is \u0B9F\u0BC2)\n"
     "  --list          print the encoding names, one a line\n"
     "\n"
     "A character the target encoding cannot draw (a letter its font has no glyphs for, another\n"
@@ -325,7 +328,7 @@ std::u16string LegacyBytesToText(std::string_view bytes) {
   return text;
 }
 
-std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes) {
+std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes, std::string_view substitute) {
   std::size_t missing = 0;
   const std::size_t before = bytes.size();
   bytes.resize(before + text.size());
@@ -337,12 +340,33 @@ std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes) {
       continue;
     }
     const std::int32_t byte = IsHighSurrogatePair(text, i) ? 0 : UnicodeToCp1252Byte(c);
-    if (byte == 0) ++missing;
     if (IsHighSurrogatePair(text, i)) ++i;  // one character, beyond the code page
-    *to++ = byte != 0 ? static_cast<char>(byte) : '?';
+    if (byte != 0) {
+      *to++ = static_cast<char>(byte);
+      continue;
+    }
+    ++missing;
+    if (substitute.size() > 1) {  // room for it
+      const std::size_t at = static_cast<std::size_t>(to - bytes.data());
+      bytes.resize(bytes.size() + substitute.size() - 1);
+      to = bytes.data() + at;
+    }
+    to = std::copy(substitute.begin(), substitute.end(), to);
   }
   bytes.resize(static_cast<std::size_t>(to - bytes.data()));
   return missing;
+}
+
+std::optional<Substitute> SubstituteFor(std::u16string_view toUnicodeTable, std::u16string_view fromUnicodeTable) {
+  for (const char16_t c : kSubstitutes) {
+    const std::u16string text(1, c);
+    const std::u16string legacy =
+        converter::ConvertPlainText(text, fromUnicodeTable, converter::PlainDirection::kFromUnicode, true);
+    if (CountWithoutByte(legacy) > 0) continue;
+    if (converter::ConvertPlainText(legacy, toUnicodeTable, converter::PlainDirection::kToUnicode, true) == text)
+      return Substitute{c, TextToLegacyBytes(legacy)};
+  }
+  return std::nullopt;
 }
 
 std::string TextToLegacyBytes(std::u16string_view text) {
@@ -402,14 +426,17 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     toUnicodeTable = LoadTable(tablesDir, converter::ToUnicodeTableId(*from, !options->decorative), err);
     if (!toUnicodeTable) return kExitBad;
   }
-  if (*to != 0) {
-    fromUnicodeTable = LoadTable(tablesDir, converter::FromUnicodeTableId(*to, !options->oldForm), err);
-    if (!fromUnicodeTable) return kExitBad;
-    *fromUnicodeTable =
-        converter::WithQuotePlaceholderRules(*fromUnicodeTable, (*encodings)[static_cast<std::size_t>(*to)]);
-  }
+  Substitute substitute{u'?', "?"};
   Conversion conversion;
   try {
+    if (*to != 0) {
+      fromUnicodeTable = LoadTable(tablesDir, converter::FromUnicodeTableId(*to, !options->oldForm), err);
+      const auto targetRead = LoadTable(tablesDir, converter::ToUnicodeTableId(*to, true), err);
+      if (!fromUnicodeTable || !targetRead) return kExitBad;
+      *fromUnicodeTable =
+          converter::WithQuotePlaceholderRules(*fromUnicodeTable, (*encodings)[static_cast<std::size_t>(*to)]);
+      substitute = SubstituteFor(*targetRead, *fromUnicodeTable).value_or(substitute);
+    }
     using converter::PlainDirection;
     if (toUnicodeTable) conversion.toUnicode.emplace(*toUnicodeTable, PlainDirection::kToUnicode, options->vowelSigns);
     if (fromUnicodeTable)
@@ -445,7 +472,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     conversion.Run(text);
     if (*to == 0) {
       AppendUtf16AsUtf8(text, output);
-    } else if (const std::size_t undrawable = AppendLegacyBytes(text, output); undrawable > 0) {
+    } else if (const std::size_t undrawable = AppendLegacyBytes(text, output, substitute.bytes); undrawable > 0) {
       if (missing == 0) {
         firstUndrawable = FirstUndrawable(fromUnicode ? Utf8ToUtf16(piece) : LegacyBytesToText(piece), conversion);
         firstUndrawable.line += linesBefore;
@@ -470,7 +497,8 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     err << "kovira-convert: " << missing << (missing == 1 ? " character" : " characters") << " that "
         << Utf16ToUtf8((*encodings)[static_cast<std::size_t>(*to)]) << " cannot draw; the first at line "
         << firstUndrawable.line << ", column " << firstUndrawable.column << " (" << Named(firstUndrawable.character)
-        << "); nothing written (--substitute writes \"?\" for them)\n";
+        << "); nothing written (--substitute writes \"" << Utf16ToUtf8(std::u16string(1, substitute.character))
+        << "\" for them)\n";
     return kExitUndrawable;
   }
   return WriteAll(out, held.Parts(), err);

@@ -20,9 +20,21 @@ namespace kovira::convert {
 std::u16string LegacyBytesToText(std::string_view bytes);
 std::string TextToLegacyBytes(std::u16string_view text);
 // The same into text, replacing what it held; and appended to bytes, giving
-// the count of characters written as "?".
+// the count of characters written as the substitute.
 void LegacyBytesToText(std::string_view bytes, std::u16string& text);
-std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes);
+std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes, std::string_view substitute = "?");
+
+// What --substitute writes for a character the encoding cannot draw: the
+// legacy text of the first of these characters that the encoding writes and
+// reads back as that same character, given its tables (legacy to Unicode and
+// Unicode to legacy). "?" is a Tamil letter in some fonts (Dinakaran's and
+// Tamil Aiswarya's டூ).
+inline constexpr std::u16string_view kSubstitutes = u"?*";
+struct Substitute {
+  char16_t character;  // what the font draws
+  std::string bytes;   // how the encoding writes it
+};
+std::optional<Substitute> SubstituteFor(std::u16string_view toUnicodeTable, std::u16string_view fromUnicodeTable);
 
 // The input is read in blocks of this many bytes and converted a piece at a
 // time: all that was read up to its last line feed, where no rule of the
@@ -36,8 +48,8 @@ std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 
 // Runs the tool; 0 on success (--help and --list too); 1 when the text holds
 // characters the target encoding cannot draw (their count and the first one's
-// line and column on err, nothing on out; --substitute writes "?" for them and
-// succeeds); 2 for a usage error, an unknown encoding (err lists the valid
+// line and column on err, nothing on out; --substitute writes the encoding's
+// substitute for them and succeeds); 2 for a usage error, an unknown encoding (err lists the valid
 // names), input that is not UTF-8 where Unicode is read, or a table or data
 // file it cannot read, or output that cannot be written (said on err).
 int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,

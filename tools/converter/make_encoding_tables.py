@@ -42,7 +42,8 @@ The rows come from the encoding's first reading with open-tamil's regex-escape
 residue read from the JavaScript reading (<facts>.tla.tsv); RESOLVED holds the
 rows that win where readings disagree, with the reason, SLIPS the rows dropped
 from every reading (a row that lost its letter's glyph, or gives a pre-base
-sign's glyph as a letter; au rows that repeat the letter are found too),
+sign's glyph as a letter, or repeats the letter's glyph; au rows that repeat
+the letter are found too),
 READ_ONLY the glyphs read but never written; punctuation whose character a font
 draws as a letter is written as its full-width form (no legacy byte holds it); a glyph reading made apart from the first (Padma's,
 indic2unicode's) adds what the first leaves unread. facts/resolved.tsv
@@ -193,23 +194,32 @@ RESOLVED = {
     "dinakaran": [
         (";", "\u0BCD", "the pulli glyph: g; is pa with pulli in the JavaScript chain and Tamil Aiswarya"),
         ("/", ",", "the JavaScript chain's comma glyph; open-tamil's 0000 is a placeholder of the chain"),
-        ("bww", "\u0BB1\u0BCA", "ww is the aa-form of rra there, so kombu before it is the two-part o (the chain's "
-         "first row says au)"),
-        ("bQQ", "\u0BB9\u0BCA", "QQ is the aa-form of ha, so this is its two-part o"),
-        ("b##", "\u0BB7\u0BCA", "## is the aa-form of sha, so this is its two-part o"),
-        ("b!!", "\u0BB8\u0BCA", "!! is the aa-form of sa, so this is its two-part o"),
+        ("xs", "\u0B94", "x is o and s the au mark, as in the layout's au syllables: the vowel au is xs, as Tamil "
+         "Aiswarya, the same layout, writes it (the readings' cs is u and the au mark)"),
     ],
 }
 # Rows of the readings that are slips, dropped from every reading with the
 # reason: a row that lost its letter's glyph (the sign glyph alone stands for
-# the syllable), or that spells a letter with a pre-base sign's glyph. The
-# spelling is taken from the reading that has the glyph.
+# the syllable), that spells a letter with a pre-base sign's glyph, or that
+# repeats the letter's glyph where the layout writes it once. The spelling is
+# taken from the reading that has the glyph.
+LETTER_TWICE = ("the letter's glyph twice, which the font draws as the letter twice: every other consonant of the "
+                "layout, and Tamil Aiswarya, the same layout, write the letter once and the sign's glyph ({})")
 LOST_LETTER = "the row lost the letter's glyph: the JavaScript chain spells it {}; alone, the glyph is a sign"
 OM_AS_LETTERS = ("the glyphs of oo and m with pulli, which the row reads as the om sign: they are read as the word "
                  "those letters spell, and the om sign, which has no glyph of its own, is not drawn")
 SLIPS = {
     "dinakaran": [(lg, LOST_LETTER.format("g" + lg + " (g is pa), as Tamil Aiswarya, the same layout, does"))
-                  for lg in ("h", "p", "P", "[", "{")],
+                  for lg in ("h", "p", "P", "[", "{")]
+    # The letter's glyph twice where the layout writes the letter once and the
+    # sign's glyph: the font draws the letter twice.
+    + [(lg, LETTER_TWICE.format(f"{u} is {right}")) for lg, u, right in (
+        ("ww", "\u0BB1\u0BBE", "wh"), ("bww", "\u0BB1\u0BCA", "bwh"), ("nww", "\u0BB1\u0BCB", "nwh"),
+        ("QQ", "\u0BB9\u0BBE", "Qh"), ("bQQ", "\u0BB9\u0BCA", "bQh"), ("nQQ", "\u0BB9\u0BCB", "nQh"),
+        ("##", "\u0BB7\u0BBE", "#h"), ("b##", "\u0BB7\u0BCA", "b#h"), ("n##", "\u0BB7\u0BCB", "n#h"),
+        ("!!", "\u0BB8\u0BBE", "!h"), ("b!!", "\u0BB8\u0BCA", "b!h"), ("n!!", "\u0BB8\u0BCB", "n!h"))]
+    + [("cs", "c is u and s the au mark: the glyphs draw u and la; the vowel au is o and the au mark, xs, as "
+        "Tamil Aiswarya, the same layout, writes it (x is o)")],
     "murasoli": [("h", LOST_LETTER.format("gh (g is pa), as Webulagam, the same kind of layout, does"))],
     "mylai": [(lg, LOST_LETTER.format("g" + lg + " (g is nga)")) for lg in ("f", "a", "i", "I")],
     "pallavar": [("\u00D8", "0xD8 is the e-sign glyph of every e row of the layout (ya is B, as in all its ya rows)"),
@@ -225,6 +235,12 @@ SLIPS = {
                   for lg in ("hh", "bh", "nh", "ih", "bhh", "nhh", "bhs")],
     "indoweb": [("\u00EA\u00EA\u00E8", "ta, ta and kaal: the ee-sign glyph is 0xEE (every other oo row), so these "
                  "glyphs draw tataa, not too")],
+    "tscii": [(lg, "the letter's glyph twice, drawn as ha ha: ha is 0x86 alone in the first reading, the JavaScript "
+               "chain and Padma's reading, and in this reading's own other ha rows")
+              for lg in ("\u2020\u2020", "\u2020\u2020\u00A1")]
+    + [("\u00A6\u2021\u00C7", "the au mark is 0xAA in the layout's other au rows, in Padma's reading and in glibc's "
+        "charset; 0xC7 is la, so these glyphs draw ksha with e and la")],
+    "tam": [("&", "only Padma's reading puts a hyphen at 0x26; Debian's TAMu_Kalyani draws an ampersand there")],
 }
 DOUBLED_AU = ("spells the au mark as the letter again: the layout's au mark is the la glyph after the letter, as in "
               "its other au rows")
@@ -251,8 +267,10 @@ RESIDUE_WITHOUT_TLA = {"kavipriya"}
 QUOTE_CLEANUPS = {"kavipriya"}
 # Characters a JavaScript regex escapes: open-tamil copied "\\X" for them.
 REGEX_ESCAPED = set("[]^$.|?*+(){}\\/-%~=!\"'#&,:;<>@_`") | set("\u2018\u2019\u201C\u201D")
-MAX_ENCODINGS = 51
-FACTS_DIR = pathlib.Path(__file__).resolve().parents[2] / "resources/converter/facts"  # the stride of the table ids
+MAX_ENCODINGS = 51  # the stride of the table ids (101 + n, 152 + n, 203 + n, 254 + n)
+# A zero-width non-joiner after a pulli only keeps a renderer from joining the
+# letters; the text is the letters (the TAM draft table writes one after each).
+ZWNJ = "\u200C"
 
 
 def parse_code_points(field):
@@ -362,7 +380,7 @@ class FactReading:
 
     def __init__(self, facts_dir, facts, path):
         self.name = path.name
-        self.rows = [(lg, u, n) for lg, u, n in read_facts(path) if usable(lg, u)]
+        self.rows = [(lg, u.replace(ZWNJ, ""), n) for lg, u, n in read_facts(path) if usable(lg, u)]
         self.reads = reads_legacy(path)
         self.transcribed = path.name == f"{facts}.tsv" and transcribed(facts_dir, facts)
         self.tla = chain_reading(facts_dir, facts) if self.transcribed else {}
@@ -410,6 +428,51 @@ def anjal_sha_rows(facts_dir):
             for lg, u, _ in read_facts(facts_dir / "anjal.tsv") if "\u00E5" in lg and "\u0BB7" in u]
 
 
+# The slips found in the facts rather than listed, by encoding.
+FOUND_SLIPS = {"anjal": anjal_sha_rows}
+
+
+def slips_of(facts_dir, facts, rows):
+    """The encoding's slips, each with its reason: those listed, those found in
+    its facts, and its au rows that repeat the letter's glyph."""
+    slips = dict(SLIPS.get(facts, []))
+    if facts in FOUND_SLIPS:
+        slips.update(FOUND_SLIPS[facts](facts_dir))
+    slips.update(doubled_au_rows([(lg, u) for lg, u in rows if lg not in slips]))
+    return slips
+
+
+GLIBC_TSCII = ("glibc's TSCII charset writes it so; the glyphs draw this syllable, and mean nothing else, so they are "
+               "read as it (the fonts' own spelling is written)")
+
+
+def glibc_tscii_rows(rows):
+    """TSCII as the C library's iconv writes it, where that differs from the
+    fonts' spelling: au as the ee prefix, the letter and the au mark (0xAA),
+    and the u and uu of a grantha letter as its pulli form and the hook
+    (0xA4, 0xA5), where the fonts put the letter itself before the hook."""
+    first = {}
+    for lg, u in rows:
+        first.setdefault(u, lg)
+    out = []
+    for c in CONSONANTS + GRANTHA:
+        au, base = first.get(c + "\u0BCC"), first.get(c)
+        if au and base and au == "\u00A6" + base + "\u00AA":
+            out.append(("\u00A7" + base + "\u00AA", c + "\u0BCC", GLIBC_TSCII))
+    for c in GRANTHA:
+        base, dead = first.get(c), first.get(c + VIRAMA)
+        for sign in ("\u0BC1", "\u0BC2"):
+            whole = first.get(c + sign)
+            if base and dead and whole and whole.startswith(base) and len(dead) == 1:
+                out.append((dead + whole[len(base):], c + sign, GLIBC_TSCII))
+    return out
+
+
+# Spellings read but never written that are found from the encoding's rows
+# rather than listed, by encoding.
+FOUND_READ_ONLY = {"tscii": glibc_tscii_rows}
+
+
 def fact_readings(facts_dir, facts):
     return [FactReading(facts_dir, facts, p) for p in readings_of(facts_dir, facts)]
 
@@ -439,10 +502,11 @@ def settled_rows(facts_dir, facts):
     # A reading made from the font's own glyphs, apart from the first one,
     # reads what the first leaves unread (stand-alone signs, second quotes,
     # second spellings of a letter).
+    # (A row that reads a character as itself says nothing the tables do not.)
     for path in readings_of(facts_dir, facts)[1:]:
         if path.name.endswith(GLYPH_READINGS):
             for lg, u, _ in read_facts(path):
-                if lg not in have and usable(lg, u):
+                if lg not in have and lg != u and usable(lg, u):
                     out.append((lg, u))
                     have.add(lg)
     return out
@@ -501,6 +565,12 @@ class PadmaReading:
 
 
 ASCII_PUNCTUATION = [chr(c) for c in range(0x21, 0x7F) if not chr(c).isalnum()]
+ASCII_LETTERS = [chr(c) for c in range(0x21, 0x7F) if chr(c).isalpha()]
+
+
+def is_tamil_symbol(text):
+    """The day, month, year, debit, credit, as-above, rupee and number signs."""
+    return len(text) == 1 and "\u0BF3" <= text <= "\u0BFA"
 
 
 def full_width(c):
@@ -559,20 +629,19 @@ class Encoding:
     """An encoding's tables, from its settled rows and (for the choice of what
     to write) every reading of it."""
 
-    def __init__(self, name, facts, rows, readings=()):
+    def __init__(self, name, facts, facts_dir, rows, readings=()):
         self.name, self.facts = name, facts
         resolved = [(lg, u) for lg, u, _ in RESOLVED.get(facts, [])]
         self.read_only = [(lg, u) for lg, u, _ in READ_ONLY.get(facts, [])]
         # The slips, dropped from every reading, each with its reason.
-        self.slips = {lg: reason for lg, reason in SLIPS.get(facts, [])}
-        if facts == "anjal":
-            self.slips.update(anjal_sha_rows(FACTS_DIR))
-        self.slips.update(doubled_au_rows([(lg, u) for lg, u in rows if lg not in self.slips]))
+        self.slips = slips_of(facts_dir, facts, rows)
         readings = [r.without(self.slips) for r in readings]
         # The rows that win over the readings', each with its reason.
         self.overruling = {lg for lg, _ in resolved + self.read_only} | set(self.slips)
         self.rows = resolved + [(lg, u) for lg, u in rows if usable(lg, u) and lg not in self.overruling]
         self.rows += self._composed_gaps()
+        if facts in FOUND_READ_ONLY:
+            self.read_only += [(lg, u) for lg, u, _ in FOUND_READ_ONLY[facts](self.rows)]
         self.readings = list(readings)
         self.read_as = readings_by_legacy(self.readings, self.overruling)
         self.glyphs = set("".join(lg for lg, _ in self.rows + self.read_only))
@@ -592,10 +661,14 @@ class Encoding:
         """Rows for syllables the facts leave out whose signs every font draws
         apart from the consonant (kombu before it, kaal or au mark after it;
         the u and uu hooks of the grantha consonants), spelled the way the
-        font's other consonants spell them."""
-        spelled = {}
+        font's other consonants spell them; so too with a letter's second
+        glyph where no row spells the syllable with it."""
+        spelled, glyphs = {}, {}
         for legacy, uni in self.rows:
             spelled.setdefault(uni, legacy)
+            if legacy not in glyphs.setdefault(uni, []):
+                glyphs[uni].append(legacy)
+        legacy_rows = {legacy for legacy, _ in self.rows}
         gaps = []
         for sign in signs:
             shapes = {}
@@ -609,8 +682,10 @@ class Encoding:
                 continue
             before, after = max(shapes, key=shapes.get)
             for c in targets:
-                if c in spelled and c + sign not in spelled:
-                    gaps.append((before + spelled[c] + after, c + sign))
+                for base in glyphs.get(c, []):
+                    whole = before + base + after
+                    if (c + sign not in spelled or base != spelled[c]) and whole not in legacy_rows:
+                        gaps.append((whole, c + sign))
         return gaps
 
     def _to_unicode_rules(self):
@@ -772,11 +847,14 @@ class Encoding:
         form (which the program reads as one of its placeholders, U+0226 on), a
         character no legacy byte holds, so that it is reported as one the
         encoding cannot draw (and stays so in a document) rather than drawn as
-        a letter. Straight quotes that are parked have their own rules."""
+        a letter. Straight quotes that are parked have their own rules. So too
+        a Latin letter whose byte the font draws as one of the Tamil symbols
+        (TAM's s t u are the day, month and year signs)."""
         main, signs = self.to_uni
         parked = "\"'" if self.parks_quotes() else ""
         glyphs = set("".join(lg for lg, u in self.rows + self.read_only if lg != u))
-        return {c: full_width(c) for c in ASCII_PUNCTUATION
+        symbols = [c for c in ASCII_LETTERS if is_tamil_symbol(replace_all(c, main + signs))]
+        return {c: full_width(c) for c in ASCII_PUNCTUATION + symbols
                 if c not in chosen and c not in parked and (c in glyphs or replace_all(c, main + signs) != c)}
 
     def _with_full_width_read(self, to_uni):
@@ -1112,7 +1190,10 @@ def disagreements(enc, facts_dir):
             if taken == u:
                 continue
             fixed = residue_fixed(lg, u, tla)
-            if STRAIGHT_QUOTES.get(u) == taken:
+            if u.replace(ZWNJ, "") == taken:
+                reason = ("the reading puts a zero-width non-joiner after the pulli, which only keeps a renderer from "
+                          "joining the letters; the tables read the letters")
+            elif STRAIGHT_QUOTES.get(u) == taken:
                 reason = "read as a straight quote, as the table with straight quotes reads every quote"
             elif lg in explicit:
                 reason = explicit[lg]
@@ -1144,7 +1225,7 @@ def build(root):
     families = font_families(facts_dir)
     shipped, skipped, encodings = [], [], {}
     for name, facts, font, patterns in ENCODINGS:
-        enc = Encoding(name, facts, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
+        enc = Encoding(name, facts, facts_dir, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
         encodings[name] = enc
         bad = enc.failures()
         # Rare syllables (ஙு, ஞூ, grantha with u) may lack a glyph; most must not.
@@ -1206,7 +1287,7 @@ def shipped_encoding(root, name):
     """The encoding of that name, as the tables are written from the facts."""
     facts_dir = root / "resources/converter/facts"
     facts = next(f for n, f, _, _ in ENCODINGS if n == name)
-    return Encoding(name, facts, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
+    return Encoding(name, facts, facts_dir, settled_rows(facts_dir, facts), fact_readings(facts_dir, facts))
 
 
 def check_spellings(root, folder):
