@@ -4,6 +4,8 @@
 # there is none): the 32-bit program where the kernel runs 32-bit code, else the x86-64
 # build of the same sources (KV_WINE32_ROUTE=qemu: the 32-bit program through qemu-i386).
 # KOVIRA_RUN_NO_BUILD=1 starts what is built, without the set-up and the build.
+# It prints the command that starts Wine's notepad beside the program (its prefix, its
+# loader and its display differ between machines), for typing into.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
@@ -56,6 +58,21 @@ if [ "$(cat "$WINEPREFIX/.kovira-fonts" 2>/dev/null)" != "$(kv_fonts_recipe)" ];
   kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
 fi
 
+# other_program_command PROGRAM: the command that starts a Windows program beside Kovira++
+# in its prefix and on its display, as a user types it: the prefix, its loader and, on a
+# private display, the display differ between machines.
+other_program_command() {
+  local command=()
+  [ -z "$private_display" ] || command+=("DISPLAY=$DISPLAY")
+  command+=("WINEPREFIX=$WINEPREFIX")
+  [ "$KV_WINE32_ROUTE" = native ] || command+=("KV_WINE32_ROUTE=$KV_WINE32_ROUTE")
+  # The emulated route's loader folder is found in the build folder.
+  [ "$KV_WINE32_ROUTE" != qemu ] || [ "$KOVIRA_BUILD" = "$KOVIRA_ROOT/build" ] || command+=("KOVIRA_BUILD=$KOVIRA_BUILD")
+  command+=("$KV_WINE" "$1")
+  printf '%q ' "${command[@]}"
+  printf '&'
+}
+
 # emulated_program_pids: the qemu-i386 processes of this prefix running Kovira++.exe.
 emulated_program_pids() {
   local pid qemu environment
@@ -104,6 +121,7 @@ case "$KV_WINE32_ROUTE" in
 esac
 [ -f ./Kovira++.exe ] || kv_die "run" "no $(pwd)/Kovira++.exe (run without KOVIRA_RUN_NO_BUILD to build it)"
 kv_log "run: starting $(pwd)/Kovira++.exe: $how"
+kv_log "run: to type in Wine's notepad beside it, run this in another terminal: $(other_program_command notepad)"
 if [ "$KV_WINE32_ROUTE" = qemu ]; then
   run_watched
 else

@@ -2,9 +2,10 @@
 # scripts/run.sh as a user runs it, once the machine is set up and the program built: it
 # chooses the program for this machine (the 32-bit one where the kernel runs 32-bit code,
 # else the x86-64 build), starts it with the shipped settings, and the global hotkey then
-# switches typing on in another program, where Tamil arrives. KV_RUN_STARTS=N starts it
-# N times over (each start typed into and closed); KV_RUN_ROUTE=qemu asks run.sh for the
-# 32-bit program through qemu-i386 (KV_WINE32_ROUTE=qemu, as a user would).
+# switches typing on in another program, started by the command run.sh prints for it, where
+# Tamil arrives. KV_RUN_STARTS=N starts it N times over (each start typed into and closed);
+# KV_RUN_ROUTE=qemu asks run.sh for the 32-bit program through qemu-i386
+# (KV_WINE32_ROUTE=qemu, as a user would).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 
@@ -31,6 +32,22 @@ kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
 kernel_runs_32bit=yes
 [ "$(kv_wine32_route)" = native ] || kernel_runs_32bit=no
 
+# start_target_printed LOG: the test target started by the command run.sh printed for
+# starting notepad beside the program (LOG: what run.sh said), as a user copies it: in
+# another prefix or on another display the keys typed would never reach it.
+start_target_printed() {
+  local said command
+  said="$(sed -n "s/.*run this in another terminal: //p" "$1")"
+  [[ "$said" == *" notepad &" ]] || fail "run.sh printed no command that starts notepad: $(one_line "$(cat "$1")")"
+  command="${said% notepad &}"
+  step "the target started as run.sh said: $command ./kvtarget.exe"
+  (cd "$KV_BIN" && eval "$command ./kvtarget.exe" </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  TARGET_PID=$!
+  TARGET_XID=$(wait_window "$TARGET_TITLE") || fail "the target started as run.sh said showed no window"
+  focus_window "$TARGET_XID" "$TARGET_TITLE"
+}
+
 # run_once N: run.sh started, Tamil typed through the hotkey, the program closed.
 run_once() {
   local log="$KV_ARTIFACTS/$KV_SCENARIO.run-$1.log" said
@@ -56,7 +73,7 @@ run_once() {
     grep -q "kernel runs no 32-bit code: starting the x86-64 build" "$log" || fail "run.sh did not say why: $(one_line "$(cat "$log")")"
   fi
   [ "$1" -gt 1 ] || step "${said#*run: }"
-  if [ -z "${TARGET_XID:-}" ]; then start_target; else focus_window "$TARGET_XID" "$TARGET_TITLE"; fi
+  if [ -z "${TARGET_XID:-}" ]; then start_target_printed "$log"; else focus_window "$TARGET_XID" "$TARGET_TITLE"; fi
   probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   wait_menu_item "'Start' Global Typing"
   press_keys ctrl+alt+k
