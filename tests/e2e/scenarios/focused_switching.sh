@@ -9,10 +9,7 @@ trap 'kv_cleanup; remove_install' EXIT
 FLOATER_TITLE="Lfks Floater"
 
 install_copy
-# The installed settings with typing in one application chosen.
-settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
-  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
-[ "$(setting_value "Global Typing")" = 0 ] || fail "could not choose typing in one application"
+choose_typing_in_one_application
 write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
 start_kovira

@@ -104,6 +104,14 @@ set_dpi() {
     /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
 }
 
+# choose_typing_in_one_application: the installed settings with typing in one
+# application chosen, as a user leaves them.
+choose_typing_in_one_application() {
+  settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
+  [ "$(setting_value "Global Typing")" = 0 ] || fail "could not choose typing in one application"
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
