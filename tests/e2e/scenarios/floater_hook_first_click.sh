@@ -28,11 +28,15 @@ expect_row() {
 click_row() { xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1; }
 
 # click_into_notepad: one click into notepad's text, as a user goes back to typing:
-# low in it, below the floater, which stands over notepad's top left.
+# low in it, below the floater, which stands over notepad's top left. Each click lands
+# a little right of the one before: two in a row at one point would be a double
+# click, which selects the last word typed (and the next keys would replace it).
+NOTEPAD_CLICKS=0
 click_into_notepad() {
   local x y w h
   read -r x y w h < <(window_box "$NOTEPAD_XID")
-  x=$((x + w / 2)) y=$((y + h * 4 / 5))
+  NOTEPAD_CLICKS=$((NOTEPAD_CLICKS + 1))
+  x=$((x + w / 2 + 20 * NOTEPAD_CLICKS)) y=$((y + h * 4 / 5))
   xdotool mousemove "$x" "$y" click 1
   probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
     fail "notepad did not come to the front for the click (Wine sees: '$(probe foreground || true)')"
@@ -50,12 +54,7 @@ type_in_notepad() {
 install_copy
 choose_typing_in_one_application
 # The installed floater options, the floater shown at start.
-write_floater_settings 0 1 0 0 0 0 0 1 1 1
-start_kovira
-wait_window "$MAIN_TITLE" >/dev/null
-floater_xid=$(wait_window "$FLOATER_TITLE")
-read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" $OFF) ||
-  fail "the starting row is not painted switched off"
+start_with_floater 0 1 0 0 0 0 0 1 1 1
 
 step "notepad started; a click into it"
 start_notepad

@@ -6,17 +6,9 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
-
 install_copy
 choose_typing_in_one_application
-write_floater_settings 0 0 0 0 0 0 0 0 1 0
-
-start_kovira
-wait_window "$MAIN_TITLE" >/dev/null
-floater_xid=$(wait_window "$FLOATER_TITLE")
-read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
-  fail "the starting row is not painted switched off"
+start_with_floater 0 0 0 0 0 0 0 0 1 0
 start_target
 
 step "no window hooked: a click in the floater changes nothing"

@@ -386,6 +386,18 @@ write_floater_settings() {
   } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Floater.txt"
 }
 
+# start_with_floater V1 .. V10: "Settings - Floater.txt" with these values (the floater
+# shown at start: V9 1), the program started; floater_xid is the floater's window and
+# cell_x cell_y the "Selected" cell of the starting row, painted switched off (red).
+start_with_floater() {
+  write_floater_settings "$@"
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  floater_xid=$(wait_window "Lfks Floater")
+  read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
+    fail "the starting row is not painted switched off"
+}
+
 # colour_centre PNG HEX: "x y", the centre of the pixels of that colour; nothing when none.
 colour_centre() {
   convert "$1" txt:- 2>/dev/null |
