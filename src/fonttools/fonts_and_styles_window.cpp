@@ -51,7 +51,7 @@ FontsAndStylesWindow::FontsAndStylesWindow() : Form(u"kvstylish", u"Fonts and St
   }
   // The wrap box stays behind the grids: it only takes the focus.
   rtbWrap.Move(240, 240, 2000, 600);
-  sbrInfo.Move(0, 7320, 11400, 360);
+  sbrInfo.Move(0, 7320, 11400, kStatusBarHeight);
   sbrInfo.AddPanel({u"", 1440, 2});
   ConnectHandlers();
 }
@@ -197,9 +197,11 @@ void FontsAndStylesWindow::OnResize() {
   // Narrower than 1000 pixels snaps back; the controls then follow the new width.
   if (Width() < minWidth) SetWidth(minWidth);
   try {
+    // A screen too narrow for the status panels side by side: the last one takes more lines.
+    const int barHeight = sbrInfo.HeightAt(ClientWidth(), kStatusBarHeight);
     groupedStylesGrid.SetWidth(std::max(0, ClientWidth() - 240));
-    groupedStylesGrid.SetHeight(std::max(0, ClientHeight() - 240 - sbrInfo.Height()));
-    sbrInfo.Move(0, ClientHeight() - sbrInfo.Height(), ClientWidth(), sbrInfo.Height());
+    groupedStylesGrid.SetHeight(std::max(0, ClientHeight() - 240 - barHeight));
+    sbrInfo.Move(0, ClientHeight() - barHeight, ClientWidth(), barHeight);
     individualStylesGrid.Move(groupedStylesGrid.Left(), groupedStylesGrid.Top(), groupedStylesGrid.Width(),
                               groupedStylesGrid.Height());
     ui::GridStretchLastColumn(groupedStylesGrid);
@@ -335,10 +337,11 @@ std::deque<FontsAndStylesWindow::Phase> FontsAndStylesWindow::RefreshPhases() {
 
 // Its last panel's long text needs more than the window's starting width at any scale:
 // the window opens as wide as its panels need beside the size grip; one wider than the
-// screen is fitted to it.
+// screen is fitted to it, and the last panel's text then goes on in a second line.
 void FontsAndStylesWindow::WidenForStatusPanels() {
   const int need = sbrInfo.PanelsWidth() + ui::ScrollBarSizeTwips();
   if (ClientWidth() < need) SetWidth(Width() + need - ClientWidth());
+  OnResize();
 }
 
 void FontsAndStylesWindow::SetStatusPanels() {
@@ -352,6 +355,7 @@ void FontsAndStylesWindow::SetStatusPanels() {
                          u"Some valuable extra info (for multi-styled fonts) than what you see in your 'Fonts' "
                          u"folder have been provided above");
     for (int i = 0; i < 5; ++i) sbrInfo.SetPanelAutoSize(i, 2);
+    sbrInfo.SetPanelWraps(4, true);
     sbrInfo.SetPanelAlignment(kRefreshPanel, ui::TextAlign::Center);
     sbrInfo.SetPanelBold(kRefreshPanel, true);
   } catch (...) {

@@ -19,6 +19,8 @@ namespace kovira::fonttools {
 class FontsAndStylesWindow : public ui::Form {
  public:
   static constexpr int kDesignRows = 400;
+  // The status bar's height with its texts on one line (twips).
+  static constexpr int kStatusBarHeight = 360;
   static constexpr char16_t kGuardMessage[] =
       u"This column is at its optimal minimum width. So, you are allowed to only expand it and not shrink it.";
 

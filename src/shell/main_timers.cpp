@@ -92,7 +92,7 @@ void CaretAndFocusWatch::Tick(const MainWindowView& main) {
       } else if (Desktop().HookedWindow() != 0) {
         FocusedModeTypingOff(main);
       }
-      if (Desktop().LastOtherAppWindow() != Desktop().ForegroundWindow()) TrackForegroundWindow();
+      if (Desktop().LastOtherAppWindow() != Desktop().ForegroundWindow()) TrackForegroundWindow(main);
     }
     lastReported_.clear();
   } catch (...) {
@@ -225,6 +225,8 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   const ui::WindowHandle focus = desk.FocusWindowOf(foreground);
   if (focus == 0 || foreground == Service<FloaterAccess>::Get().Window()) return;
   if (foreground == main.window && main.currentTabCaption == kLfksTabCaption) return;
+  // The box that tells of the hook comes up as typing goes on for the hooked window.
+  if (OwnBoxInFront(main, foreground)) return;
   if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
   if (!desk.IsVisibleWindow(foreground)) return;
   if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
@@ -262,12 +264,19 @@ void CaretAndFocusWatch::FocusedModeTypingOff(const MainWindowView&) {
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 
-void CaretAndFocusWatch::TrackForegroundWindow() {
+bool CaretAndFocusWatch::OwnBoxInFront(const MainWindowView& main, ui::WindowHandle foreground) {
+  TimerDesktop& desk = Desktop();
+  return foreground != 0 && main.window != 0 && desk.ClassNameOf(foreground) == kDialogBoxClass &&
+         desk.ThreadOf(foreground) == desk.ThreadOf(main.window);
+}
+
+void CaretAndFocusWatch::TrackForegroundWindow(const MainWindowView& main) {
   try {
     TimerDesktop& desk = Desktop();
     const ui::WindowHandle foreground = desk.ForegroundWindow();
     if (foreground == Service<FloaterAccess>::Get().Window()) return;
     if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
+    if (OwnBoxInFront(main, foreground)) return;
     if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
     if (desk.FocusWindowOf(foreground) == 0) return;
     desk.SetLastOtherAppWindow(foreground);

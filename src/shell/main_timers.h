@@ -88,6 +88,8 @@ struct MainWindowView {
 inline constexpr std::u16string_view kLfksTabCaption = u"LFKs";
 inline constexpr std::u16string_view kEditorTabCaption = u"Editor";
 inline constexpr std::u16string_view kTaskbarClass = u"Shell_TrayWnd";
+// The class of the system's message and dialog boxes.
+inline constexpr std::u16string_view kDialogBoxClass = u"#32770";
 
 // The floater's options that watchTimer follows.
 inline constexpr int kOptionFollowTheTyping = 0;
@@ -140,7 +142,10 @@ class CaretAndFocusWatch {
   void GlobalMode(const MainWindowView& main);
   void FocusedModeTypingOn(const MainWindowView& main);
   void FocusedModeTypingOff(const MainWindowView& main);
-  void TrackForegroundWindow();
+  void TrackForegroundWindow(const MainWindowView& main);
+  // A box of the program's own (a message box on its GUI thread) waits in front for
+  // the user's answer: it is no other application, and typing is not for it.
+  bool OwnBoxInFront(const MainWindowView& main, ui::WindowHandle foreground);
   // Typing paused / resumed through the choice.
   void PauseTyping();
   void ResumeTyping();

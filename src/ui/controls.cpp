@@ -4,6 +4,7 @@
 
 #include "shared/text_util.h"
 #include "ui/form.h"
+#include "ui/screen_metrics.h"
 #include "ui/services.h"
 #include "ui/ui_error.h"
 
@@ -508,18 +509,58 @@ void StatusBar::SetPanelBold(int i, bool bold) {
   Notify(Change::Items);
 }
 
+void StatusBar::SetPanelWraps(int i, bool wraps) {
+  CheckPanel("StatusBar.PanelWraps", i);
+  panels_[i].wraps = wraps;
+  Notify(Change::Items);
+}
+
+FontSpec StatusBar::PanelFont(const StatusPanel& panel) const {
+  FontSpec font = Font();
+  font.bold = font.bold || panel.bold;
+  return font;
+}
+
+int StatusBar::FittedWidth(const StatusPanel& panel) const {
+  return Platform().measurer->Measure(panel.text, PanelFont(panel), 0).width + StatusPanel::kMarginTwips;
+}
+
 int StatusBar::PanelsWidth() const {
   int width = 0;
   for (const StatusPanel& panel : panels_) {
     if (panel.autoSize == 2) {
-      FontSpec font = Font();
-      font.bold = font.bold || panel.bold;
-      width += Platform().measurer->Measure(panel.text, font, 0).width + StatusPanel::kMarginTwips;
+      width += FittedWidth(panel);
     } else if (panel.autoSize == 0) {
       width += panel.width;
     }
   }
   return width;
+}
+
+int StatusBar::PanelLinesAt(int i, int barWidth) const {
+  CheckPanel("StatusBar.PanelLines", i);
+  const StatusPanel& panel = panels_[i];
+  if (!panel.wraps || panel.text.empty()) return 1;
+  const int others = PanelsWidth() - (panel.autoSize == 2 ? FittedWidth(panel) : panel.autoSize == 0 ? panel.width : 0);
+  const int room = barWidth - others - ScrollBarSizeTwips() - StatusPanel::kMarginTwips;
+  const TextMeasurer& measurer = *Platform().measurer;
+  const FontSpec font = PanelFont(panel);
+  if (room <= 0 || measurer.Measure(panel.text, font, 0).width <= room) return 1;
+  const int lineHeight = std::max(1, measurer.Measure(u"Ag", font, 0).height);
+  const int height = measurer.Measure(panel.text, font, room).height;
+  return std::max(1, (height + lineHeight - 1) / lineHeight);
+}
+
+int StatusBar::HeightAt(int barWidth, int oneLine) const {
+  int height = oneLine;
+  for (int i = 0; i < PanelCount(); ++i) {
+    const int lines = PanelLinesAt(i, barWidth);
+    if (lines > 1) {
+      const int lineHeight = Platform().measurer->Measure(u"Ag", PanelFont(panels_[i]), 0).height;
+      height = std::max(height, oneLine + (lines - 1) * lineHeight);
+    }
+  }
+  return height;
 }
 
 }  // namespace kovira::ui

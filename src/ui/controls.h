@@ -369,6 +369,9 @@ struct StatusPanel {
   int autoSize = 0;  // 0 fixed, 1 takes the spare room, 2 fits its text
   TextAlign alignment = TextAlign::Left;
   bool bold = false;
+  // Its text breaks into lines within the room the other panels leave it, when it does
+  // not fit there on one line (the bar is then as tall as the lines: HeightAt).
+  bool wraps = false;
   // What a panel fitted to its text takes beside it: its edges and margins (twips).
   static constexpr int kMarginTwips = 180;
 };
@@ -386,15 +389,25 @@ class StatusBar : public Control {
   void SetPanelAutoSize(int i, int mode);
   void SetPanelAlignment(int i, TextAlign alignment);
   void SetPanelBold(int i, bool bold);
+  void SetPanelWraps(int i, bool wraps);
   void UserPanelClick(int i) { onPanelClick(i); }
   // The width (twips) the panels need side by side: fixed ones their own, fitted ones
   // their text's in their font and margins; one that takes the spare room none.
   int PanelsWidth() const;
+  // The lines a wrapping panel's text takes when the bar is that wide (twips, the size
+  // grip included): 1 when it fits beside the others.
+  int PanelLinesAt(int i, int barWidth) const;
+  // The bar's height at that width: oneLine, and a line of its font more for each line
+  // that a wrapping panel takes beyond its first.
+  int HeightAt(int barWidth, int oneLine) const;
 
   Event<int> onPanelClick;
 
  private:
   void CheckPanel(const char* where, int i) const;
+  FontSpec PanelFont(const StatusPanel& panel) const;
+  // A panel's width fitted to its text on one line, with its margins.
+  int FittedWidth(const StatusPanel& panel) const;
   std::vector<StatusPanel> panels_;
 };
 

@@ -366,6 +366,15 @@ start_target() {
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 
+NOTEPAD_TITLE="Untitled - Notepad"
+# start_notepad: starts the prefix's own notepad and focuses it; sets NOTEPAD_XID.
+start_notepad() {
+  ("$KV_WINE" notepad </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  NOTEPAD_XID=$(wait_window "$NOTEPAD_TITLE")
+  focus_window "$NOTEPAD_XID" "$NOTEPAD_TITLE"
+}
+
 MAIN_TITLE="Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools"
 
 # kvword ARGS...: the scenarios' hand on the running stand-in word processor

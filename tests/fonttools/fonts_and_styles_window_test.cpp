@@ -180,6 +180,17 @@ TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   EXPECT_GE(form.ClientWidth(), form.sbrInfo.PanelsWidth() + ui::ScrollBarSizeTwips());
   EXPECT_GT(form.ClientWidth(), 11400);
   EXPECT_EQ(form.sbrInfo.Width(), form.ClientWidth());
+  EXPECT_EQ(form.sbrInfo.Height(), FontsAndStylesWindow::kStatusBarHeight) << "the panels fit on one line";
+  // A screen too narrow for the panels side by side (the window fitted to it): the last
+  // panel goes on in lines, the bar as tall as they need along the bottom, the lists above it.
+  form.SetWidth(form.Width() - 2000);
+  EXPECT_TRUE(form.sbrInfo.Panel(4).wraps);
+  EXPECT_GT(form.sbrInfo.PanelLinesAt(4, form.ClientWidth()), 1);
+  EXPECT_EQ(form.sbrInfo.Height(), form.sbrInfo.HeightAt(form.ClientWidth(), FontsAndStylesWindow::kStatusBarHeight));
+  EXPECT_GT(form.sbrInfo.Height(), FontsAndStylesWindow::kStatusBarHeight);
+  EXPECT_EQ(form.sbrInfo.Top() + form.sbrInfo.Height(), form.ClientHeight());
+  EXPECT_EQ(form.groupedStylesGrid.Top() + form.groupedStylesGrid.Height() + 120, form.sbrInfo.Top());
+  EXPECT_EQ(form.individualStylesGrid.Height(), form.groupedStylesGrid.Height());
   EXPECT_TRUE(form.mnuGrouped.IsDefault());
   EXPECT_TRUE(form.mnuA0.RightJustified());
   form.SetStatusPanels();

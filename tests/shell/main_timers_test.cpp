@@ -21,6 +21,8 @@ constexpr ui::WindowHandle kMain = 100, kFloater = 200, kNote = 300, kTaskbar = 
 constexpr ui::WindowHandle kEditor = 500, kEditorEdit = 501;  // the hooked application
 constexpr ui::WindowHandle kOther = 600, kOtherEdit = 601;    // another application
 constexpr ui::WindowHandle kMainFocus = 101;
+constexpr ui::WindowHandle kBox = 700, kBoxButton = 701;            // a message box of the program's
+constexpr ui::WindowHandle kOtherBox = 800, kOtherBoxButton = 801;  // one of another application
 
 class FakeDesktop final : public TimerDesktop {
  public:
@@ -136,11 +138,14 @@ class CaretAndFocusWatchTest : public ::testing::Test {
     TheWordCaretFeed() = WordCaretFeed{};
     typing.SetOn(false);
     typing.Choice().SetMode(kTypingInOneApplication);
-    desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1},   {kNote, 1},   {kEditor, 2},
-                     {kEditorEdit, 2}, {kOther, 3},     {kOtherEdit, 3}, {kTaskbar, 4}};
-    desk.focusOf = {{kMain, kMainFocus},  {kEditor, kEditorEdit}, {kOther, kOtherEdit},
-                    {kFloater, kFloater}, {kNote, kNote},         {kTaskbar, kTaskbar}};
+    desk.threadOf = {{kMain, 1},       {kMainFocus, 1}, {kFloater, 1},       {kNote, 1},    {kEditor, 2},
+                     {kEditorEdit, 2}, {kOther, 3},     {kOtherEdit, 3},     {kTaskbar, 4}, {kBox, 1},
+                     {kBoxButton, 1},  {kOtherBox, 3},  {kOtherBoxButton, 3}};
+    desk.focusOf = {{kMain, kMainFocus}, {kEditor, kEditorEdit}, {kOther, kOtherEdit}, {kFloater, kFloater},
+                    {kNote, kNote},      {kTaskbar, kTaskbar},   {kBox, kBoxButton},   {kOtherBox, kOtherBoxButton}};
     desk.classOf[kTaskbar] = u"Shell_TrayWnd";
+    desk.classOf[kBox] = u"#32770";
+    desk.classOf[kOtherBox] = u"#32770";
     timer = CaretAndFocusWatch(desk, word);
   }
 
@@ -190,6 +195,9 @@ TEST_F(CaretAndFocusWatchTest, FocusedTypingPausesOnlyWhenAnotherApplicationIsIn
       {"the taskbar", kTaskbar, u"Hotkey", false},
       {"the main window on its LFKs tab", kMain, u"LFKs", false},
       {"the main window on its Editor tab", kMain, u"Editor", true},
+      // The box that tells of the hook comes up as typing goes on for it.
+      {"a message box of the program's own", kBox, u"Hotkey", false},
+      {"a message box of another application", kOtherBox, u"Hotkey", true},
   };
   for (const FrontCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -294,10 +302,11 @@ TEST_F(CaretAndFocusWatchTest, AKeyBeingHandledLeavesTheTickAlone) {
   EXPECT_EQ(timer.LastPhase(), 0);
 }
 
-TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteOrTaskbar) {
+TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteTaskbarOrOwnBox) {
   typing.Choice().SetMode(1);
   const std::pair<ui::WindowHandle, ui::WindowHandle> cases[] = {
-      {kOther, kOther}, {kFloater, kOther}, {kNote, kOther}, {kTaskbar, kOther}, {kMain, kMain}};
+      {kOther, kOther}, {kFloater, kOther}, {kNote, kOther},       {kTaskbar, kOther},
+      {kBox, kOther},   {kMain, kMain},     {kOtherBox, kOtherBox}};
   for (const auto& [front, remembered] : cases) {
     desk.foreground = front;
     Tick();

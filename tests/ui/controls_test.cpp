@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shared/utf.h"
 #include "test_forms.h"
 #include "ui/controls.h"
 #include "ui/lists.h"
+#include "ui/screen_metrics.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::ui {
@@ -322,6 +325,46 @@ TEST_F(Controls, StatusPanelsNeedTheirWidthsAndFittedTexts) {
   EXPECT_EQ(bar.PanelsWidth(), 1000 + (400 + StatusPanel::kMarginTwips) + (1400 + StatusPanel::kMarginTwips));
   bar.SetPanelText(1, u"abcdefgh");
   EXPECT_EQ(bar.PanelsWidth(), 1000 + (800 + StatusPanel::kMarginTwips) + (1400 + StatusPanel::kMarginTwips));
+}
+
+// Measures a text as 100 twips a character on lines 240 twips high, broken into lines
+// of whole characters no wider than the width asked for.
+class WrappingMeasurer final : public TextMeasurer {
+ public:
+  TextExtent Measure(std::u16string_view text, const FontSpec&, int wrapWidth) const override {
+    const int width = static_cast<int>(text.size()) * 100;
+    if (wrapWidth <= 0 || width <= wrapWidth) return {width, 240};
+    const int perLine = std::max(1, wrapWidth / 100);
+    return {perLine * 100, static_cast<int>((text.size() + perLine - 1) / perLine) * 240};
+  }
+};
+
+// A wrapping panel takes the room the others and the size grip leave it, in as many
+// lines as its text needs there; the bar is a line of its font taller for each line
+// beyond the first. A panel that does not wrap stays on one line at any width.
+TEST_F(Controls, AWrappingStatusPanelTakesTheLinesItsRoomNeeds) {
+  WrappingMeasurer measurer;
+  SetPlatform({nullptr, &measurer, nullptr, nullptr, nullptr});
+  StatusBar bar(form, u"sbrInfo");
+  bar.AddPanel({u"1234567", 1440, 2});                // 700 twips fitted
+  bar.AddPanel({std::u16string(20, u'x'), 1440, 2});  // 2000 twips on one line
+  bar.SetPanelWraps(1, true);
+  const int beside = (700 + StatusPanel::kMarginTwips) + ScrollBarSizeTwips() + StatusPanel::kMarginTwips;
+  struct Case {
+    int room;  // what the bar leaves the wrapping panel's text
+    int lines;
+  };
+  const Case cases[] = {{3000, 1}, {2000, 1}, {1999, 2}, {1000, 2}, {999, 3}, {100, 20}, {0, 1}, {-500, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EQ(bar.PanelLinesAt(1, beside + c.room), c.lines);
+    EXPECT_EQ(bar.HeightAt(beside + c.room, 360), 360 + (c.lines - 1) * 240);
+    EXPECT_EQ(bar.PanelLinesAt(0, beside + c.room), 1) << "a panel that does not wrap";
+  }
+  bar.SetPanelWraps(1, false);
+  EXPECT_EQ(bar.HeightAt(beside + 1000, 360), 360);
+  EXPECT_THROW(bar.PanelLinesAt(2, 1000), UiError);
+  SetPlatform({});
 }
 
 // What a control's window is told of its changes.

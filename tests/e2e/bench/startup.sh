@@ -13,7 +13,6 @@ source "$(dirname "$0")/../scenarios/lib_shell.bash"
 source "$(dirname "$0")/lib_bench.bash"
 KV_SCENARIO=startup-bench
 RUNS="${RUNS:-5}"
-NOTEPAD_TITLE="Untitled - Notepad"
 RESULTS="$KV_ARTIFACTS/$KV_SCENARIO.txt"
 trap 'kv_cleanup; remove_install' EXIT
 

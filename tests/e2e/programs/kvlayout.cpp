@@ -10,6 +10,7 @@
 
 #include "win32/ui/grid_cell_view.h"
 #include "win32/ui/picture_view.h"
+#include "win32/ui/status_panel_view.h"
 
 namespace kvlayout {
 namespace {
@@ -493,33 +494,49 @@ class Checker {
   }
 
   // Each status panel drawn as text shows it whole between its edge and the next
-  // panel's, or the size grip (a panel its owner draws measures its own text).
+  // panel's, or the size grip; a panel its owner draws (bold, centred, or in lines) is
+  // measured as it tells it is drawn (status_panel_view.h), within its own room.
   void CheckStatusBar(HWND bar, const std::wstring& cls, const RECT& client, LONG style, HFONT font) {
+    static const UINT viewMessage = RegisterWindowMessageW(kovira::win32::kStatusPanelViewMessage);
     const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
     const long gripLeft = (style & SBARS_SIZEGRIP) ? client.right - GetSystemMetrics(SM_CXVSCROLL) : client.right;
-    FontDc dc(font);
     for (int i = 0; i < parts && i < 256; ++i) {
-      const LRESULT lengthAndType = SendMessageW(bar, SB_GETTEXTLENGTHW, i, 0);
-      if (HIWORD(lengthAndType) & SBT_OWNERDRAW) continue;  // its owner draws and measures it
-      const size_t length = LOWORD(lengthAndType);
-      std::wstring shown(length + 1, L'\0');
-      if (length > 0) SendMessageW(bar, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(shown.data()));
-      shown.resize(wcsnlen(shown.c_str(), length));
       RECT r{};
       SendMessageW(bar, SB_GETRECT, i, reinterpret_cast<LPARAM>(&r));
+      std::wstring shown;
+      HFONT panelFont = font;
+      UINT flags = DT_SINGLELINE;
       // The panel's sunken edge and the gap before its text, and its edge after it.
-      const long room = std::min<long>(r.right, gripLeft) - r.left - Scaled(4) - Scaled(1);
+      long room = std::min<long>(r.right, gripLeft) - r.left - Scaled(4) - Scaled(1);
+      long height = r.bottom - r.top;
+      const LRESULT lengthAndType = SendMessageW(bar, SB_GETTEXTLENGTHW, i, 0);
+      if (HIWORD(lengthAndType) & SBT_OWNERDRAW) {
+        kovira::win32::StatusPanelView view{};
+        if (!SendMessageW(bar, viewMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&view))) continue;
+        shown = view.text;
+        panelFont = view.font;
+        flags = view.drawFlags;
+        room = std::min<long>(view.textArea.right, gripLeft) - view.textArea.left;
+        height = view.textArea.bottom - view.textArea.top;
+      } else {
+        const size_t length = LOWORD(lengthAndType);
+        shown.assign(length + 1, L'\0');
+        if (length > 0) SendMessageW(bar, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(shown.data()));
+        shown.resize(wcsnlen(shown.c_str(), length));
+      }
+      FontDc dc(panelFont);
       for (std::wstring text : TextsOf(shown)) {
         while (!text.empty() && text.front() == L'\t') text.erase(0, 1);  // the tabs that centre or right-align it
         text = Drawn(text);
         if (text.empty()) continue;
         CheckTamilFont(cls, text, dc);
-        const SIZE need = dc.Extent(text);
-        out_ += L"TEXT " + cls + L" " + Quoted(text) + L" needs " + Num(need.cx) + L", has " + Num(room) + L"\n";
-        if (need.cx > room || need.cy > r.bottom - r.top) {
+        const SIZE need = (flags & DT_WORDBREAK) ? dc.Wrapped(text, room, 0) : dc.Extent(text);
+        out_ += L"TEXT " + cls + L" " + Quoted(text) + L" needs " + Size(need.cx, need.cy) + L", has " +
+                Size(room, height) + L"\n";
+        if (need.cx > room || need.cy > height) {
           Finding(L"CLIPPED", cls, text,
                   L"panel " + Num(i + 1) + L" of " + Num(parts) + L" needs " + Size(need.cx, need.cy) + L", has " +
-                      Size(room, r.bottom - r.top));
+                      Size(room, height));
         }
       }
     }

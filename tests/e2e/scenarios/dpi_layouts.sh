@@ -12,7 +12,11 @@
 # onto a 144 dpi screen (WM_DPICHANGED) and back.
 # KV_DPIS="144" runs some of the scales only, as does an argument (dpi_layouts.sh 144:
 # ctest runs each scale as a test of its own, e2e.dpi_layouts.96 and so on).
+# A scale given as DPI-WIDTHxHEIGHT ("144-1280x1024") runs on a screen of that size and
+# checks only the windows that need the whole width of a common screen (WIDE_TOOLS):
+# at 150 % on a 1280x1024 screen they must fit themselves to it.
 [ $# -gt 0 ] && KV_DPIS="$*"
+WIDE_TOOLS=("Fonts and Styles Info")
 
 # screen_for DPI: the screen a scale is checked on.
 screen_for() {
@@ -26,12 +30,17 @@ screen_for() {
 # One display, prefix and program start per scale: this script runs itself once per scale.
 if [ -z "${KV_DPI_RUN:-}" ]; then
   failed=()
-  for dpi in ${KV_DPIS:-96 144 192}; do
-    echo "-- ---- $dpi dpi on a $(screen_for "$dpi") screen" >&2
-    KV_DPI_RUN=1 KV_DPIS="$dpi" KV_SCREEN="$(screen_for "$dpi")" bash "$0" || failed+=("$dpi")
+  for scale in ${KV_DPIS:-96 144 192}; do
+    dpi="${scale%%-*}" screen="$(screen_for "$scale")" only=""
+    if [ "$scale" != "$dpi" ]; then
+      screen="${scale#*-}x24"
+      only="$(IFS='|'; echo "${WIDE_TOOLS[*]}")"
+    fi
+    echo "-- ---- $dpi dpi on a $screen screen${only:+: $only}" >&2
+    KV_DPI_RUN=1 KV_DPIS="$dpi" KV_SCREEN="$screen" KV_ONLY_TOOLS="$only" bash "$0" || failed+=("$scale")
   done
   if [ ${#failed[@]} -gt 0 ]; then
-    echo "FAIL [dpi_layouts]: layout findings at ${failed[*]} dpi (listed above)" >&2
+    echo "FAIL [dpi_layouts]: layout findings at ${failed[*]} (dpi, or dpi-screen; listed above)" >&2
     exit 1
   fi
   echo "-- at ${KV_DPIS:-96 144 192} dpi every window is on its screen, no text is cut, every control can be reached, Tamil texts have Tamil fonts" >&2
@@ -59,7 +68,7 @@ shows_all() {
 # with ALSO ("SHOWN=>LONGER", one a line), a control whose text begins with SHOWN is
 # measured with LONGER too, a text it shows in its turn.
 check_window() {
-  local title="$1" name="$2" xid="${3:-}" showing="${4:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$2.txt"
+  local title="$1" name="$2" xid="${3:-}" showing="${4:-}" report="$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.$2.txt"
   local deadline held=0 waited=0 also=()
   [ -z "${5:-}" ] || mapfile -t also <<<"$5"
   [ -n "$xid" ] || xid=$(shown_window "$title" 20) || fail "window '$title' is not shown"
@@ -84,14 +93,14 @@ check_window() {
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
   grep -E '^(OFFSCREEN|OUTSIDE|OVERLAP|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
-  window_shot "$xid" "$KV_SCENARIO.$DPI.$name"
+  window_shot "$xid" "$KV_SCENARIO.$RUN_NAME.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
 }
 
 # expect_tamil NAME TEXT: the layout report NAME names the font of a Tamil TEXT.
 expect_tamil() {
-  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.$1.txt" line
   line=$(grep -F "TAMIL $2 font " "$report") || fail "no Tamil $2 in $1 at $DPI dpi: $(grep '^TAMIL' "$report")"
   step "$DPI dpi: $line"
 }
@@ -100,7 +109,7 @@ expect_tamil() {
 # for the screen's DPI (the check reports any that is cut or scaled); at a DPI that has
 # no artwork of its own (KV_DPIS="120"), scaled from another.
 expect_pictures() {
-  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" resource line made="made for $DPI dpi"
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.$1.txt" resource line made="made for $DPI dpi"
   case "$DPI" in 96 | 144 | 192) ;; *) made="made for [0-9]+ dpi resampled" ;; esac
   shift
   for resource in "$@"; do
@@ -113,7 +122,7 @@ expect_pictures() {
 # expect_whole_list NAME FIRST: the list box whose first item is FIRST shows all its
 # rows whole in the layout report NAME (a finding if not).
 expect_whole_list() {
-  local report="$KV_ARTIFACTS/$KV_SCENARIO.$DPI.$1.txt" line rows whole
+  local report="$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.$1.txt" line rows whole
   line=$(grep -m1 -F "LIST \"$2\" rows " "$report") || fail "no list '$2' in $1 at $DPI dpi: $(grep '^LIST' "$report")"
   read -r rows whole < <(sed -n 's/.* rows \([0-9]*\) shows \([0-9]*\) whole$/\1 \2/p' <<<"$line")
   [ "${whole:-0}" -ge "${rows:-1}" ] || echo "$DPI dpi, $1: CLIPPED list \"$2\" shows $whole of its $rows rows whole" >>"$FINDINGS"
@@ -147,8 +156,36 @@ TOOLS=("Tamil Fonts Converter|Kovira's Tamil Fonts Converter"
   "All Unicode Characters Viewer|All Unicode Characters Viewer"
   "URL Normalizer|URL Normalizer")
 
+# check_tools: opens each tool from the Tools menu (only those of KV_ONLY_TOOLS, joined
+# by '|', when set), checks its window and closes it.
+check_tools() {
+  local entry caption prefix title showing also
+  for entry in "${TOOLS[@]}"; do
+    caption="${entry%%|*}"
+    [ -z "${KV_ONLY_TOOLS:-}" ] || list_has "${KV_ONLY_TOOLS//|/$'\n'}" "$caption" || continue
+    prefix="${entry#*|}"
+    menu_command "Tools|$caption"
+    title=$(title_of "$prefix") || fail "no window for '$caption'"
+    showing="" also=""
+    if [ "$caption" = "Veri Redovozevidizo" ]; then
+      # Its status boxes after a run (of its sample), measured with the longest texts
+      # they show: the wait before it, and counts of texts of millions of characters.
+      hook_probe menu-command "$title" "Tools|Show Sample" >/dev/null || fail "could not run the sample: $(probe_reason)"
+      showing='TEXT edit "100% processed"'$'\n''TEXT edit "Input characters  = '
+      also="100% processed=>Please wait....."$'\n'"Input characters  = =>$LONGEST_COUNTS"
+    fi
+    check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" "" "$showing" "$also"
+    case "$caption" in
+      "Tamil Fonts Converter" | "URL Normalizer") expect_pictures "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" KVLOGOTINY ;;
+      "Sanskrit Tamil Colorizer") expect_pictures tool-Sanskrit-Tamil-Colorizer KVCOLORIZER ;;
+    esac
+    close_shown "$title"
+  done
+}
+
 run_at() {
   DPI="$1"
+  RUN_NAME="$DPI${KV_ONLY_TOOLS:+-${KV_SCREEN%x*}}"
   step "---- $DPI dpi"
   set_dpi "$DPI"
   remove_install || true
@@ -156,9 +193,14 @@ run_at() {
   set_setting "CloseButton Click" 2
   set_setting "Confirm Exit" 0
   set_setting "Notifier Sound" 0
-  # The floater shows at start with its options list.
-  write_floater_settings 0 0 0 0 0 0 0 0 1 1
+  # The floater shows at start with its options list (not where only tools are checked).
+  write_floater_settings 0 0 0 0 0 0 0 0 "$([ -n "${KV_ONLY_TOOLS:-}" ] && echo 0 || echo 1)" 1
   start_in_front
+  if [ -n "${KV_ONLY_TOOLS:-}" ]; then
+    check_tools
+    close_kovira
+    return
+  fi
 
   # The floater stands over the main window: it is checked first, then put away.
   check_window "$FLOATER_TITLE" floater
@@ -196,27 +238,7 @@ run_at() {
     check_window "$MAIN_TITLE" "main-moved-back-to-96" "$xid"
   fi
 
-  local entry caption prefix title showing also
-  for entry in "${TOOLS[@]}"; do
-    caption="${entry%%|*}"
-    prefix="${entry#*|}"
-    menu_command "Tools|$caption"
-    title=$(title_of "$prefix") || fail "no window for '$caption'"
-    showing="" also=""
-    if [ "$caption" = "Veri Redovozevidizo" ]; then
-      # Its status boxes after a run (of its sample), measured with the longest texts
-      # they show: the wait before it, and counts of texts of millions of characters.
-      hook_probe menu-command "$title" "Tools|Show Sample" >/dev/null || fail "could not run the sample: $(probe_reason)"
-      showing='TEXT edit "100% processed"'$'\n''TEXT edit "Input characters  = '
-      also="100% processed=>Please wait....."$'\n'"Input characters  = =>$LONGEST_COUNTS"
-    fi
-    check_window "$title" "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" "" "$showing" "$also"
-    case "$caption" in
-      "Tamil Fonts Converter" | "URL Normalizer") expect_pictures "tool-$(printf '%s' "$caption" | tr -c 'A-Za-z0-9' '-')" KVLOGOTINY ;;
-      "Sanskrit Tamil Colorizer") expect_pictures tool-Sanskrit-Tamil-Colorizer KVCOLORIZER ;;
-    esac
-    close_shown "$title"
-  done
+  check_tools
 
   menu_command "Settings"
   title=$(title_of "Settings") || fail "no Settings window"
@@ -248,7 +270,7 @@ run_at() {
 for dpi in ${KV_DPIS:-96 144 192}; do run_at "$dpi"; done
 
 step "covered: ${COVERED[*]}"
-cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.$KV_DPIS.findings.txt"
+cp "$FINDINGS" "$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.findings.txt"
 if [ -s "$FINDINGS" ]; then
   cat "$FINDINGS" >&2
   fail "$(wc -l <"$FINDINGS") layout findings (listed above; reports and pictures in $KV_ARTIFACTS)"

@@ -63,13 +63,7 @@ case "$MODE" in
     install_copy
     # The installed settings: typing in all applications, no instant typing. The
     # floater shows at start with its options, "AutoFocus Typing Window" unticked.
-    write_floater_settings 0 0 0 0 0 0 0 0 1 1
-    start_kovira
-    wait_window "$MAIN_TITLE" >/dev/null
-    floater_xid=$(wait_window "$FLOATER_TITLE")
-    # The starting row is painted switched off at start.
-    read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" $OFF) ||
-      fail "the starting row is not painted switched off"
+    start_with_floater 0 0 0 0 0 0 0 0 1 1
     step "'AutoFocus Typing Window' ticked in the floater"
     tick_autofocus
     start_target

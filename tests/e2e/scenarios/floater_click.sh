@@ -7,12 +7,8 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
-
 install_copy
 # The installed settings: typing for all applications, no instant typing.
-# The floater shows at start ("Start with Kovira++"), its options list hidden.
-write_floater_settings 0 0 0 0 0 0 0 0 1 0
 
 # click_floater X Y: a left click in the floater's window.
 click_floater() { xdotool mousemove --window "$floater_xid" "$1" "$2" click 1; }
@@ -20,11 +16,8 @@ click_floater() { xdotool mousemove --window "$floater_xid" "$1" "$2" click 1; }
 # The row's "Selected" cell: green when typing is on, red when it is off.
 ON=00C000 OFF=FF0000
 
-start_kovira
-wait_window "$MAIN_TITLE" >/dev/null
-floater_xid=$(wait_window "$FLOATER_TITLE")
-read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" $OFF) ||
-  fail "the starting row is not painted switched off"
+# The floater shows at start ("Start with Kovira++"), its options list hidden.
+start_with_floater 0 0 0 0 0 0 0 0 1 0
 step "row 1 is at $cell_x,$cell_y in the floater"
 start_target
 

@@ -6,20 +6,9 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
-
 install_copy
-# The installed settings with typing in one application chosen.
-settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
-  iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
-[ "$(setting_value "Global Typing")" = 0 ] || fail "could not choose typing in one application"
-write_floater_settings 0 0 0 0 0 0 0 0 1 0
-
-start_kovira
-wait_window "$MAIN_TITLE" >/dev/null
-floater_xid=$(wait_window "$FLOATER_TITLE")
-read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
-  fail "the starting row is not painted switched off"
+choose_typing_in_one_application
+start_with_floater 0 0 0 0 0 0 0 0 1 0
 start_target
 
 step "no window hooked: a click in the floater changes nothing"

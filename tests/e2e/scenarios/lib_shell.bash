@@ -104,6 +104,14 @@ set_dpi() {
     /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
 }
 
+# choose_typing_in_one_application: the installed settings with typing in one
+# application chosen, as a user leaves them.
+choose_typing_in_one_application() {
+  settings_text | awk 'prev == "`````Global Typing" { $0 = "0" } { printf "%s\r\n", $0; prev = $0 }' |
+    iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$KV_SETTINGS.new" && mv "$KV_SETTINGS.new" "$KV_SETTINGS"
+  [ "$(setting_value "Global Typing")" = 0 ] || fail "could not choose typing in one application"
+}
+
 # start_kovira [NAME=VALUE]...: starts the copy, with these variables in its
 # environment; KOVIRA_PID is the launcher's pid.
 start_kovira() {
@@ -376,6 +384,18 @@ write_floater_settings() {
       printf '\r\n`````Option %s\r\n%s' "$i" "$v"
     done
   } >"$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings - Floater.txt"
+}
+
+# start_with_floater V1 .. V10: "Settings - Floater.txt" with these values (the floater
+# shown at start: V9 1), the program started; floater_xid is the floater's window and
+# cell_x cell_y the "Selected" cell of the starting row, painted switched off (red).
+start_with_floater() {
+  write_floater_settings "$@"
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  floater_xid=$(wait_window "Lfks Floater")
+  read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
+    fail "the starting row is not painted switched off"
 }
 
 # colour_centre PNG HEX: "x y", the centre of the pixels of that colour; nothing when none.

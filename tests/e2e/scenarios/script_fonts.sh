@@ -4,7 +4,6 @@
 # box holds no missing-glyph box, while a character no font has shows one there.
 source "$(dirname "$0")/../lib.sh"
 
-NOTEPAD_TITLE="Untitled - Notepad"
 words="$KV_ROOT/tests/keymaps/words"
 
 # utf32_hex TEXT: the code points of TEXT in hexadecimal, as kvprobe's sendinput takes them.
@@ -22,10 +21,7 @@ for lfk in Tamil-Unicode-TamilNet99 Hindi-Unicode-PhoneticTransliteration Sanskr
 done
 
 step "notepad"
-("$KV_WINE" notepad </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
-KV_PIDS+=($!)
-NOTEPAD_XID=$(wait_window "$NOTEPAD_TITLE")
-focus_window "$NOTEPAD_XID" "$NOTEPAD_TITLE"
+start_notepad
 
 step "a word of each script, one a line"
 probe sendinput --hex "$(utf32_hex "${text//$'\r\n'/$'\r'}")" || fail "SendInput failed"

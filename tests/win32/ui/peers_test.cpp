@@ -159,6 +159,26 @@ TEST_F(Peers, CheckListBoxesToggleOnEveryClickOnTheBox) {
   EXPECT_FALSE(form.lstChecks.Checked(1));
 }
 
+// A tick whose handler shows a box: the button goes up while the box waits, and its
+// loop hands the button-up to the list. The list has taken its click by then, so it
+// lets go of the mouse, and the next click elsewhere in the window reaches its control.
+TEST_F(Peers, ACheckListWhoseTickShowsABoxLetsGoOfTheMouse) {
+  const HWND list = Hwnd(form.lstChecks);
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  const LPARAM onTheBox = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+  int ticks = 0;
+  form.lstChecks.onItemCheck.Connect([&](int) {
+    ++ticks;
+    SendMessageW(list, WM_LBUTTONUP, 0, onTheBox);  // what the box's loop hands on
+  });
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, onTheBox);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(form.lstChecks.Checked(1));
+  EXPECT_NE(GetCapture(), list) << "the list holds the mouse for a button-up that has come and gone";
+  ReleaseCapture();
+}
+
 TEST_F(Peers, OptionButtonsFollowTheGroup) {
   SendMessageW(Hwnd(form.optTwo), BM_CLICK, 0, 0);
   EXPECT_TRUE(form.optTwo.Value());

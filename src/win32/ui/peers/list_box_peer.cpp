@@ -79,11 +79,17 @@ class ListPeer : public Win32ControlPeer {
 LRESULT CALLBACK CheckListSubclass(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   auto* peer = reinterpret_cast<ListPeer*>(data);
   // The second click of a double click comes as a double click: it toggles too.
+  // The list takes its click first (it holds the mouse until the button goes up);
+  // the tick's handler may then show a box, in whose loop the button-up reaches the
+  // list. Taken the other way round, the list would start holding the mouse after
+  // the box, for a button-up gone long ago, and take the next click in the window.
   if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+    const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
     Guarded("check list", 0, [&] {
       peer->ToggleAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return LRESULT{0};
     });
+    return result;
   } else if (msg == WM_CHAR && wp == L' ') {
     return Guarded("check list", 0, [&] {
       peer->List().UserToggleCheck(static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0)));
