@@ -14,6 +14,7 @@
 
 #include "shared/service.h"
 #include "shared/testing/fake_msgbox.h"
+#include "testing/window_in_front.h"
 #include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
 #include "ui/services.h"
@@ -65,9 +66,15 @@ HWND MakeChild(HWND parent, const wchar_t* cls) {
 }
 
 // Puts top in front with focus in the window; false when this desktop does not let it.
+// The front is waited for, about five seconds at most: on a loaded machine Wine hears
+// of the X focus's move a while later, and until then the focus stays where it was.
 bool Focus(HWND top, HWND focus) {
   SetForegroundWindow(top);
   PumpMessages();
+  for (int i = 0; i < 500 && GetForegroundWindow() != top; ++i) {
+    Sleep(10);
+    PumpMessages();
+  }
   SetFocus(focus);
   PumpMessages();
   return GetForegroundWindow() == top && GetFocus() == focus;
@@ -108,7 +115,7 @@ TEST_F(FocusTest, DocumentWindowOfARunningWordProcessorIsATarget) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND document = MakeChild(top.get(), L"_WwG");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), document)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), document)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   const std::vector<std::int32_t> ours{static_cast<std::int32_t>(GetCurrentProcessId())};
   EXPECT_TRUE(DetectWordTarget(ours));
   EXPECT_TRUE(TheFocusState().WordTargetActive);
@@ -125,7 +132,7 @@ TEST_F(FocusTest, DocumentWindowOfARunningWordProcessorIsATarget) {
 TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   EXPECT_EQ(GetFocusWindowOf(top.get()), edit);
   EXPECT_EQ(GetCaretWindow(top.get()), edit);
 }
@@ -134,7 +141,7 @@ TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
 TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   TheFocusState().HookedWindow = top.get();
   EXPECT_EQ(GetFocusWindowOf(nullptr), nullptr);
   EXPECT_EQ(GetCaretWindow(nullptr), top.get());
@@ -143,7 +150,7 @@ TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
 TEST_F(FocusTest, RememberTargetWindowSkipsTheProgramsOwnWindows) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   RememberTargetWindow(OwnTopWindows{.floater = top.get()});
   EXPECT_EQ(TheFocusState().HookedWindow, nullptr);
   RememberTargetWindow(OwnTopWindows{});
@@ -155,7 +162,7 @@ TEST_F(FocusTest, RestoringAWindowOfThisThreadAlsoRestoresItsFocus) {
   const HWND first = MakeChild(top.get(), L"EDIT");
   const HWND second = MakeChild(top.get(), L"EDIT");
   const auto other = MakeTop(L"Kovira Focus Test Other");
-  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(other.get(), other.get())) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   TheFocusState().SavedForegroundWindow = top.get();
   TheFocusState().SavedFocusWindow = second;
   RestoreTargetFocus();
@@ -308,7 +315,7 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
     OtherApplication other;
     const char* skip = "";
     const auto ours = SendToBackground(other, skip);
-    if (!ours) GTEST_SKIP() << skip;
+    if (!ours) KOVIRA_NO_WINDOW_IN_FRONT(skip);
     TheFocusState().LastOtherAppWindow = other.Top();
     c.behave(other);
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
@@ -322,12 +329,11 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
 TEST_F(FocusTest, RememberTargetWindowKeepsItsWindowWhileWinesDesktopIsInFront) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   RememberTargetWindow(OwnTopWindows{});
   ASSERT_EQ(TheFocusState().HookedWindow, edit);
-  SetForegroundWindow(GetDesktopWindow());
-  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
-    GTEST_SKIP() << "the desktop window does not come in front here";
+  if (!testing::MinimizedForWinesDesktopInFront(top.get())) {
+    KOVIRA_NO_WINDOW_IN_FRONT("the desktop window does not come in front here");
   }
   RememberTargetWindow(OwnTopWindows{});
   EXPECT_EQ(TheFocusState().HookedWindow, edit);
@@ -355,7 +361,7 @@ TEST_F(FocusTest, WindowOfAnotherApplicationBroughtToTheFrontTakesItAndTheFocus)
     OtherApplication other;
     const char* skip = "";
     const auto ours = SendToBackground(other, skip);
-    if (!ours) GTEST_SKIP() << skip;
+    if (!ours) KOVIRA_NO_WINDOW_IN_FRONT(skip);
     if (c.busyMs) other.HoldBusy(c.busyMs);
     ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>((other.*c.given)()));
     EXPECT_EQ(GetForegroundWindow(), other.Top());
@@ -370,7 +376,7 @@ TEST_F(FocusTest, ChildWindowOfThisThreadBroughtToTheFrontTakesItAndTheFocus) {
   MakeChild(top.get(), L"EDIT");
   const HWND second = MakeChild(top.get(), L"EDIT");
   const auto other = MakeTop(L"Kovira Focus Test Other");
-  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(other.get(), other.get())) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>(second));
   EXPECT_EQ(GetForegroundWindow(), top.get());
   EXPECT_EQ(GetFocus(), second);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/window_in_front.h"
 #include "win32/focus/focus.h"
 #include "win32/shell/main_timers_win32.h"
 
@@ -91,13 +92,13 @@ TEST(Win32TimerDesktop, WithWinesDesktopWindowInFrontNoWindowIsInFront) {
   PopupWindow ours(0, 0, 50, 50, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32TimerDesktop desk;
   SetForegroundWindow(ours.hwnd());
-  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); })) GTEST_SKIP() << "no foreground window here";
+  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); }))
+    KOVIRA_NO_WINDOW_IN_FRONT("no foreground window here");
   EXPECT_EQ(desk.ForegroundWindow(), ours.Handle());
   EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), ours.Handle());
 
-  SetForegroundWindow(GetDesktopWindow());
-  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
-    GTEST_SKIP() << "the desktop window does not come in front here";
+  if (!testing::MinimizedForWinesDesktopInFront(ours.hwnd())) {
+    KOVIRA_NO_WINDOW_IN_FRONT("the desktop window does not come in front here");
   }
   EXPECT_EQ(desk.ForegroundWindow(), 0u);
   EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), 0u);
