@@ -122,12 +122,12 @@ function(kovira_native_test name)
       SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   else()
     # A test case takes milliseconds, listing them a moment: the minutes are for a machine
-    # busy with other builds. GoogleTest's module takes a case for skipped when its output
-    # says "[  SKIPPED ]", even when the program then failed (ctest looks at that before
-    # the exit code): the exit code alone tells, and the module's pattern is replaced by
-    # one that nothing matches ("^" past the first character).
+    # busy with other builds. (GoogleTest's module also takes "[  SKIPPED ]" in a case's
+    # output for a skip, which ctest looks at before the exit code, and it cannot be taken
+    # back: a failure outside the case after it skipped, in a suite's or the run's own
+    # set-up or tear-down, would show as a skip. The tests have no such set-up.)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60
-      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE} SKIP_REGULAR_EXPRESSION "x^")
+      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   endif()
 endfunction()
 

@@ -18,12 +18,15 @@ inline bool WindowInFrontPromised() {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-// Wine puts its desktop window in front when the X focus leaves its windows: here, as
-// window (this thread's, in front) is minimized. (Asked for by SetForegroundWindow, the
-// desktop window may come and go again at once: the X focus, still on window, brings it
-// back.) False when the desktop window is not in front within about five seconds.
+// Puts Wine's desktop window in front, as Wine does when the X focus leaves its windows:
+// window (this thread's, in front) is minimized, and the desktop window asked to the
+// front. Either alone may leave window in front: asked for while the X focus is still
+// on window, the desktop window comes and goes again at once; minimized before the X
+// focus came to it (the window manager is slow to take a new window), window stays in
+// front. False when the desktop window is not in front within about five seconds.
 inline bool MinimizedForWinesDesktopInFront(HWND window) {
   ShowWindow(window, SW_MINIMIZE);
+  SetForegroundWindow(GetDesktopWindow());
   for (int i = 0; i < 500 && GetForegroundWindow() != GetDesktopWindow(); ++i) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -35,9 +38,9 @@ inline bool MinimizedForWinesDesktopInFront(HWND window) {
 }  // namespace kovira::testing
 
 // Ends a test that the desktop did not give the window in front it needs: skipped on a
-// desktop that may give none (a display without a window manager, another manager's
-// focus rules), failed where one was promised, so that a session that stopped giving
-// one does not pass these tests unseen.
+// desktop that may give none (another window manager's focus rules, a user's desktop
+// busy with other programs), failed where one was promised, so that a session that
+// stopped giving one does not pass these tests unseen.
 #define KOVIRA_NO_WINDOW_IN_FRONT(why)                                                                  \
   do {                                                                                                  \
     if (::kovira::testing::WindowInFrontPromised()) {                                                   \

@@ -65,19 +65,19 @@ HWND MakeChild(HWND parent, const wchar_t* cls) {
                          nullptr);
 }
 
-// Puts top in front with focus in the window; false when this desktop does not let it.
-// The front is waited for, about five seconds at most: on a loaded machine Wine hears
-// of the X focus's move a while later, and until then the focus stays where it was.
+// Puts top in front with focus in the window; false when this desktop does not let it
+// within about five seconds. Asked again meanwhile: on a loaded machine Wine may hear
+// late of where the X focus was, and hand the front back to a window it had before.
 bool Focus(HWND top, HWND focus) {
-  SetForegroundWindow(top);
-  PumpMessages();
-  for (int i = 0; i < 500 && GetForegroundWindow() != top; ++i) {
-    Sleep(10);
+  for (int i = 0; i < 500; ++i) {
+    if (GetForegroundWindow() != top) SetForegroundWindow(top);
     PumpMessages();
+    if (GetForegroundWindow() == top && GetFocus() != focus) SetFocus(focus);
+    PumpMessages();
+    if (GetForegroundWindow() == top && GetFocus() == focus) return true;
+    Sleep(10);
   }
-  SetFocus(focus);
-  PumpMessages();
-  return GetForegroundWindow() == top && GetFocus() == focus;
+  return false;
 }
 
 // The program's Win32 ui services and window backend for one test; the ones before
@@ -272,8 +272,10 @@ bool Soon(Check check) {
 // with its edit box focused, then our window (returned) took the front and it lost its
 // focus. Null, with the reason in skip, when this desktop does not let it.
 UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
-  SetForegroundWindow(other.Top());
-  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); })) {
+  if (!Soon([&] {
+        if (GetForegroundWindow() != other.Top()) SetForegroundWindow(other.Top());
+        return other.ThreadFocus() == other.Edit();
+      })) {
     skip = "this desktop gives the test no foreground window";
     return nullptr;
   }
