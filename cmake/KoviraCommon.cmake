@@ -69,6 +69,24 @@ function(kovira_test_headers program)
   kovira_test_optimisation(${program})
 endfunction()
 
+# A test program ends with this code when a test of it skipped itself and none failed
+# (tests/testing/test_main.cpp): ctest shows the program's test, or the case's, as
+# skipped then (SKIP_RETURN_CODE), not as passed.
+set(KOVIRA_TEST_SKIPPED_EXIT_CODE 77)
+
+# kovira_test_main(program GTEST-TARGETS...): the test program's main, that of
+# tests/testing/test_main.cpp (made once per tree), and the folder of the tests' shared
+# helpers (tests/testing).
+function(kovira_test_main program)
+  if(NOT TARGET kovira_test_main)
+    add_library(kovira_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/testing/test_main.cpp)
+    target_link_libraries(kovira_test_main PRIVATE ${ARGN} kovira_options)
+    target_compile_definitions(kovira_test_main PRIVATE KOVIRA_TEST_SKIPPED_EXIT_CODE=${KOVIRA_TEST_SKIPPED_EXIT_CODE})
+  endif()
+  target_link_libraries(${program} PRIVATE kovira_test_main)
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # kovira_test_optimisation(target): in the optimised trees a test program's own files
 # compile with -O1 (the precompiled header with them, as GCC wants): GoogleTest's
 # expanded test bodies cost -O2 much time for nothing the tests check, and the
@@ -81,11 +99,11 @@ endfunction()
 function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main kovira_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock kovira_options)
+  kovira_test_main(${name} GTest::gtest)
   # Gathered into kovira_test_programs (tests/CMakeLists.txt): what the sanitizer tree builds.
   set_property(GLOBAL APPEND PROPERTY KOVIRA_NATIVE_TEST_PROGRAMS ${name})
-  # Test helpers shared across folders, by their path under tests/.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Test helpers shared across folders, by their path under tests/ (kovira_test_main).
   target_compile_definitions(${name} PRIVATE
     KOVIRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVIRA_DATA_DIR="${KOVIRA_DATA_DIR}")
@@ -94,17 +112,22 @@ function(kovira_native_test name)
     # Only the key side's programs are built in that tree (kovira_thread_test_programs).
     if(name IN_LIST KOVIRA_THREAD_TEST_PROGRAMS)
       add_test(NAME tsan.${name} COMMAND ${name})
-      set_tests_properties(tsan.${name} PROPERTIES LABELS tsan TIMEOUT 900
+      set_tests_properties(tsan.${name} PROPERTIES LABELS tsan TIMEOUT 900 SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE}
         ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
     endif()
   elseif(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
-    set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900)
+    set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900
+      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   else()
     # A test case takes milliseconds, listing them a moment: the minutes are for a machine
-    # busy with other builds.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60)
+    # busy with other builds. (GoogleTest's module also takes "[  SKIPPED ]" in a case's
+    # output for a skip, which ctest looks at before the exit code, and it cannot be taken
+    # back: a failure outside the case after it skipped, in a suite's or the run's own
+    # set-up or tear-down, would show as a skip. The tests have no such set-up.)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60
+      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   endif()
 endfunction()
 
@@ -128,7 +151,8 @@ function(kovira_windows_test name)
     set(elsewhere EXCLUDE_FROM_ALL)
   endif()
   add_executable(${name} ${elsewhere} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock gtest_main kovira_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gmock kovira_options)
+  kovira_test_main(${name} gtest)
   kovira_test_headers(${name} gtest)
   if(elsewhere)
     return()
@@ -149,7 +173,8 @@ function(kovira_windows_test name)
   if(KOVIRA_WINE_UNITS_ONLY)
     set(seconds 900)
   endif()
-  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT ${seconds} RESOURCE_LOCK desktop)
+  set_tests_properties(${test_name} PROPERTIES LABELS "${labels}" TIMEOUT ${seconds} RESOURCE_LOCK desktop
+    SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   if(KOVIRA_WINE_UNITS_ONLY AND name IN_LIST KOVIRA_I686_UNITS_NOT_RUN)
     set_tests_properties(${test_name} PROPERTIES DISABLED TRUE)
   endif()

@@ -256,6 +256,9 @@ kv_start_wine_session() {
   rm -rf "$dir/prefix"
   kv_copy_prefix "$template" "$dir/prefix" || kv_die "wine prefix" "could not copy the cached prefix"
   export WINEPREFIX="$dir/prefix"
+  # This display gives a window in front (with its window manager or without): the Windows
+  # tests that need one fail, not skip, when they get none (tests/testing/window_in_front.h).
+  export KOVIRA_WINDOW_IN_FRONT=1
   # Wine's own first program in the new prefix (cmd.exe; Wine's services start with it),
   # before any program of ours. On a busy machine it has hung, twice in some hundreds of
   # sessions, until the time-out: what it said and the prefix's processes are logged, and
@@ -279,6 +282,7 @@ kv_start_wine_session() {
     echo "export KV_WINE=$KV_WINE"
     echo "export WINEARCH=$WINEARCH WINEDEBUG=$WINEDEBUG WINEDLLOVERRIDES='$WINEDLLOVERRIDES' LANG=$LANG"
     echo "export KV_WINE32_ROUTE=$KV_WINE32_ROUTE"
+    echo "export KOVIRA_WINDOW_IN_FRONT=$KOVIRA_WINDOW_IN_FRONT"
   } >"$dir/session.env"
   kv_log "wine: session ready (prefix $WINEPREFIX)"
 }

@@ -32,6 +32,8 @@ struct ScreenPoint {
 class TimerDesktop {
  public:
   virtual ~TimerDesktop() = default;
+  // The window in front; 0 when no application is (the system's desktop window in
+  // front is none).
   virtual ui::WindowHandle ForegroundWindow() = 0;
   // The caret of the foreground application's GUI thread, in screen pixels.
   virtual ScreenPoint CaretScreenPos() = 0;

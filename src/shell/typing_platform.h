@@ -68,6 +68,8 @@ class KeySidePlatform {
   virtual bool AskToSendOutput() = 0;
 
   // Queries that do not touch the GUI side's state (asked per key at most).
+  // The window in front; 0 when no application is (the system's desktop window in
+  // front is none).
   virtual ui::WindowHandle ForegroundWindow() const = 0;
   // The focus is in a document window of one of these word-processor processes.
   virtual bool DetectWordTarget(const std::vector<std::int32_t>& wordProcessIds) = 0;
@@ -108,6 +110,7 @@ class GuiSidePlatform {
   virtual void SaveForegroundAndFocus() = 0;
   // A window is hooked and the saved focus window belongs to another thread.
   virtual bool HookedAndFocusElsewhere() const = 0;
+  // As KeySidePlatform::ForegroundWindow.
   virtual ui::WindowHandle ForegroundWindow() const = 0;
   virtual ui::WindowHandle HookedWindow() const = 0;
   virtual void SetHookedWindow(ui::WindowHandle window) = 0;

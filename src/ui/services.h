@@ -46,6 +46,8 @@ class WindowService {
   virtual void SetTopMost(WindowHandle window, bool topMost) = 0;
   // Moves, sizes, orders after insertAfter and shows the window (pixels).
   virtual void Place(WindowHandle window, int x, int y, int width, int height, WindowHandle insertAfter) = 0;
+  // The window in front; 0 when no application is (the system's desktop window in
+  // front is none).
   virtual WindowHandle Foreground() const = 0;
   virtual void BringToForeground(WindowHandle window) = 0;
   // The window's text, or nothing when the window has none or cannot be asked.

@@ -107,7 +107,7 @@ HWND GetGuiThreadInfoVar() {
 
 void GetCaretScreenPos(int& x, int& y, DWORD& thread) {
   FocusState& s = TheFocusState();
-  thread = ThreadOf(GetForegroundWindow());
+  thread = ThreadOf(ForegroundWindowOrNull());
   FillGuiThreadInfo(thread, s.GuiThreadInfo);
   POINT point{s.GuiThreadInfo.rcCaret.left, s.GuiThreadInfo.rcCaret.top};
   ClientToScreen(s.GuiThreadInfo.hwndCaret, &point);
@@ -116,7 +116,7 @@ void GetCaretScreenPos(int& x, int& y, DWORD& thread) {
 }
 
 bool WordDocumentInFront(std::span<const std::int32_t> word_process_ids) {
-  const HWND foreground = GetForegroundWindow();
+  const HWND foreground = ForegroundWindowOrNull();
   DWORD process = 0;
   const DWORD thread = GetWindowThreadProcessId(foreground, &process);
   GUITHREADINFO info;

@@ -45,15 +45,17 @@ HWND GetCaretWindow(HWND window);
 // once that thread has taken the activation (it may be a moment late).
 HWND GetGuiThreadInfoVar();
 
-// The caret of the foreground thread in screen coordinates, and that thread.
+// The caret of the foreground thread in screen coordinates, and that thread; none
+// (thread 0) when no application is in front (ForegroundWindowOrNull).
 void GetCaretScreenPos(int& x, int& y, DWORD& thread);
 
 // The class name of the document window of the word processor.
 inline constexpr std::u16string_view kWordDocumentClass = u"_WwG";
 
 // True (and WordTargetActive set) when the focus of the foreground application
-// is a document window of a running word processor, whose process ids are given
-// (a single -1 when none runs). On a failure: false, WordTargetActive kept.
+// (ForegroundWindowOrNull) is a document window of a running word processor, whose
+// process ids are given (a single -1 when none runs). On a failure: false,
+// WordTargetActive kept.
 bool DetectWordTarget(std::span<const std::int32_t> word_process_ids);
 // The same question without noting the answer (safe on any thread); it throws
 // where DetectWordTarget reports.

@@ -41,7 +41,9 @@ class HookTiming {
     sample_.exitCount = CounterNow();
     hook_profile::Program().SetCurrent(outer_);
     // After the return was stamped, and only for a key pressed: which window the
-    // key went to is part of the figures.
+    // key went to is part of the figures. Only whether it is one of ours: Wine's
+    // desktop window in front (ForegroundWindowOrNull's "none") is not, as none is
+    // not, so the raw window answers it alike, and the hooks need no window layer.
     if (!(sample_.flags & LLKHF_INJECTED)) {
       DWORD pid = 0;
       GetWindowThreadProcessId(GetForegroundWindow(), &pid);

@@ -14,6 +14,7 @@
 #include "win32/hooks/low_level_hooks.h"
 #include "win32/shared/font_families.h"
 #include "win32/shared/services.h"
+#include "win32/ui/foreground.h"
 #include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
@@ -226,7 +227,7 @@ void Win32TypingPlatform::RememberTargetWindow(ui::WindowHandle floater, ui::Win
 }
 void Win32TypingPlatform::SaveForegroundAndFocus() {
   FocusState& focus = TheFocusState();
-  focus.SavedForegroundWindow = GetForegroundWindow();
+  focus.SavedForegroundWindow = ForegroundWindowOrNull();
   focus.SavedFocusWindow = GetFocusWindowOf(focus.SavedForegroundWindow);
 }
 bool Win32TypingPlatform::HookedAndFocusElsewhere() const {
@@ -235,7 +236,7 @@ bool Win32TypingPlatform::HookedAndFocusElsewhere() const {
   return GetWindowThreadProcessId(focus.SavedFocusWindow, nullptr) !=
          GetWindowThreadProcessId(focus.HookedWindow, nullptr);
 }
-ui::WindowHandle Win32TypingPlatform::ForegroundWindow() const { return AsHandle(GetForegroundWindow()); }
+ui::WindowHandle Win32TypingPlatform::ForegroundWindow() const { return AsHandle(ForegroundWindowOrNull()); }
 // Asked by the key side, per key: nothing of the GUI side's focus state is written.
 bool Win32TypingPlatform::DetectWordTarget(const std::vector<std::int32_t>& ids) {
   try {

@@ -78,7 +78,7 @@ void BringWindowToFront(HWND window) {
   if (!top) return;
   // A thread that hangs would hang this one at the focus change too.
   if (!BringApplicationToFront(top) || top == window) return;
-  if (IsWindow(window) && GetForegroundWindow() == top) GiveFocusTo(window);
+  if (IsWindow(window) && ForegroundWindowOrNull() == top) GiveFocusTo(window);
 }
 
 }  // namespace kovira::win32

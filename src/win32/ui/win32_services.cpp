@@ -156,7 +156,7 @@ class Win32WindowService : public ui::WindowService {
   void Place(ui::WindowHandle window, int x, int y, int width, int height, ui::WindowHandle after) override {
     SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(after), x, y, width, height, SWP_SHOWWINDOW);
   }
-  ui::WindowHandle Foreground() const override { return reinterpret_cast<ui::WindowHandle>(GetForegroundWindow()); }
+  ui::WindowHandle Foreground() const override { return reinterpret_cast<ui::WindowHandle>(ForegroundWindowOrNull()); }
   void BringToForeground(ui::WindowHandle window) override { BringWindowToFront(reinterpret_cast<HWND>(window)); }
   std::optional<std::u16string> Text(ui::WindowHandle window) const override {
     HWND hwnd = reinterpret_cast<HWND>(window);

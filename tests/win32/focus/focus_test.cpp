@@ -14,6 +14,7 @@
 
 #include "shared/service.h"
 #include "shared/testing/fake_msgbox.h"
+#include "testing/window_in_front.h"
 #include "texttools/reverse_lookup_holder.h"
 #include "ui/form.h"
 #include "ui/services.h"
@@ -64,13 +65,19 @@ HWND MakeChild(HWND parent, const wchar_t* cls) {
                          nullptr);
 }
 
-// Puts top in front with focus in the window; false when this desktop does not let it.
+// Puts top in front with focus in the window; false when this desktop does not let it
+// within about five seconds. Asked again meanwhile: on a loaded machine Wine may hear
+// late of where the X focus was, and hand the front back to a window it had before.
 bool Focus(HWND top, HWND focus) {
-  SetForegroundWindow(top);
-  PumpMessages();
-  SetFocus(focus);
-  PumpMessages();
-  return GetForegroundWindow() == top && GetFocus() == focus;
+  for (int i = 0; i < 500; ++i) {
+    if (GetForegroundWindow() != top) SetForegroundWindow(top);
+    PumpMessages();
+    if (GetForegroundWindow() == top && GetFocus() != focus) SetFocus(focus);
+    PumpMessages();
+    if (GetForegroundWindow() == top && GetFocus() == focus) return true;
+    Sleep(10);
+  }
+  return false;
 }
 
 // The program's Win32 ui services and window backend for one test; the ones before
@@ -108,7 +115,7 @@ TEST_F(FocusTest, DocumentWindowOfARunningWordProcessorIsATarget) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND document = MakeChild(top.get(), L"_WwG");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), document)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), document)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   const std::vector<std::int32_t> ours{static_cast<std::int32_t>(GetCurrentProcessId())};
   EXPECT_TRUE(DetectWordTarget(ours));
   EXPECT_TRUE(TheFocusState().WordTargetActive);
@@ -125,7 +132,7 @@ TEST_F(FocusTest, DocumentWindowOfARunningWordProcessorIsATarget) {
 TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   EXPECT_EQ(GetFocusWindowOf(top.get()), edit);
   EXPECT_EQ(GetCaretWindow(top.get()), edit);
 }
@@ -134,7 +141,7 @@ TEST_F(FocusTest, FocusAndCaretWindowsOfTheForegroundThread) {
 TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   TheFocusState().HookedWindow = top.get();
   EXPECT_EQ(GetFocusWindowOf(nullptr), nullptr);
   EXPECT_EQ(GetCaretWindow(nullptr), top.get());
@@ -143,7 +150,7 @@ TEST_F(FocusTest, NoWindowHasNoFocusWindowWhateverIsInFront) {
 TEST_F(FocusTest, RememberTargetWindowSkipsTheProgramsOwnWindows) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   RememberTargetWindow(OwnTopWindows{.floater = top.get()});
   EXPECT_EQ(TheFocusState().HookedWindow, nullptr);
   RememberTargetWindow(OwnTopWindows{});
@@ -155,7 +162,7 @@ TEST_F(FocusTest, RestoringAWindowOfThisThreadAlsoRestoresItsFocus) {
   const HWND first = MakeChild(top.get(), L"EDIT");
   const HWND second = MakeChild(top.get(), L"EDIT");
   const auto other = MakeTop(L"Kovira Focus Test Other");
-  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(other.get(), other.get())) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   TheFocusState().SavedForegroundWindow = top.get();
   TheFocusState().SavedFocusWindow = second;
   RestoreTargetFocus();
@@ -265,8 +272,10 @@ bool Soon(Check check) {
 // with its edit box focused, then our window (returned) took the front and it lost its
 // focus. Null, with the reason in skip, when this desktop does not let it.
 UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
-  SetForegroundWindow(other.Top());
-  if (!Soon([&] { return other.ThreadFocus() == other.Edit(); })) {
+  if (!Soon([&] {
+        if (GetForegroundWindow() != other.Top()) SetForegroundWindow(other.Top());
+        return other.ThreadFocus() == other.Edit();
+      })) {
     skip = "this desktop gives the test no foreground window";
     return nullptr;
   }
@@ -308,7 +317,7 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
     OtherApplication other;
     const char* skip = "";
     const auto ours = SendToBackground(other, skip);
-    if (!ours) GTEST_SKIP() << skip;
+    if (!ours) KOVIRA_NO_WINDOW_IN_FRONT(skip);
     TheFocusState().LastOtherAppWindow = other.Top();
     c.behave(other);
     EXPECT_EQ(GetGuiThreadInfoVar(), other.Edit());
@@ -322,12 +331,11 @@ TEST_F(FocusTest, ApplicationBroughtForwardGivesItsFocusWindowAndIsInFront) {
 TEST_F(FocusTest, RememberTargetWindowKeepsItsWindowWhileWinesDesktopIsInFront) {
   const auto top = MakeTop(L"Kovira Focus Test");
   const HWND edit = MakeChild(top.get(), L"EDIT");
-  if (!Focus(top.get(), edit)) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(top.get(), edit)) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   RememberTargetWindow(OwnTopWindows{});
   ASSERT_EQ(TheFocusState().HookedWindow, edit);
-  SetForegroundWindow(GetDesktopWindow());
-  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
-    GTEST_SKIP() << "the desktop window does not come in front here";
+  if (!testing::MinimizedForWinesDesktopInFront(top.get())) {
+    KOVIRA_NO_WINDOW_IN_FRONT("the desktop window does not come in front here");
   }
   RememberTargetWindow(OwnTopWindows{});
   EXPECT_EQ(TheFocusState().HookedWindow, edit);
@@ -355,7 +363,7 @@ TEST_F(FocusTest, WindowOfAnotherApplicationBroughtToTheFrontTakesItAndTheFocus)
     OtherApplication other;
     const char* skip = "";
     const auto ours = SendToBackground(other, skip);
-    if (!ours) GTEST_SKIP() << skip;
+    if (!ours) KOVIRA_NO_WINDOW_IN_FRONT(skip);
     if (c.busyMs) other.HoldBusy(c.busyMs);
     ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>((other.*c.given)()));
     EXPECT_EQ(GetForegroundWindow(), other.Top());
@@ -370,7 +378,7 @@ TEST_F(FocusTest, ChildWindowOfThisThreadBroughtToTheFrontTakesItAndTheFocus) {
   MakeChild(top.get(), L"EDIT");
   const HWND second = MakeChild(top.get(), L"EDIT");
   const auto other = MakeTop(L"Kovira Focus Test Other");
-  if (!Focus(other.get(), other.get())) GTEST_SKIP() << "this desktop gives the test no foreground window";
+  if (!Focus(other.get(), other.get())) KOVIRA_NO_WINDOW_IN_FRONT("this desktop gives the test no foreground window");
   ui::BringWindowToForeground(reinterpret_cast<ui::WindowHandle>(second));
   EXPECT_EQ(GetForegroundWindow(), top.get());
   EXPECT_EQ(GetFocus(), second);

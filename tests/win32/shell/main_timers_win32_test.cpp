@@ -1,10 +1,18 @@
-// The desktop as the main window's timer sees it, against real windows (under Wine).
+// The desktop as the main window's timer sees it, against real windows (under Wine);
+// the window in front as every side of the program asks for it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
+#include "testing/window_in_front.h"
+#include "ui/services.h"
 #include "win32/focus/focus.h"
 #include "win32/shell/main_timers_win32.h"
+#include "win32/shell/win32_shell.h"
+#include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
 namespace {
@@ -91,16 +99,58 @@ TEST(Win32TimerDesktop, WithWinesDesktopWindowInFrontNoWindowIsInFront) {
   PopupWindow ours(0, 0, 50, 50, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   Win32TimerDesktop desk;
   SetForegroundWindow(ours.hwnd());
-  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); })) GTEST_SKIP() << "no foreground window here";
+  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); }))
+    KOVIRA_NO_WINDOW_IN_FRONT("no foreground window here");
   EXPECT_EQ(desk.ForegroundWindow(), ours.Handle());
   EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), ours.Handle());
 
-  SetForegroundWindow(GetDesktopWindow());
-  if (!Soon([] { return GetForegroundWindow() == GetDesktopWindow(); })) {
-    GTEST_SKIP() << "the desktop window does not come in front here";
+  if (!testing::MinimizedForWinesDesktopInFront(ours.hwnd())) {
+    KOVIRA_NO_WINDOW_IN_FRONT("the desktop window does not come in front here");
   }
   EXPECT_EQ(desk.ForegroundWindow(), 0u);
   EXPECT_EQ(desk.FocusWindowOf(desk.ForegroundWindow()), 0u);
+}
+
+// Every other side of the program that asks which window is in front takes Wine's
+// desktop window there for none too: the typing side (held keys go only to the window
+// they were typed in), the forms (the indicator's tip names the window in front), the
+// caret's thread and the windows saved as an LFK is chosen.
+TEST(WindowInFront, WinesDesktopWindowInFrontIsNoWindowToEveryQuery) {
+  InstallWin32Ui();
+  PopupWindow ours(0, 0, 50, 50, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Win32TypingPlatform typing;
+  const auto saved = [&typing](HWND FocusState::*window) {
+    typing.SaveForegroundAndFocus();
+    return reinterpret_cast<std::uintptr_t>(TheFocusState().*window);
+  };
+  const struct {
+    const char* name;
+    std::function<std::uintptr_t()> ask;
+    std::uintptr_t oursInFront;
+  } queries[] = {
+      {"the typing side's window in front", [&typing] { return typing.ForegroundWindow(); }, ours.Handle()},
+      {"the forms' window in front", [] { return ui::Platform().windows->Foreground(); }, ours.Handle()},
+      {"the thread of the caret",
+       [] {
+         int x = 0, y = 0;
+         DWORD thread = 0;
+         GetCaretScreenPos(x, y, thread);
+         return std::uintptr_t{thread};
+       },
+       GetCurrentThreadId()},
+      {"the foreground window saved as an LFK is chosen",
+       [&saved] { return saved(&FocusState::SavedForegroundWindow); }, ours.Handle()},
+      {"the focus window saved with it", [&saved] { return saved(&FocusState::SavedFocusWindow); }, ours.Handle()},
+  };
+  SetForegroundWindow(ours.hwnd());
+  if (!Soon([&] { return GetForegroundWindow() == ours.hwnd(); }))
+    KOVIRA_NO_WINDOW_IN_FRONT("no foreground window here");
+  for (const auto& query : queries) EXPECT_EQ(query.ask(), query.oursInFront) << query.name;
+
+  if (!testing::MinimizedForWinesDesktopInFront(ours.hwnd())) {
+    KOVIRA_NO_WINDOW_IN_FRONT("the desktop window does not come in front here");
+  }
+  for (const auto& query : queries) EXPECT_EQ(query.ask(), 0u) << query.name << ", Wine's desktop window in front";
 }
 
 // (Reading the caret without a running word processor: tests/win32/word.)

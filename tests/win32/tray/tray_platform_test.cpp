@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "resource_ids.h"
+#include "testing/window_in_front.h"
 #include "win32/tray/tray_platform.h"
 
 namespace kovira::win32 {
@@ -119,7 +120,7 @@ TEST(NoteWindow, ShowsTopmostWithoutTakingTheForeground) {
   TestWindow typing(L"the program the user types in");
   ShowWindow(typing.hwnd, SW_SHOW);
   SetForegroundWindow(typing.hwnd);
-  if (GetForegroundWindow() != typing.hwnd) GTEST_SKIP() << "no foreground window on this display";
+  if (GetForegroundWindow() != typing.hwnd) KOVIRA_NO_WINDOW_IN_FRONT("no foreground window on this display");
   TestWindow note(L"note");
   Win32TrayPlatform platform;
   platform.ShowWithoutActivating(note.Handle(), 50, 60, 300, 150);
