@@ -94,6 +94,16 @@ kv_wine_tree() {
   if [ "$(kv_wine_bits)" = 32 ]; then echo "$KOVIRA_BUILD/windows"; else echo "$KOVIRA_BUILD/windows64"; fi
 }
 
+# kv_set_dpi DPI: Wine's screen resolution (dots per inch) for the programs of $WINEPREFIX
+# started from now on (through $KV_WINE); each reads it once, as it starts.
+kv_set_dpi() {
+  local dpi_hex
+  dpi_hex=$(printf '0x%x' "$1")
+  "$KV_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 &&
+    "$KV_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+      /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1
+}
+
 # The loader folder through which Wine runs 32-bit programs under qemu (scripts/build.sh).
 kv_wine32_route_dir() { echo "$KOVIRA_BUILD/wine32-route"; }
 

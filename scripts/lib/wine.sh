@@ -246,6 +246,8 @@ kv_copy_prefix() {
 
 # kv_start_wine_session DIR: a private display and a private prefix under DIR,
 # a persistent wineserver and one warm-up command (so ctest does not wait on Wine's helpers).
+# KV_DPI: the screen resolution the session starts with, for Wine's desktop process too
+# (it draws the system tray, and the warm-up starts it); 96 unless set.
 kv_start_wine_session() {
   local dir="$1"
   "$KV_WINE" --version >/dev/null 2>&1 || kv_die "wine" "Wine does not run here (run scripts/setup.sh)"
@@ -256,6 +258,11 @@ kv_start_wine_session() {
   rm -rf "$dir/prefix"
   kv_copy_prefix "$template" "$dir/prefix" || kv_die "wine prefix" "could not copy the cached prefix"
   export WINEPREFIX="$dir/prefix"
+  if [ -n "${KV_DPI:-}" ]; then
+    # Written with a server of its own, gone (and its desktop process with it) before the session's starts.
+    kv_set_dpi "$KV_DPI" || kv_die "wine prefix" "could not set the screen resolution to $KV_DPI dpi"
+    wineserver -w
+  fi
   # This display gives a window in front (with its window manager or without): the Windows
   # tests that need one fail, not skip, when they get none (tests/testing/window_in_front.h).
   export KOVIRA_WINDOW_IN_FRONT=1

@@ -95,14 +95,7 @@ write_lfk_list() {
 }
 
 # set_dpi DPI: Wine's screen resolution for the programs started from now on.
-set_dpi() {
-  local dpi_hex
-  dpi_hex=$(printf '0x%x' "$1")
-  "$KV_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 ||
-    fail "could not set LogPixels"
-  "$KV_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-    /t REG_DWORD /d "$dpi_hex" /f >/dev/null 2>&1 || fail "could not set LogPixels"
-}
+set_dpi() { kv_set_dpi "$1" || fail "could not set LogPixels"; }
 
 # choose_typing_in_one_application: the installed settings with typing in one
 # application chosen, as a user leaves them.

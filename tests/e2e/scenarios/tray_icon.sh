@@ -4,6 +4,9 @@
 # With a DPI as argument (tray_icon.sh 144: 150 %), the language indicator at that
 # scale instead: drawn pixel for pixel from its icon's picture for the scale's small-icon
 # size (a 16-colour picture of 24 pixels came out with its bottom quarter in stripes).
+# Wine's desktop process draws the tray at the screen resolution it started with: the
+# session starts with the scale (the DPI set later reaches the program only).
+if [ $# -gt 0 ]; then KV_DPI="$1"; fi
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT

@@ -268,6 +268,17 @@ bool Soon(Check check) {
   return check();
 }
 
+// Waits, about ten seconds at most, for the window manager to give the X focus to top,
+// a window just shown. It does so once it has mapped it, which on a busy machine can be
+// well after Wine put top in front; the application in front then loses the X focus
+// and gives the front to the desktop, even one brought forward meanwhile. Wine puts a
+// window in front when the X focus comes to it: with the desktop in front until then,
+// that shows when it has come.
+void AwaitWindowManagersFocus(HWND top) {
+  SetForegroundWindow(GetDesktopWindow());
+  Soon([top] { return GetForegroundWindow() == top; });
+}
+
 // The other application as a click on one of our windows leaves it: it had the front
 // with its edit box focused, then our window (returned) took the front and it lost its
 // focus. Null, with the reason in skip, when this desktop does not let it.
@@ -280,6 +291,7 @@ UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
     return nullptr;
   }
   auto ours = MakeTop(L"Kovira Focus Test");
+  AwaitWindowManagersFocus(ours.get());
   if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; })) {
     skip = "this desktop keeps the focus of a background application";
     return nullptr;
