@@ -837,6 +837,8 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_COMMAND:
+      // The list closed, with a pick or without. The edit ends after the notice: the
+      // combo box goes on with its own work once its parent has answered.
       if (editor_ && reinterpret_cast<HWND>(lp) == editor_ &&
           (HIWORD(wp) == CBN_SELENDOK || HIWORD(wp) == CBN_SELENDCANCEL)) {
         PostMessageW(hwnd_, kDropDownClosed, editorSerial_, HIWORD(wp) == CBN_SELENDOK ? 1 : 0);
