@@ -76,8 +76,10 @@ def main():
             ("skip", session, SKIPPED, "a test program with a skipped test"),
             ("fail", session, FAILED, "a test program with a failed test")]
     if window_in_front:
+        promise = session.get("KOVIRA_WINDOW_IN_FRONT", "unset")
         runs += [("no-window-in-front", session, FAILED,
-                  "a test that needs a window in front and gets none, in the session that promises one"),
+                  "a test that needs a window in front and gets none, in the test run's Wine session, which "
+                  "promises one (KOVIRA_WINDOW_IN_FRONT: %s)" % promise),
                  ("no-window-in-front", nothing_promised, SKIPPED,
                   "a test that needs a window in front and gets none, where nothing promises one")]
     wrong = []
