@@ -39,7 +39,19 @@ def ctest_results(ctest, tree, outcome, env):
         if not os.path.exists(junit):
             raise SystemExit("ctest wrote no results for outcome '%s':\n%s%s" % (outcome, run.stdout, run.stderr))
         cases = ElementTree.parse(junit).getroot().iter("testcase")
-        return {case.get("name"): case.get("status") for case in cases}, run.stdout
+        return {case.get("name"): status_of(case) for case in cases}, run.stdout
+
+
+def status_of(case):
+    """ctest's status of a test; a test not run for another reason than a skip (its program
+    was not found, say) is not counted as skipped."""
+    status = case.get("status")
+    if status == SKIPPED:
+        skipped = case.find("skipped")
+        reason = skipped.get("message", "") if skipped is not None else ""
+        if not reason.startswith("SKIP_"):  # SKIP_RETURN_CODE=77, SKIP_REGULAR_EXPRESSION_MATCHED
+            return "not run: " + (reason or "no reason given")
+    return status
 
 
 def test_names(ctest, tree):
