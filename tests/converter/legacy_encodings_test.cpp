@@ -588,8 +588,6 @@ std::u16string TamilGlyphLettersAndDigits(const Shipped& e) {
   return {glyphs.begin(), glyphs.end()};
 }
 
-constexpr std::u16string_view kLettersAndDigits = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
 // Every Latin letter and digit between two Tamil letters, converted to each
 // encoding and back: it comes back as itself, or, where the font draws its
 // byte as a Tamil glyph, kovira-convert names it and writes nothing, and

@@ -25,7 +25,6 @@ namespace {
 using namespace testing;
 
 constexpr std::u16string_view kPunctuation = u".,;:!?\"'()-";
-constexpr std::u16string_view kLettersAndDigits = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 std::vector<std::u16string> Items() {
   std::vector<std::u16string> items = Syllables();
