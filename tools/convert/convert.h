@@ -54,7 +54,7 @@ class DrawnOtherwise {
   void Mark(std::u16string& text) const;
 
  private:
-  std::vector<bool> drawnOtherwise_;
+  std::vector<char> drawnOtherwise_;  // by code unit; a byte each, quick to look up
 };
 inline constexpr char16_t kNotDrawnMark = u'\uFFFD';
 
