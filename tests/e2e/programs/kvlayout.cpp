@@ -217,7 +217,6 @@ class Checker {
     EnumChildWindows(top_, Visit, reinterpret_cast<LPARAM>(this));
     CheckFramesAndOverlaps();
     CheckUncovered();
-    CheckTrayInView();
     out_ += L"checked " + Num(controls_) + L" controls, " + Num(cells_) + L" grid cells, " + Num(findings_) +
             L" findings\n";
     return out_;
@@ -469,27 +468,6 @@ class Checker {
                 Quoted(TextOf(other)) + L" " + At(over) + L"\n";
       }
     }
-  }
-
-  // The notification area stays in view: where the desktop has no tray of its own,
-  // Wine shows the icons in a window of its own ("Wine System Tray"), which the
-  // window must not lie over.
-  void CheckTrayInView() {
-    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-    if (!tray) tray = FindWindowW(nullptr, L"Wine System Tray");
-    if (!tray || tray == top_ || !IsWindowVisible(tray)) return;
-    bool inFront = false;
-    for (HWND below = GetWindow(top_, GW_HWNDNEXT); below && !inFront; below = GetWindow(below, GW_HWNDNEXT)) {
-      inFront = below == tray;
-    }
-    RECT mine{}, icons{}, hidden{};
-    GetWindowRect(top_, &mine);
-    GetWindowRect(tray, &icons);
-    if (!inFront || !IntersectRect(&hidden, &mine, &icons)) return;
-    ++findings_;
-    out_ += L"COVERED notification area " + Quoted(TextOf(tray)) + L" " + At(icons) + L": " +
-            Size(hidden.right - hidden.left, hidden.bottom - hidden.top) + L" of it under " + Quoted(TextOf(top_)) +
-            L" " + At(mine) + L"\n";
   }
 
   // A closed combo box shows one entry beside its button: each entry must fit there.

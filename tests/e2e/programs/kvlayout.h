@@ -25,8 +25,6 @@ namespace kvlayout {
 //                                  must see lying under another window in front of it: the
 //                                  whole of a dialog, else the caption's buttons, the menu
 //                                  bar or a push button
-//   COVERED notification area "<tray>" ... under "<title>" ...   the window lying over the
-//                                  window in which Wine shows the notification area's icons
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
 //   CUT <class> "<picture>" ...    a picture's image reaching past its window
 //   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for

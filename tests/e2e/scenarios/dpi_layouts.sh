@@ -123,6 +123,22 @@ check_window() {
   COVERED+=("$DPI:$name")
 }
 
+# tray_in_view: the floater does not lie over the window in which Wine shows the
+# notification area's icons ("Wine System Tray", where the display has no tray), compared
+# on the X screen (Wine's order of two programs' windows need not be the screen's).
+tray_in_view() {
+  local tray floater X Y WIDTH HEIGHT tx ty tw th
+  tray=$(first_window --onlyvisible --name '^Wine System Tray$') || fail "no Wine System Tray window at $DPI dpi"
+  floater=$(shown_window "$FLOATER_TITLE" 10) || fail "no floater at $DPI dpi"
+  eval "$(xdotool getwindowgeometry --shell "$tray")"
+  tx=$X ty=$Y tw=$WIDTH th=$HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$floater")"
+  step "$DPI dpi: Wine System Tray at $tx,$ty ${tw}x$th, floater at $X,$Y ${WIDTH}x$HEIGHT"
+  if [ "$X" -lt $((tx + tw)) ] && [ "$tx" -lt $((X + WIDTH)) ] && [ "$Y" -lt $((ty + th)) ] && [ "$ty" -lt $((Y + HEIGHT)) ]; then
+    echo "$DPI dpi, floater: COVERED notification area \"Wine System Tray\" at $tx,$ty ${tw}x$th under the floater at $X,$Y ${WIDTH}x$HEIGHT" >>"$FINDINGS"
+  fi
+}
+
 # expect_tamil NAME TEXT: the layout report NAME names the font of a Tamil TEXT.
 expect_tamil() {
   local report="$KV_ARTIFACTS/$KV_SCENARIO.$RUN_NAME.$1.txt" line
@@ -222,6 +238,7 @@ run_at() {
   # It stays where it first opens while every other window is checked.
   check_window "$FLOATER_TITLE" floater
   expect_whole_list floater "Follow the Typing"
+  tray_in_view
 
   local tabs i
   tabs=$(probe tab-count "$MAIN_TITLE") || fail "no tabs in the main window"
