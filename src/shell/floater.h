@@ -67,6 +67,12 @@ class LfkFloater : public ui::Form {
   void lfkGrid_CellClick(int row, int col, int button);
   // Rebuilds the grid from the LFK manager's grid.
   void SetUpGrid();
+  // Shows the floater. The first time after its load it opens in the work area's
+  // bottom left corner: the program's windows open at the top left, with their menus
+  // and close boxes along their top; the notes show at the bottom right; and where the
+  // desktop has no tray, Wine's own tray window sits at the top left. Afterwards it
+  // opens wherever the user or its options left it.
+  void ShowFloater();
   // Column widths fitted to their texts (hidden rows not measured).
   void FitColumnWidths();
   // The start-up row of "Settings - General.txt" made the LFK in use without
@@ -138,6 +144,7 @@ class LfkFloater : public ui::Form {
   void CopyLfkRows(const ui::Grid& lfks);
 
   bool installed_ = false;
+  bool placed_ = false;
   LfkChoice::Subscription choiceShown_;
   std::unique_ptr<AccessImpl> access_;
 };

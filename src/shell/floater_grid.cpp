@@ -1,6 +1,8 @@
 // The floater's grid: its build from the LFK list, its clicks, and the LFK
 // grids drawn from the choice.
 
+#include <algorithm>
+
 #include "keymaps/lfk_manager.h"
 #include "shared/data_folders.h"
 #include "shared/msgbox.h"
@@ -8,6 +10,7 @@
 #include "shell/main_window.h"
 #include "ui/form_setup.h"
 #include "ui/quietly.h"
+#include "ui/screen_metrics.h"
 #include "ui/window_utilities.h"
 
 namespace kovira::shell {
@@ -90,7 +93,7 @@ class LfkFloater::AccessImpl final : public FloaterAccess {
   bool OptionTicked(int item) const override { return f_.OptionTicked(item); }
   ui::WindowHandle Window() const override { return f_.Handle(); }
   bool Visible() const override { return f_.Visible(); }
-  void ShowFloater() override { f_.Show(); }
+  void ShowFloater() override { f_.ShowFloater(); }
   bool HookNoteShowing() const override { return f_.HookNoteShowing; }
 
  private:
@@ -130,6 +133,7 @@ void LfkFloater::ConnectGridHandlers() {
 }
 
 void LfkFloater::OnLoad() {
+  placed_ = false;
   ui::Quietly([&] { AppDataFolderCopy = AppDataFolder(); });
   ui::Quietly([&] { ui::SetupFormIconCaption(*this, true, false); });
   SetUpGrid();
@@ -144,6 +148,18 @@ void LfkFloater::OnLoad() {
   installed_ = true;
   choiceShown_ =
       Choice().Observe([this](const LfkChoiceState& before, const LfkChoiceState& now) { ShowChoice(before, now); });
+}
+
+void LfkFloater::ShowFloater() {
+  Load();
+  if (!placed_ && !Visible()) {
+    // Its window first, so that its size is the real one.
+    EnsureWindow();
+    const int top = ui::WorkAreaHeightPixels() * ui::TwipsPerPixelYValue() - Height();
+    ui::Quietly([&] { Move(0, std::max(0, top), Width(), Height()); });
+    placed_ = true;
+  }
+  Show();
 }
 
 void LfkFloater::OnTerminate() {

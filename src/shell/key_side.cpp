@@ -162,6 +162,7 @@ void KeySide::ApplyHooks(HooksWanted wanted) {
       engine_.ResetEngine();
     }
     platform_.RemoveMouseHook();
+    key_hooks_.EndDeferredMode();
   }
   if (in != HooksWanted::kHotkeyWatch) platform_.RemoveHotkeyHook();
   hooks_in_ = in;

@@ -274,7 +274,7 @@ void MainWindow::FirstActivation() {
   ui::Quietly([] { Service<TypingHost>::Get().SetHotkeyOption(1); });
   ui::Quietly([] {
     LfkFloater* floater = LoadedFloater();
-    if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->Show();
+    if (floater && floater->OptionTicked(LfkFloater::kStartWithKovira)) floater->ShowFloater();
   });
   ui::Quietly([] { settings::ApplyLfkHotkeySettings(); });
 }

@@ -1301,6 +1301,17 @@ bool Grid::UserBeginEdit(int row, int col) {
   return true;
 }
 
+bool Grid::UserOpenDropDown(int row, int col) {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_ || !CellComboCue(row, col)) return false;
+  return UserBeginEdit(row, col);
+}
+
+bool Grid::UserDropDownKey(int key, int shift) {
+  constexpr int kKeyDown = 0x28, kKeyF4 = 0x73, kAlt = 4;
+  const bool opens = (key == kKeyF4 && shift == 0) || (key == kKeyDown && shift == kAlt);
+  return opens && UserOpenDropDown(row_, col_);
+}
+
 void Grid::UserCommitEdit(std::u16string text) {
   if (!Editing()) return;
   const int row = editRow_, col = editCol_;

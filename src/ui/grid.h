@@ -339,6 +339,12 @@ class Grid : public Control {
   void UserDblClick();
   // Starts editing the cell; false when the grid is not editable or onBeforeEdit cancels.
   bool UserBeginEdit(int row, int col);
+  // A cell that shows the drop-down cue opens its list on a click on the cue: its edit
+  // begins as UserBeginEdit's. False for a cell without the cue.
+  bool UserOpenDropDown(int row, int col);
+  // F4 or Alt+Down on the current cell opens its drop-down, as on Windows. True when the
+  // key began an edit.
+  bool UserDropDownKey(int key, int shift);
   void UserCommitEdit(std::u16string text);
   void UserCancelEdit();
   bool Editing() const { return editRow_ >= 0; }

@@ -147,8 +147,10 @@ TEST(KoviraConvert, ConvertsALargeTextAsTheWholeTextConverts) {
     EXPECT_EQ(toLegacy.code, 0) << name << ": " << toLegacy.err;
     const auto substitute = SubstituteFor(Table(converter::ToUnicodeTableId(i, true)), toLegacyTable);
     ASSERT_TRUE(substitute) << name;
+    std::u16string marked = tamil;  // its Latin letters among them where the font draws Tamil there
+    DrawnOtherwise(Table(converter::ToUnicodeTableId(i, false)), toLegacyTable).Mark(marked);
     std::string written;
-    AppendLegacyBytes(converter::ConvertPlainText(tamil, toLegacyTable, PlainDirection::kFromUnicode, false), written,
+    AppendLegacyBytes(converter::ConvertPlainText(marked, toLegacyTable, PlainDirection::kFromUnicode, false), written,
                       substitute->bytes);
     EXPECT_TRUE(toLegacy.out == written) << name;
     const std::string legacy = written + everyByte;

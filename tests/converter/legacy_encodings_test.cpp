@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -463,6 +464,9 @@ TEST(KoviraConvert, HelpAndListAnswerOnStandardOutput) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("usage: kovira-convert"), std::string::npos);
   EXPECT_NE(help.out.find("--list"), std::string::npos);
+  EXPECT_NE(help.out.find("a Latin letter, digit or sign whose byte its font draws as something else"),
+            std::string::npos)
+      << help.out;
   const auto list = RunTool({"--list"}, "");
   EXPECT_EQ(list.code, 0) << list.err;
   std::string expected;
@@ -515,9 +519,14 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
   } cases[] = {
       {{"--from", "Unicode", "--to", "Bamini"},
        "வணக்கம்\nஙு x 中\n",
-       "kovira-convert: 2 characters that Bamini cannot draw; the first at line 2, column 2 (U+0BC1 ு); nothing "
+       "kovira-convert: 3 characters that Bamini cannot draw; the first at line 2, column 2 (U+0BC1 ு); nothing "
        "written (--substitute writes \"?\" for them)\n",
-       2},
+       3},
+      // Latin letters whose bytes the font draws as Tamil letters (Bamini's a is ய).
+      {{"--from", "Unicode", "--to", "Bamini"},
+       "Tamil Nadu",
+       "9 characters that Bamini cannot draw; the first at line 1, column 1 (U+0054 T)",
+       9},
       {{"--from", "utf-8", "--to", "tam"},
        "அ\xF0\x9F\x99\x82 ஶ",
        "2 characters that TAM cannot draw; the first at line 1, column 2 (U+1F642 🙂)",
@@ -535,12 +544,18 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
        3,
        '*'},
       {{"--from", "Unicode", "--to", "Kavipriya"}, "1-2", "at line 1, column 2 (U+002D -)", 1},
-      // TAM draws the day, month and year signs at s t u: Latin s t u have no byte.
+      // TAM draws Tamil letters at the Latin letters' bytes (the day, month
+      // and year signs at s t u), its digits as digits.
       {{"--from", "Unicode", "--to", "TAM"},
-       "ok stu",
+       "12 stu",
        "3 characters that TAM cannot draw; the first at line 1, "
        "column 4 (U+0073 s)",
        3},
+      // A Latin letter the tool reads from legacy text is one more to report.
+      {{"--from", "TSCII", "--to", "Bamini"},
+       "x1",
+       "1 character that Bamini cannot draw; the first at line 1, column 1",
+       1},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(c.args, c.in);
@@ -558,6 +573,56 @@ TEST(KoviraConvert, CharactersTheTargetCannotDrawAreReported) {
   const auto fine = RunTool({"--from", "Unicode", "--to", "Bamini"}, "உள்ளது வளம் டிசம்பர் படித்தான்");
   EXPECT_EQ(fine.code, 0) << fine.err;
   EXPECT_EQ(fine.out, "cs;sJ tsk; brk;gH gbj;jhd;");
+}
+
+// The Latin letters and digits whose bytes a reading of the encoding gives as
+// a Tamil glyph or part of one: taken from the mapping facts, not from the
+// tables the tool reads.
+std::u16string TamilGlyphLettersAndDigits(const Shipped& e) {
+  std::set<char16_t> glyphs;
+  for (const std::string& reading : e.readings)
+    for (const FactRow& row : FactRows(reading))
+      if (HasTamil(row.unicode))
+        for (const char16_t c : row.legacy)
+          if (c < 0x80 && std::isalnum(c)) glyphs.insert(c);
+  return {glyphs.begin(), glyphs.end()};
+}
+
+// Every Latin letter and digit between two Tamil letters, converted to each
+// encoding and back: it comes back as itself, or, where the font draws its
+// byte as a Tamil glyph, kovira-convert names it and writes nothing, and
+// --substitute writes the substitute in its place.
+TEST(KoviraConvert, LatinLettersAndDigitsComeBackOrAreReported) {
+  int reporting = 0;
+  for (const Shipped& e : ShippedEncodings()) {
+    const std::u16string glyphs = TamilGlyphLettersAndDigits(e);
+    reporting += glyphs.empty() ? 0 : 1;
+    const char16_t substitute = e.name == "Tamil Aiswarya" ? u'*' : u'?';
+    std::u16string text, substituted;  // a line for each character
+    for (const char16_t c : kLettersAndDigits) {
+      const bool glyph = glyphs.find(c) != std::u16string::npos;
+      text += u"க" + std::u16string(1, c) + u"ம\n";
+      substituted += u"க" + std::u16string(1, glyph ? substitute : c) + u"ம\n";
+    }
+    const auto run = RunTool({"--from", "Unicode", "--to", e.name}, Utf16ToUtf8(text));
+    if (glyphs.empty()) {
+      EXPECT_EQ(run.code, 0) << e.name << ": " << run.err;
+      EXPECT_EQ(RunTool({"--from", e.name, "--to", "Unicode"}, run.out).out, Utf16ToUtf8(text)) << e.name;
+    } else {
+      EXPECT_EQ(run.code, 1) << e.name;
+      const std::size_t line = kLettersAndDigits.find(glyphs[0]) + 1;
+      const std::string said = std::to_string(glyphs.size()) + (glyphs.size() == 1 ? " character" : " characters") +
+                               " that " + e.name + " cannot draw; the first at line " + std::to_string(line) +
+                               ", column 2 (U+00" + LegacyHex(glyphs.substr(0, 1)).substr(0, 2) + " " +
+                               Utf16ToUtf8(glyphs.substr(0, 1)) + ")";
+      EXPECT_NE(run.err.find(said), std::string::npos) << e.name << ": " << run.err << "wanted: " << said;
+      EXPECT_TRUE(run.out.empty()) << e.name;
+    }
+    const auto written = RunTool({"--from", "Unicode", "--to", e.name, "--substitute"}, Utf16ToUtf8(text));
+    EXPECT_EQ(written.code, 0) << e.name << ": " << written.err;
+    EXPECT_EQ(RunTool({"--from", e.name, "--to", "Unicode"}, written.out).out, Utf16ToUtf8(substituted)) << e.name;
+  }
+  EXPECT_EQ(reporting, 25);  // all but TSCII, TAB, Anjal and Indoweb
 }
 
 // Ordinary prose with the faults that depend on the neighbouring glyph (ள or

@@ -4,6 +4,7 @@
 // plain-text conversion the program and kovira-convert run.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovira::convert::testing {
@@ -46,6 +47,10 @@ std::vector<std::u16string> EachLine(const std::vector<std::u16string>& texts,
                                      const std::function<std::u16string(std::u16string)>& convert);
 std::vector<std::u16string> ToUnicodeEach(const Shipped& e, const std::vector<std::u16string>& legacy);
 std::vector<std::u16string> FromUnicodeEach(const Shipped& e, const std::vector<std::u16string>& unicode);
+
+// The Latin letters and digits, which a font may draw as Tamil glyphs.
+inline constexpr std::u16string_view kLettersAndDigits =
+    u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // The 18 consonants and the grantha ones, each bare, with the virama and with
 // every vowel sign; the vowels, the aytham and ஸ்ரீ.

@@ -1,6 +1,6 @@
-// Every pair of syllables (and common punctuation) in every shipped legacy
-// encoding, Unicode to legacy and back through the tables the program and
-// kovira-convert apply: the pair comes back, or the legacy text holds a
+// Every pair of syllables (and common punctuation, Latin letters and digits)
+// in every shipped legacy encoding, Unicode to legacy and back as
+// kovira-convert converts: the pair comes back, or the legacy text holds a
 // character no legacy byte holds (reported as one the encoding cannot draw).
 // Faults that depend on the neighbouring glyph show only here.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert.h"
 #include "converter/conversion_table.h"
 #include "converter/conversions.h"
 #include "legacy_facts.h"
@@ -28,6 +29,7 @@ constexpr std::u16string_view kPunctuation = u".,;:!?\"'()-";
 std::vector<std::u16string> Items() {
   std::vector<std::u16string> items = Syllables();
   for (const char16_t c : kPunctuation) items.emplace_back(1, c);
+  for (const char16_t c : kLettersAndDigits) items.emplace_back(1, c);
   return items;
 }
 
@@ -89,11 +91,15 @@ std::string Hex(std::u16string_view text) {
 
 class SyllablePairs : public ::testing::TestWithParam<Shipped> {};
 
-// Unicode to legacy with the old forms of ரி and ரீ (the vowel signs converted).
-std::vector<std::u16string> FromUnicodeOldFormEach(const Shipped& e, const std::vector<std::u16string>& texts) {
+// Unicode to legacy as kovira-convert writes it (the vowel signs converted),
+// with the new or the old forms of ரி and ரீ: a character whose byte the font
+// draws as something else is marked as one no byte holds.
+std::vector<std::u16string> WrittenEach(const Shipped& e, const std::vector<std::u16string>& texts, bool newForm) {
   const auto table =
-      converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, false)), Utf8ToUtf16(e.name));
+      converter::WithQuotePlaceholderRules(Table(converter::FromUnicodeTableId(e.index, newForm)), Utf8ToUtf16(e.name));
+  const DrawnOtherwise drawnOtherwise(Table(converter::ToUnicodeTableId(e.index, false)), table);
   return EachLine(texts, [&](std::u16string text) {
+    drawnOtherwise.Mark(text);
     return converter::ConvertPlainText(std::move(text), table, converter::PlainDirection::kFromUnicode, true);
   });
 }
@@ -129,9 +135,9 @@ TEST_P(SyllablePairs, ComeBackOrAreReportedAsNotDrawable) {
   pairs.reserve(items.size() * items.size());
   for (const auto& first : items)
     for (const auto& second : items) pairs.push_back(first + second);
-  EXPECT_EQ(Faults(e, items, pairs, FromUnicodeEach(e, pairs)), "") << e.name;
+  EXPECT_EQ(Faults(e, items, pairs, WrittenEach(e, pairs, true)), "") << e.name;
   if (HasOldForms(e)) {
-    EXPECT_EQ(Faults(e, items, pairs, FromUnicodeOldFormEach(e, pairs)), "") << e.name << ", old forms";
+    EXPECT_EQ(Faults(e, items, pairs, WrittenEach(e, pairs, false)), "") << e.name << ", old forms";
   }
 }
 

@@ -7,6 +7,7 @@
 #include "shared/marker_file.h"
 #include "shell/floater.h"
 #include "shell/settings/settings_window.h"
+#include "ui/services.h"
 
 namespace kovira::shell::testing {
 namespace {
@@ -393,6 +394,52 @@ TEST_F(MainLfkGridTest, FirstActivationShowsTheFloaterWhenItStartsWithTheProgram
   main.PeerActivated();
   EXPECT_TRUE(Floater().Visible());
 }
+
+// The floater first opens in the work area's bottom left corner, away from the top
+// of the windows that open at the top left (their menus and close boxes) and from
+// Wine's tray window there; once the user has moved it, it opens where it was left.
+struct FloaterPlaceCase {
+  const char* name;
+  int twipsPerPixel;
+  int workWidthPixels, workHeightPixels;
+};
+
+class FloaterFirstPlace : public LfkGridsTest, public ::testing::WithParamInterface<FloaterPlaceCase> {};
+
+TEST_P(FloaterFirstPlace, BottomLeftOfTheWorkAreaThenWhereTheUserLeftIt) {
+  const FloaterPlaceCase& c = GetParam();
+  ui::FixedScreenMetrics metrics;
+  metrics.twipsPerPixel = c.twipsPerPixel;
+  metrics.workAreaWidthPixels = c.workWidthPixels;
+  metrics.workAreaHeightPixels = c.workHeightPixels;
+  ui::SetPlatform({&metrics});
+  struct Restore {
+    ~Restore() { ui::SetPlatform({}); }
+  } restore;
+  files.Put(kFloaterFile, Utf16File(MarkedText({u"0", u"1", u"0", u"0", u"0", u"0", u"0", u"1", u"1", u"1"})));
+  MainWindow& main = LoadMain();
+  main.Show();
+  main.PeerActivated();
+  LfkFloater& floater = Floater();
+  ASSERT_TRUE(floater.Visible());
+  EXPECT_EQ(floater.Left(), 0);
+  EXPECT_GT(floater.Width(), 0);
+  EXPECT_EQ(floater.Top() + floater.Height(), c.workHeightPixels * c.twipsPerPixel);
+
+  floater.PeerMoved(3000, 2000);
+  floater.PeerCloseRequested();
+  ASSERT_FALSE(floater.Visible());
+  Service<FloaterAccess>::Get().ShowFloater();
+  EXPECT_TRUE(floater.Visible());
+  EXPECT_EQ(floater.Left(), 3000);
+  EXPECT_EQ(floater.Top(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FloaterFirstPlace,
+                         ::testing::Values(FloaterPlaceCase{"dpi96_1280x1024", 15, 1280, 1024},
+                                           FloaterPlaceCase{"dpi144_1280x1024", 10, 1280, 1024},
+                                           FloaterPlaceCase{"dpi96_1366x728", 15, 1366, 728}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovira::shell::testing

@@ -382,13 +382,14 @@ class TypingSessionHotkey : public TypingSessionTest {
     ASSERT_TRUE(platform.keyboard);
     screen.SetText(u"");
   }
-  // Ctrl+Alt+K pressed and released as the hook sees it; true when the press was swallowed.
+  // Ctrl+Alt+K pressed and released as the hook sees it (key messages, not system
+  // ones: Ctrl is held with Alt); true when the press was swallowed.
   bool PressCtrlAltK() {
     platform.now += 150;
     const HeldModifiers held{true, false, kCtrlAlt};
-    const bool swallowed = HookCall({0, KeyMessage::kSysKeyDown, 'K', 0}, held);
+    const bool swallowed = HookCall({0, KeyMessage::kKeyDown, 'K', 0}, held);
     KeyThreadTurn();
-    HookCall({0, KeyMessage::kSysKeyUp, 'K', keys::kKeyUpFlag}, held);
+    HookCall({0, KeyMessage::kKeyUp, 'K', keys::kKeyUpFlag}, held);
     KeyThreadTurn();
     return swallowed;
   }
@@ -446,6 +447,74 @@ TEST_F(TypingSessionHotkey, APressTheKeySideMissedLetsNoLaterKeysGoEarly) {
   ASSERT_TRUE(platform.keyboard);
   EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
 }
+
+// A click while typing is on (the click that switches it off, most often) puts
+// the typing hook into its deferred mode. Whatever then switched typing off,
+// the hotkey that switches it on again types nothing: its letter's release,
+// which the typing hook meets once typing is on, is no key typed.
+enum class SwitchOff { kFloaterRow, kMainGridRow, kMenu, kPrtScr0, kHotkey };
+struct SwitchOffCase {
+  const char* name;
+  SwitchOff way;
+};
+
+class TypingSessionHotkeyAfterAClick : public TypingSessionHotkey, public ::testing::WithParamInterface<SwitchOffCase> {
+ protected:
+  // The click that switches typing off, as the mouse hook sees it, and the switch.
+  void ClickAndSwitchOff(SwitchOff way) {
+    session().Keys().OnLeftButton(0);
+    session().Keys().OnLeftButton(0);
+    switch (way) {
+      case SwitchOff::kFloaterRow:
+        ui::TheForm<LfkFloater>().lfkGrid_CellClick(1, 2, 1);
+        break;
+      case SwitchOff::kMainGridRow:
+        program->Main().lfkGrid.onCellClick(1, 2, 1);
+        break;
+      case SwitchOff::kMenu:
+        session().Choice().ToggleFromMenu();
+        break;
+      case SwitchOff::kPrtScr0:
+        Key(kPrintScreen);
+        Key('0');
+        MainWindowTurn();
+        break;
+      case SwitchOff::kHotkey:
+        PressCtrlAltK();
+        platform.events->OnGlobalHotkey();
+        break;
+    }
+  }
+};
+
+TEST_P(TypingSessionHotkeyAfterAClick, TypesNothingOfItsOwn) {
+  StartTyping(u"Ctrl+Alt+K");
+  Type(u"amma");
+  const std::u16string typed = screen.Text();
+  ASSERT_EQ(typed, TypedAlone(u"amma"));
+
+  ClickAndSwitchOff(GetParam().way);
+  ASSERT_FALSE(platform.keyboard) << "typing is off";
+  ASSERT_TRUE(platform.hotkeyWatch);
+  platform.sentOn.clear();
+
+  EXPECT_FALSE(PressCtrlAltK());
+  platform.events->OnGlobalHotkey();
+  ASSERT_TRUE(platform.keyboard) << "typing is on";
+  KeyThreadTurn();
+  EXPECT_EQ(screen.Text(), typed) << "the hotkey's K was typed";
+
+  screen.SetText(u"");
+  Type(u"amma");
+  EXPECT_EQ(screen.Text(), TypedAlone(u"amma"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TypingSessionHotkeyAfterAClick,
+    ::testing::Values(SwitchOffCase{"FloaterRow", SwitchOff::kFloaterRow},
+                      SwitchOffCase{"MainGridRow", SwitchOff::kMainGridRow}, SwitchOffCase{"Menu", SwitchOff::kMenu},
+                      SwitchOffCase{"PrtScr0", SwitchOff::kPrtScr0}, SwitchOffCase{"Hotkey", SwitchOff::kHotkey}),
+    [](const ::testing::TestParamInfo<SwitchOffCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the key side's own state
 

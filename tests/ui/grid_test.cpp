@@ -273,6 +273,50 @@ TEST_F(GridTest, EditingAsksBeforeAndTellsWhetherTheTextChanged) {
   EXPECT_FALSE(grid.Editing());
 }
 
+// A cell with the drop-down cue opens its list on a click on the cue, on F4 and on
+// Alt+Down; other cells and other keys do not begin an edit.
+TEST_F(GridTest, ADropDownCellOpensOnItsCueAndOnF4OrAltDown) {
+  constexpr int kDown = 0x28, kF4 = 0x73, kF2 = 0x71, kShift = 1, kCtrl = 2, kAlt = 4;
+  Fill(3);
+  grid.SetEditable(true);
+  grid.SetCellComboCue({1, 1, 2, 1}, true);
+  int beforeEdits = 0;
+  grid.onBeforeEdit.Connect([&](int r, int, bool& cancel) {
+    ++beforeEdits;
+    cancel = r == 2;  // the handler may still refuse
+  });
+  const auto opens = [&](const auto& open) {
+    const bool began = open();
+    const bool editing = grid.Editing();
+    grid.UserCancelEdit();
+    return began && editing;
+  };
+  EXPECT_TRUE(opens([&] { return grid.UserOpenDropDown(1, 1); }));
+  EXPECT_FALSE(opens([&] { return grid.UserOpenDropDown(2, 1); }));  // refused by the handler
+  EXPECT_FALSE(opens([&] { return grid.UserOpenDropDown(3, 1); }));  // no cue
+  EXPECT_FALSE(opens([&] { return grid.UserOpenDropDown(1, 2); }));  // no cue
+  EXPECT_FALSE(opens([&] { return grid.UserOpenDropDown(9, 1); }));  // no such row
+  EXPECT_EQ(beforeEdits, 2);
+
+  struct Case {
+    int row, key, shift;
+    bool opens;
+  };
+  const Case cases[] = {
+      {1, kF4, 0, true},       {1, kDown, kAlt, true},          {1, kDown, 0, false}, {1, kF2, 0, false},
+      {1, kF4, kShift, false}, {1, kDown, kCtrl | kAlt, false}, {3, kF4, 0, false},   {3, kDown, kAlt, false},
+  };
+  for (const Case& c : cases) {
+    grid.Select(c.row, 1, c.row, 1);
+    EXPECT_EQ(opens([&] { return grid.UserDropDownKey(c.key, c.shift); }), c.opens)
+        << "row " << c.row << " key " << c.key << " shift " << c.shift;
+  }
+  grid.SetEditable(false);
+  grid.Select(1, 1, 1, 1);
+  EXPECT_FALSE(opens([&] { return grid.UserDropDownKey(kF4, 0); }));
+  EXPECT_FALSE(opens([&] { return grid.UserOpenDropDown(1, 1); }));
+}
+
 TEST_F(GridTest, SettingRowCollapsesTheSelection) {
   Fill(5);
   grid.Select(1, 1, 4, 2);

@@ -68,8 +68,9 @@ constexpr std::string_view kUsage =
     "  --list          print the encoding names, one a line\n"
     "\n"
     "A character the target encoding cannot draw (a letter its font has no glyphs for, another\n"
-    "script) is an error: their count and the first one's place go to standard error, nothing\n"
-    "to standard output, unless --substitute is given.\n"
+    "script, a Latin letter, digit or sign whose byte its font draws as something else, as\n"
+    "Bamini draws \"a\" as \u0BAF) is an error: their count and the first one's place go to\n"
+    "standard error, nothing to standard output, unless --substitute is given.\n"
     "\n"
     "Exit status: 0 done, 1 characters the target cannot draw (without --substitute), 2 a usage\n"
     "error, an unknown encoding, input that is not UTF-8 where Unicode is read, a table or data\n"
@@ -124,9 +125,11 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, Options o
 // legacy, or both (legacy to legacy).
 struct Conversion {
   std::optional<converter::PlainTextConversion> toUnicode, fromUnicode;
+  std::optional<DrawnOtherwise> drawnOtherwise;  // by the target's font
 
   void Run(std::u16string& text) {
     if (toUnicode) toUnicode->Apply(text);
+    if (drawnOtherwise) drawnOtherwise->Mark(text);
     if (fromUnicode) fromUnicode->Apply(text);
   }
   std::u16string Run(std::u16string_view text) {
@@ -357,6 +360,24 @@ std::size_t AppendLegacyBytes(std::u16string_view text, std::string& bytes, std:
   return missing;
 }
 
+DrawnOtherwise::DrawnOtherwise(std::u16string_view decorativeToUnicodeTable, std::u16string_view fromUnicodeTable)
+    : drawnOtherwise_(0x10000, false) {
+  const converter::ParsedTable read = converter::ParseTable(decorativeToUnicodeTable);
+  for (std::size_t i = 0; i < read.sources.size(); ++i) {
+    if (read.sources[i] == read.targets[i]) continue;
+    for (const char16_t c : read.sources[i])
+      if (HasByte(c)) drawnOtherwise_[c] = true;
+  }
+  // Punctuation the font draws elsewhere is written where it draws it.
+  for (const std::u16string& source : converter::ParseTable(fromUnicodeTable).sources)
+    if (source.size() == 1) drawnOtherwise_[source[0]] = false;
+}
+
+void DrawnOtherwise::Mark(std::u16string& text) const {
+  for (char16_t& c : text)
+    if (drawnOtherwise_[c]) c = kNotDrawnMark;
+}
+
 std::optional<Substitute> SubstituteFor(std::u16string_view toUnicodeTable, std::u16string_view fromUnicodeTable) {
   for (const char16_t c : kSubstitutes) {
     const std::u16string text(1, c);
@@ -432,10 +453,12 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
     if (*to != 0) {
       fromUnicodeTable = LoadTable(tablesDir, converter::FromUnicodeTableId(*to, !options->oldForm), err);
       const auto targetRead = LoadTable(tablesDir, converter::ToUnicodeTableId(*to, true), err);
-      if (!fromUnicodeTable || !targetRead) return kExitBad;
+      const auto targetGlyphs = LoadTable(tablesDir, converter::ToUnicodeTableId(*to, false), err);
+      if (!fromUnicodeTable || !targetRead || !targetGlyphs) return kExitBad;
       *fromUnicodeTable =
           converter::WithQuotePlaceholderRules(*fromUnicodeTable, (*encodings)[static_cast<std::size_t>(*to)]);
       substitute = SubstituteFor(*targetRead, *fromUnicodeTable).value_or(substitute);
+      conversion.drawnOtherwise.emplace(*targetGlyphs, *fromUnicodeTable);
     }
     using converter::PlainDirection;
     if (toUnicodeTable) conversion.toUnicode.emplace(*toUnicodeTable, PlainDirection::kToUnicode, options->vowelSigns);

@@ -36,6 +36,28 @@ struct Substitute {
 };
 std::optional<Substitute> SubstituteFor(std::u16string_view toUnicodeTable, std::u16string_view fromUnicodeTable);
 
+// The characters a legacy byte holds that the encoding's font draws as
+// something else: a Latin letter or digit that is a Tamil glyph (most of
+// Bamini's letters), an accented letter or a sign of Windows-1252's upper half
+// that is one. They are those its legacy-to-Unicode rules read (a glyph in a
+// rule's source) and that no Unicode-to-legacy rule writes as one it draws.
+// The plain-text conversion writes them through unchanged, and the font would
+// draw them as the glyphs of their bytes.
+class DrawnOtherwise {
+ public:
+  // The encoding's tables: legacy to Unicode with decorative quotes (which
+  // reads every glyph as the font draws it) and Unicode to legacy as applied.
+  // Throws converter::TableError when one is malformed.
+  DrawnOtherwise(std::u16string_view decorativeToUnicodeTable, std::u16string_view fromUnicodeTable);
+
+  // Each of them becomes kNotDrawnMark, which no legacy byte holds.
+  void Mark(std::u16string& text) const;
+
+ private:
+  std::vector<char> drawnOtherwise_;  // by code unit; a byte each, quick to look up
+};
+inline constexpr char16_t kNotDrawnMark = u'\uFFFD';
+
 // The input is read in blocks of this many bytes and converted a piece at a
 // time: all that was read up to its last line feed, where no rule of the
 // conversion looks for a line feed (else the whole input at once).
@@ -47,7 +69,8 @@ std::optional<std::vector<std::u16string>> ReadEncodings(const std::string& data
 std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 
 // Runs the tool; 0 on success (--help and --list too); 1 when the text holds
-// characters the target encoding cannot draw (their count and the first one's
+// characters the target encoding cannot draw, its font's glyphs for other
+// text among them (DrawnOtherwise) (their count and the first one's
 // line and column on err, nothing on out; --substitute writes the encoding's
 // substitute for them and succeeds); 2 for a usage error, an unknown encoding (err lists the valid
 // names), input that is not UTF-8 where Unicode is read, or a table or data

@@ -117,6 +117,13 @@ bool KeyHooks::RecordDeferredPress(int vk, bool shift, std::uint32_t now_ms) {
   return KeyDownNoModifiers(vk, shift);
 }
 
+void KeyHooks::EndDeferredMode() {
+  state_.MouseClicked = 0;
+  state_.DeferredShiftLetter = 0;
+  state_.DeferredShiftPunctuation = 0;
+  state_.DeferredShiftDigit = 0;
+}
+
 bool KeyHooks::KeyUpDeferred(const KeyboardEvent& e) {
   if (IsBackspaceRelease(e)) {
     handler_.HandleKey(0, kContextBreak);

@@ -138,6 +138,11 @@ class KeyHooks final : public HookEvents {
   void OnLeftButton(int hook_code) override {
     if (hook_code == 0) state_.MouseClicked = 1;
   }
+  // The typing hook came out (typing off). A click it saw (the one that switched
+  // typing off, often) defers no key of a later typing: that typing begins with
+  // keys whose presses it never met, such as the release of the global hotkey's
+  // letter, which in the deferred mode would be typed.
+  void EndDeferredMode();
 
  private:
   bool KeyDownNormal(int vk, HeldModifiers held);

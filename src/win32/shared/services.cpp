@@ -6,11 +6,15 @@
 
 #include "shared/data_folders.h"
 #include "ui/desktop.h"
+#include "win32/shared/always_on_top.h"
 #include "win32/shared/services.h"
 
 namespace kovira::win32 {
 
 int Win32MessageBox::Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) {
+  // The box is centred on the screen: above the program's always-on-top windows, or
+  // the user might never see it.
+  if (ShowsAlwaysOnTopWindow(nullptr, nullptr)) style |= MB_TOPMOST;
   return MessageBoxW(GetActiveWindow(), Wide(prompt).c_str(), Wide(title).c_str(), style);
 }
 

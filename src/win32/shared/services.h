@@ -67,7 +67,8 @@ class Win32FileSystem final : public FileSystem {
                     std::uint64_t& fileSize) override;
 };
 
-// MessageBoxW owned by the active window of the thread.
+// MessageBoxW owned by the active window of the thread, above the program's
+// always-on-top windows when it shows any.
 class Win32MessageBox final : public MessageBoxService {
  public:
   int Show(std::u16string_view prompt, std::uint32_t style, std::u16string_view title) override;

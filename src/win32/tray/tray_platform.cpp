@@ -52,18 +52,6 @@ HICON LoadSmallIcon(int id) {
   return icon;
 }
 
-// The small icons, loaded once and kept for the program's life.
-HICON IconOfPicture(const shell::IndicatorPicture& picture) {
-  static std::map<int, HICON> loaded;
-  const int id = ResourceOfPicture(picture);
-  auto it = loaded.find(id);
-  if (it != loaded.end()) return it->second;
-  HICON icon = LoadSmallIcon(id);
-  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
-  loaded[id] = icon;
-  return icon;
-}
-
 LRESULT CALLBACK OwnerSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
   try {
     if (reinterpret_cast<Win32TrayPlatform*>(data)->HandleOwnerMessage(hwnd, msg, wp, lp)) return 0;
@@ -76,6 +64,17 @@ LRESULT CALLBACK OwnerSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
 void Notify(DWORD what, NOTIFYICONDATAW& record) { Shell_NotifyIconW(what, &record); }
 
 }  // namespace
+
+HICON IconOfPicture(const shell::IndicatorPicture& picture) {
+  static std::map<int, HICON> loaded;
+  const int id = ResourceOfPicture(picture);
+  auto it = loaded.find(id);
+  if (it != loaded.end()) return it->second;
+  HICON icon = LoadSmallIcon(id);
+  if (!icon) icon = LoadIconW(nullptr, IDI_APPLICATION);
+  loaded[id] = icon;
+  return icon;
+}
 
 NOTIFYICONDATAW MakeIconRecord(HWND owner, HICON icon, std::u16string_view tip) {
   NOTIFYICONDATAW record{};

@@ -20,6 +20,10 @@ static_assert(kIconRecordSize == 936, "the icon record must keep its 936-byte la
 // The icons' mouse messages arrive as this message, the mouse message in lParam.
 inline constexpr UINT kIconCallbackMessage = WM_MOUSEMOVE;
 
+// The small icon of an icon's picture: loaded once and kept for the program's life, so
+// that it is also the icon's id each time the icon is added.
+HICON IconOfPicture(const shell::IndicatorPicture& picture);
+
 // The record of one icon: owner, icon handle (also the icon's id), the callback and the tip.
 NOTIFYICONDATAW MakeIconRecord(HWND owner, HICON icon, std::u16string_view tip);
 

@@ -12,6 +12,7 @@
 
 #include "ui/menu.h"
 #include "ui/timer.h"
+#include "win32/shared/always_on_top.h"
 #include "win32/ui/peers/control_peers.h"
 #include "win32/ui/win32_internal.h"
 #include "win32/ui/win32_ui.h"
@@ -186,6 +187,34 @@ DWORD FormStyle(ui::FormBorder border) {
       break;
   }
   return WS_OVERLAPPEDWINDOW;
+}
+
+// A dialog opens centred on the window it belongs to, as the system centres its own:
+// on its owner, else on the window of the program in front, else on the work area;
+// wholly inside the work area. So it never opens in a corner, under an always-on-top
+// window of the program (the floater) that keeps to its corner.
+void CentreDialog(HWND dialog, HWND over) {
+  if (over && (!IsWindowVisible(over) || IsIconic(over))) over = nullptr;
+  RECT own{};
+  GetWindowRect(dialog, &own);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromWindow(over ? over : dialog, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  RECT base = work;
+  if (over) GetWindowRect(over, &base);
+  const LONG width = own.right - own.left, height = own.bottom - own.top;
+  const LONG left =
+      std::clamp((base.left + base.right - width) / 2, work.left, std::max(work.left, work.right - width));
+  const LONG top =
+      std::clamp((base.top + base.bottom - height) / 2, work.top, std::max(work.top, work.bottom - height));
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where even so it would lie under an always-on-top window of the program (the
+  // floater fills much of a small screen at a large scale), it opens above it.
+  const RECT placed{left, top, left + width, top + height};
+  if (ShowsAlwaysOnTopWindow(dialog, &placed)) {
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 class Win32FormBackend : public ui::FormBackend {
@@ -833,8 +862,13 @@ void Win32FormPeer::ModelChanged(ui::Change what) {
 }
 
 void Win32FormPeer::Show(ui::Form* owner) {
-  if (owner && owner->Handle()) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner->Handle()));
+  const HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner->Handle()) : nullptr;
+  if (ownerWindow) SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWindow));
   FitToWorkArea();
+  if (form_.BorderStyle() == ui::FormBorder::FixedDialog && !IsWindowVisible(hwnd_) && !IsIconic(hwnd_) &&
+      !IsZoomed(hwnd_)) {
+    CentreDialog(hwnd_, ownerWindow ? ownerWindow : GetActiveWindow());
+  }
   ShowWindow(hwnd_, form_.State() == ui::WindowState::Maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetForegroundWindow(hwnd_);
   shownOnce_ = true;
@@ -843,6 +877,10 @@ void Win32FormPeer::Show(ui::Form* owner) {
 
 void Win32FormPeer::Hide() {
   ShowWindow(hwnd_, SW_HIDE);
+  // A dialog is above the others only while it is shown (CentreDialog).
+  if (form_.BorderStyle() == ui::FormBorder::FixedDialog) {
+    SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   for (auto& peer : controls_) peer->FormVisibilityChanged();
 }
 

@@ -216,6 +216,7 @@ class Checker {
     CheckOnScreen();
     EnumChildWindows(top_, Visit, reinterpret_cast<LPARAM>(this));
     CheckFramesAndOverlaps();
+    CheckUncovered();
     out_ += L"checked " + Num(controls_) + L" controls, " + Num(cells_) + L" grid cells, " + Num(findings_) +
             L" findings\n";
     return out_;
@@ -386,6 +387,85 @@ class Checker {
                     Size(a.rect.right - a.rect.left, a.rect.bottom - a.rect.top) + L" and " + b.cls + L" " +
                     Quoted(b.text) + L" at " + Num(b.rect.left) + L"," + Num(b.rect.top) + L" " +
                     Size(b.rect.right - b.rect.left, b.rect.bottom - b.rect.top) + L" lie over each other");
+      }
+    }
+  }
+
+  static std::wstring At(const RECT& r) {
+    return L"at " + Num(r.left) + L"," + Num(r.top) + L" " + Size(r.right - r.left, r.bottom - r.top);
+  }
+
+  // The parts of the window the user must see to use it, in screen coordinates: the
+  // whole of a dialog; else its caption's buttons, its menu bar and its push buttons
+  // (as far as its client area shows them).
+  struct Part {
+    std::wstring what;
+    RECT rect;
+  };
+  std::vector<Part> PartsToSee() const {
+    std::vector<Part> parts;
+    RECT outer{};
+    GetWindowRect(top_, &outer);
+    const LONG style = GetWindowLongW(top_, GWL_STYLE);
+    if ((style & DS_MODALFRAME) || ClassOf(top_) == L"#32770") {
+      parts.push_back({L"dialog", outer});
+      return parts;
+    }
+    TITLEBARINFO title{};
+    title.cbSize = sizeof(title);
+    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && GetTitleBarInfo(top_, &title)) {
+      const bool small = GetWindowLongW(top_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW;
+      const int buttons = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) ? 3 : 1;
+      const int width = buttons * GetSystemMetrics(small ? SM_CXSMSIZE : SM_CXSIZE);
+      const RECT& bar = title.rcTitleBar;
+      parts.push_back(
+          {L"caption buttons", RECT{std::max(bar.left, bar.right - width), bar.top, bar.right, bar.bottom}});
+    }
+    MENUBARINFO menu{};
+    menu.cbSize = sizeof(menu);
+    if (GetMenu(top_) && GetMenuBarInfo(top_, OBJID_MENU, 0, &menu) && !IsRectEmpty(&menu.rcBar)) {
+      parts.push_back({L"menu bar", menu.rcBar});
+    }
+    RECT client{};
+    GetClientRect(top_, &client);
+    for (const Shown& c : shown_) {
+      if (!c.IsButtonOfType({BS_PUSHBUTTON, BS_DEFPUSHBUTTON})) continue;
+      RECT seen{};
+      if (!IntersectRect(&seen, &c.rect, &client)) continue;
+      MapWindowPoints(top_, nullptr, reinterpret_cast<POINT*>(&seen), 2);
+      parts.push_back({L"button " + Quoted(WithoutPrefixes(c.text)), seen});
+    }
+    return parts;
+  }
+
+  // A window in front that counts as covering: shown, not the window's own (its
+  // tooltips, its dialogs) and not a tooltip of another.
+  bool Covers(HWND other) const {
+    if (!IsWindowVisible(other) || IsIconic(other) || GetWindow(other, GW_OWNER) == top_) return false;
+    const std::wstring cls = ClassOf(other);
+    if (cls == Lower(TOOLTIPS_CLASSW) || cls == L"#32768") return false;  // tooltips, menus
+    RECT r{};
+    GetWindowRect(other, &r);
+    return !IsRectEmpty(&r);
+  }
+
+  // Each part the user must see lies under no window in front of the window: a dialog
+  // under an always-on-top window is a dialog the user never sees, and a menu bar,
+  // close box or button under one cannot be clicked.
+  void CheckUncovered() {
+    const std::vector<Part> parts = PartsToSee();
+    for (const Part& part : parts) out_ += L"PART " + part.what + L" " + At(part.rect) + L"\n";
+    for (HWND other = GetWindow(top_, GW_HWNDPREV); other; other = GetWindow(other, GW_HWNDPREV)) {
+      if (!Covers(other)) continue;
+      RECT over{};
+      GetWindowRect(other, &over);
+      for (const Part& part : parts) {
+        RECT hidden{};
+        if (!IntersectRect(&hidden, &part.rect, &over)) continue;
+        ++findings_;
+        out_ += L"COVERED " + part.what + L" of " + Quoted(TextOf(top_)) + L" " + At(part.rect) + L": " +
+                Size(hidden.right - hidden.left, hidden.bottom - hidden.top) + L" of it under " +
+                Quoted(TextOf(other)) + L" " + At(over) + L"\n";
       }
     }
   }

@@ -21,6 +21,10 @@ namespace kvlayout {
 //   OVERLAP <class> "<text>" ...   two controls lying partly over each other, by more
 //                                  than a pixel (frames and the tab strip, which hold
 //                                  others, aside)
+//   COVERED <part> of "<title>" ... under "<other>" ...   a part of the window that the user
+//                                  must see lying under another window in front of it: the
+//                                  whole of a dialog, else the caption's buttons, the menu
+//                                  bar or a push button
 //   NOTAMIL <class> "<text>" ...   Tamil text in a font that has no Tamil glyphs
 //   CUT <class> "<picture>" ...    a picture's image reaching past its window
 //   BLURRY <class> "<picture>" ... a picture scaled on a screen its artwork was drawn for
@@ -36,6 +40,8 @@ namespace kvlayout {
 //   TEXT <class> "<text>" needs W, has R   a one-line edit's or a status panel's text
 //                                  and the room it has (information)
 //   HIDDENPICTURE "<picture>" frame F/N stepped S   a picture not shown (information)
+//   PART <part> at X,Y WxH         a part of the window that must stay in view (screen
+//                                  coordinates; information)
 //   HELD <class>                   a grid still being filled, its drawing held: its
 //                                  cells are not checked (ask again once it is drawn)
 //   checked <n> controls, <m> grid cells, <k> findings

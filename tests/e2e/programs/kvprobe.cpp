@@ -61,6 +61,8 @@
 //                                           onto a screen of DPI NEW (from OLD) does; prints its new size
 //   kvprobe list-items TITLE N              the items of the window's N-th list box (from 0), one per
 //                                           line, the selected one marked with "* " in front
+//   kvprobe dropped-item-point PREFIX [MS]  wait until a combo box's drop-down list is shown; print the
+//                                           screen point of its first item that begins with PREFIX
 // Every MS is a quiet machine's: it is scaled by KV_SLOW (kvslow.h).
 #include <windows.h>
 #include <commctrl.h>
@@ -692,6 +694,36 @@ int RunCommand(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_LBUTTONUP, 0, at);
     }
     return 0;
+  }
+  if (cmd == L"dropped-item-point" && argc >= 3) {
+    HWND list = nullptr;
+    const auto dropped = [&] {
+      list = nullptr;
+      while ((list = FindWindowExW(nullptr, list, L"ComboLBox", nullptr)) != nullptr) {
+        if (IsWindowVisible(list)) return true;
+      }
+      return false;
+    };
+    if (!WaitUntil(DeadlineOf(argc, argv, 3), dropped)) return Fail(L"no drop-down list shown", argv[2]);
+    const std::wstring prefix = argv[2];
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+      std::wstring item(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+      const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+      if (item.compare(0, prefix.size(), prefix) != 0) continue;
+      const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+      const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+      RECT client{};
+      GetClientRect(list, &client);
+      POINT p{client.right / 2, static_cast<LONG>((i - top) * height + height / 2)};
+      if (i < top || p.y >= client.bottom) return Fail(L"the item is scrolled out of the list", argv[2]);
+      ClientToScreen(list, &p);
+      WriteUtf8(std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L"\n");
+      return 0;
+    }
+    return Fail(L"no item of the drop-down list begins with", argv[2]);
   }
   if (cmd == L"list-items" && argc >= 4) {
     HWND list = NthChild(argv[2], argv[3], CollectListBoxes, L"no such list box");

@@ -6,17 +6,22 @@
 # status box also with the longest text it shows in its turn), that every window lies inside its
 # screen's work area, that every control lies inside what its window shows or scrolls
 # to, that Tamil texts are drawn in a font with Tamil glyphs, and that every picture's
-# image lies inside it, drawn from the artwork made for the screen's DPI. Each scale runs on a
+# image lies inside it, drawn from the artwork made for the screen's DPI. The LFKs floater
+# stays shown, always on top as shipped, where it first opens: no dialog lies under it, nor
+# the menu bar, caption buttons or push buttons of any window, nor the notification area.
+# Each scale runs on a
 # common screen of its own (96 on 1280x1024, 144 on 1920x1080, 192 on 2560x1440), where
 # a window bigger than the screen must fit itself and scroll. At 96 the main window is also told it moved
 # onto a 144 dpi screen (WM_DPICHANGED) and back.
 # KV_DPIS="144" runs some of the scales only, as does an argument (dpi_layouts.sh 144:
 # ctest runs each scale as a test of its own, e2e.dpi_layouts.96 and so on).
-# A scale given as DPI-WIDTHxHEIGHT ("144-1280x1024") runs on a screen of that size and
-# checks only the windows that need the whole width of a common screen (WIDE_TOOLS):
-# at 150 % on a 1280x1024 screen they must fit themselves to it.
+# A scale given as DPI-WIDTHxHEIGHT ("144-1280x1024") runs on a screen of that size: at
+# 150 % on a 1280x1024 screen the windows that need a common screen's whole width
+# (WIDE_TOOLS) must fit themselves to it, and the floater keeps clear of every window (of
+# the others, only what lies under the floater fails the check there; their other findings
+# are listed).
 [ $# -gt 0 ] && KV_DPIS="$*"
-WIDE_TOOLS=("Fonts and Styles Info")
+WIDE_TOOLS=("tool-Fonts-and-Styles-Info")
 
 # screen_for DPI: the screen a scale is checked on.
 screen_for() {
@@ -31,13 +36,15 @@ screen_for() {
 if [ -z "${KV_DPI_RUN:-}" ]; then
   failed=()
   for scale in ${KV_DPIS:-96 144 192}; do
-    dpi="${scale%%-*}" screen="$(screen_for "$scale")" only=""
+    dpi="${scale%%-*}" screen="$(screen_for "$scale")" name="$dpi"
+    only=""
     if [ "$scale" != "$dpi" ]; then
       screen="${scale#*-}x24"
+      name="$scale"
       only="$(IFS='|'; echo "${WIDE_TOOLS[*]}")"
     fi
-    echo "-- ---- $dpi dpi on a $screen screen${only:+: $only}" >&2
-    KV_DPI_RUN=1 KV_DPIS="$dpi" KV_SCREEN="$screen" KV_ONLY_TOOLS="$only" bash "$0" || failed+=("$scale")
+    echo "-- ---- $dpi dpi on a $screen screen" >&2
+    KV_DPI_RUN=1 KV_DPIS="$dpi" KV_SCREEN="$screen" KV_RUN_NAME="$name" KV_LAYOUT_ONLY="$only" bash "$0" || failed+=("$scale")
   done
   if [ ${#failed[@]} -gt 0 ]; then
     echo "FAIL [dpi_layouts]: layout findings at ${failed[*]} (dpi, or dpi-screen; listed above)" >&2
@@ -92,10 +99,44 @@ check_window() {
   [ "$waited" = 0 ] || step "$DPI dpi, $name: checked once it showed what was asked ($waited checks before)"
   grep -q "^checked " "$report" || fail "no layout report for '$title' at $DPI dpi: $(cat "$report")"
   grep -q " dpi $DPI\$" "$report" || fail "'$title' does not run at $DPI dpi: $(head -1 "$report")"
-  grep -E '^(OFFSCREEN|OUTSIDE|OVERLAP|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE) ' "$report" | sed "s/^/$DPI dpi, $name: /" >>"$FINDINGS" || true
+  local findings
+  findings=$(grep -E '^(OFFSCREEN|OUTSIDE|OVERLAP|CLIPPED|NOTAMIL|CUT|BLURRY|NOIMAGE|COVERED) ' "$report" || true)
+  # At 96 dpi on a 1280x1024 screen the floater keeps clear of every push button. At
+  # larger scales it is too big (800x605 at 150 %) to keep clear of every button of the
+  # windows that fill the screen: those are listed, and the user moves the floater.
+  # Dialogs, menu bars, caption buttons and the notification area stay clear at every scale.
+  if [ "$DPI" != 96 ]; then
+    while IFS= read -r line; do
+      [ -z "$line" ] || step "$DPI dpi, $name: under the floater, listed: $line"
+    done < <(grep '^COVERED button ' <<<"$findings" || true)
+    findings=$(grep -v '^COVERED button ' <<<"$findings" || true)
+  fi
+  if [ -n "${KV_LAYOUT_ONLY:-}" ] && ! list_has "${KV_LAYOUT_ONLY//|/$'\n'}" "$name"; then
+    while IFS= read -r line; do
+      [ -z "$line" ] || step "$DPI dpi, $name: layout, listed: $line"
+    done < <(grep -v '^COVERED ' <<<"$findings" || true)
+    findings=$(grep '^COVERED ' <<<"$findings" || true)
+  fi
+  [ -z "$findings" ] || sed "s/^/$DPI dpi, $name: /" <<<"$findings" >>"$FINDINGS"
   window_shot "$xid" "$KV_SCENARIO.$RUN_NAME.$name"
   step "$DPI dpi, $name: $(tail -1 "$report")"
   COVERED+=("$DPI:$name")
+}
+
+# tray_in_view: the floater does not lie over the window in which Wine shows the
+# notification area's icons ("Wine System Tray", where the display has no tray), compared
+# on the X screen (Wine's order of two programs' windows need not be the screen's).
+tray_in_view() {
+  local tray floater X Y WIDTH HEIGHT tx ty tw th
+  tray=$(first_window --onlyvisible --name '^Wine System Tray$') || fail "no Wine System Tray window at $DPI dpi"
+  floater=$(shown_window "$FLOATER_TITLE" 10) || fail "no floater at $DPI dpi"
+  eval "$(xdotool getwindowgeometry --shell "$tray")"
+  tx=$X ty=$Y tw=$WIDTH th=$HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$floater")"
+  step "$DPI dpi: Wine System Tray at $tx,$ty ${tw}x$th, floater at $X,$Y ${WIDTH}x$HEIGHT"
+  if [ "$X" -lt $((tx + tw)) ] && [ "$tx" -lt $((X + WIDTH)) ] && [ "$Y" -lt $((ty + th)) ] && [ "$ty" -lt $((Y + HEIGHT)) ]; then
+    echo "$DPI dpi, floater: COVERED notification area \"Wine System Tray\" at $tx,$ty ${tw}x$th under the floater at $X,$Y ${WIDTH}x$HEIGHT" >>"$FINDINGS"
+  fi
 }
 
 # expect_tamil NAME TEXT: the layout report NAME names the font of a Tamil TEXT.
@@ -156,13 +197,11 @@ TOOLS=("Tamil Fonts Converter|Kovira's Tamil Fonts Converter"
   "All Unicode Characters Viewer|All Unicode Characters Viewer"
   "URL Normalizer|URL Normalizer")
 
-# check_tools: opens each tool from the Tools menu (only those of KV_ONLY_TOOLS, joined
-# by '|', when set), checks its window and closes it.
+# check_tools: opens each tool from the Tools menu, checks its window and closes it.
 check_tools() {
   local entry caption prefix title showing also
   for entry in "${TOOLS[@]}"; do
     caption="${entry%%|*}"
-    [ -z "${KV_ONLY_TOOLS:-}" ] || list_has "${KV_ONLY_TOOLS//|/$'\n'}" "$caption" || continue
     prefix="${entry#*|}"
     menu_command "Tools|$caption"
     title=$(title_of "$prefix") || fail "no window for '$caption'"
@@ -185,7 +224,7 @@ check_tools() {
 
 run_at() {
   DPI="$1"
-  RUN_NAME="$DPI${KV_ONLY_TOOLS:+-${KV_SCREEN%x*}}"
+  RUN_NAME="${KV_RUN_NAME:-$DPI}"
   step "---- $DPI dpi"
   set_dpi "$DPI"
   remove_install || true
@@ -193,19 +232,13 @@ run_at() {
   set_setting "CloseButton Click" 2
   set_setting "Confirm Exit" 0
   set_setting "Notifier Sound" 0
-  # The floater shows at start with its options list (not where only tools are checked).
-  write_floater_settings 0 0 0 0 0 0 0 0 "$([ -n "${KV_ONLY_TOOLS:-}" ] && echo 0 || echo 1)" 1
+  # The floater shows at start with its options list, always on top, as shipped otherwise.
+  write_floater_settings 0 1 0 0 0 0 0 1 1 1
   start_in_front
-  if [ -n "${KV_ONLY_TOOLS:-}" ]; then
-    check_tools
-    close_kovira
-    return
-  fi
-
-  # The floater stands over the main window: it is checked first, then put away.
+  # It stays where it first opens while every other window is checked.
   check_window "$FLOATER_TITLE" floater
   expect_whole_list floater "Follow the Typing"
-  close_shown "$FLOATER_TITLE"
+  tray_in_view
 
   local tabs i
   tabs=$(probe tab-count "$MAIN_TITLE") || fail "no tabs in the main window"

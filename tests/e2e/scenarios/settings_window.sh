@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Settings window on a copy of the installed data tree: it shows (screenshot),
-# a pick is written to "Settings.txt" at once and is shown again after a restart,
-# and setting 2 creates and deletes the startup link in the prefix's Startup folder.
+# one click on a row's drop-down cue (or F4, or Alt+Down) opens its list, a pick by
+# mouse alone is written to "Settings.txt" at once and is shown again after a
+# restart, Escape keeps the choice, and setting 2 creates and deletes the startup
+# link in the prefix's Startup folder.
 source "$(dirname "$0")/../lib.sh"
 
 data="$(cd "$(dirname "$0")/../../.." && pwd)/data/Kuvo"
@@ -42,17 +44,52 @@ expect_state() {
   done
 }
 
-# pick ROW DIGIT: opens the drop-down of a setting's row and picks the choice that begins with DIGIT.
-pick() {
-  local line x y w h
+# cell_of ROW: sets x y w h to where the row's "Setting choices" cell is on the screen.
+cell_of() {
+  local line
   line="$(grep "^cell$1 " "$state")" || fail "no row $1 in the state"
   read -r _ x y w h <<<"$line"
+}
+
+# wait_list ROW HOW: waits for the row's drop-down list, opened by HOW.
+wait_list() { probe dropped-item-point 0 10000 >/dev/null || fail "$2 opened no drop-down list on row $1"; }
+
+# no_list WHY: fails when a drop-down list is shown (asked once).
+no_list() { if probe dropped-item-point 0 0 >/dev/null 2>&1; then fail "$1"; fi; }
+
+# open_list ROW: one click on the drop-down cue at the right end of the row's cell.
+open_list() {
+  local x y w h
+  cell_of "$1"
   # A closed drop-down may leave the X focus nowhere: give it back first.
   focus_window "$XID" "$TITLE"
-  xdo_sync mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
-  # The double click opens the row's drop-down over the cell, with the keyboard focus.
-  probe wait-focus-at $((x + w / 2)) $((y + h / 2)) 10000 combobox || fail "no drop-down with the focus on row $1"
-  press_keys "$2" Return
+  xdo_sync mousemove --sync $((x + w - 8)) $((y + h / 2)) click 1
+  wait_list "$1" "one click on the cue"
+}
+
+# open_list_by_key ROW KEY: a click on the row's prompt chooses the row, then KEY opens its list.
+open_list_by_key() {
+  local x y w h
+  cell_of "$1"
+  focus_window "$XID" "$TITLE"
+  xdo_sync mousemove --sync $((x + 20)) $((y + h / 2)) click 1
+  sleep 0.3
+  no_list "a click on the prompt of row $1 opened its list"
+  press_keys "$2"
+  wait_list "$1" "$2"
+}
+
+# pick_in_list DIGIT: a click on the choice of the open list that begins with DIGIT.
+pick_in_list() {
+  local px py
+  read -r px py < <(probe dropped-item-point "$1" 10000) || fail "no choice '$1' in the open list"
+  xdo_sync mousemove --sync "$px" "$py" click 1
+}
+
+# pick ROW DIGIT: picks the row's choice that begins with DIGIT by mouse alone.
+pick() {
+  open_list "$1"
+  pick_in_list "$2"
 }
 
 stored_value() {
@@ -70,13 +107,25 @@ expect_state "choice6=2 2  Asks what to do"
 expect_state "choice2=0 0  No"
 screenshot "$XID" settings_window
 
-step "pick the first choice of setting 6: stored at once"
-pick 6 0
+step "one click on the cue of setting 6 opens its list; a click on the first choice stores it at once"
+open_list 6
+window_shot root settings_list_open
+pick_in_list 0
 expect_state "choice6=0 0  Exits Kovira++"
 [ "$(stored_value 'CloseButton Click')" = "0" ] || fail "Settings.txt holds '$(stored_value 'CloseButton Click')' for CloseButton Click"
+window_shot root settings_after_pick
 
-step "pick the modifier hotkey key: handed to the dispatcher hook"
-pick 12 8
+step "Escape closes the list of setting 6 and keeps the choice, though another was highlighted"
+open_list 6
+press_keys Down Down Escape
+sleep 1
+no_list "Escape left the list of setting 6 open"
+expect_state "choice6=0 0  Exits Kovira++"
+[ "$(stored_value 'CloseButton Click')" = "0" ] || fail "Escape stored '$(stored_value 'CloseButton Click')' for CloseButton Click"
+
+step "F4 opens the list of the modifier hotkey key: the pick is handed to the dispatcher hook"
+open_list_by_key 12 F4
+pick_in_list 8
 expect_state "choice12=8 8  Right Windows key"
 expect_state "hotkeys=3:92 "
 
@@ -86,8 +135,9 @@ run_demo
 expect_state "choice6=0 0  Exits Kovira++"
 expect_state "choice12=8 8  Right Windows key"
 
-step "setting 2 creates the startup link"
-pick 2 1
+step "Alt+Down opens the list of setting 2: its pick creates the startup link"
+open_list_by_key 2 alt+Down
+pick_in_list 1
 expect_state "choice2=1 1  Yes: a link in the Startup folder starts Kovira++ when you log on"
 link="$(first_line "$(startup_links)")"
 [ -n "$link" ] || fail "no KoviraPP.url in the prefix's Startup folder"

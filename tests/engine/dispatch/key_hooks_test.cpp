@@ -123,6 +123,18 @@ TEST_F(KeyHooksTest, CtrlInDeferredModeLeavesIt) {
   EXPECT_TRUE(handler.calls.empty());
 }
 
+// Typing went off after a click (and a press taken for its release); typing on
+// again meets a letter's release whose press it never saw: it passes, untyped.
+TEST_F(KeyHooksTest, TheDeferredModeEndsWithTheTypingHook) {
+  hooks.OnLeftButton(0);
+  EXPECT_TRUE(hooks.OnTypingHookEvent(Down('A'), kShift, 1000));
+  hooks.EndDeferredMode();
+  EXPECT_EQ(state.MouseClicked, 0);
+  EXPECT_EQ(state.DeferredShiftLetter, 0);
+  EXPECT_FALSE(hooks.OnTypingHookEvent(Up('K'), kNone, 2000));
+  EXPECT_TRUE(handler.calls.empty());
+}
+
 TEST_F(KeyHooksTest, MouseHookOnlyCountsHookCodeZero) {
   hooks.OnLeftButton(3);
   EXPECT_EQ(state.MouseClicked, 0);

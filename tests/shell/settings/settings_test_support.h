@@ -103,9 +103,9 @@ class SettingsTest : public ::testing::Test {
     return Window();
   }
 
-  // The user opens the drop-down of a row and picks text.
+  // The user opens the drop-down of a row with a click on its cue and picks text.
   bool Pick(int row, const std::u16string& text) {
-    if (!Window().settingsGrid.UserBeginEdit(row, 1)) return false;
+    if (!Window().settingsGrid.UserOpenDropDown(row, 1)) return false;
     Window().settingsGrid.UserCommitEdit(text);
     return true;
   }

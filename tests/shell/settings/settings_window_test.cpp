@@ -2,6 +2,8 @@
 // storing, the startup link, the hotkey hooks, and damaged files.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "settings_test_support.h"
 #include "shell/settings/prefs.h"
 
@@ -69,6 +71,26 @@ TEST_F(SettingsTest, ADropDownClosedWithoutAPickChangesNothing) {
   EXPECT_EQ(Window().settingsGrid.TextMatrix(4, 2), shown);
   EXPECT_EQ(Window().settingsGrid.TextMatrix(4, 1), InstalledLines("Settings-Prompts.txt")[4]);
   EXPECT_EQ(Lines("Settings.txt"), before);
+}
+
+// Every setting's cell opens its own list from the keyboard too (F4, Alt+Down), and
+// Escape, which cancels the edit, stores nothing.
+TEST_F(SettingsTest, EveryRowOpensItsListByKeyAndEscapeStoresNothing) {
+  constexpr int kDown = 0x28, kF4 = 0x73, kAlt = 4;
+  ui::Grid& grid = Window().settingsGrid;
+  const auto before = Lines("Settings.txt");
+  for (int row = 1; row < kRows; ++row) {
+    for (const auto& [key, shift] : {std::pair{kF4, 0}, std::pair{kDown, kAlt}}) {
+      grid.Select(row, 1, row, 1);
+      ASSERT_TRUE(grid.UserDropDownKey(key, shift)) << "row " << row << " key " << key;
+      EXPECT_EQ(grid.ColComboList(1), Join(ChoicesOfRow(row), u"|")) << row;
+      grid.UserCancelEdit();
+    }
+    grid.Select(row, 2, row, 2);
+    EXPECT_FALSE(grid.UserDropDownKey(kF4, 0)) << "the choice shown opens no list, row " << row;
+  }
+  EXPECT_EQ(Lines("Settings.txt"), before);
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(SettingsTest, TwoDigitChoicesAreStoredWhole) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resource_ids.h"
+#include "shared/service.h"
 #include "testing/window_in_front.h"
 #include "win32/tray/tray_platform.h"
+#include "win32/ui/win32_ui.h"
 
 namespace kovira::win32 {
 namespace {
@@ -88,8 +91,7 @@ TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
   platform.onMainIconMessage = [&messages](int m) { messages.push_back(m); };
   platform.AddIcon(shell::TrayPlatform::Icon::Main, mainOwner.Handle(), shell::kMainIconPicture, u"tip");
   platform.AddIcon(shell::TrayPlatform::Icon::Indicator, indicatorOwner.Handle(), {u"imgTamGlobal", -1}, u"tip");
-  // This test program has no icon of its own: the main icon is the system's.
-  const WPARAM mainId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(LoadIconW(nullptr, IDI_APPLICATION)));
+  const WPARAM mainId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(IconOfPicture(shell::kMainIconPicture)));
   // The first layout: the icon's id in wParam, the message in lParam.
   SendMessageW(mainOwner.hwnd, WM_MOUSEMOVE, mainId, WM_MBUTTONDOWN);
   // The later layout: the message in the low word of lParam.
@@ -101,19 +103,55 @@ TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
   EXPECT_EQ(messages.size(), 2u) << "a removed icon sends nothing on";
 }
 
-// When the shell restarts, its notification area is empty: the icons are added again.
+// True while the notification area holds the icon of that owner and picture.
+bool IconShown(HWND owner, const shell::IndicatorPicture& picture) {
+  NOTIFYICONDATAW record = MakeIconRecord(owner, IconOfPicture(picture), u"");
+  record.uFlags = 0;  // changes nothing of an icon that is there
+  return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+HWND OwnerOf(ui::Form* form) { return form ? reinterpret_cast<HWND>(form->Handle()) : nullptr; }
+
+// A restarted shell starts with an empty notification area and tells every top-level
+// window so by broadcasting the registered "TaskbarCreated" message: the program's icons,
+// on the program's own hidden windows, come back.
 TEST(IconMessages, ShellRestartAddsTheIconsAgain) {
-  TestWindow owner(L"frmTm");
-  Win32TrayPlatform platform;
-  platform.AddIcon(shell::TrayPlatform::Icon::Main, owner.Handle(), shell::kMainIconPicture, u"tip");
-  NOTIFYICONDATAW same = MakeIconRecord(owner.hwnd, LoadIconW(nullptr, IDI_APPLICATION), u"tip");
-  if (!Shell_NotifyIconW(NIM_MODIFY, &same)) GTEST_SKIP() << "no notification area on this display";
-  Shell_NotifyIconW(NIM_DELETE, &same);  // what a restarted shell has forgotten
-  ASSERT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &same));
-  SendMessageW(owner.hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &same));
-  platform.RemoveIcon(shell::TrayPlatform::Icon::Main);
-  EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &same));
+  InstallWin32Ui();
+  InstallTrayServices();
+  shell::TrayNotes& tray = Service<shell::TrayNotes>::Get();
+  const shell::IndicatorPicture indicatorPicture{u"imgTamGlobal", -1};
+  tray.AddMainTrayIcon();
+  tray.AddIndicatorIcon(indicatorPicture);
+  const HWND mainOwner = OwnerOf(ui::FormRuntime::Get().IfLoaded<shell::TrayIconWindow>());
+  const HWND indicatorOwner = OwnerOf(ui::FormRuntime::Get().IfLoaded<shell::LanguageIndicatorWindow>());
+  ASSERT_TRUE(mainOwner && indicatorOwner);
+  const auto bothShown = [&] {
+    return IconShown(mainOwner, shell::kMainIconPicture) && IconShown(indicatorOwner, indicatorPicture);
+  };
+  ASSERT_TRUE(bothShown()) << "the notification area does not hold the icons the program added";
+
+  // What a restarted shell has forgotten.
+  for (const auto& [owner, picture] :
+       {std::pair{mainOwner, shell::kMainIconPicture}, {indicatorOwner, indicatorPicture}}) {
+    NOTIFYICONDATAW record = MakeIconRecord(owner, IconOfPicture(picture), u"");
+    Shell_NotifyIconW(NIM_DELETE, &record);
+    ASSERT_FALSE(IconShown(owner, picture));
+  }
+  // As a shell tells it: sent on to every top-level window without waiting for them.
+  SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  const DWORD start = GetTickCount();
+  while (!bothShown() && GetTickCount() - start < 10000) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  EXPECT_TRUE(IconShown(mainOwner, shell::kMainIconPicture)) << "the main icon did not come back";
+  EXPECT_TRUE(IconShown(indicatorOwner, indicatorPicture)) << "the language indicator did not come back";
+
+  tray.RemoveIndicatorIcon();
+  tray.RemoveMainTrayIcon();
+  EXPECT_FALSE(IconShown(mainOwner, shell::kMainIconPicture));
+  EXPECT_FALSE(IconShown(indicatorOwner, indicatorPicture));
 }
 
 TEST(NoteWindow, ShowsTopmostWithoutTakingTheForeground) {

@@ -756,5 +756,82 @@ TEST_F(Peers, AClickablePictureTakesTheMouseAndTheKeyboard) {
   EXPECT_EQ(SendMessageW(logo, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)), DLGC_WANTMESSAGE);
 }
 
+// The drop-down cells of column 2 (rows 1 to 9, items 1 to 9): a single click on the cue
+// opens the list, a pick from it ends the edit at once, and a list closed without a pick
+// leaves the cell as it was. F4 and Alt+Down open it from the keyboard.
+TEST_F(Peers, AClickOnADropDownCueOpensTheListAndAPickEndsTheEdit) {
+  form.Show();
+  Grid& g = form.flxGrid;
+  const HWND grid = Hwnd(g);
+  UpdateWindow(grid);
+  const int gridEditsBefore = form.gridEdits;
+  const auto editor = [grid] { return FindWindowExW(grid, nullptr, L"ComboBox", nullptr); };
+  const auto listOf = [](HWND combo) {
+    COMBOBOXINFO info{sizeof(info)};
+    return GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+  };
+  const auto click = [](HWND w, int x, int y) {
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  // The cue sits at the right end of the cell.
+  const int cueX = (g.ColWidth(0) + g.ColWidth(1) + g.ColWidth(2)) / 15 - 6;
+  const int rowY = (g.RowHeight(0) + g.RowHeight(1) / 2) / 15;
+  const int textX = (g.ColWidth(0) + g.ColWidth(1) + 60) / 15;
+
+  click(grid, textX, rowY);  // beside the cue: the cell is chosen, no list
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_FALSE(g.Editing());
+
+  click(grid, cueX, rowY);
+  HWND combo = editor();
+  ASSERT_NE(combo, nullptr) << "a click on the cue opens no list";
+  EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(g.Editing());
+  // Pick the fifth item with the mouse, as a user does.
+  HWND list = listOf(combo);
+  ASSERT_NE(list, nullptr);
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  EXPECT_TRUE(PumpUntil([&] { return !g.Editing(); })) << "the pick did not end the edit";
+  EXPECT_EQ(g.TextMatrix(1, 2), u"5");
+  EXPECT_EQ(form.gridEdits, gridEditsBefore + 1);
+  EXPECT_FALSE(IsWindow(combo));
+
+  // F4 opens the current cell's list; a click outside the list closes it without a pick,
+  // though the pointer passed over another item.
+  g.Select(1, 2, 1, 2);
+  SendMessageW(grid, WM_KEYDOWN, VK_F4, 1);
+  combo = editor();
+  ASSERT_NE(combo, nullptr) << "F4 opens no list";
+  list = listOf(combo);
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+  RECT listRect{};
+  GetClientRect(list, &listRect);
+  click(list, listRect.right + 40, listRect.bottom + 40);
+  EXPECT_TRUE(PumpUntil([&] { return !g.Editing(); })) << "the list closed without a pick left the edit open";
+  EXPECT_EQ(g.TextMatrix(1, 2), u"5");
+  EXPECT_EQ(form.gridEdits, gridEditsBefore + 1);
+
+  // Alt+Down opens it too (the key's context bit tells Alt); Escape cancels.
+  SendMessageW(grid, WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
+  combo = editor();
+  ASSERT_NE(combo, nullptr) << "Alt+Down opens no list";
+  SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageW(combo, WM_KEYDOWN, VK_ESCAPE, 1);
+  win32::PumpMessages();
+  EXPECT_FALSE(g.Editing());
+  EXPECT_EQ(g.TextMatrix(1, 2), u"5");
+  EXPECT_EQ(form.gridEdits, gridEditsBefore + 1);
+
+  // A cell without the cue opens nothing on F4.
+  g.Select(1, 1, 1, 1);
+  SendMessageW(grid, WM_KEYDOWN, VK_F4, 1);
+  EXPECT_EQ(editor(), nullptr);
+  form.Hide();
+}
+
 }  // namespace
 }  // namespace kovira::demo

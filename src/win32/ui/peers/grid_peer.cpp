@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ui/grid.h"
 #include "win32/ui/grid_cell_view.h"
@@ -19,6 +20,9 @@ namespace {
 
 constexpr wchar_t kGridClass[] = L"KoviraGrid";
 constexpr int kResizeSlop = 3;
+// Posted to the grid when its drop-down list closed (wParam the editor's serial, lParam 1
+// for a pick): the edit ends once the combo box has finished with its notice.
+constexpr UINT kDropDownClosed = WM_APP + 1;
 
 struct Span {
   int index;
@@ -93,10 +97,16 @@ class GridPeer : public Win32ControlPeer {
   void OnHScroll(int code);
   void OnKey(WPARAM key);
   void EnsureVisible(int row);
+  bool OnCue(int x, int y, int row, int col) const;
   void BeginEdit(int row, int col, const std::u16string* initial);
+  void OpenDropDown(int row, int col);
+  void ShowEditor(int row, int col, const std::u16string* initial);
   void CloseEditor(bool commit);
+  void DropDownClosed(WPARAM serial, bool picked);
 
   HWND editor_ = nullptr;
+  WPARAM editorSerial_ = 0;  // counts the editors shown, so that a late notice of a gone one is known
+  std::optional<std::pair<int, int>> cuePressed_;  // the cell whose drop-down cue the left button went down on
   bool closingEditor_ = false;
   int resizingCol_ = -1;
   int resizeStartX_ = 0;
@@ -625,6 +635,9 @@ void GridPeer::OnKey(WPARAM key) {
     case VK_RETURN:
       BeginEdit(row, col, nullptr);
       return;
+    case VK_F4:
+      if (!editor_ && g.UserDropDownKey(static_cast<int>(key), HeldShiftState())) ShowEditor(row, col, nullptr);
+      return;
     case VK_SPACE:
       if (g.StyleAt(row, col).check != ui::CheckState::None) {
         g.UserMouseDown(row, col, ui::MouseButton::Left, 0, 0, 0);
@@ -641,9 +654,27 @@ void GridPeer::OnKey(WPARAM key) {
   InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+bool GridPeer::OnCue(int x, int y, int row, int col) const {
+  RECT r{};
+  if (row < 0 || col < 0 || !CellRect(row, col, r)) return false;
+  const std::optional<RECT> cue = PartsOf(row, col, r).cue;
+  return cue && PtInRect(&*cue, POINT{x, y});
+}
+
 void GridPeer::BeginEdit(int row, int col, const std::u16string* initial) {
+  if (editor_ || !Grid().UserBeginEdit(row, col)) return;
+  ShowEditor(row, col, initial);
+}
+
+void GridPeer::OpenDropDown(int row, int col) {
+  if (editor_ || !Grid().UserOpenDropDown(row, col)) return;
+  ShowEditor(row, col, nullptr);
+}
+
+// The editor of a cell whose edit the model began: a drop-down list for a column with
+// items, else a text box.
+void GridPeer::ShowEditor(int row, int col, const std::u16string* initial) {
   ui::Grid& g = Grid();
-  if (editor_ || !g.UserBeginEdit(row, col)) return;
   EnsureVisible(row);
   RECT r{};
   if (!CellRect(row, col, r)) {
@@ -673,6 +704,7 @@ void GridPeer::BeginEdit(int row, int col, const std::u16string* initial) {
     g.UserCancelEdit();
     return;
   }
+  ++editorSerial_;
   SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(g.CellFont(row, col), form_.Dpi())), FALSE);
   SetWindowSubclass(editor_, GridEditorSubclass, 1, reinterpret_cast<DWORD_PTR>(this));
   SetFocus(editor_);
@@ -700,6 +732,16 @@ void GridPeer::CloseEditor(bool commit) {
     Grid().UserCancelEdit();
   }
   if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// A drop-down list that closes ends its edit: a pick is committed, as Enter commits, and a
+// list closed without one (Escape, a click elsewhere) leaves the cell as it was.
+void GridPeer::DropDownClosed(WPARAM serial, bool picked) {
+  if (!editor_ || serial != editorSerial_) return;
+  const HWND focus = GetFocus();
+  const bool focusInEditor = focus && (focus == editor_ || IsChild(editor_, focus));
+  CloseEditor(picked);
+  if (focusInEditor && hwnd_) SetFocus(hwnd_);
 }
 
 LRESULT GridPeer::EditorMessage(HWND editor, UINT msg, WPARAM wp, LPARAM lp) {
@@ -787,6 +829,24 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       OnKey(wp);
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Down: the key's context bit says Alt is held, whatever GetKeyState says.
+      if (wp == VK_DOWN && !editor_ && g.UserDropDownKey(VK_DOWN, HeldShiftState() | ((lp & (1 << 29)) ? 4 : 0))) {
+        ShowEditor(g.EditRow(), g.EditCol(), nullptr);
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      // The list closed, with a pick or without. The edit ends after the notice: the
+      // combo box goes on with its own work once its parent has answered.
+      if (editor_ && reinterpret_cast<HWND>(lp) == editor_ &&
+          (HIWORD(wp) == CBN_SELENDOK || HIWORD(wp) == CBN_SELENDCANCEL)) {
+        PostMessageW(hwnd_, kDropDownClosed, editorSerial_, HIWORD(wp) == CBN_SELENDOK ? 1 : 0);
+      }
+      return 0;
+    case kDropDownClosed:
+      DropDownClosed(wp, lp != 0);
+      return 0;
     case WM_CHAR:
       if (wp >= 0x20 && wp != 0x7F && g.Row() >= 0 && g.Col() >= 0 &&
           g.StyleAt(g.Row(), g.Col()).check == ui::CheckState::None) {
@@ -798,6 +858,7 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN: {
       CloseEditor(true);
       SetFocus(hwnd_);
+      cuePressed_.reset();
       const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
       if (msg == WM_LBUTTONDOWN) {
         const int col = ResizeColumnAt(x, y);
@@ -811,6 +872,7 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       }
       int row = -1, col = -1;
       HitTest(x, y, row, col);
+      if (msg == WM_LBUTTONDOWN && OnCue(x, y, row, col)) cuePressed_.emplace(row, col);
       SetCapture(hwnd_);
       g.UserMouseDown(row, col, msg == WM_LBUTTONDOWN ? ui::MouseButton::Left : ui::MouseButton::Right,
                       (wp & MK_SHIFT) ? 1 : 0, TwipsX(x), TwipsY(y));
@@ -833,7 +895,12 @@ LRESULT GridPeer::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       HitTest(x, y, row, col);
       g.UserMouseUp(row, col, msg == WM_LBUTTONUP ? ui::MouseButton::Left : ui::MouseButton::Right,
                     (wp & MK_SHIFT) ? 1 : 0, TwipsX(x), TwipsY(y));
-      if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+      if (!hwnd_) return 0;
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      // A click on a drop-down cue opens the list once the click is over, so that the
+      // click's events come first and the list box takes no button that is still down.
+      const auto pressed = std::exchange(cuePressed_, std::nullopt);
+      if (msg == WM_LBUTTONUP && pressed && *pressed == std::pair{row, col}) OpenDropDown(row, col);
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
