@@ -108,6 +108,8 @@ class LfkFloater : public ui::Form {
   void mnuShowHide_Click();
   // While true a change of a tick does nothing at all.
   bool OptionCheckSuppressed = false;
+  // True while the box that tells of a new hook waits for its answer.
+  bool HookNoteShowing = false;
   // True while the stored ticks are applied: the handler then writes no file.
   bool LoadingFloaterSettings = false;
   static constexpr std::u16string_view kSettingsFileName = u"Settings - Floater.txt";
@@ -131,6 +133,8 @@ class LfkFloater : public ui::Form {
   void ConnectOptionHandlers();
   void HookOptionTicked();
   void HookOptionUnticked();
+  // The box that tells of the hook, then the front back to the hooked application.
+  void ShowHookedNote(ui::WindowHandle remembered);
   // Sets item 6's tick and text without running the handler.
   void SetHookOptionSilently(bool ticked, std::u16string_view text);
   void ApplyLayout();

@@ -94,6 +94,7 @@ class LfkFloater::AccessImpl final : public FloaterAccess {
   ui::WindowHandle Window() const override { return f_.Handle(); }
   bool Visible() const override { return f_.Visible(); }
   void ShowFloater() override { f_.ShowFloater(); }
+  bool HookNoteShowing() const override { return f_.HookNoteShowing; }
 
  private:
   LfkFloater& f_;

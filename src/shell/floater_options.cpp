@@ -196,9 +196,21 @@ void LfkFloater::HookOptionTicked() {
   ui::Quietly([&] { Choice().Hook(application); });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   ui::Quietly([&] {
-    if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowWindowNote(kHookedNote, remembered);
+    if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowHookedNote(remembered);
   });
   SaveFloaterSettings();
+}
+
+// The box takes the front from the application just hooked, and on its answer the
+// system gives it to the floater: the front goes back to the application, so that
+// the first key typed after OK reaches it.
+void LfkFloater::ShowHookedNote(ui::WindowHandle remembered) {
+  {
+    Raised showing(HookNoteShowing);
+    ShowWindowNote(kHookedNote, remembered);
+  }
+  TypingHost& host = Host();
+  if (host.TypingOn()) ui::BringWindowToForeground(host.HookedWindow());
 }
 
 void LfkFloater::HookOptionUnticked() {

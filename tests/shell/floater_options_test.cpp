@@ -234,6 +234,62 @@ TEST_F(FloaterOptionsTest, ApplicationWithoutAFocusWindowYetIsHookedByItsOwnWind
   EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
 }
 
+// What the hook does on the screen, in order: the boxes it shows (marked when the
+// floater tells they are the hook's) and the windows it brings to the front.
+class ScreenLog final : public MessageBoxService, public ui::NullWindowService {
+ public:
+  std::vector<std::u16string> log;
+  int Show(std::u16string_view, std::uint32_t, std::u16string_view) override {
+    log.push_back(Service<FloaterAccess>::Get().HookNoteShowing() ? u"the hook's box" : u"a box");
+    return kIdOk;
+  }
+  void BringToForeground(ui::WindowHandle window) override { log.push_back(u"front " + ui::NumberText(window)); }
+};
+
+class ScreenLogged {
+ public:
+  explicit ScreenLogged(ScreenLog& screen) : saved_(ui::Platform()), boxes_(screen) {
+    ui::SetPlatform({saved_.screen, saved_.measurer, &screen, saved_.fonts, saved_.collator});
+  }
+  ~ScreenLogged() { ui::SetPlatform(saved_); }
+  ScreenLogged(const ScreenLogged&) = delete;
+  ScreenLogged& operator=(const ScreenLogged&) = delete;
+
+ private:
+  ui::UiPlatform saved_;
+  ScopedService<MessageBoxService> boxes_;
+};
+
+// The box takes the front from the application just hooked; once it is answered,
+// the front goes back to the application (its focus window 77), so that the first
+// key typed after OK reaches it. Without a box, the application keeps the front
+// the hook gave it.
+TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain) {
+  struct Case {
+    int message;  // setting 17: 1 the box is shown, 0 not
+    std::vector<std::u16string> log;
+  };
+  const Case cases[] = {{1, {u"the hook's box", u"front 77"}}, {0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    SetPref(settings::kSettingFloaterHookMessage, c.message);
+    ScreenLog screen;
+    {
+      ScreenLogged logged(screen);
+      Tick(Opt::kHookTheTypingWindow, true);
+    }
+    EXPECT_EQ(screen.log, c.log);
+    EXPECT_TRUE(Choice().typingOn);
+    EXPECT_FALSE(Floater().Access().HookNoteShowing());
+    TearDown();
+  }
+}
+
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   HookApplication();
   ASSERT_TRUE(Choice().typingOn);
