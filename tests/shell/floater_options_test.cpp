@@ -290,6 +290,51 @@ TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain)
   }
 }
 
+// After the hook's box the floater, its owner, may be activated again without the
+// user's doing (the system or the window manager gives the owner of a closed box
+// the front): the next such activation hands the front back to the application,
+// once. A click that activates the floater, or a click in it, is the user's
+// choice and keeps the floater in front.
+TEST_F(FloaterOptionsTest, TheFloaterActivatedAfterTheHooksBoxHandsTheFrontBackOnce) {
+  enum Event { kActivated, kClickActivated, kRowClicked };
+  struct Case {
+    const char* name;
+    int message;  // setting 17: 1 the box is shown, 0 not
+    std::vector<Event> events;
+    std::vector<std::u16string> log;  // after the box's own entries
+  };
+  const Case cases[] = {
+      {"activated_twice", 1, {kActivated, kActivated}, {u"front 77"}},
+      {"click_activated_first", 1, {kClickActivated, kActivated}, {}},
+      {"row_clicked_first", 1, {kRowClicked, kActivated}, {}},
+      {"no_box", 0, {kActivated}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    SetPref(settings::kSettingFloaterHookMessage, c.message);
+    Tick(Opt::kHookTheTypingWindow, true);
+    ScreenLog screen;
+    {
+      ScreenLogged logged(screen);
+      for (Event e : c.events) {
+        if (e == kRowClicked) {
+          Floater().lfkGrid_CellClick(2, 2, 1);
+          screen.log.clear();  // the row's own autofocus is another matter
+        } else {
+          Floater().PeerActivated(e == kClickActivated);
+        }
+      }
+    }
+    EXPECT_EQ(screen.log, c.log);
+    TearDown();
+  }
+}
+
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {
   HookApplication();
   ASSERT_TRUE(Choice().typingOn);
