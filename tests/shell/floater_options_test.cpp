@@ -17,6 +17,15 @@ class FloaterOptionsTest : public LfkGridsTest {
  protected:
   std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
   void Tick(int item, bool on) { Floater().optionsList.SetChecked(item, on); }
+  // Typing in one application, application 5 (its focus window 77) to be hooked;
+  // message is setting 17 (1: the hook's box is shown).
+  void ReadyToHook(int message) {
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    SetPref(settings::kSettingFloaterHookMessage, message);
+  }
   // Typing in one application, application 5 (its focus window 77) hooked: typing is on.
   void HookApplication() {
     WriteMainSettings(1, false);
@@ -273,11 +282,7 @@ TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SetUp();
-    WriteMainSettings(1, false);
-    LoadMain();
-    platform.lastOther = 5;
-    platform.focusOf = 77;
-    SetPref(settings::kSettingFloaterHookMessage, c.message);
+    ReadyToHook(c.message);
     ScreenLog screen;
     {
       ScreenLogged logged(screen);
@@ -312,11 +317,7 @@ TEST_F(FloaterOptionsTest, TheFloaterActivatedAfterTheHooksBoxHandsTheFrontBackO
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    WriteMainSettings(1, false);
-    LoadMain();
-    platform.lastOther = 5;
-    platform.focusOf = 77;
-    SetPref(settings::kSettingFloaterHookMessage, c.message);
+    ReadyToHook(c.message);
     Tick(Opt::kHookTheTypingWindow, true);
     ScreenLog screen;
     {
