@@ -125,6 +125,7 @@ class LfkFloater : public ui::Form {
   // Options, layout and settings part.
   void OnResize() override;
   void OnUnload(bool& cancel, ui::UnloadReason reason) override;
+  void OnWindowActivated(bool byClick) override;
 
  private:
   class AccessImpl;
@@ -143,6 +144,10 @@ class LfkFloater : public ui::Form {
   void ShowGridClickHint();
   void CopyLfkRows(const ui::Grid& lfks);
 
+  // Set when the hook's box was answered: the window manager may give the floater,
+  // the box's owner, the front back a while after the box is gone; the next
+  // activation not made by the user's click returns it to the hooked application.
+  bool frontBackPending_ = false;
   bool installed_ = false;
   bool placed_ = false;
   LfkChoice::Subscription choiceShown_;

@@ -243,6 +243,7 @@ void LfkFloater::SelectStartRow(int row) {
 // ---------------------------------------------------------------- clicks
 
 void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
+  frontBackPending_ = false;  // the user works in the floater
   if (row <= 0 || col <= 0) return;
   if (StartupClicksSeen < 2) {
     ++StartupClicksSeen;

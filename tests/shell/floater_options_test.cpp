@@ -17,6 +17,15 @@ class FloaterOptionsTest : public LfkGridsTest {
  protected:
   std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
   void Tick(int item, bool on) { Floater().optionsList.SetChecked(item, on); }
+  // Typing in one application, application 5 (its focus window 77) to be hooked;
+  // message is setting 17 (1: the hook's box is shown).
+  void ReadyToHook(int message) {
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    SetPref(settings::kSettingFloaterHookMessage, message);
+  }
   // Typing in one application, application 5 (its focus window 77) hooked: typing is on.
   void HookApplication() {
     WriteMainSettings(1, false);
@@ -273,11 +282,7 @@ TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SetUp();
-    WriteMainSettings(1, false);
-    LoadMain();
-    platform.lastOther = 5;
-    platform.focusOf = 77;
-    SetPref(settings::kSettingFloaterHookMessage, c.message);
+    ReadyToHook(c.message);
     ScreenLog screen;
     {
       ScreenLogged logged(screen);
@@ -286,6 +291,47 @@ TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain)
     EXPECT_EQ(screen.log, c.log);
     EXPECT_TRUE(Choice().typingOn);
     EXPECT_FALSE(Floater().Access().HookNoteShowing());
+    TearDown();
+  }
+}
+
+// After the hook's box the floater, its owner, may be activated again without the
+// user's doing (the system or the window manager gives the owner of a closed box
+// the front): the next such activation hands the front back to the application,
+// once. A click that activates the floater, or a click in it, is the user's
+// choice and keeps the floater in front.
+TEST_F(FloaterOptionsTest, TheFloaterActivatedAfterTheHooksBoxHandsTheFrontBackOnce) {
+  enum Event { kActivated, kClickActivated, kRowClicked };
+  struct Case {
+    const char* name;
+    int message;  // setting 17: 1 the box is shown, 0 not
+    std::vector<Event> events;
+    std::vector<std::u16string> log;  // after the box's own entries
+  };
+  const Case cases[] = {
+      {"activated_twice", 1, {kActivated, kActivated}, {u"front 77"}},
+      {"click_activated_first", 1, {kClickActivated, kActivated}, {}},
+      {"row_clicked_first", 1, {kRowClicked, kActivated}, {}},
+      {"no_box", 0, {kActivated}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ReadyToHook(c.message);
+    Tick(Opt::kHookTheTypingWindow, true);
+    ScreenLog screen;
+    {
+      ScreenLogged logged(screen);
+      for (Event e : c.events) {
+        if (e == kRowClicked) {
+          Floater().lfkGrid_CellClick(2, 2, 1);
+          screen.log.clear();  // the row's own autofocus is another matter
+        } else {
+          Floater().PeerActivated(e == kClickActivated);
+        }
+      }
+    }
+    EXPECT_EQ(screen.log, c.log);
     TearDown();
   }
 }
