@@ -16,6 +16,9 @@
 #   test_scripts_check.sh route-after-setup ROOT
 #                                         test.sh and run.sh choose how Wine runs 32-bit
 #                                         programs after the set-up that installs Wine
+#   test_scripts_check.sh test-selection ROOT
+#                                         test.sh runs a test named with -R whatever its
+#                                         set leaves out, and fails a run that selects none
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -252,7 +255,62 @@ EOT
   done
 }
 
+# scripts/test.sh on a copy of the scripts whose set-up, build and Wine session do nothing,
+# over a made-up test tree of two tests: one of every set, one labelled "extended", which
+# the short set leaves out. A run selects by the set and the arguments as the real one does.
+check_test_selection() {
+  local root="$1" work build tree status failures=0
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/root"
+  cp -r "$root/scripts" "$work/root/scripts"
+  printf '#!/usr/bin/env bash\n' >"$work/root/scripts/setup.sh"
+  printf '#!/usr/bin/env bash\n' >"$work/root/scripts/build.sh"
+  printf 'source "%s/root/scripts/lib/common.sh"\nkv_start_wine_session() { :; }\nkv_stop_wine_session() { :; }\n' \
+    "$work" >"$work/root/scripts/lib/wine.sh"
+  printf 'kv_start_reaper() { :; }\n' >"$work/root/scripts/lib/reaper.sh"
+  build="$work/build"
+  for tree in native windows windows64 sanitize tsan fuzz/fuzz; do
+    mkdir -p "$build/$tree" && : >"$build/$tree/CTestTestfile.cmake"
+  done
+  cat >"$build/native/CTestTestfile.cmake" <<EOT
+add_test(kept "sh" "-c" "echo >'$work/ran.kept'")
+set_tests_properties(kept PROPERTIES LABELS "native" TIMEOUT 60)
+add_test(left_out "sh" "-c" "echo >'$work/ran.left_out'")
+set_tests_properties(left_out PROPERTIES LABELS "e2e;extended" TIMEOUT 60)
+EOT
+  # expect SET WANT-STATUS WANT-RAN WANT-IN-LOG ARGS...: test.sh with KOVIRA_TEST_SET=SET
+  # and ARGS exits 0 (WANT-STATUS ok) or not (fails), runs exactly the tests WANT-RAN names
+  # (blank-separated) and logs WANT-IN-LOG.
+  expect() {
+    local set="$1" want_status="$2" want_ran="$3" want_log="$4" ran got
+    shift 4
+    rm -f "$work"/ran.*
+    status=0
+    env KV_WINE32_ROUTE=none KOVIRA_TEST_SET="$set" KOVIRA_BUILD="$build" \
+      bash "$work/root/scripts/test.sh" "$@" </dev/null >"$work/log" 2>&1 || status=$?
+    ran="$(ls "$work" | sed -n 's/^ran\.//p' | tr '\n' ' ')"
+    got="$([ $status = 0 ] && echo ok || echo fails)"
+    if [ "$got" != "$want_status" ] || [ "${ran% }" != "$want_ran" ] || ! grep -qF -- "$want_log" "$work/log"; then
+      echo "test.sh $* with the $set set: $got (exit $status), ran '${ran% }', wanted $want_status, ran '$want_ran'," \
+        "the log saying '$want_log'; it said:" >&2
+      sed 's/^/    /' "$work/log" >&2
+      failures=$((failures + 1))
+    fi
+  }
+  expect short ok "kept" "left out: left_out"
+  expect short ok "left_out" "tests selected: 1" -R '^left_out$'
+  expect short ok "left_out" "tests selected: 1" --tests-regex left_ -L e2e
+  expect full ok "kept left_out" "tests selected: 2"
+  expect short fails "" "no test selected by the arguments '-R ^nothing$'" -R '^nothing$'
+  expect full fails "" "no test selected by the arguments '-L nolabel'" -L nolabel
+  expect short fails "" "of the tests the short set leaves out, 1 match" -L e2e
+  [ $failures = 0 ] || return 1
+  echo "test.sh: a test named with -R runs whatever the set leaves out; a run that selects none fails"
+}
+
 case "${1:-}" in
+  test-selection) check_test_selection "${2:?usage: test_scripts_check.sh test-selection ROOT}" ;;
   route-after-setup) check_route_after_setup "${2:?usage: test_scripts_check.sh route-after-setup ROOT}" ;;
   format) check_format "${2:?usage: test_scripts_check.sh format ROOT}" ;;
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
@@ -261,5 +319,5 @@ case "${1:-}" in
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

@@ -46,11 +46,11 @@ kv_end_job() {
 kv_jobs() { echo "${KOVIRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # kv_test_set: what scripts/test.sh runs: "full", or "short" on a machine of 2 cores or
-# fewer (as nproc counts them, so `taskset -c 0,1` makes one), where the full run takes
-# well over CI's hour and a half. The short run builds no checked tree (sanitizers, fuzz)
-# and leaves out the scenarios labelled "extended"; it keeps every unit test of the native
-# and Windows trees, the shipped program's scenarios and the main scenario of each window
-# and road. KOVIRA_TEST_SET=full|short chooses either anywhere.
+# fewer (as nproc counts them, so `taskset -c 0,1` makes one), where the full run does not
+# fit CI's time. Both build every tree (the sanitizer, thread-sanitizer and fuzz trees
+# too); the short set leaves out the tests labelled "extended": the benchmarks, the long
+# stress runs and, in the 32-bit tree, the scenarios that the release zip's program runs as
+# well. KOVIRA_TEST_SET=full|short chooses either anywhere.
 kv_test_set() {
   case "${KOVIRA_TEST_SET:-}" in
     full | short) echo "$KOVIRA_TEST_SET"; return ;;
@@ -58,6 +58,18 @@ kv_test_set() {
     *) kv_die "test" "KOVIRA_TEST_SET is '$KOVIRA_TEST_SET'; it takes full or short" ;;
   esac
   if [ "$(nproc 2>/dev/null || echo 1)" -le 2 ]; then echo short; else echo full; fi
+}
+
+# kv_names_tests ARG...: whether these ctest arguments pick tests by name or number (-R,
+# -I): such tests run whatever the set leaves out.
+kv_names_tests() {
+  local arg
+  for arg in "$@"; do
+    case "$arg" in
+      -R | -R?* | --tests-regex | --tests-regex=* | -I | -I?* | --tests-information | --tests-information=*) return 0 ;;
+    esac
+  done
+  return 1
 }
 
 # How Wine runs 32-bit programs here (KV_WINE32_ROUTE overrides, e.g. "none" to compare):

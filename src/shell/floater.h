@@ -108,6 +108,8 @@ class LfkFloater : public ui::Form {
   void mnuShowHide_Click();
   // While true a change of a tick does nothing at all.
   bool OptionCheckSuppressed = false;
+  // True while the box that tells of a new hook waits for its answer.
+  bool HookNoteShowing = false;
   // True while the stored ticks are applied: the handler then writes no file.
   bool LoadingFloaterSettings = false;
   static constexpr std::u16string_view kSettingsFileName = u"Settings - Floater.txt";
@@ -123,6 +125,7 @@ class LfkFloater : public ui::Form {
   // Options, layout and settings part.
   void OnResize() override;
   void OnUnload(bool& cancel, ui::UnloadReason reason) override;
+  void OnWindowActivated(bool byClick) override;
 
  private:
   class AccessImpl;
@@ -131,6 +134,8 @@ class LfkFloater : public ui::Form {
   void ConnectOptionHandlers();
   void HookOptionTicked();
   void HookOptionUnticked();
+  // The box that tells of the hook, then the front back to the hooked application.
+  void ShowHookedNote(ui::WindowHandle remembered);
   // Sets item 6's tick and text without running the handler.
   void SetHookOptionSilently(bool ticked, std::u16string_view text);
   void ApplyLayout();
@@ -139,6 +144,10 @@ class LfkFloater : public ui::Form {
   void ShowGridClickHint();
   void CopyLfkRows(const ui::Grid& lfks);
 
+  // Set when the hook's box was answered: the window manager may give the floater,
+  // the box's owner, the front back a while after the box is gone; the next
+  // activation not made by the user's click returns it to the hooked application.
+  bool frontBackPending_ = false;
   bool installed_ = false;
   bool placed_ = false;
   LfkChoice::Subscription choiceShown_;

@@ -94,6 +94,7 @@ class LfkFloater::AccessImpl final : public FloaterAccess {
   ui::WindowHandle Window() const override { return f_.Handle(); }
   bool Visible() const override { return f_.Visible(); }
   void ShowFloater() override { f_.ShowFloater(); }
+  bool HookNoteShowing() const override { return f_.HookNoteShowing; }
 
  private:
   LfkFloater& f_;
@@ -242,6 +243,7 @@ void LfkFloater::SelectStartRow(int row) {
 // ---------------------------------------------------------------- clicks
 
 void LfkFloater::lfkGrid_CellClick(int row, int col, int /*button*/) {
+  frontBackPending_ = false;  // the user works in the floater
   if (row <= 0 || col <= 0) return;
   if (StartupClicksSeen < 2) {
     ++StartupClicksSeen;

@@ -1,6 +1,7 @@
 // The floater's options list, its layout and its settings file.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/data_folders.h"
@@ -118,6 +119,7 @@ void LfkFloater::FillFloaterOptions() {
 
 void LfkFloater::optionsList_ItemCheck(int item) {
   if (OptionCheckSuppressed) return;
+  frontBackPending_ = false;  // the user works in the floater
   const bool ticked = OptionTicked(item);
   switch (item) {
     case kAlwaysOnTop:
@@ -196,9 +198,34 @@ void LfkFloater::HookOptionTicked() {
   ui::Quietly([&] { Choice().Hook(application); });
   ui::Quietly([&] { host.SetLastOtherAppWindow(remembered); });
   ui::Quietly([&] {
-    if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowWindowNote(kHookedNote, remembered);
+    if (ShowsFloaterHookMessage(MainWindowPrefNumber)) ShowHookedNote(remembered);
   });
   SaveFloaterSettings();
+}
+
+// The box takes the front from the application just hooked, and on its answer the
+// system gives it to the floater: the front goes back to the application, so that
+// the first key typed after OK reaches it.
+void LfkFloater::ShowHookedNote(ui::WindowHandle remembered) {
+  {
+    Raised showing(HookNoteShowing);
+    ShowWindowNote(kHookedNote, remembered);
+  }
+  TypingHost& host = Host();
+  if (!host.TypingOn()) return;
+  ui::BringWindowToForeground(host.HookedWindow());
+  frontBackPending_ = true;
+}
+
+// Windows gives the box's owner the front as the box closes; a window manager may
+// do it later, when the box's window is gone. Either way the floater is then
+// activated though the user did not pick it: the front goes back once more.
+void LfkFloater::OnWindowActivated(bool byClick) {
+  if (!std::exchange(frontBackPending_, false) || byClick) return;
+  ui::Quietly([] {
+    TypingHost& host = Host();
+    if (host.TypingOn()) ui::BringWindowToForeground(host.HookedWindow());
+  });
 }
 
 void LfkFloater::HookOptionUnticked() {

@@ -226,7 +226,7 @@ void CaretAndFocusWatch::FocusedModeTypingOn(const MainWindowView& main) {
   if (focus == 0 || foreground == Service<FloaterAccess>::Get().Window()) return;
   if (foreground == main.window && main.currentTabCaption == kLfksTabCaption) return;
   // The box that tells of the hook comes up as typing goes on for the hooked window.
-  if (OwnBoxInFront(main, foreground)) return;
+  if (HookNoteInFront(main, foreground)) return;
   if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
   if (!desk.IsVisibleWindow(foreground)) return;
   if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
@@ -264,7 +264,8 @@ void CaretAndFocusWatch::FocusedModeTypingOff(const MainWindowView&) {
   if (!HookOptionTicked()) desk.RestoreTargetFocus();
 }
 
-bool CaretAndFocusWatch::OwnBoxInFront(const MainWindowView& main, ui::WindowHandle foreground) {
+bool CaretAndFocusWatch::HookNoteInFront(const MainWindowView& main, ui::WindowHandle foreground) {
+  if (!Service<FloaterAccess>::Get().HookNoteShowing()) return false;
   TimerDesktop& desk = Desktop();
   return foreground != 0 && main.window != 0 && desk.ClassNameOf(foreground) == kDialogBoxClass &&
          desk.ThreadOf(foreground) == desk.ThreadOf(main.window);
@@ -276,7 +277,7 @@ void CaretAndFocusWatch::TrackForegroundWindow(const MainWindowView& main) {
     const ui::WindowHandle foreground = desk.ForegroundWindow();
     if (foreground == Service<FloaterAccess>::Get().Window()) return;
     if (foreground == Service<TrayNotes>::Get().NoteWindow()) return;
-    if (OwnBoxInFront(main, foreground)) return;
+    if (HookNoteInFront(main, foreground)) return;
     if (desk.ClassNameOf(foreground) == kTaskbarClass) return;
     if (desk.FocusWindowOf(foreground) == 0) return;
     desk.SetLastOtherAppWindow(foreground);

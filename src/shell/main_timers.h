@@ -145,9 +145,12 @@ class CaretAndFocusWatch {
   void FocusedModeTypingOn(const MainWindowView& main);
   void FocusedModeTypingOff(const MainWindowView& main);
   void TrackForegroundWindow(const MainWindowView& main);
-  // A box of the program's own (a message box on its GUI thread) waits in front for
-  // the user's answer: it is no other application, and typing is not for it.
-  bool OwnBoxInFront(const MainWindowView& main, ui::WindowHandle foreground);
+  // The floater's box that tells of a new hook waits in front for its answer: typing
+  // was just switched on for the hooked application, and the box is no other
+  // application to pause for or to remember. Any other box of the program's own
+  // pauses typing as another application does, so that what is typed into it is
+  // not converted.
+  bool HookNoteInFront(const MainWindowView& main, ui::WindowHandle foreground);
   // Typing paused / resumed through the choice.
   void PauseTyping();
   void ResumeTyping();

@@ -16,6 +16,7 @@ class NoFloater final : public shell::FloaterAccess {
   ui::WindowHandle Window() const override { return {}; }
   bool Visible() const override { return false; }
   void ShowFloater() override {}
+  bool HookNoteShowing() const override { return false; }
 };
 
 class NoTrayNotes final : public shell::TrayNotes {

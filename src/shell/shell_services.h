@@ -89,6 +89,8 @@ class FloaterAccess {
   virtual ui::WindowHandle Window() const = 0;
   virtual bool Visible() const = 0;
   virtual void ShowFloater() = 0;
+  // True while the box that tells of a new hook waits for its answer.
+  virtual bool HookNoteShowing() const = 0;
 };
 
 // Which indicator picture the tray shows while typing is on.

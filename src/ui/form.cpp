@@ -207,7 +207,10 @@ std::vector<Timer*> Form::Timers() const {
   return timers;
 }
 
-void Form::PeerActivated() { FormRuntime::Get().FormActivated(*this); }
+void Form::PeerActivated(bool byClick) {
+  OnWindowActivated(byClick);
+  FormRuntime::Get().FormActivated(*this);
+}
 void Form::PeerDeactivated() { FormRuntime::Get().FormDeactivated(*this); }
 
 void Form::PeerResized(int width, int height, int clientWidth, int clientHeight, WindowState state) {

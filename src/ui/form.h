@@ -138,8 +138,9 @@ class Form {
   // FormRuntime::SetWindowsOnDemand); nothing when it has one.
   void EnsureWindow();
 
-  // Backend side: what the window reports.
-  void PeerActivated();
+  // Backend side: what the window reports. byClick: the user's click on the
+  // window activated it.
+  void PeerActivated(bool byClick = false);
   void PeerDeactivated();
   void PeerResized(int width, int height, int clientWidth, int clientHeight, WindowState state);
   void PeerMoved(int left, int top);
@@ -156,6 +157,9 @@ class Form {
   // The form's event procedures.
   virtual void OnLoad() {}
   virtual void OnActivate() {}
+  // Each activation of the form's window, also when the form already was the
+  // program's active form (back from another program, or from a message box).
+  virtual void OnWindowActivated(bool /*byClick*/) {}
   virtual void OnDeactivate() {}
   virtual void OnResize() {}
   // Set cancel to keep the form loaded.

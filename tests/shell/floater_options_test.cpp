@@ -17,6 +17,15 @@ class FloaterOptionsTest : public LfkGridsTest {
  protected:
   std::vector<std::u16string> Stored() { return ReadMarkedValues(kFloaterFile); }
   void Tick(int item, bool on) { Floater().optionsList.SetChecked(item, on); }
+  // Typing in one application, application 5 (its focus window 77) to be hooked;
+  // message is setting 17 (1: the hook's box is shown).
+  void ReadyToHook(int message) {
+    WriteMainSettings(1, false);
+    LoadMain();
+    platform.lastOther = 5;
+    platform.focusOf = 77;
+    SetPref(settings::kSettingFloaterHookMessage, message);
+  }
   // Typing in one application, application 5 (its focus window 77) hooked: typing is on.
   void HookApplication() {
     WriteMainSettings(1, false);
@@ -232,6 +241,99 @@ TEST_F(FloaterOptionsTest, ApplicationWithoutAFocusWindowYetIsHookedByItsOwnWind
   EXPECT_EQ(Choice().hookedApplication, 5u);
   EXPECT_TRUE(Choice().typingOn);
   EXPECT_EQ(Floater().optionsList.List(Opt::kHookTheTypingWindow), u"Typing Window Hooked");
+}
+
+// What the hook does on the screen, in order: the boxes it shows (marked when the
+// floater tells they are the hook's) and the windows it brings to the front.
+class ScreenLog final : public MessageBoxService, public ui::NullWindowService {
+ public:
+  std::vector<std::u16string> log;
+  int Show(std::u16string_view, std::uint32_t, std::u16string_view) override {
+    log.push_back(Service<FloaterAccess>::Get().HookNoteShowing() ? u"the hook's box" : u"a box");
+    return kIdOk;
+  }
+  void BringToForeground(ui::WindowHandle window) override { log.push_back(u"front " + ui::NumberText(window)); }
+};
+
+class ScreenLogged {
+ public:
+  explicit ScreenLogged(ScreenLog& screen) : saved_(ui::Platform()), boxes_(screen) {
+    ui::SetPlatform({saved_.screen, saved_.measurer, &screen, saved_.fonts, saved_.collator});
+  }
+  ~ScreenLogged() { ui::SetPlatform(saved_); }
+  ScreenLogged(const ScreenLogged&) = delete;
+  ScreenLogged& operator=(const ScreenLogged&) = delete;
+
+ private:
+  ui::UiPlatform saved_;
+  ScopedService<MessageBoxService> boxes_;
+};
+
+// The box takes the front from the application just hooked; once it is answered,
+// the front goes back to the application (its focus window 77), so that the first
+// key typed after OK reaches it. Without a box, the application keeps the front
+// the hook gave it.
+TEST_F(FloaterOptionsTest, AfterTheHooksBoxTheHookedApplicationHasTheFrontAgain) {
+  struct Case {
+    int message;  // setting 17: 1 the box is shown, 0 not
+    std::vector<std::u16string> log;
+  };
+  const Case cases[] = {{1, {u"the hook's box", u"front 77"}}, {0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    ReadyToHook(c.message);
+    ScreenLog screen;
+    {
+      ScreenLogged logged(screen);
+      Tick(Opt::kHookTheTypingWindow, true);
+    }
+    EXPECT_EQ(screen.log, c.log);
+    EXPECT_TRUE(Choice().typingOn);
+    EXPECT_FALSE(Floater().Access().HookNoteShowing());
+    TearDown();
+  }
+}
+
+// After the hook's box the floater, its owner, may be activated again without the
+// user's doing (the system or the window manager gives the owner of a closed box
+// the front): the next such activation hands the front back to the application,
+// once. A click that activates the floater, or a click in it, is the user's
+// choice and keeps the floater in front.
+TEST_F(FloaterOptionsTest, TheFloaterActivatedAfterTheHooksBoxHandsTheFrontBackOnce) {
+  enum Event { kActivated, kClickActivated, kRowClicked };
+  struct Case {
+    const char* name;
+    int message;  // setting 17: 1 the box is shown, 0 not
+    std::vector<Event> events;
+    std::vector<std::u16string> log;  // after the box's own entries
+  };
+  const Case cases[] = {
+      {"activated_twice", 1, {kActivated, kActivated}, {u"front 77"}},
+      {"click_activated_first", 1, {kClickActivated, kActivated}, {}},
+      {"row_clicked_first", 1, {kRowClicked, kActivated}, {}},
+      {"no_box", 0, {kActivated}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ReadyToHook(c.message);
+    Tick(Opt::kHookTheTypingWindow, true);
+    ScreenLog screen;
+    {
+      ScreenLogged logged(screen);
+      for (Event e : c.events) {
+        if (e == kRowClicked) {
+          Floater().lfkGrid_CellClick(2, 2, 1);
+          screen.log.clear();  // the row's own autofocus is another matter
+        } else {
+          Floater().PeerActivated(e == kClickActivated);
+        }
+      }
+    }
+    EXPECT_EQ(screen.log, c.log);
+    TearDown();
+  }
 }
 
 TEST_F(FloaterOptionsTest, UntickingSwitchesTypingOffAndRestoresTheText) {

@@ -104,6 +104,7 @@ class FakeTyping final : public NoTyping {
 class FakeFloater final : public FloaterAccess {
  public:
   bool visible = true;
+  bool hookNote = false;  // the box that tells of a new hook waits for its answer
   std::map<int, bool> ticked;
   bool OptionTicked(int item) const override {
     auto it = ticked.find(item);
@@ -112,6 +113,7 @@ class FakeFloater final : public FloaterAccess {
   ui::WindowHandle Window() const override { return kFloater; }
   bool Visible() const override { return visible; }
   void ShowFloater() override {}
+  bool HookNoteShowing() const override { return hookNote; }
 };
 
 class FakeNotes final : public TrayNotes {
@@ -184,6 +186,7 @@ struct FrontCase {
   ui::WindowHandle front;
   std::u16string tab;
   bool paused;
+  bool hookNote = false;
 };
 
 TEST_F(CaretAndFocusWatchTest, FocusedTypingPausesOnlyWhenAnotherApplicationIsInFront) {
@@ -196,14 +199,18 @@ TEST_F(CaretAndFocusWatchTest, FocusedTypingPausesOnlyWhenAnotherApplicationIsIn
       {"the main window on its LFKs tab", kMain, u"LFKs", false},
       {"the main window on its Editor tab", kMain, u"Editor", true},
       // The box that tells of the hook comes up as typing goes on for it.
-      {"a message box of the program's own", kBox, u"Hotkey", false},
+      {"the hook's box, waiting for its answer", kBox, u"Hotkey", false, true},
+      // Keys typed into any other box of the program's own would be converted.
+      {"another message box of the program's own", kBox, u"Hotkey", true},
       {"a message box of another application", kOtherBox, u"Hotkey", true},
+      {"a message box of another application, while the hook's box waits", kOtherBox, u"Hotkey", true, true},
   };
   for (const FrontCase& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     typing.calls = 0;
     StartFocusedTyping();
+    floater.hookNote = c.hookNote;
     desk.foreground = c.front;
     Tick(c.tab);
     EXPECT_EQ(typing.On(), !c.paused);
@@ -302,15 +309,21 @@ TEST_F(CaretAndFocusWatchTest, AKeyBeingHandledLeavesTheTickAlone) {
   EXPECT_EQ(timer.LastPhase(), 0);
 }
 
-TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteTaskbarOrOwnBox) {
+TEST_F(CaretAndFocusWatchTest, TrackForegroundRemembersOtherWindowsButNotTheFloaterNoteTaskbarOrHookBox) {
   typing.Choice().SetMode(1);
-  const std::pair<ui::WindowHandle, ui::WindowHandle> cases[] = {
-      {kOther, kOther}, {kFloater, kOther}, {kNote, kOther},       {kTaskbar, kOther},
-      {kBox, kOther},   {kMain, kMain},     {kOtherBox, kOtherBox}};
-  for (const auto& [front, remembered] : cases) {
-    desk.foreground = front;
+  struct Case {
+    ui::WindowHandle front;
+    bool hookNote;
+    ui::WindowHandle remembered;
+  };
+  const Case cases[] = {{kOther, false, kOther},   {kFloater, false, kOther},   {kNote, false, kOther},
+                        {kTaskbar, false, kOther}, {kBox, true, kOther},        {kMain, false, kMain},
+                        {kBox, false, kBox},       {kOtherBox, true, kOtherBox}};
+  for (const Case& c : cases) {
+    floater.hookNote = c.hookNote;
+    desk.foreground = c.front;
     Tick();
-    EXPECT_EQ(desk.lastOther, remembered) << front;
+    EXPECT_EQ(desk.lastOther, c.remembered) << c.front << (c.hookNote ? " with the hook's box waiting" : "");
   }
 }
 

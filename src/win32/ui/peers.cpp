@@ -974,7 +974,7 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) == WA_INACTIVE) {
         form_.PeerDeactivated();
       } else {
-        form_.PeerActivated();
+        form_.PeerActivated(LOWORD(wp) == WA_CLICKACTIVE);
       }
       break;
     case WM_SIZE:

@@ -5,6 +5,8 @@
 # its box answered with a mouse click on OK. Hooking switches typing on, and it is on
 # once the box is gone; then every single click on the row switches typing, the
 # first one after the box and the first one after a click into notepad alike.
+# The box takes the front from notepad: once it is answered, notepad has it again,
+# so that a word typed straight after OK reaches notepad.
 # Typing on shows in the row (green "Selected" cell) and in notepad (keys typed
 # there come out in Tamil); off, red and plain keys.
 source "$(dirname "$0")/../lib.sh"
@@ -76,6 +78,10 @@ probe wait-gone "Kovira++" 5000 || fail "the box did not close on the click on O
 expect_row $ON hooked "after the box"
 screenshot "$(x_root_window)" "$KV_SCENARIO.after-box"
 
+step "a word typed straight after OK reaches notepad"
+# No click anywhere: the hooked window has the front and the keyboard again.
+type_in_notepad "vaNakkam " "வணக்கம் "
+
 step "one click on the row switches typing off; notepad is in front again"
 click_row
 expect_row $OFF first-click "the first click after the box"
@@ -83,21 +89,21 @@ probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
   fail "notepad did not come to the front for the row click (Wine sees: '$(probe foreground || true)')"
 # Wine leaves the keyboard with the floater that was clicked: a click gives it to notepad.
 click_into_notepad
-type_in_notepad "abc " "abc "
+type_in_notepad "abc " "வணக்கம் abc "
 
 step "a click into notepad, then one click on the row switches typing on"
 click_into_notepad
 click_row
 expect_row $ON after-notepad-on "the first click after a click into notepad"
 # Converted keys go to the window in front, wherever the keyboard is.
-type_in_notepad "vaNakkam " "abc வணக்கம் "
+type_in_notepad "vaNakkam " "வணக்கம் abc வணக்கம் "
 
 step "a click into notepad, then one click on the row switches typing off"
 click_into_notepad
 click_row
 expect_row $OFF after-notepad-off "the first click after typing in notepad"
 click_into_notepad
-type_in_notepad "abc" "abc வணக்கம் abc"
+type_in_notepad "abc" "வணக்கம் abc வணக்கம் abc"
 screenshot "$(x_root_window)" "$KV_SCENARIO.end"
 close_kovira
 echo "PASS [$KV_SCENARIO]"
