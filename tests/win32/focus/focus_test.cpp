@@ -53,6 +53,9 @@ struct WindowDeleter {
 };
 using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
+// The test run's window manager does not focus windows titled "Kovira Focus Test..." as
+// it maps them (scripts/lib/openbox-rc.xml): focused late, one would take the front back
+// from the window a test has just put there.
 UniqueWindow MakeTop(const wchar_t* title) {
   RegisterClassOnce(L"KoviraFocusTestTop");
   return UniqueWindow(CreateWindowExW(0, L"KoviraFocusTestTop", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
@@ -268,17 +271,6 @@ bool Soon(Check check) {
   return check();
 }
 
-// Waits, about ten seconds at most, for the window manager to give the X focus to top,
-// a window just shown. It does so once it has mapped it, which on a busy machine can be
-// well after Wine put top in front; the application in front then loses the X focus
-// and gives the front to the desktop, even one brought forward meanwhile. Wine puts a
-// window in front when the X focus comes to it: with the desktop in front until then,
-// that shows when it has come.
-void AwaitWindowManagersFocus(HWND top) {
-  SetForegroundWindow(GetDesktopWindow());
-  Soon([top] { return GetForegroundWindow() == top; });
-}
-
 // The other application as a click on one of our windows leaves it: it had the front
 // with its edit box focused, then our window (returned) took the front and it lost its
 // focus. Null, with the reason in skip, when this desktop does not let it.
@@ -291,7 +283,6 @@ UniqueWindow SendToBackground(OtherApplication& other, const char*& skip) {
     return nullptr;
   }
   auto ours = MakeTop(L"Kovira Focus Test");
-  AwaitWindowManagersFocus(ours.get());
   if (!Focus(ours.get(), ours.get()) || !Soon([&] { return other.ThreadFocus() == nullptr; })) {
     skip = "this desktop keeps the focus of a background application";
     return nullptr;
