@@ -58,7 +58,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
 LFK_TITLE="LFK (Language + Font + Keyboard) Settings (and) Finalizer"
 FINDINGS="$KV_TMP/findings.txt"
 : >"$FINDINGS"

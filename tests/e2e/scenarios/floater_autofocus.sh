@@ -17,11 +17,8 @@ trap 'kv_cleanup; remove_install' EXIT
 
 MODE="${1:?usage: floater_autofocus.sh global|focused}"
 KV_SCENARIO="floater_autofocus-$MODE"
-FLOATER_TITLE="Lfks Floater"
-AUTOFOCUS_OPTION=7  # the option's index in the floater's list
 
 # The row's "Selected" cell: green when typing is on, red when it is off.
-ON=00C000 OFF=FF0000
 
 # floater_option N: the stored tick of the floater's option N (from 0), by its
 # position in "Settings - Floater.txt".

@@ -14,7 +14,6 @@ install_copy
 click_floater() { xdotool mousemove --window "$floater_xid" "$1" "$2" click 1; }
 
 # The row's "Selected" cell: green when typing is on, red when it is off.
-ON=00C000 OFF=FF0000
 
 # The floater shows at start ("Start with Kovira++"), its options list hidden.
 start_with_floater 0 0 0 0 0 0 0 0 1 0

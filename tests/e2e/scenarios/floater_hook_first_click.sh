@@ -13,9 +13,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
-HOOK_OPTION=6  # the option's index in the floater's list
-ON=00C000 OFF=FF0000
 
 # expect_row STATE NAME WHAT: the row is painted STATE (ON or OFF) and not the other.
 expect_row() {

@@ -7,12 +7,10 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
 OTHER_TITLE="OtherApplication"
 
 # The floater's row of the LFK in use: its "Selected" cell is green while typing
 # is on, red while it is off or paused.
-ON=00C000 OFF=FF0000
 
 # to_front XID TITLE ON|OFF: that application comes to the front, and the main
 # window's focus watch shows typing resumed (ON) or paused (OFF) in the floater.

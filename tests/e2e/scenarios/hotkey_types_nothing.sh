@@ -10,10 +10,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
-HOOK_OPTION=6  # the option's index in the floater's list
-# The "Selected" cell of the LFK in use: green while typing is on, red while it is off.
-ON=00C000 OFF=FF0000
 TYPED=""  # what the target holds
 
 # type_word: "vaNakkam " typed in the target, where it comes out in Tamil behind what it held.

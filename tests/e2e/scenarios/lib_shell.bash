@@ -2,6 +2,13 @@
 # Each scenario runs its own copy of Kovira++.exe and its data tree, so that it can
 # change the settings without touching the build's installed tree.
 
+# The LFKs floater: its title, the places of two options in its options list, and the
+# colours of the "Selected" cell of the LFK in use: green while typing is on, red while off.
+FLOATER_TITLE="Lfks Floater"
+HOOK_OPTION=6
+AUTOFOCUS_OPTION=7
+ON=00C000 OFF=FF0000
+
 # install_copy: a fresh install folder in KV_INSTALL. The data tree comes from the
 # sources, so that nothing a test left in the build's tree can leak into a scenario.
 # With KV_INSTALL_DIR set (a freshly unpacked release, Kovira++.exe beside Kuvo\), the
@@ -333,7 +340,7 @@ start_typing_in_one_application() {
   write_floater_settings 0 0 0 0 0 0 0 0 1 1
   start_kovira
   wait_window "$MAIN_TITLE" >/dev/null
-  floater_xid=$(wait_window "Lfks Floater")
+  floater_xid=$(wait_window "$FLOATER_TITLE")
 }
 
 # wait_target_focus [SECONDS]: waits until the test target's text box has the focus.
@@ -360,7 +367,7 @@ target_seen_focused() {
 hook_target_from_floater() {
   target_seen_focused
   local hook_x hook_y
-  read -r hook_x hook_y < <(probe check-item-point "Lfks Floater" 6) || fail "no options list in the floater"
+  read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
   xdotool mousemove "$hook_x" "$hook_y" click 1
   probe wait-foreground "$TARGET_TITLE" 5000 ||
     fail "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
@@ -386,8 +393,8 @@ start_with_floater() {
   write_floater_settings "$@"
   start_kovira
   wait_window "$MAIN_TITLE" >/dev/null
-  floater_xid=$(wait_window "Lfks Floater")
-  read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" FF0000) ||
+  floater_xid=$(wait_window "$FLOATER_TITLE")
+  read -r cell_x cell_y < <(wait_colour "$floater_xid" "$KV_SCENARIO.start" $OFF) ||
     fail "the starting row is not painted switched off"
 }
 

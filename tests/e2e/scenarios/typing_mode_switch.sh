@@ -8,14 +8,12 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
 OTHER_TITLE="OtherApplication"
 ALL_APPLICATIONS="Enable typing in all the applications"
 ONE_APPLICATION="Enable typing in that application alone"
 
 # The floater's row of the LFK in use: its "Selected" cell is green while typing
 # is on, red while it is off.
-ON=00C000 OFF=FF0000
 
 # hook_option: the text of the floater's "Hook the Typing Window" item.
 hook_option() { probe list-items "$FLOATER_TITLE" 0 | tr -d '\r' | sed 's/^\* //' | sed -n 7p; }

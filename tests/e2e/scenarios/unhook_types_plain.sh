@@ -6,10 +6,8 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-FLOATER_TITLE="Lfks Floater"
 # The floater's row of the LFK in use: its "Selected" cell is green while typing
 # is on, red while it is off or paused.
-ON=00C000 OFF=FF0000
 
 start_typing_in_one_application
 start_target
