@@ -141,6 +141,10 @@ class FakeFolder final : public FontFolderSource {
 
 TEST(FontsAndStylesWindow, LoadsSortedListsTotalsAndModes) {
   ui::FormRuntime::Get().Reset();
+  // A clock that stands still: the listing and its formatting end within Show() and a
+  // refresh's click, however slow the machine (a real clock leaves the rest to ticks).
+  kovira::testing::FakeClock clock;
+  ScopedService<MonotonicClock> useClock(clock);
   FakeFolder folder;
   folder.items.push_back({false, {u"Zeta", u"Regular", u"TrueType", u"C:\\F\\z.ttf", u"10 KB"}, {}});
   FontFolderItem noto{true, {}, {}};

@@ -92,8 +92,8 @@ struct TimedWordCaret::Shared {
   std::uint64_t asked = 0;         // readings asked for
   std::uint64_t returned = 0;      // the last reading handed to the timer
   std::uint64_t askedAtInput = 0;  // the input events seen when the last one was asked
-  ULONGLONG askedAtTick = 0;       // and the time
   std::uint64_t answered = 0;      // the last reading done
+  ULONGLONG answeredAtTick = 0;    // and when it was done
   bool contextInUse = false;       // a reading's context was handed to the timer
   std::uint64_t inUseAtInput = 0;  // the input events seen when that one was asked
   bool busy = false;
@@ -131,6 +131,7 @@ void ReadWhenAsked(TimedWordCaret::Shared& shared, const TimedWordCaret::Reader&
     lock.lock();
     shared.reading = std::move(reading);
     shared.answered = asked;
+    shared.answeredAtTick = GetTickCount64();
     shared.busy = false;
     SetEvent(shared.done);
   }
@@ -190,8 +191,10 @@ WordCaretReading TimedWordCaret::Read() {
     // a new one: on a slow machine it is the one that can still come in time.
     const bool idle = !shared_->busy && shared_->asked == shared_->answered;
     // A reading that came in after its tick had given up is still good when
-    // no key or click came after it was asked.
-    const bool recent = GetTickCount64() - shared_->askedAtTick <= 3 * static_cast<ULONGLONG>(limit_.count());
+    // no key or click came after it was asked and it was done lately. Lately
+    // counts from its end: on a busy machine a reading may take longer than
+    // any bound from its start, and then none would ever be used.
+    const bool recent = GetTickCount64() - shared_->answeredAtTick <= 3 * static_cast<ULONGLONG>(limit_.count());
     if (idle && shared_->answered != shared_->returned && shared_->askedAtInput == InputNow() && recent) {
       shared_->returned = shared_->answered;
       return InUse(*shared_, shared_->reading);
@@ -199,7 +202,6 @@ WordCaretReading TimedWordCaret::Read() {
     if (idle) {
       ++shared_->asked;
       shared_->askedAtInput = InputNow();
-      shared_->askedAtTick = GetTickCount64();
     }
     awaited = shared_->asked;
   }

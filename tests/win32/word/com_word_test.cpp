@@ -212,5 +212,27 @@ TEST(TimedWordCaretTest, ASlowReadingKeepsTheContextUntilAKeyOrAClick) {
   CloseHandle(answer);
 }
 
+// On a busy machine a reading may take longer than three limits. Done after its
+// ticks gave up, it is still taken at the next tick (no key or click came since it
+// was asked), so a key after a click meets the letter before the caret; before, a
+// reading so slow was never used and each tick asked a new one as slow.
+TEST(TimedWordCaretTest, AReadingSlowerThanThreeLimitsIsTakenAtTheTickAfterItIsDone) {
+  using Kind = shell::WordCaretReading::Kind;
+  const auto limit = std::chrono::milliseconds(300);
+  std::atomic<std::uint64_t> input{1};  // a click came before the first reading
+  TimedWordCaret timed(
+      limit, [&] { return input.load(); },
+      [&] {
+        Sleep(static_cast<DWORD>(4 * limit.count()));
+        return shell::WordCaretReading{Kind::kText, u"\u0B95", u"\u0B95"};
+      });
+  EXPECT_EQ(timed.Read().kind, Kind::kNone) << "the reading is not done within its tick";
+  // No tick while it goes on (a busy GUI thread); done after four limits from its start.
+  Sleep(static_cast<DWORD>(5 * limit.count()));
+  const shell::WordCaretReading late = timed.Read();
+  EXPECT_EQ(late.kind, Kind::kText);
+  EXPECT_EQ(Utf16ToUtf8(late.previousCharacter), Utf16ToUtf8(u"\u0B95"));
+}
+
 }  // namespace
 }  // namespace kovira::win32
