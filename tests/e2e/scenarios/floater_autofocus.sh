@@ -18,8 +18,6 @@ trap 'kv_cleanup; remove_install' EXIT
 MODE="${1:?usage: floater_autofocus.sh global|focused}"
 KV_SCENARIO="floater_autofocus-$MODE"
 
-# The row's "Selected" cell: green when typing is on, red when it is off.
-
 # floater_option N: the stored tick of the floater's option N (from 0), by its
 # position in "Settings - Floater.txt".
 floater_option() {

@@ -13,8 +13,6 @@ install_copy
 # click_floater X Y: a left click in the floater's window.
 click_floater() { xdotool mousemove --window "$floater_xid" "$1" "$2" click 1; }
 
-# The row's "Selected" cell: green when typing is on, red when it is off.
-
 # The floater shows at start ("Start with Kovira++"), its options list hidden.
 start_with_floater 0 0 0 0 0 0 0 0 1 0
 step "row 1 is at $cell_x,$cell_y in the floater"

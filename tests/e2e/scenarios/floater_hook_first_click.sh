@@ -13,7 +13,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-
 # expect_row STATE NAME WHAT: the row is painted STATE (ON or OFF) and not the other.
 expect_row() {
   local absent=$OFF

@@ -9,9 +9,6 @@ trap 'kv_cleanup; remove_install' EXIT
 
 OTHER_TITLE="OtherApplication"
 
-# The floater's row of the LFK in use: its "Selected" cell is green while typing
-# is on, red while it is off or paused.
-
 # to_front XID TITLE ON|OFF: that application comes to the front, and the main
 # window's focus watch shows typing resumed (ON) or paused (OFF) in the floater.
 # (The two test windows overlap, so a click could land on the other one.)

@@ -3,7 +3,8 @@
 # change the settings without touching the build's installed tree.
 
 # The LFKs floater: its title, the places of two options in its options list, and the
-# colours of the "Selected" cell of the LFK in use: green while typing is on, red while off.
+# colours of the "Selected" cell of the LFK in use: green while typing is on, red while it is off
+# (or paused, in one application).
 FLOATER_TITLE="Lfks Floater"
 HOOK_OPTION=6
 AUTOFOCUS_OPTION=7

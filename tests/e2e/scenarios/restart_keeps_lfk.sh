@@ -10,7 +10,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-
 install_copy
 typer="$KV_INSTALL/Kuvo/Verur Erirer Ivori"
 general="$typer/Settings - General.txt"

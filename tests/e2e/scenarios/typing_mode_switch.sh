@@ -12,9 +12,6 @@ OTHER_TITLE="OtherApplication"
 ALL_APPLICATIONS="Enable typing in all the applications"
 ONE_APPLICATION="Enable typing in that application alone"
 
-# The floater's row of the LFK in use: its "Selected" cell is green while typing
-# is on, red while it is off.
-
 # hook_option: the text of the floater's "Hook the Typing Window" item.
 hook_option() { probe list-items "$FLOATER_TITLE" 0 | tr -d '\r' | sed 's/^\* //' | sed -n 7p; }
 

@@ -6,9 +6,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-# The floater's row of the LFK in use: its "Selected" cell is green while typing
-# is on, red while it is off or paused.
-
 start_typing_in_one_application
 start_target
 
@@ -19,7 +16,7 @@ type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "the option unticked in the floater: typing goes off"
-read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" 6) || fail "no options list in the floater"
+read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 wait_colours "$floater_xid" "$KV_SCENARIO.unhooked" $OFF $ON >/dev/null ||
   fail "typing did not show off (the floater: $KV_ARTIFACTS/$KV_SCENARIO.unhooked.png)"

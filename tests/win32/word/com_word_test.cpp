@@ -219,9 +219,9 @@ TEST(TimedWordCaretTest, ASlowReadingKeepsTheContextUntilAKeyOrAClick) {
 TEST(TimedWordCaretTest, AReadingSlowerThanThreeLimitsIsTakenAtTheTickAfterItIsDone) {
   using Kind = shell::WordCaretReading::Kind;
   const auto limit = std::chrono::milliseconds(300);
-  std::atomic<std::uint64_t> input{1};  // a click came before the first reading
+  constexpr std::uint64_t kInputSeen = 1;  // a click came before the first reading
   TimedWordCaret timed(
-      limit, [&] { return input.load(); },
+      limit, [] { return kInputSeen; },
       [&] {
         Sleep(static_cast<DWORD>(4 * limit.count()));
         return shell::WordCaretReading{Kind::kText, u"\u0B95", u"\u0B95"};
