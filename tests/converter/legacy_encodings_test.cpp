@@ -636,7 +636,6 @@ TEST(KoviraConvert, ProseComesBackOrItsUndrawableCharacterIsNamed) {
   const std::map<std::string, std::string> undrawable = {
       {"Dinakaran", "U+0021 !"},       // ! is its sa
       {"Mylai", "U+0BBF ி"},           // ளி: its only glyph is டி's
-      {"Amudham", "U+0BC1 ு"},         // று is drawn with the stand-alone u sign
       {"Tamil Aiswarya", "U+002C ,"},  // , is its இ
   };
   for (const Shipped& e : ShippedEncodings()) {

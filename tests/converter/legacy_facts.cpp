@@ -12,6 +12,7 @@
 #include "convert.h"
 #include "converter/conversion_table.h"
 #include "converter/conversions.h"
+#include "shared/code_points.h"
 #include "shared/utf.h"
 
 namespace kovira::convert::testing {
@@ -69,6 +70,8 @@ std::vector<Shipped> ShippedEncodings() {
   return out;
 }
 
+void PrintTo(const Shipped& e, std::ostream* out) { *out << e.name; }
+
 const Shipped& ShippedNamed(const std::string& name) {
   static const std::vector<Shipped> shipped = ShippedEncodings();
   const auto found = std::find_if(shipped.begin(), shipped.end(), [&](const Shipped& e) { return e.name == name; });
@@ -78,6 +81,10 @@ const Shipped& ShippedNamed(const std::string& name) {
 
 bool IsTamil(char16_t c) { return c >= 0x0B80 && c <= 0x0BFF; }
 bool HasTamil(std::u16string_view text) { return std::any_of(text.begin(), text.end(), IsTamil); }
+
+bool Drawn(std::u16string_view legacy) {
+  return std::all_of(legacy.begin(), legacy.end(), [](char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; });
+}
 
 std::u16string Table(int id) {
   static std::map<int, std::u16string> read;

@@ -3,6 +3,7 @@
 // encoding), the shipped encodings, and their tables run through the same
 // plain-text conversion the program and kovira-convert run.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +32,16 @@ struct Shipped {
   std::vector<std::string> readings;  // the first one is the reading the tables were settled from
 };
 std::vector<Shipped> ShippedEncodings();
+// A failing case of a test over the encodings names its encoding.
+void PrintTo(const Shipped& e, std::ostream* out);
 const Shipped& ShippedNamed(const std::string& name);
 
 bool IsTamil(char16_t c);
 bool HasTamil(std::u16string_view text);
+
+// Every character of the text is one a legacy byte holds (as its
+// Windows-1252 reading): the font draws it.
+bool Drawn(std::u16string_view legacy);
 
 // The shipped table of that id, as the program reads it.
 std::u16string Table(int id);

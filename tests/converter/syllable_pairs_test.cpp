@@ -16,7 +16,6 @@
 #include "converter/conversion_table.h"
 #include "converter/conversions.h"
 #include "legacy_facts.h"
-#include "shared/code_points.h"
 #include "shared/utf.h"
 
 namespace kovira::convert {
@@ -31,15 +30,6 @@ std::vector<std::u16string> Items() {
   for (const char16_t c : kPunctuation) items.emplace_back(1, c);
   for (const char16_t c : kLettersAndDigits) items.emplace_back(1, c);
   return items;
-}
-
-// A legacy byte holds it (as its Windows-1252 reading).
-bool HasLegacyByte(char16_t c) { return c <= 0xFF || UnicodeToCp1252Byte(c) != 0; }
-
-bool Drawn(std::u16string_view legacy) {
-  for (const char16_t c : legacy)
-    if (!HasLegacyByte(c)) return false;
-  return true;
 }
 
 constexpr char16_t kE = u'\u0BC6', kAu = u'\u0BCC', kLa = u'\u0BB3';

@@ -64,6 +64,7 @@ VOWELS = [chr(c) for c in range(0x0B85, 0x0B95) if c not in (0x0B8B, 0x0B8C, 0x0
 SRI = "\u0BB8\u0BCD\u0BB0\u0BC0"
 # The pre-base signs written before a two-part sign's consonant, as a typist may key them.
 TWO_PART = {"\u0BCA": ("\u0BC6", "\u0BBE"), "\u0BCB": ("\u0BC7", "\u0BBE"), "\u0BCC": ("\u0BC6", "\u0BD7")}
+PRE_BASE = ("\u0BC6", "\u0BC7", "\u0BC8")  # drawn before the letter
 STRAIGHT_QUOTES = {"\u2018": "'", "\u2019": "'", "\u201C": '"', "\u201D": '"'}
 
 # Encodings in the order of the encodings file (index 1 up): the name users
@@ -244,6 +245,8 @@ SLIPS = {
 }
 DOUBLED_AU = ("spells the au mark as the letter again: the layout's au mark is the la glyph after the letter, as in "
               "its other au rows")
+BARE_AS_PUNCTUATION = ("a sign's glyph that is also punctuation the font draws at another byte: read as the sign "
+                       "after a letter, and bare as the punctuation (the sign's other glyph is read bare)")
 # Glyphs that are read but never written, with the reason: the text they draw
 # is written as the font's other spelling of it.
 READ_ONLY = {
@@ -700,16 +703,56 @@ class Encoding:
         # ever leads (a pre-base sign) go first: the plain-text conversion can
         # then run a whole run of such rules in one scan of the text.
         inner = {c for lg, _ in rules for c in lg[1:]}
-        main = sorted((r for r in rules if not is_vowel_sign(r[1][0])),
-                      key=lambda r: (not is_tamil(r[1]), -len(r[0]), r[0][0] in inner))
-        signs = sorted((r for r in rules if is_vowel_sign(r[1][0])), key=lambda r: (-len(r[0]), r[0][0] in inner))
-        # Punctuation that a bare sign's glyph is read from is written after
-        # the sign rules (so only with "Convert vowel signs").
+
+        def ordered(rules):
+            main = sorted((r for r in rules if not is_vowel_sign(r[1][0])),
+                          key=lambda r: (not is_tamil(r[1]), -len(r[0]), r[0][0] in inner))
+            signs = sorted((r for r in rules if is_vowel_sign(r[1][0])), key=lambda r: (-len(r[0]), r[0][0] in inner))
+            return main, signs
+
+        main, signs = ordered(rules)
+        # "Convert vowel signs" unticked leaves out every rule from the first
+        # sign rule on: a letter's glyph and a sign's glyph after it (or a
+        # pre-base one before it) are read as the syllable by a rule of its
+        # own, so that only a bare sign's reading depends on the option.
+        main, signs = ordered(rules + self._letter_and_sign_glyphs(first, main, signs))
+        # A bare sign's glyph that is also punctuation the font draws at
+        # another byte (Amudham's ; : %, whose semicolon, colon and per cent
+        # are 0x83 0x84 0x8A) is read as a sign only after a letter: the rule
+        # reading that other byte must come before the sign rules to run
+        # without them, and after them its punctuation would be read as the
+        # sign. The sign's other glyphs still read it bare.
         sign_glyphs = set("".join(lg for lg, _ in signs))
+        drawn_elsewhere = {c for lg, u in main if not is_tamil(u) for c in u if c in sign_glyphs}
+        kept = [r for r in signs if not (r[0] in drawn_elsewhere and self._has_other_glyph(r, signs, drawn_elsewhere))]
+        self.bare_as_punctuation = {lg for lg, _ in signs} - {lg for lg, _ in kept}
+        # Punctuation that a bare sign's glyph is read from, where the sign has
+        # no other glyph, is read after the sign rules (so only with "Convert
+        # vowel signs").
+        sign_glyphs = set("".join(lg for lg, _ in kept))
         late = [r for r in main if not is_tamil(r[1]) and set(r[1]) & sign_glyphs]
         main = [r for r in main if r not in late]
         tamil = [r for r in main if is_tamil(r[1])]
-        return tamil + readers_first([r for r in main if not is_tamil(r[1])]), signs + late
+        return tamil + readers_first([r for r in main if not is_tamil(r[1])]), kept + late
+
+    @staticmethod
+    def _has_other_glyph(rule, signs, dropped):
+        return any(lg != rule[0] and u == rule[1] and lg not in dropped for lg, u in signs)
+
+    @staticmethod
+    def _letter_and_sign_glyphs(first, main, signs):
+        """Each letter's glyph with a sign's glyph that the rules read as that
+        syllable only together with the sign rules: the pair as a rule."""
+        out = []
+        for c in CONSONANTS + GRANTHA:
+            for base in (lg for lg, u in first.items() if u == c):
+                for glyph, sign in signs:
+                    if len(sign) != 1:
+                        continue
+                    pair = glyph + base if sign in PRE_BASE else base + glyph
+                    if pair not in first and replace_all(pair, main + signs) == c + sign != replace_all(pair, main):
+                        out.append((pair, c + sign))
+        return list(dict.fromkeys(out))
 
     def _context_rules(self):
         """Two-part syllables whose last glyph begins the next letter: the au
@@ -786,8 +829,11 @@ class Encoding:
             return main, signs
         # The font's quotes read as straight ones; where a straight quote is
         # a glyph too, after every rule that reads it.
+        # (Before the sign rules, so without "Convert vowel signs" too, but
+        # where a sign's glyph is that quote.)
         free = [(c, q) for c, q in STRAIGHT_QUOTES.items() if c not in self.glyphs]
-        return main + [r for r in free if r[1] not in self.glyphs], signs + [r for r in free if r[1] in self.glyphs]
+        sign_glyphs = set("".join(lg for lg, _ in signs))
+        return main + [r for r in free if r[1] not in sign_glyphs], signs + [r for r in free if r[1] in sign_glyphs]
 
     def _spellings(self):
         """Each text's spellings in the facts, never a read-only glyph: the
@@ -819,6 +865,7 @@ class Encoding:
             clean = [lg for lg in back if not self._read_as_other(lg, uni)]
             if clean or back:
                 chosen[uni] = min(clean or back, key=len)
+        chosen.update(self._letters_with_sign_glyph(chosen, main + signs))
         for c in CONSONANTS + GRANTHA:  # two-part signs keyed as their halves
             for sign, (pre, post) in TWO_PART.items():
                 if c + sign in chosen:
@@ -840,6 +887,25 @@ class Encoding:
         main_rules = punctuation + [r for r in main_rules if is_tamil(r[0])]
         sign_rules = sorted((r for r in rules if is_vowel_sign(r[0][0])), key=lambda r: -len(r[0]))
         return main_rules, self.quote_placeholders(), sign_rules
+
+    def _letters_with_sign_glyph(self, chosen, reading):
+        """Syllables the font draws as the letter's glyph and the sign's (பு
+        in Amudham, ஜு in Elango Panchali), written as a whole: so they are
+        written without "Convert vowel signs" too, which leaves out the rules
+        of the bare signs. The sign's glyph is the first of its shortest that
+        reads back with the letter as the syllable."""
+        spellings = self._spellings()
+        out = {}
+        for c in CONSONANTS + GRANTHA:
+            for sign in SIGNS + [VIRAMA]:
+                if c + sign in chosen or c not in chosen:
+                    continue
+                pairs = [g + chosen[c] if sign in PRE_BASE else chosen[c] + g for g in spellings.get(sign, [])]
+                back = [lg for lg in pairs if replace_all(lg, reading) == c + sign]
+                clean = [lg for lg in back if not self._read_as_other(lg, c + sign)]
+                if clean or back:
+                    out[c + sign] = min(clean or back, key=len)
+        return out
 
     def undrawable_punctuation(self, chosen):
         """ASCII punctuation that no rule writes and whose character the font
@@ -924,7 +990,8 @@ class Encoding:
         rows = {}
         for legacy, uni in self.read_only + self.rows:
             rows.setdefault(legacy, uni)
-        wrong = [u for lg, u in rows.items() if lg not in resolved and self.to_unicode(lg) != u]
+        wrong = [u for lg, u in rows.items()
+                 if lg not in resolved | self.bare_as_punctuation and self.to_unicode(lg) != u]
         # Punctuation the font draws (some row writes it) must come back too.
         drawn = {u for _, u in self.rows if len(u) == 1 and u in ".,;:!?()-0123456789"}
         wrong += [c for c in sorted(drawn) if c not in self.punctuation()]
@@ -1173,6 +1240,7 @@ def disagreements(enc, facts_dir):
     reading was taken; and how many rows of each reading were converted."""
     explicit = dict(enc.slips)
     explicit.update({lg: reason for lg, _, reason in RESOLVED.get(enc.facts, []) + READ_ONLY.get(enc.facts, [])})
+    explicit.update({lg: BARE_AS_PUNCTUATION for lg in enc.bare_as_punctuation})
     placeholders = CHAIN_PLACEHOLDERS.get(enc.facts, [])
     tla = chain_reading(facts_dir, enc.facts)
     out, counts = [], {}
