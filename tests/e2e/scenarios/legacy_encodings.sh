@@ -5,7 +5,9 @@
 # stand-in word processor in a Bamini font becomes Unicode Tamil; a Unicode
 # document becomes Old Vikatan and Bamini, each word the bytes its font draws;
 # prose whose letters hang on the neighbouring glyph becomes Dinakaran and TAB
-# and comes back unchanged; the TAM typing LFK types a word as the bytes that
+# and comes back unchanged, and so does prose with the syllables and
+# punctuation Amudham draws with a stand-alone sign's glyph or at another byte,
+# with the converter's shipped settings ("Convert vowel signs" unticked); the TAM typing LFK types a word as the bytes that
 # converting its Unicode to TAM gives, and the Bamini one types டி as the font's
 # one glyph.
 source "$(dirname "$0")/../lib.sh"
@@ -24,7 +26,7 @@ done
 # the family name "Bamini", and one under "Old Vikatan", stand in for them (the
 # converter goes by the font's name, and converts only with a font of the
 # encoding installed; the glyphs only show on the screenshots).
-for family in Bamini "Old Vikatan" Dinakaran TAB-Anna; do
+for family in Bamini "Old Vikatan" Dinakaran TAB-Anna Amudham; do
 python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" <<'PY' ||
 import struct, sys
 source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -178,9 +180,17 @@ wait_document_text() {
 # the syllable before it (வெள்ளை, சேர்த்துப்); Dinakaran's ப் forms have their
 # letter's glyph; Dinakaran's ! is its ஸ, so the ! is written as the tables'
 # full-width form of it (the placeholder U+0226), which no legacy byte holds
-# and which reads back as !.
-prose="வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!"
-for encoding in Dinakaran TAB; do
+# and which reads back as !. Amudham draws பு வு ஜு as the letter and the u
+# sign's glyph, and ; : % at bytes whose characters are its sign glyphs (0x83
+# 0x84 0x8A); its quotes are curly, as " is its ஞ. "Convert vowel signs" is
+# unticked, as shipped.
+hanging="வெள்ளை வெளியே தெளிவு வெவ்வேறு சேர்த்துப் அப்பா தங்கம் பாயசம் அக்ஷய பிடித்ததா, சரி!"
+declare -A prose_of=(
+  [Dinakaran]="$hanging"
+  [TAB]="$hanging"
+  [Amudham]="புதிய வும் ஜுரம் பூ நேரம்: 50%; \"சரி\" என்றார்")
+for encoding in Dinakaran TAB Amudham; do
+  prose=${prose_of[$encoding]}
   step "the prose becomes $encoding in its default font and comes back unchanged"
   legacy_prose=$(python3 - "$KV_ROOT/tools/converter" "$encoding" "$prose" <<'PY'
 import pathlib, sys
