@@ -155,8 +155,11 @@ void LfkFloater::ShowFloater() {
   if (!placed_ && !Visible()) {
     // Its window first, so that its size is the real one.
     EnsureWindow();
-    const int top = ui::WorkAreaHeightPixels() * ui::TwipsPerPixelYValue() - Height();
-    ui::Quietly([&] { Move(0, std::max(0, top), Width(), Height()); });
+    // The work area's bottom left corner, wherever the taskbar stands.
+    const int workTop = ui::WorkAreaTopPixels() * ui::TwipsPerPixelYValue();
+    const int left = ui::WorkAreaLeftPixels() * ui::TwipsPerPixelXValue();
+    const int top = workTop + ui::WorkAreaHeightPixels() * ui::TwipsPerPixelYValue() - Height();
+    ui::Quietly([&] { Move(left, std::max(workTop, top), Width(), Height()); });
     placed_ = true;
   }
   Show();

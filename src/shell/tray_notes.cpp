@@ -240,8 +240,9 @@ void TrayNoteWindow::SetNoteText(const std::u16string& text, const std::optional
 }
 
 void TrayNoteWindow::ShowInCorner() {
-  const int x = ui::WorkAreaWidthPixels() - Width() / ui::TwipsPerPixelXValue();
-  const int y = ui::WorkAreaHeightPixels() - Height() / ui::TwipsPerPixelYValue();
+  // The work area's bottom right corner, wherever the taskbar stands.
+  const int x = ui::WorkAreaLeftPixels() + ui::WorkAreaWidthPixels() - Width() / ui::TwipsPerPixelXValue();
+  const int y = ui::WorkAreaTopPixels() + ui::WorkAreaHeightPixels() - Height() / ui::TwipsPerPixelYValue();
   Platform().ShowWithoutActivating(Handle(), x, y, Width() / ui::TwipsPerPixelXValue(),
                                    Height() / ui::TwipsPerPixelYValue());
   shown_ = true;
@@ -286,6 +287,11 @@ std::u16string SettingsAndLfkList::HotkeyDigitOfRow(int row) const {
   return list->lfkGrid.TextMatrix(row, 10);
 }
 
+// The Settings window's picks no longer reach an icon that is gone.
+ProgramTrayNotes::~ProgramTrayNotes() {
+  if (mainIcon_) settings::SetSettingPickedHook({});
+}
+
 void ProgramTrayNotes::LoadNoteWindow() { ui::TheForm<TrayNoteWindow>(); }
 
 ui::WindowHandle ProgramTrayNotes::NoteWindow() const {
@@ -298,14 +304,28 @@ void ProgramTrayNotes::AddMainTrayIcon() {
   Platform().onMainIconMessage = [](int message) {
     if (TrayIconWindow* owner = ui::FormRuntime::Get().IfLoaded<TrayIconWindow>()) owner->IconMessage(message);
   };
-  Platform().AddIcon(TrayPlatform::Icon::Main, tm.Handle(), kMainIconPicture, MainIconTip());
+  Platform().AddIcon(TrayPlatform::Icon::Main, tm.Handle(), kMainIconPicture, CurrentMainIconTip());
   mainIcon_ = true;
+  // The tip follows the click setting from the moment a pick in Settings stores it.
+  settings::SetSettingPickedHook([this](int row) {
+    if (row == settings::kSettingTrayIconSingleClick) UpdateMainIconTip();
+  });
 }
 
 void ProgramTrayNotes::RemoveMainTrayIcon() {
   if (!mainIcon_) return;
   mainIcon_ = false;
+  settings::SetSettingPickedHook({});
   Platform().RemoveIcon(TrayPlatform::Icon::Main);
+}
+
+std::u16string ProgramTrayNotes::CurrentMainIconTip() const {
+  return MainIconTip(PrefFirstChar(settings::kSettingTrayIconSingleClick));
+}
+
+void ProgramTrayNotes::UpdateMainIconTip() {
+  if (!mainIcon_) return;
+  ui::Quietly([this] { Platform().SetIconTip(TrayPlatform::Icon::Main, CurrentMainIconTip()); });
 }
 
 void ProgramTrayNotes::AddIndicatorIcon(const IndicatorPicture& picture) {
@@ -400,13 +420,14 @@ void TrayToggleTyping() {
 
 void TrayHideShow() {
   MainWindow& main = TheMainWindow();
-  if (main.Visible()) {
+  // A minimised window is out of sight as much as a hidden one: the click brings it back.
+  if (main.Visible() && main.State() != ui::WindowState::Minimized) {
     main.Hide();
     return;
   }
   main.Show();
-  main.BringToFront();
   if (main.State() != ui::WindowState::Maximized) main.SetState(ui::WindowState::Normal);
+  main.BringToFront();
 }
 
 }  // namespace kovira::shell

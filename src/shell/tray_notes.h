@@ -140,6 +140,9 @@ class SettingsAndLfkList final : public TrayNotesPorts {
 class ProgramTrayNotes final : public TrayNotes {
  public:
   explicit ProgramTrayNotes(const TrayNotesPorts& ports) : ports_(ports) {}
+  ~ProgramTrayNotes() override;
+  ProgramTrayNotes(const ProgramTrayNotes&) = delete;
+  ProgramTrayNotes& operator=(const ProgramTrayNotes&) = delete;
 
   int PrefNumber(int setting) const { return ports_.PrefNumber(setting); }
   char16_t PrefFirstChar(int setting) const { return ports_.PrefFirstChar(setting); }
@@ -156,6 +159,9 @@ class ProgramTrayNotes final : public TrayNotes {
   ui::WindowHandle NoteWindow() const override;
 
   std::u16string BuildIndicatorTip() const;
+  // The main icon's tip for the click setting as it is now, and the icon given it.
+  std::u16string CurrentMainIconTip() const;
+  void UpdateMainIconTip();
   // The file PlayNotifierSound plays now, or nothing.
   std::optional<std::u16string> NotifierSoundPath() const;
   void PlayNotifierSound();
@@ -179,7 +185,8 @@ std::string NoteRtf(std::u16string_view body, const std::optional<NoteHighlight>
 
 // The tray menu's "Start/Stop Global Typing" and the clicks that start or stop typing.
 void TrayToggleTyping();
-// "Hide / Show": the main window hides when visible, else comes back to the front.
+// "Hide / Show": the main window hides when shown, else (hidden or minimised) comes back
+// to the front, restored.
 void TrayHideShow();
 
 }  // namespace kovira::shell

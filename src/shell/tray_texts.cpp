@@ -15,9 +15,15 @@ constexpr std::size_t kLongTitle = 30;
 
 }  // namespace
 
-std::u16string MainIconTip() {
-  return u"God's own apps - Kovira free apps\r\n\r\nLeft click - Hide/Show screen\r\nRight click - Menu\r\n"
-         u"Middle click - Start/Stop global typing";
+std::u16string MainIconTip(char16_t singleClickModeChar) {
+  // What the click does, as DecideTrayClick decides it.
+  const auto help = [singleClickModeChar](int message) -> std::u16string_view {
+    return DecideTrayClick(message, singleClickModeChar, 0, 0, 0).action == TrayAction::ToggleTyping
+               ? u"Start/Stop global typing"
+               : u"Hide/Show screen";
+  };
+  return u"God's own apps - Kovira free apps\r\n\r\nLeft click - " + std::u16string(help(kTrayLeftButtonUp)) +
+         u"\r\nRight click - Menu\r\nMiddle click - " + std::u16string(help(kTrayMiddleButtonDown));
 }
 
 std::u16string BuildIndicatorTip(int hookingType, std::u16string_view foregroundTitle, std::u16string_view digit,

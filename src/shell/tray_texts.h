@@ -13,8 +13,9 @@ namespace kovira::shell {
 // U+1F642, which the typing notes end with.
 inline constexpr char16_t kSmileyText[] = u"\U0001F642";
 
-// The main icon's tip: the click help.
-std::u16string MainIconTip();
+// The main icon's tip: the click help, for the first character of the TrayIcon
+// SingleClick choice (which click shows or hides, which starts or stops typing).
+std::u16string MainIconTip(char16_t singleClickModeChar);
 // The indicator icon's first tip, before the typing state fills it in.
 inline constexpr char16_t kIndicatorFirstTip[] = u"Indian Language Indicator";
 // The indicator's tip: the hooked window (focused mode, hookingType != 2) or the

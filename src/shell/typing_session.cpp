@@ -145,7 +145,7 @@ TypingSession::~TypingSession() {
     platform_.DetachKeySide();
   } catch (...) {
   }
-  if (initialised_) settings::SetSettingsHooks({});
+  if (initialised_) settings::SetHotkeyVkHook({});
 }
 
 void TypingSession::AttachMainWindow(MainWindow& main) {
@@ -339,12 +339,11 @@ void TypingSession::InitTyping() {
   next_.xmods = std::make_shared<const XmodsTables>(ProgramXmods());
   next_.lfk = std::make_shared<const LoadedLfk>();
   // The hotkey keys follow settings 10 to 12, now and whenever one is picked.
-  settings::SetSettingsHooks({[this](int selector, int vk) {
-                                if (selector < 1 || selector > 3) return;
-                                next_.hotkey_keys[static_cast<std::size_t>(selector - 1)] = vk;
-                                PublishKeySideState();
-                              },
-                              {}});
+  settings::SetHotkeyVkHook([this](int selector, int vk) {
+    if (selector < 1 || selector > 3) return;
+    next_.hotkey_keys[static_cast<std::size_t>(selector - 1)] = vk;
+    PublishKeySideState();
+  });
   settings::ApplyLfkHotkeySettings();
   // Digits work from the start; the main window makes the map again at its first
   // activation and after every change of the LFK list.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/startup_profile.h"
+#include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/text_compare.h"
 #include "ui/timer.h"
@@ -176,6 +177,19 @@ void Form::PopupMenu(MenuItem& menu) {
   if (&menu.OwnerForm() != this) throw UiError("Form.PopupMenu: the menu belongs to another form");
   EnsureWindow();
   if (peer_) peer_->PopupMenu(menu);
+}
+
+void Form::UserPressedEscape() {
+  for (Control* c : controls_) {
+    if (c->Kind() != ControlKind::CommandButton || !c->ShownInForm()) continue;
+    auto& button = static_cast<CommandButton&>(*c);
+    std::u16string caption = button.Caption();
+    std::erase(caption, u'&');  // an access key's mark
+    if (EqualsIgnoreCase(caption, u"Cancel")) {
+      button.UserClick();
+      return;
+    }
+  }
 }
 
 void Form::ReleasePeer() {

@@ -114,6 +114,9 @@ class Form {
   void BringToFront();
   // Shows a menu of this form as a context menu at the mouse position.
   void PopupMenu(MenuItem& menu);
+  // Escape in the window: its shown "Cancel" button is clicked, as in a dialog of the
+  // system. Nothing in a window without one.
+  void UserPressedEscape();
 
   // Forms that stay loaded as data holders: closing them hides them, unless the
   // runtime is exiting.
@@ -143,6 +146,9 @@ class Form {
   void PeerActivated(bool byClick = false);
   void PeerDeactivated();
   void PeerResized(int width, int height, int clientWidth, int clientHeight, WindowState state);
+  // The window was minimised (by the user, or by the system): the form keeps its normal
+  // size for the restore.
+  void PeerMinimized() { windowState_ = WindowState::Minimized; }
   void PeerMoved(int left, int top);
   // The user asked to close the window (its close box, Alt+F4).
   void PeerCloseRequested();

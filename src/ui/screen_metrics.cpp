@@ -29,6 +29,8 @@ void InitTwipsPerPixel() {
 int TwipsPerPixelXValue() { return g_twipsPerPixelX; }
 int TwipsPerPixelYValue() { return g_twipsPerPixelY; }
 int WorkAreaHeightTwips() { return Screen().WorkAreaHeightTwips(); }
+int WorkAreaLeftPixels() { return RoundedDivide(Screen().WorkAreaLeftTwips(), g_twipsPerPixelX); }
+int WorkAreaTopPixels() { return RoundedDivide(Screen().WorkAreaTopTwips(), g_twipsPerPixelY); }
 int WorkAreaWidthPixels() { return RoundedDivide(Screen().WorkAreaWidthTwips(), g_twipsPerPixelX); }
 int WorkAreaHeightPixels() { return RoundedDivide(Screen().WorkAreaHeightTwips(), g_twipsPerPixelY); }
 int ScrollBarSizeTwips() { return Screen().ScrollBarSizeTwips(); }

@@ -10,6 +10,9 @@ void InitTwipsPerPixel();
 int TwipsPerPixelXValue();
 int TwipsPerPixelYValue();
 int WorkAreaHeightTwips();
+// The work area's top left corner, its width and its height.
+int WorkAreaLeftPixels();
+int WorkAreaTopPixels();
 int WorkAreaWidthPixels();
 int WorkAreaHeightPixels();
 int ScrollBarSizeTwips();

@@ -18,6 +18,9 @@ class ScreenMetrics {
   virtual ~ScreenMetrics() = default;
   virtual int TwipsPerPixelX() const = 0;
   virtual int TwipsPerPixelY() const = 0;
+  // The work area: the screen less the taskbar, which may stand on any side.
+  virtual int WorkAreaLeftTwips() const = 0;
+  virtual int WorkAreaTopTwips() const = 0;
   virtual int WorkAreaWidthTwips() const = 0;
   virtual int WorkAreaHeightTwips() const = 0;
   virtual int ScrollBarSizeTwips() const = 0;
@@ -85,6 +88,8 @@ void SetPlatform(const UiPlatform& platform);
 class FixedScreenMetrics : public ScreenMetrics {
  public:
   int twipsPerPixel = 15;
+  int workAreaLeftPixels = 0;
+  int workAreaTopPixels = 0;
   int workAreaWidthPixels = 1280;
   int workAreaHeightPixels = 984;
   int scrollBarPixels = 17;
@@ -93,6 +98,8 @@ class FixedScreenMetrics : public ScreenMetrics {
 
   int TwipsPerPixelX() const override { return twipsPerPixel; }
   int TwipsPerPixelY() const override { return twipsPerPixel; }
+  int WorkAreaLeftTwips() const override { return workAreaLeftPixels * twipsPerPixel; }
+  int WorkAreaTopTwips() const override { return workAreaTopPixels * twipsPerPixel; }
   int WorkAreaWidthTwips() const override { return workAreaWidthPixels * twipsPerPixel; }
   int WorkAreaHeightTwips() const override { return workAreaHeightPixels * twipsPerPixel; }
   int ScrollBarSizeTwips() const override { return scrollBarPixels * twipsPerPixel; }

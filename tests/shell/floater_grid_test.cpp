@@ -2,6 +2,7 @@
 // program's LFK choice, and the grid's colours drawn from the choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shell/floater.h"
 #include "shell/shell_services.h"
 #include "ui/form.h"
+#include "ui/services.h"
 
 namespace kovira::shell {
 namespace {
@@ -265,6 +267,49 @@ TEST_F(FloaterGridTest, FloaterIsReachableWhileLoaded) {
   EXPECT_FALSE(Service<FloaterAccess>::Get().OptionTicked(LfkFloater::kAlwaysOnTop));
   // The unloaded floater draws no more choices.
   typing.Choice().ChooseByKey(2);
+}
+
+// The floater first opens in the work area's bottom left corner, wherever the taskbar
+// stands (a work area taller than the floater; else at the work area's top), and a
+// floater shown again stays where it was.
+TEST_F(FloaterGridTest, FirstPlaceIsTheWorkAreasBottomLeftCorner) {
+  struct Case {
+    const char* taskbar;
+    int left, top, width, height;  // the work area, in pixels
+  };
+  const Case cases[] = {
+      {"at the bottom", 0, 0, 1280, 984},
+      {"on the left", 48, 0, 1232, 1024},
+      {"at the top", 0, 40, 1280, 984},
+      {"on the right", 0, 0, 1232, 1024},
+      {"at the top, a work area shorter than the floater", 0, 40, 1280, 100},
+  };
+  struct PlatformKept {
+    const ui::UiPlatform saved = ui::Platform();
+    ~PlatformKept() { ui::SetPlatform(saved); }
+  } kept;
+  const ui::UiPlatform& saved = kept.saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taskbar);
+    ui::FixedScreenMetrics screen;
+    screen.workAreaLeftPixels = c.left;
+    screen.workAreaTopPixels = c.top;
+    screen.workAreaWidthPixels = c.width;
+    screen.workAreaHeightPixels = c.height;
+    ui::SetPlatform({&screen, saved.measurer, saved.windows, saved.fonts, saved.collator});
+    ui::FormRuntime::Get().Reset();
+    LfkFloater& shown = ui::TheForm<LfkFloater>();
+    shown.ShowFloater();
+    const int height = shown.Height();
+    ASSERT_GT(height, 100 * 15);
+    EXPECT_EQ(shown.Left(), c.left * 15);
+    EXPECT_EQ(shown.Top(), std::max(c.top * 15, (c.top + c.height) * 15 - height));
+    shown.Move(300, 450, shown.Width(), height);
+    shown.Hide();
+    shown.ShowFloater();
+    EXPECT_EQ(shown.Left(), 300);
+    EXPECT_EQ(shown.Top(), 450);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "shared/utf.h"
 #include "tray_fakes.h"
 #include "ui/desktop.h"
+#include "ui/services.h"
 
 namespace kovira::shell {
 namespace {
@@ -32,6 +33,17 @@ class TrayNotesTest : public ::testing::Test {
   void TearDown() override { ui::FormRuntime::Get().Reset(); }
 
   TrayNoteWindow* Note() { return ui::FormRuntime::Get().IfLoaded<TrayNoteWindow>(); }
+  // The Settings window's files as shipped, in the program folder C:\Kovira.
+  void InstallShippedSettings() {
+    SetProgramFolder(u"C:\\Kovira");
+    for (const char* name :
+         {"Settings.txt", "Settings-Headers.txt", "Settings-Prompts.txt", "Settings-Choices.txt", "Tools.txt"}) {
+      std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/" + name, std::ios::binary);
+      std::u16string path = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\";
+      for (const char* c = name; *c; ++c) path += static_cast<char16_t>(*c);
+      files.Put(path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+  }
   TrayIconWindow& Tm() { return ui::TheForm<TrayIconWindow>(); }
 
   std::map<int, int> prefs{{15, 3}, {16, 0}};
@@ -70,17 +82,40 @@ TEST_F(TrayNotesTest, OneNoteWindowIsKeptAndHidden) {
   EXPECT_EQ(platform.calls, expected);
 }
 
+// In the work area's bottom right corner, wherever the taskbar stands.
 TEST_F(TrayNotesTest, NoteShowsInTheCornerWithoutTakingTheFocus) {
-  notes.ShowNote(2);
-  ASSERT_EQ(platform.shown.size(), 1u);
-  const auto& placed = platform.shown[0];
-  TrayNoteWindow& note = *Note();
-  // The stand-in screen: a work area of 1280 x 984 pixels, 15 twips a pixel.
-  EXPECT_EQ(placed.width, note.Width() / 15);
-  EXPECT_EQ(placed.height, note.Height() / 15);
-  EXPECT_EQ(placed.x, 1280 - note.Width() / 15);
-  EXPECT_EQ(placed.y, 984 - note.Height() / 15);
-  EXPECT_FALSE(note.Visible()) << "shown through the form's own Show, it would take the focus";
+  struct Case {
+    const char* taskbar;
+    int left, top, width, height;  // the work area, in pixels
+  };
+  const Case cases[] = {
+      {"at the bottom (the stand-in screen)", 0, 0, 1280, 984},
+      {"on the left", 48, 0, 1232, 1024},
+      {"at the top", 0, 40, 1280, 984},
+  };
+  struct PlatformKept {
+    const ui::UiPlatform saved = ui::Platform();
+    ~PlatformKept() { ui::SetPlatform(saved); }
+  } kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taskbar);
+    ui::FixedScreenMetrics screen;
+    screen.workAreaLeftPixels = c.left;
+    screen.workAreaTopPixels = c.top;
+    screen.workAreaWidthPixels = c.width;
+    screen.workAreaHeightPixels = c.height;
+    ui::SetPlatform({&screen, kept.saved.measurer, kept.saved.windows, kept.saved.fonts, kept.saved.collator});
+    platform.shown.clear();
+    notes.ShowNote(2);
+    ASSERT_EQ(platform.shown.size(), 1u);
+    const auto& placed = platform.shown[0];
+    TrayNoteWindow& note = *Note();
+    EXPECT_EQ(placed.width, note.Width() / 15);
+    EXPECT_EQ(placed.height, note.Height() / 15);
+    EXPECT_EQ(placed.x, c.left + c.width - note.Width() / 15);
+    EXPECT_EQ(placed.y, c.top + c.height - note.Height() / 15);
+    EXPECT_FALSE(note.Visible()) << "shown through the form's own Show, it would take the focus";
+  }
 }
 
 TEST_F(TrayNotesTest, NoteCountRestartsWithEveryNote) {
@@ -203,6 +238,84 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
             u"option 'Enable typing in all applications'");
 }
 
+// A minimised main window (hooking an application minimises it) is out of sight as a
+// hidden one is: the show/hide click of either setting brings it back restored, and
+// the next one hides it.
+TEST_F(TrayNotesTest, ShowHideClickRestoresAMinimisedMainWindow) {
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+  main.Show();
+  const struct {
+    int setting;
+    int message;
+  } clicks[] = {{0, kTrayLeftButtonUp}, {1, kTrayMiddleButtonDown}, {2, kTrayMiddleButtonDown}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.setting);
+    prefs[settings::kSettingTrayIconSingleClick] = click.setting;
+    main.SetState(ui::WindowState::Minimized);
+    Tm().IconMessage(click.message);
+    EXPECT_TRUE(main.Visible());
+    EXPECT_EQ(main.State(), ui::WindowState::Normal);
+    Tm().IconMessage(click.message);
+    EXPECT_FALSE(main.Visible());
+    Tm().IconMessage(click.message);
+    EXPECT_TRUE(main.Visible());
+    EXPECT_EQ(main.State(), ui::WindowState::Normal);
+  }
+  // Minimised while hidden: shown restored too.
+  main.Hide();
+  main.SetState(ui::WindowState::Minimized);
+  Tm().mniTrayHide.Click();
+  EXPECT_TRUE(main.Visible());
+  EXPECT_EQ(main.State(), ui::WindowState::Normal);
+  EXPECT_TRUE(log.empty()) << "a show/hide click switched typing";
+}
+
+// The main icon's tip tells what the clicks do under the shipped click setting, and
+// follows a pick of another one in the Settings window as soon as it is stored, as the
+// clicks do; the program's own settings reading, from the shipped settings files.
+TEST_F(TrayNotesTest, MainIconTipFollowsTheClickSettingPicked) {
+  InstallShippedSettings();
+  SettingsAndLfkList programSettings;
+  ProgramTrayNotes programNotes{programSettings};
+  ScopedService<TrayNotes> useProgramNotes{programNotes};
+  MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
+  main.optHookingType2.SetValue(true);
+  main.Show();
+  typing.UseLfk(u"Tamil-Unicode-PhoneticTransliteration");
+  boxes.shown.clear();
+  programNotes.AddMainTrayIcon();
+  const std::u16string shipped = MainIconTip(u'0');
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Main], shipped);
+
+  ui::Grid& grid = ui::TheForm<settings::SettingsWindow>().settingsGrid;
+  const auto pick = [&grid](std::u16string_view choice) {
+    ASSERT_TRUE(grid.UserOpenDropDown(settings::kSettingTrayIconSingleClick, 1));
+    grid.UserCommitEdit(std::u16string(choice));
+  };
+  pick(u"1  Left click starts or stops typing, middle click shows or hides");
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Main],
+            u"God's own apps - Kovira free apps\r\n\r\nLeft click - Start/Stop global typing\r\n"
+            u"Right click - Menu\r\nMiddle click - Hide/Show screen");
+  // The clicks do what the tip now says.
+  const bool shownBefore = main.Visible();
+  Tm().IconMessage(kTrayMiddleButtonDown);
+  EXPECT_NE(main.Visible(), shownBefore) << "the middle click did not show or hide the main window";
+  Tm().IconMessage(kTrayLeftButtonUp);
+  EXPECT_EQ(log, std::vector<std::u16string>{u"typing on"});
+
+  pick(u"2  Left and middle click show or hide");
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Main], MainIconTip(u'2'));
+  pick(u"0  Left click shows or hides, middle click starts or stops typing");
+  EXPECT_EQ(platform.tips[TrayPlatform::Icon::Main], shipped);
+  EXPECT_TRUE(boxes.shown.empty()) << Utf16ToUtf8(boxes.shown.front().prompt);
+
+  // Gone with the icon: a later pick asks nothing of the tray.
+  programNotes.RemoveMainTrayIcon();
+  platform.calls.clear();
+  pick(u"1  Left click starts or stops typing, middle click shows or hides");
+  EXPECT_TRUE(platform.calls.empty());
+}
+
 TEST_F(TrayNotesTest, DoubleClickOpensTheToolThroughTheMainMenu) {
   MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
   std::vector<int> opened;
@@ -242,14 +355,7 @@ class SchemedDesktop final : public ui::Desktop {
 TEST_F(TrayNotesTest, OptionsPaintsTheNotesSettingRow) {
   SchemedDesktop desktop;
   ScopedService<ui::Desktop> useDesktop{desktop};
-  SetProgramFolder(u"C:\\Kovira");
-  for (const char* name :
-       {"Settings.txt", "Settings-Headers.txt", "Settings-Prompts.txt", "Settings-Choices.txt", "Tools.txt"}) {
-    std::ifstream in(std::string(KOVIRA_DATA_DIR) + "/Verur Erirer Ivori/" + name, std::ios::binary);
-    std::u16string path = u"C:\\Kovira\\Kuvo\\Verur Erirer Ivori\\";
-    for (const char* c = name; *c; ++c) path += static_cast<char16_t>(*c);
-    files.Put(path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-  }
+  InstallShippedSettings();
   notes.LoadNoteWindow();
   Note()->cmdOptions.Click();
   auto& settings = ui::TheForm<settings::SettingsWindow>();

@@ -42,33 +42,66 @@ INSTANTIATE_TEST_SUITE_P(
                       TipCase{"longer cut at 30", 1, k29 + u"DEFG", u"Hooked Window: '" + k29 + u"D...'"},
                       TipCase{"global mode ignores the title", 2, u"Notepad", u"All windows hooked, Globally"}));
 
-// The tip promises what each click on the main icon does. With the click setting
-// "0" (the shipped choice, which the tip describes) the clicks do just that, and the
-// whole tip fits the icon's tip field of 128 units.
-TEST(MainIconTip, PromisesWhatTheClicksDo) {
-  const std::u16string tip = MainIconTip();
-  std::array<char16_t, 128> field{};
-  CopyStringToFixedField(tip, field.data(), field.size());
-  EXPECT_EQ(std::u16string(field.data()), tip) << "the tip is cut in the icon";
+// The tip tells what the left and middle clicks do under the click setting (its first
+// character): the shipped "0" gives the tip as it always was; every tip fits the
+// icon's tip field of 128 units.
+TEST(MainIconTip, TellsWhatTheClicksDoUnderEachSetting) {
+  constexpr char16_t kShowHide[] = u"Hide/Show screen";
+  constexpr char16_t kTyping[] = u"Start/Stop global typing";
+  struct Case {
+    char16_t mode;
+    std::u16string left, middle;
+  };
+  const Case cases[] = {
+      {u'0', kShowHide, kTyping},     // "Left click shows or hides, middle click starts or stops typing"
+      {u'1', kTyping, kShowHide},     // "Left click starts or stops typing, middle click shows or hides"
+      {u'2', kShowHide, kShowHide},   // "Left and middle click show or hide"
+      {u'\0', kShowHide, kShowHide},  // no choice readable
+  };
+  for (const Case& c : cases) {
+    const std::u16string tip = MainIconTip(c.mode);
+    SCOPED_TRACE(Utf16ToUtf8(tip));
+    EXPECT_EQ(tip, u"God's own apps - Kovira free apps\r\n\r\nLeft click - " + c.left +
+                       u"\r\nRight click - Menu\r\nMiddle click - " + c.middle);
+    std::array<char16_t, 128> field{};
+    CopyStringToFixedField(tip, field.data(), field.size());
+    EXPECT_EQ(std::u16string(field.data()), tip) << "the tip is cut in the icon";
+  }
+  EXPECT_EQ(MainIconTip(u'0'),
+            u"God's own apps - Kovira free apps\r\n\r\nLeft click - Hide/Show screen\r\nRight click - Menu\r\n"
+            u"Middle click - Start/Stop global typing");
+}
 
-  struct Promise {
-    std::u16string line;
-    int message;
-    TrayAction action;
+// Whatever the setting's first character, the tip promises what the clicks then do.
+TEST(MainIconTip, PromisesWhatTheClicksDoForEveryFirstCharacter) {
+  const auto promised = [](const std::u16string& tip, std::u16string_view click) {
+    const std::vector<std::u16string> lines = SplitCrLf(tip);
+    for (const std::u16string& line : lines) {
+      if (line.starts_with(click)) return line.substr(click.size());
+    }
+    return std::u16string();
   };
-  const Promise promises[] = {
-      {u"Left click - Hide/Show screen", kTrayLeftButtonUp, TrayAction::HideShow},
-      {u"Right click - Menu", kTrayRightButtonUp, TrayAction::PopupMenu},
-      {u"Middle click - Start/Stop global typing", kTrayMiddleButtonDown, TrayAction::ToggleTyping},
+  const auto said = [](TrayAction action) -> std::u16string {
+    switch (action) {
+      case TrayAction::HideShow:
+        return u"Hide/Show screen";
+      case TrayAction::ToggleTyping:
+        return u"Start/Stop global typing";
+      case TrayAction::PopupMenu:
+        return u"Menu";
+      default:
+        return u"(nothing)";
+    }
   };
-  const std::vector<std::u16string> lines = SplitCrLf(tip);
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], u"God's own apps - Kovira free apps");
-  EXPECT_EQ(lines[1], u"");
-  for (std::size_t i = 0; i < std::size(promises); ++i) {
-    EXPECT_EQ(lines[i + 2], promises[i].line);
-    EXPECT_EQ(DecideTrayClick(promises[i].message, u'0', 0, 0, 0).action, promises[i].action)
-        << Utf16ToUtf8(promises[i].line);
+  for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+    const auto mode = static_cast<char16_t>(unit);
+    const std::u16string tip = MainIconTip(mode);
+    ASSERT_EQ(SplitCrLf(tip).size(), 5u) << unit;
+    ASSERT_EQ(promised(tip, u"Left click - "), said(DecideTrayClick(kTrayLeftButtonUp, mode, 0, 0, 0).action)) << unit;
+    ASSERT_EQ(promised(tip, u"Middle click - "), said(DecideTrayClick(kTrayMiddleButtonDown, mode, 0, 0, 0).action))
+        << unit;
+    ASSERT_EQ(promised(tip, u"Right click - "), said(DecideTrayClick(kTrayRightButtonUp, mode, 0, 0, 0).action))
+        << unit;
   }
 }
 

@@ -317,5 +317,50 @@ TEST_F(Forms, VersionSuffixReadsMajorMinorRevisionAndRelease) {
   EXPECT_GT(suffix.size(), comma + 2);
 }
 
+// Escape presses the window's shown "Cancel" button (its caption with or without an
+// access key's mark, in any case), as in a dialog of the system; a disabled one does
+// nothing, and a hidden one is no cancel button.
+TEST_F(Forms, EscapePressesTheShownCancelButton) {
+  struct Case {
+    const char* what;
+    std::u16string caption;
+    bool visible, enabled, pressed;
+  };
+  const Case cases[] = {
+      {"Cancel", u"Cancel", true, true, true},      {"with an access key", u"&Cancel", true, true, true},
+      {"in capitals", u"CANCEL", true, true, true}, {"disabled", u"Cancel", true, false, false},
+      {"hidden", u"Cancel", false, true, false},    {"no cancel button", u"Cancel now", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestForm form;
+    Log pressed;
+    CommandButton ok{form, u"cmdOk", u"OK"};
+    CommandButton cancel{form, u"cmdCancel", c.caption};
+    ok.onClick.Connect([&] { pressed.push_back("OK"); });
+    cancel.onClick.Connect([&] { pressed.push_back("Cancel"); });
+    cancel.SetVisible(c.visible);
+    cancel.SetEnabled(c.enabled);
+    form.UserPressedEscape();
+    EXPECT_EQ(pressed, c.pressed ? Log{"Cancel"} : Log{});
+  }
+}
+
+// A cancel button inside a hidden frame is not shown: Escape passes it by.
+TEST_F(Forms, EscapePassesACancelButtonInAHiddenFrame) {
+  TestForm form;
+  Frame frame{form, u"fra1"};
+  CommandButton cancel{form, u"cmdCancel", u"Cancel"};
+  cancel.SetContainer(&frame);
+  int presses = 0;
+  cancel.onClick.Connect([&] { ++presses; });
+  frame.SetVisible(false);
+  form.UserPressedEscape();
+  EXPECT_EQ(presses, 0);
+  frame.SetVisible(true);
+  form.UserPressedEscape();
+  EXPECT_EQ(presses, 1);
+}
+
 }  // namespace
 }  // namespace kovira::ui

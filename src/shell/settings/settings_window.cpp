@@ -42,6 +42,8 @@ int TextWidth(std::u16string_view text, const ui::FontSpec& font) {
 }  // namespace
 
 void SetSettingsHooks(SettingsHooks hooks) { Hooks() = std::move(hooks); }
+void SetHotkeyVkHook(std::function<void(int selector, int vk)> hook) { Hooks().setHotkeyVk = std::move(hook); }
+void SetSettingPickedHook(std::function<void(int row)> hook) { Hooks().settingPicked = std::move(hook); }
 const SettingsHooks& CurrentSettingsHooks() { return Hooks(); }
 
 SettingsWindow::SettingsWindow() : Form(u"kvppset", u"Settings") {

@@ -25,6 +25,9 @@ struct SettingsHooks {
   std::function<void(int row)> settingPicked;
 };
 void SetSettingsHooks(SettingsHooks hooks);
+// Each hook alone, leaving the other as it is (different parts of the program set them).
+void SetHotkeyVkHook(std::function<void(int selector, int vk)> hook);
+void SetSettingPickedHook(std::function<void(int row)> hook);
 const SettingsHooks& CurrentSettingsHooks();
 
 class SettingsWindow : public ui::Form {

@@ -643,7 +643,11 @@ void Win32FormPeer::ReportSize() {
                                             : ui::WindowState::Normal;
   // A hidden window is neither: the form's maximized state waits for Show.
   if (!IsWindowVisible(hwnd_) && form_.State() == ui::WindowState::Maximized) state = ui::WindowState::Maximized;
-  if (state == ui::WindowState::Minimized) return;
+  // A minimised window's size is its icon's: the form keeps its own.
+  if (state == ui::WindowState::Minimized) {
+    form_.PeerMinimized();
+    return;
+  }
   form_.PeerResized(ToTwips(outer.right - outer.left, dpi_), ToTwips(outer.bottom - outer.top, dpi_),
                     ToTwips(client.right, dpi_), ToTwips(client.bottom, dpi_), state);
 }
@@ -916,6 +920,11 @@ LRESULT Win32FormPeer::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: {
       if (lp) {
         if (auto* peer = PeerOf(reinterpret_cast<HWND>(lp))) peer->OnCommand(HIWORD(wp));
+        return 0;
+      }
+      // Escape, as the dialog keys hand it on (DispatchToWindow): no control has this id.
+      if (LOWORD(wp) == IDCANCEL) {
+        form_.UserPressedEscape();
         return 0;
       }
       auto it = menuIds_.find(LOWORD(wp));

@@ -46,6 +46,8 @@ class Win32ScreenMetrics : public ui::ScreenMetrics {
  public:
   int TwipsPerPixelX() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSX)); }
   int TwipsPerPixelY() const override { return std::max(1, 1440 / ScreenDpi(LOGPIXELSY)); }
+  int WorkAreaLeftTwips() const override { return WorkArea().left * TwipsPerPixelX(); }
+  int WorkAreaTopTwips() const override { return WorkArea().top * TwipsPerPixelY(); }
   int WorkAreaWidthTwips() const override {
     return WorkArea().right - WorkArea().left == 0 ? 0 : (WorkArea().right - WorkArea().left) * TwipsPerPixelX();
   }

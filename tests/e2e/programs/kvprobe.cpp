@@ -11,6 +11,9 @@
 //   kvprobe wait-hidden TITLE [MS]          wait until top-level window TITLE is hidden (there, not
 //                                           visible); prints "hidden", "shown" (still visible at the
 //                                           deadline) or "gone" (no such window: answered at once)
+//   kvprobe wait-state TITLE STATE [MS]     wait until top-level window TITLE is in STATE: "normal" (shown,
+//                                           neither minimised nor maximised), "minimized", "maximized" or
+//                                           "hidden"; prints the last state seen ("gone": no such window)
 //   kvprobe wait-held TITLE [MS]            wait until window TITLE's thread is busy: it leaves a
 //                                           message unanswered for 200 ms (scaled by KV_SLOW, 1 s at most)
 //   kvprobe gettext TITLE                   exact text of the window's edit control (or the window)
@@ -476,6 +479,22 @@ int RunCommand(int argc, wchar_t** argv) {
     WaitUntil(DeadlineOf(argc, argv, 3), settled);
     WriteUtf8(state + L"\n");
     return state == L"hidden" ? 0 : 1;
+  }
+  if (cmd == L"wait-state" && argc >= 4) {
+    const std::wstring wanted = argv[3];
+    std::wstring state;
+    const auto reached = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      state = !w                    ? L"gone"
+              : !IsWindowVisible(w) ? L"hidden"
+              : IsIconic(w)         ? L"minimized"
+              : IsZoomed(w)         ? L"maximized"
+                                    : L"normal";
+      return state == wanted;
+    };
+    const bool reachedInTime = WaitUntil(DeadlineOf(argc, argv, 4), reached);
+    WriteUtf8(state + L"\n");
+    return reachedInTime ? 0 : 1;
   }
   if (cmd == L"wait-held" && argc >= 3) {
     const auto unanswered = [&] {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The close button by setting 6: 0 exits, 1 hides to the tray, 2 asks with the
-# close dialog (Cancel keeps the window, "Minimize to Tray" hides it, Exit exits).
+# close dialog (Cancel or Escape keeps the window, "Minimize to Tray" hides it, Exit exits).
 # Every exit leaves no Kovira++ process behind.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
@@ -50,6 +50,16 @@ text_has "$(dialog_text "$CLOSE_DIALOG_TITLE")" "needs to be running in the back
 press_button "$CLOSE_DIALOG_TITLE" "Cancel"
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
+
+step "setting 6 = 2: Escape cancels, as the Cancel button does"
+probe close "$MAIN_TITLE"
+wait_shown "$CLOSE_DIALOG_TITLE" 10
+probe wait-foreground "$CLOSE_DIALOG_TITLE" 5000 ||
+  fail "the close dialog is not in front to take the key (Wine sees: '$(probe foreground || true)')"
+press_keys Escape
+wait_gone "$CLOSE_DIALOG_TITLE" 10
+is_shown "$MAIN_TITLE" || fail "Escape hid the main window"
+kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Escape ended Kovira++"
 
 step "setting 6 = 2: Minimize to Tray hides it"
 probe close "$MAIN_TITLE"

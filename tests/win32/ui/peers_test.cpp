@@ -351,6 +351,70 @@ TEST_F(Peers, EnterReachesATextBoxThatListensForKeysThroughTheMessageLoop) {
   form.txtInput.onKeyPress.Disconnect();
 }
 
+// A dialog with a "Cancel" button beside its "OK".
+class AskingForm : public Form {
+ public:
+  AskingForm() : Form(u"frmAsk", u"Asking") {
+    SetBorderStyle(FormBorder::FixedDialog);
+    Move(0, 0, 3200, 1400);
+    cmdOk.Move(120, 120, 1200, 405);
+    cmdCancel.Move(1440, 120, 1200, 405);
+  }
+  CommandButton cmdOk{*this, u"cmdOk", u"OK"};
+  CommandButton cmdCancel{*this, u"cmdCancel", u"Cancel"};
+};
+
+// Escape, wherever the focus is in the window, presses its "Cancel" button through the
+// message loop's dialog keys, as in a dialog of the system; in a window without one
+// it presses nothing.
+TEST_F(Peers, EscapePressesTheWindowsCancelButtonThroughTheMessageLoop) {
+  AskingForm asking;
+  asking.Show();
+  std::vector<std::string> pressed;
+  asking.cmdOk.onClick.Connect([&] { pressed.push_back("OK"); });
+  asking.cmdCancel.onClick.Connect([&] { pressed.push_back("Cancel"); });
+  for (HWND focus : {Hwnd(asking.cmdOk), Hwnd(asking.cmdCancel)}) {
+    SetFocus(focus);
+    PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+    win32::PumpMessages();
+  }
+  EXPECT_EQ(pressed, (std::vector<std::string>{"Cancel", "Cancel"}));
+  asking.cmdCancel.SetEnabled(false);
+  PostMessageW(Hwnd(asking.cmdOk), WM_KEYDOWN, VK_ESCAPE, 1);
+  win32::PumpMessages();
+  EXPECT_EQ(pressed.size(), 2u) << "a disabled Cancel button was pressed";
+
+  form.Show();
+  bool closed = false;
+  form.cmdClose.onClick.Connect([&] { closed = true; });
+  PostMessageW(Hwnd(form.cmdClose), WM_KEYDOWN, VK_ESCAPE, 1);
+  win32::PumpMessages();
+  EXPECT_FALSE(closed) << "Escape pressed a button that is no Cancel button";
+  form.cmdClose.onClick.Disconnect();
+  FormRuntime::Get().SetExiting(true);
+  asking.Unload();
+  FormRuntime::Get().SetExiting(false);
+}
+
+// Minimised by the user or the system, the form knows it, keeps its size for the
+// restore, and its normal state set from code restores the window.
+TEST_F(Peers, AWindowMinimisedOutsideTheModelIsMinimisedInItAndRestoredFromIt) {
+  form.Show();
+  const HWND hwnd = reinterpret_cast<HWND>(form.Handle());
+  const int width = form.Width(), height = form.Height();
+  ShowWindow(hwnd, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(hwnd));
+  EXPECT_EQ(form.State(), WindowState::Minimized);
+  EXPECT_EQ(form.Width(), width);
+  EXPECT_EQ(form.Height(), height);
+  form.SetState(WindowState::Normal);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_EQ(form.State(), WindowState::Normal);
+  EXPECT_EQ(form.Width(), width);
+  EXPECT_EQ(form.Height(), height);
+}
+
 // A held command button: the press and the release reach the model, then the click.
 TEST_F(Peers, CommandButtonReportsPressAndReleaseBeforeTheClick) {
   HWND button = Hwnd(form.cmdSave);
