@@ -1,6 +1,7 @@
 // kvprobe: Wine's own view of the desktop for end-to-end scenarios.
 // Every command prints its answer as UTF-8 on stdout and exits 0 on success,
-// 1 when the thing asked for is not there, 2 on a usage error.
+// 1 when the thing asked for is not there, 2 on a usage error; stderr carries its reasons
+// and the marks of its own answer (kvanswer.h).
 //
 //   kvprobe serve                           the commands below from stdin, one a line (words
 //                                           apart by tabs), each answer ending in "\x1e" CODE
@@ -74,6 +75,7 @@
 #include <string>
 #include <vector>
 
+#include "kvanswer.h"
 #include "kvmenu_shared.h"
 #include "kvslow.h"
 
@@ -426,8 +428,9 @@ int Serve() {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc >= 2 && std::wstring(argv[1]) == L"serve") return Serve();
-  return RunCommand(argc, argv);
+  kvanswer::Started();
+  if (argc >= 2 && std::wstring(argv[1]) == L"serve") return kvanswer::Answered(Serve());
+  return kvanswer::Answered(RunCommand(argc, argv));
 }
 
 int RunCommand(int argc, wchar_t** argv) {
