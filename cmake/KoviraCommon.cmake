@@ -126,7 +126,11 @@ function(kovira_native_test name)
     # output for a skip, which ctest looks at before the exit code, and it cannot be taken
     # back: a failure outside the case after it skipped, in a suite's or the run's own
     # set-up or tear-down, would show as a skip. The tests have no such set-up.)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES LABELS native TIMEOUT 60
+    # A parameterised case is named by its suite's name generator (or its index), never
+    # by its printed parameter: a parameter printed as bytes holds pointers, which change
+    # with every build, and -R could not name the case.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+      PROPERTIES LABELS native TIMEOUT 60
       SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
   endif()
 endfunction()

@@ -19,6 +19,12 @@
 #   test_scripts_check.sh test-selection ROOT
 #                                         test.sh runs a test named with -R whatever its
 #                                         set leaves out, and fails a run that selects none
+#   test_scripts_check.sh probe-failures ROOT
+#                                         a scenario's wait on a probe that Wine did not start,
+#                                         or that ended without its answer, says "probe failed"
+#                                         with its exit status, not that the wait ran out of
+#                                         time; a probe Wine did not start is started once more
+#                                         (a RETRY line), one that answered "no" never
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -84,6 +90,76 @@ fake_process() {
     [ -L "$proc/$pid/fd/$fd" ] || ln -s "pipe:[$((700 + fd))]" "$proc/$pid/fd/$fd"
     tid=$((tid + 1))
   done
+}
+
+# The probe's endings planted: a stand-in for the Wine loader (KV_WINE) that acts out one,
+# and a scenario whose only step is lib.sh's wait_gone on it.
+check_probe_failures() {
+  local root="$1" work failures=0
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/bin" "$work/artifacts"
+  # Each call counted in calls.txt; lines end in CR LF as a Windows program's do.
+  cat >"$work/fakewine" <<'EOT'
+#!/usr/bin/env bash
+echo x >>"$PLANT_DIR/calls.txt"
+calls=$(wc -l <"$PLANT_DIR/calls.txt")
+case "$PLANT" in
+  not-started | not-started-once)
+    if [ "$PLANT" = not-started ] || [ "$calls" = 1 ]; then
+      printf 'wine: could not load kernel32.dll, status c0000135 (planted)\n' >&2
+      exit 42
+    fi
+    printf 'kv-helper: started\r\nkv-helper: answered 0\r\n' >&2
+    exit 0 ;;
+  crashed)
+    printf 'kv-helper: started\r\n0024:err:seh:planted unhandled page fault\r\n' >&2
+    exit 5 ;;
+  no)
+    printf 'kv-helper: started\r\n0024:fixme:planted:noise\r\nkvprobe: window still there: Planted Window\r\nkv-helper: answered 1\r\n' >&2
+    exit 1 ;;
+esac
+EOT
+  chmod +x "$work/fakewine"
+  printf 'source "%s/tests/e2e/lib.sh"\nwait_gone "Planted Window" 1\necho "the wait passed"\n' "$root" >"$work/planted_wait.sh"
+  # expect PLANT WANT-STATUS WANT-CALLS WANT-RETRY WANT-SAID...: the planted scenario with
+  # PLANT exits WANT-STATUS, starts the probe WANT-CALLS times, writes a RETRY line or not
+  # (yes/no), and its output holds each WANT-SAID.
+  expect() {
+    local plant="$1" want_status="$2" want_calls="$3" want_retry="$4" status=0 out calls said wrong=""
+    shift 4
+    rm -f "$work/calls.txt"
+    out="$(PLANT="$plant" PLANT_DIR="$work" KV_WINE="$work/fakewine" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" \
+      KV_OWN_SESSION=0 DISPLAY=:kv-no-display WINEPREFIX="$work/prefix" KV_SLOW=1 \
+      bash "$work/planted_wait.sh" 2>&1)" || status=$?
+    calls=$(wc -l <"$work/calls.txt")
+    [ "$status" = "$want_status" ] || wrong+=" exit status $status, wanted $want_status;"
+    [ "$calls" = "$want_calls" ] || wrong+=" $calls probe starts, wanted $want_calls;"
+    if [ "$want_retry" = yes ] && ! grep -qE '^RETRY \[planted_wait\]: probe failed: Wine did not start kvprobe' <<<"$out"; then
+      wrong+=" no RETRY line;"
+    fi
+    if [ "$want_retry" = no ] && grep -q '^RETRY' <<<"$out"; then wrong+=" a RETRY line;"; fi
+    for said in "$@"; do
+      grep -qF -- "$said" <<<"$out" || wrong+=" nothing saying '$said';"
+    done
+    if grep -qF "did not go away" <<<"$out" && [ "$plant" != no ]; then wrong+=" a time-out reported;"; fi
+    if [ -n "$wrong" ]; then
+      printf 'planted probe %s:%s the scenario said:\n%s\n' "$plant" "$wrong" "$(sed 's/^/    /' <<<"$out")" >&2
+      failures=$((failures + 1))
+    fi
+  }
+  expect crashed 1 1 no \
+    "could not wait for window 'Planted Window' to go away: probe failed: kvprobe 'wait-gone' 'Planted Window' '1000'" \
+    "ended without its answer (exit status 5; Wine said: '0024:err:seh:planted unhandled page fault')"
+  expect not-started 1 2 yes \
+    "could not wait for window 'Planted Window' to go away: probe failed: Wine did not start kvprobe" \
+    "(exit status 42; Wine said: 'wine: could not load kernel32.dll, status c0000135 (planted)'), the second time too"
+  expect not-started-once 0 2 yes "the wait passed"
+  expect no 1 1 no "window 'Planted Window' did not go away within 1 s" \
+    "(kvprobe 'wait-gone' 'Planted Window' '1000': kvprobe: window still there: Planted Window;"
+  [ $failures = 0 ] || return 1
+  echo "wait_gone: a probe that crashed or that Wine did not start is named as failed with its exit status;" \
+    "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not"
 }
 
 check_thread_mixups() {
@@ -316,8 +392,9 @@ case "${1:-}" in
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
+  probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

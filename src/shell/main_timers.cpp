@@ -76,9 +76,11 @@ void CaretAndFocusWatch::Tick(const MainWindowView& main) {
         if (watch.ticked) watch.ticked();
       } catch (...) {
       }
+      if (watch.tookReading_) ++TheWordCaretFeed().ReadingsTaken;
     }
   } done{*this};
   phase_ = 0;
+  tookReading_ = false;
   try {
     if (AnyBusy()) return;
     const bool typingOn = Service<TypingHost>::Get().TypingOn();
@@ -183,6 +185,7 @@ void CaretAndFocusWatch::ReadFromWord() {
       feed.TextBeforeCaret.clear();
       feed.WordBeforeCaret.clear();
       if (resetEngine) resetEngine();
+      tookReading_ = true;
       break;
     case WordCaretReading::Kind::kKeep:
       break;
@@ -190,6 +193,7 @@ void CaretAndFocusWatch::ReadFromWord() {
       feed.TextBeforeCaret = reading.previousCharacter;
       feed.CharCodeBeforeCaret = reading.previousCharacter.empty() ? 0 : reading.previousCharacter[0];
       feed.WordBeforeCaret = reading.widenedRange;
+      tookReading_ = true;
       break;
   }
 }

@@ -161,6 +161,8 @@ class CaretAndFocusWatch {
   WordCaretSource* word_ = nullptr;
   int phase_ = 0;
   bool ticking_ = false;
+  // This tick's reading of the document became the context (counted once the key side has it).
+  bool tookReading_ = false;
   std::u16string lastReported_;
 };
 

@@ -16,6 +16,9 @@ struct WordCaretFeed {
   std::int32_t CharCodeBeforeCaret = kNoContext;
   // True while the focus was last found in a word-processor document window.
   bool WordTargetActive = false;
+  // The readings of the document that became the context and went to the key side,
+  // counted from start (what the main window answers kWordCaretReadingsMessage with).
+  std::uint32_t ReadingsTaken = 0;
 };
 WordCaretFeed& TheWordCaretFeed();
 

@@ -347,7 +347,12 @@ TEST_P(SpellingOfEncoding, IsWrittenAndReadBack) {
   EXPECT_EQ(Utf16ToUtf8(ToUnicode(e, LegacyBytesToText(s.legacy))), Utf16ToUtf8(s.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Facts, SpellingOfEncoding, ::testing::ValuesIn(kSpellings));
+INSTANTIATE_TEST_SUITE_P(Facts, SpellingOfEncoding, ::testing::ValuesIn(kSpellings), [](const auto& info) {
+  std::string name = info.param.encoding + "_" + std::to_string(info.index);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 std::u16string ToUnicodeKeepingCurlyQuotes(const Shipped& e, std::u16string legacy) {
   return converter::ConvertPlainText(std::move(legacy), Table(converter::ToUnicodeTableId(e.index, false)),

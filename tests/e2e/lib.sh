@@ -38,7 +38,14 @@ mkdir -p "$KV_ARTIFACTS"
 KV_PIDS=()
 
 fail() {
-  echo "FAIL [$KV_SCENARIO]: $*" >&2
+  local message="$*"
+  # A helper that failed before this (helper_call) may be the cause: named unless the
+  # message quotes it already.
+  local failures
+  failures="$(cat "${KV_HELPER_FAILURES:-/nonexistent}" 2>/dev/null || true)"
+  [ -z "$failures" ] || text_has "$message" "$failures" ||
+    message+=" [helpers that failed before this: $(one_line "$failures")]"
+  echo "FAIL [$KV_SCENARIO]: $message" >&2
   # The whole screen as it failed, for the one who reads the failure.
   [ -z "${DISPLAY:-}" ] || timeout 20 import -window root "$KV_ARTIFACTS/$KV_SCENARIO.failed.png" 2>/dev/null || true
   [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&2
@@ -109,17 +116,108 @@ start_program() {
   LAST_PID=$!
 }
 
-probe() { "$KV_WINE" "$KV_BIN/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
-# probe_reason: the last line kvprobe wrote to its log (why the last probe failed).
-probe_reason() { tail -n 1 "$KV_ARTIFACTS/$KV_SCENARIO.probe.log" 2>/dev/null | tr -d '\r' || true; }
+# ---------------------------------------------------------------- the helpers' calls
+# A helper program marks its own answer on stderr (tests/e2e/programs/kvanswer.h):
+# "kv-helper: started", then "kv-helper: answered N" as it exits with N. helper_call
+# tells three endings apart by these marks:
+# - its own answer: returned as it is; when not 0, its own lines are its reason;
+# - no mark at all: Wine did not start it (on a loaded machine Wine has ended such a
+#   start non-zero without a word of the helper). It is started once more, and a RETRY
+#   line says so; a second such failure stands;
+# - started, but no answer: it was killed or crashed. Not started again.
+# Either failure returns KV_HELPER_FAILED (no helper answers with it) and its reason
+# begins "probe failed", with the exit status and what Wine printed.
+KV_HELPER_FAILED=3
+KV_HELPER_LOG="$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
+KV_HELPER_REASON="$KV_TMP/helper.reason"     # the reason of the last call that did not answer 0
+KV_HELPER_FAILURES="$KV_TMP/helper.failures" # every failed call, one a line
+
+# helper_call EXE ARGS...: the Windows helper EXE with ARGS; its answer on stdout, its
+# exit code as above.
+helper_call() {
+  local said status tries name reason
+  name="$(helper_call_name "$@")"
+  said="$(mktemp "$KV_TMP/helper-said.XXXXXX")"
+  for tries in 1 2; do
+    status=0
+    "$KV_WINE" "$@" </dev/null 2>"$said" || status=$?
+    { printf '== %s: exit status %s\n' "$name" "$status"; tr -d '\r' <"$said"; } >>"$KV_HELPER_LOG"
+    if helper_marked "$said" "answered $status"; then
+      [ "$status" = 0 ] || helper_keep_reason "$name: $(helper_own_lines "$said")"
+      rm -f "$said"
+      return "$status"
+    fi
+    if helper_marked "$said" started; then
+      reason="probe failed: $name ended without its answer (exit status $status; Wine said: '$(helper_wine_lines "$said")')"
+      break
+    fi
+    reason="probe failed: Wine did not start $name (exit status $status; Wine said: '$(helper_wine_lines "$said")')"
+    if [ "$tries" = 2 ]; then
+      reason+=", the second time too"
+      break
+    fi
+    echo "RETRY [$KV_SCENARIO]: $reason; it is started once more" | tee -a "$KV_HELPER_LOG" >&2
+  done
+  rm -f "$said"
+  helper_keep_reason "$reason"
+  printf '%s\n' "$reason" >>"$KV_HELPER_FAILURES"
+  return "$KV_HELPER_FAILED"
+}
+
+# helper_call_name EXE ARGS...: the call as a message names it ("kvprobe wait-gone 'X' 20000").
+helper_call_name() {
+  local exe="${1##*/}" arg name
+  name="${exe%.exe}"
+  shift
+  for arg in "$@"; do name+=" '$arg'"; done
+  printf '%s' "$name"
+}
+
+# helper_marked FILE MARK: the helper's stderr in FILE holds the line "kv-helper: MARK".
+helper_marked() {
+  local said
+  said="$(tr -d '\r' <"$1")"
+  list_has "$said" "kv-helper: $2"
+}
+# helper_own_lines FILE: what the helper said (its lines between its marks, not Wine's
+# debug channels), on one line.
+helper_own_lines() {
+  local lines
+  lines="$(tr -d '\r' <"$1" | sed -n '/^kv-helper: started$/,/^kv-helper: answered /p' |
+    grep -vE '^kv-helper: |^[0-9a-f]{4}:(fixme|err|warn|trace):' || true)"
+  one_line "${lines:-it gave no reason}"
+}
+# helper_wine_lines FILE: all else the call printed on stderr (Wine's lines), the last
+# ten on one line.
+helper_wine_lines() {
+  local lines
+  lines="$(tr -d '\r' <"$1" | grep -v '^kv-helper: ' | tail -n 10 || true)"
+  one_line "${lines:-nothing}"
+}
+helper_keep_reason() { printf '%s\n' "$1" >"$KV_HELPER_REASON.new" && mv "$KV_HELPER_REASON.new" "$KV_HELPER_REASON"; }
+
+# probe_reason: the reason of the last probe call that did not answer 0 (the call named
+# in it), or of its failure.
+probe_reason() { cat "$KV_HELPER_REASON" 2>/dev/null || echo "no probe call has failed"; }
+# probe_failed STATUS: STATUS is a probe's that ended without its own answer.
+probe_failed() { [ "$1" = "$KV_HELPER_FAILED" ]; }
+
+# wait_failed STATUS WAITED_FOR TIMED_OUT...: fails a wait on a probe that ended with
+# STATUS (not 0): "could not wait for WAITED_FOR: probe failed: ..." where the probe
+# failed, else TIMED_OUT (the message of a wait that ran out of time).
+wait_failed() {
+  probe_failed "$1" && fail "could not wait for $2: $(probe_reason)"
+  shift 2
+  fail "$*"
+}
+
+probe() { helper_call "$KV_BIN/kvprobe.exe" "$@"; }
 
 # hook_probe ARGS...: kvprobe for the questions it asks inside the program through its
 # hook DLL (menus, layouts, timers): a DLL loads only into a process of its own bitness,
 # so these come from the program's own build (KV_PROGRAM_BIN: the 32-bit tree's bin
 # folder when the 32-bit program runs beside the x86-64 twin's helpers).
-hook_probe() {
-  "$KV_WINE" "${KV_PROGRAM_BIN:-$KV_BIN}/kvprobe.exe" "$@" </dev/null 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
-}
+hook_probe() { helper_call "${KV_PROGRAM_BIN:-$KV_BIN}/kvprobe.exe" "$@"; }
 
 # pe_build EXE: which build a Windows program is, and how Wine runs it here.
 pe_build() {
@@ -196,8 +294,10 @@ program_box_text() {
 
 # wait_gone TITLE [SECONDS]
 wait_gone() {
-  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" ||
-    fail "window '$1' did not go away within $(kv_secs "${2:-20}") s ($(probe_reason); shown: '$(shown_titles)')"
+  local status=0
+  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" || status=$?
+  [ "$status" = 0 ] ||
+    wait_failed "$status" "window '$1' to go away" "window '$1' did not go away within $(kv_secs "${2:-20}") s ($(probe_reason); shown: '$(shown_titles)')"
 }
 
 # focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
@@ -288,10 +388,9 @@ expect_text() {
   got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")" || status=$?
   [ "$status" -ne 0 ] || return 0
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
-  # The probe answers 1 when the text did not come in time; anything else means it did
-  # not get to the end of its wait (killed, crashed, or Wine did not start it).
-  [ "$status" -eq 1 ] || fail "the probe reading '$title' ended with status $status before its wait was over" \
-    "(it said: '$(probe_reason)'); the picture shows what the target held then"
+  # The probe answers 1 when the text did not come in time.
+  [ "$status" -eq 1 ] || fail "could not wait for the text of '$title': $(probe_reason);" \
+    "the picture shows what the target held then"
   fail "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
     "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }

@@ -121,7 +121,8 @@ TEST_P(InstalledList, EncodingFiltersFindTheLegacyTypingLfks) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InstalledList, ::testing::Values("Finalized", "Sorted", "Original"));
+INSTANTIATE_TEST_SUITE_P(Kinds, InstalledList, ::testing::Values("Finalized", "Sorted", "Original"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace kovira

@@ -401,6 +401,9 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
   };
   int resets = 0;
   timer.resetEngine = [&] { ++resets; };
+  // The count as the tick hands its reading to the key side.
+  std::uint32_t countWhenHandedOn = 0;
+  timer.ticked = [&] { countWhenHandedOn = TheWordCaretFeed().ReadingsTaken; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
     typing.Choice().SetMode(2);
@@ -409,6 +412,7 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
     desk.wordWindow = c.wordWindow;
     word.reading = {c.read, u"\u0B95", u"\u0BB5\u0BA3\u0B95"};
     TheWordCaretFeed().WordBeforeCaret = u"kept";
+    const std::uint32_t readingsBefore = TheWordCaretFeed().ReadingsTaken;
     Tick();
     EXPECT_EQ(timer.LastPhase(), c.phase);
     EXPECT_EQ(TheWordCaretFeed().TextBeforeCaret, c.text);
@@ -418,6 +422,9 @@ TEST_F(CaretAndFocusWatchTest, WordCaretContextAndItsPhases) {
     const std::u16string word_before =
         !read ? u"kept" : (c.read == WordCaretReading::Kind::kText ? u"\u0BB5\u0BA3\u0B95" : u"");
     EXPECT_EQ(TheWordCaretFeed().WordBeforeCaret, word_before) << "the marker leaves the word as it was";
+    EXPECT_EQ(TheWordCaretFeed().ReadingsTaken - readingsBefore, read ? 1u : 0u)
+        << "a reading is counted when it became the context, and only then";
+    EXPECT_EQ(countWhenHandedOn, readingsBefore) << "counted only once the key side has it";
   }
   EXPECT_EQ(resets, 1) << "only the caret at the start of a document ends the engine's word";
 }

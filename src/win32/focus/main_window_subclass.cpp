@@ -44,8 +44,19 @@ bool RoutedElsewhere(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+LRESULT WordCaretReadings() {
+  try {
+    const auto& readings = TheSubclass().routes.wordCaretReadings;
+    return readings ? readings() : 0;
+  } catch (...) {
+    return 0;  // an exception never leaves a window procedure
+  }
+}
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  static const UINT readingsAsked = RegisterWindowMessageW(kWordCaretReadingsMessage);
   if (msg == WM_HOTKEY) return OnHotkey();
+  if (msg == readingsAsked && readingsAsked != 0) return WordCaretReadings();
   if (RoutedElsewhere(msg, wp, lp)) return 0;
   if (msg == WM_NCDESTROY) UnhookForm(window);
   return DefSubclassProc(window, msg, wp, lp);

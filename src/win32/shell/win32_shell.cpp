@@ -8,6 +8,7 @@
 #include "engine/typing_tables.h"
 #include "shared/error_report.h"
 #include "shell/key_side.h"
+#include "shell/word_caret_feed.h"
 #include "win32/focus/focus.h"
 #include "win32/focus/main_window_subclass.h"
 #include "win32/hooks/key_thread.h"
@@ -185,7 +186,8 @@ void Win32TypingPlatform::HookMainWindow(ui::WindowHandle window, shell::MainWin
                        default:
                          return false;
                      }
-                   }});
+                   },
+                   [] { return static_cast<LRESULT>(shell::TheWordCaretFeed().ReadingsTaken); }});
   HWND hwnd = main_;
   SetErrorReportQueuedHandler([hwnd] { PostMessageW(hwnd, kShowReportsMessage, 0, 0); });
 }

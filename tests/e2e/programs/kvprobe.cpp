@@ -1,6 +1,7 @@
 // kvprobe: Wine's own view of the desktop for end-to-end scenarios.
 // Every command prints its answer as UTF-8 on stdout and exits 0 on success,
-// 1 when the thing asked for is not there, 2 on a usage error.
+// 1 when the thing asked for is not there, 2 on a usage error; stderr carries its reasons
+// and the marks of its own answer (kvanswer.h).
 //
 //   kvprobe serve                           the commands below from stdin, one a line (words
 //                                           apart by tabs), each answer ending in "\x1e" CODE
@@ -50,6 +51,9 @@
 //                                           counts them); empty without TEXT
 //   kvprobe post-keys TITLE CLASS VK...     post key presses (hex virtual keys) to the first child of CLASS
 //   kvprobe post-registered TITLE NAME      posts the registered window message NAME to window TITLE
+//   kvprobe wait-registered TITLE NAME LEAST [MS]
+//                                           wait until window TITLE answers the registered message NAME
+//                                           (sent) with at least LEAST; prints the last answer
 //   kvprobe wait-ticks TITLE N [MS]         wait until the window's timers have fired N times
 //   kvprobe layout-check TITLE [MS [SHOWN=>ALSO...]]
 //                                           measures, inside the program, every shown control of the window
@@ -77,6 +81,7 @@
 #include <string>
 #include <vector>
 
+#include "kvanswer.h"
 #include "kvmenu_shared.h"
 #include "kvslow.h"
 
@@ -429,8 +434,9 @@ int Serve() {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc >= 2 && std::wstring(argv[1]) == L"serve") return Serve();
-  return RunCommand(argc, argv);
+  kvanswer::Started();
+  if (argc >= 2 && std::wstring(argv[1]) == L"serve") return kvanswer::Answered(Serve());
+  return kvanswer::Answered(RunCommand(argc, argv));
 }
 
 int RunCommand(int argc, wchar_t** argv) {
@@ -796,6 +802,23 @@ int RunCommand(int argc, wchar_t** argv) {
       PostMessageW(s.found, WM_KEYUP, vk, 1 | (scan << 16) | (1u << 30) | (1u << 31));
     }
     return 0;
+  }
+  if (cmd == L"wait-registered" && argc >= 5) {
+    const UINT message = RegisterWindowMessageW(argv[3]);
+    const DWORD_PTR least = wcstoul(argv[4], nullptr, 10);
+    DWORD_PTR answer = 0;
+    bool answered = false;
+    // The window's thread may be busy a while (a tick reading a word processor answers
+    // sent messages only as it waits): each ask has a second, scaled.
+    const auto enough = [&] {
+      HWND w = FindTopLevel(argv[2]);
+      answered = w && SendMessageTimeoutW(w, message, 0, 0, SMTO_ABORTIFHUNG, kvslow::Scaled(1000), &answer);
+      return answered && answer >= least;
+    };
+    const bool ok = WaitUntil(DeadlineOf(argc, argv, 5), enough);
+    if (!answered) return Fail(L"no answer from the window", argv[2]);
+    WriteUtf8(std::to_wstring(answer) + L"\n");
+    return ok ? 0 : 1;
   }
   if (cmd == L"post-registered" && argc >= 4) {
     HWND w = FindTopLevel(argv[2]);

@@ -28,9 +28,10 @@ floater_option() {
 # tick_autofocus: ticks "AutoFocus Typing Window" with a click in the floater's
 # options list, and waits until the floater has stored the tick.
 tick_autofocus() {
-  local x y deadline
+  local x y deadline point
   [ "$(floater_option $AUTOFOCUS_OPTION)" = 0 ] || fail "'AutoFocus Typing Window' is ticked before the click"
-  read -r x y < <(probe check-item-point "$FLOATER_TITLE" $AUTOFOCUS_OPTION) || fail "no options list in the floater"
+  point=$(floater_option_point $AUTOFOCUS_OPTION)
+  read -r x y <<<"$point"
   xdotool mousemove "$x" "$y" click 1
   deadline=$(kv_deadline 10)
   until [ "$(floater_option $AUTOFOCUS_OPTION)" = 1 ]; do

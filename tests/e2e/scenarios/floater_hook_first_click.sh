@@ -61,7 +61,8 @@ click_into_notepad
 probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
 
 step "'Hook the Typing Window' ticked in the floater"
-read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
+hook_point=$(floater_option_point $HOOK_OPTION)
+read -r hook_x hook_y <<<"$hook_point"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 box=$(wait_message_box)
 text_has "$box" "has been hooked" && text_has "$box" "$NOTEPAD_TITLE" || fail "not the box of the hook: '$(one_line "$box")'"

@@ -135,7 +135,8 @@ typing_on
 type_word
 
 step "the option unticked in the floater switches typing off"
-read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
+hook_point=$(floater_option_point $HOOK_OPTION)
+read -r hook_x hook_y <<<"$hook_point"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 typing_off
 hotkey_types_nothing "after 'Hook the Typing Window' unticked"

@@ -172,9 +172,11 @@ menu_items() { hook_probe menu "$MAIN_TITLE"; }
 # wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
 # (a caption that tells a state, such as "'Stop' Global Typing").
 wait_menu_item() {
-  local items
-  items=$(hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") && return 0
-  fail "no menu item '$1' within $(kv_secs "${2:-10}") s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
+  local items status=0
+  items=$(hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") || status=$?
+  [ "$status" = 0 ] && return 0
+  wait_failed "$status" "the menu item '$1'" \
+    "no menu item '$1' within $(kv_secs "${2:-10}") s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
 }
 
 # open_from_menu PREFIX PATH: chooses the menu item PATH and prints the id of the window
@@ -242,8 +244,10 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
-  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
-    fail "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
+  local status=0
+  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the note to say '$1'" \
+    "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
       "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(read_text "$TARGET_TITLE" 2>/dev/null)")')"
 }
 
@@ -318,8 +322,10 @@ click_tray_icon() {
 # wait_message_box: waits for a message box of the program and prints its texts.
 wait_message_box() {
   local secs="${1:-20}"
-  probe wait-exists "Kovira++" "$((secs * 1000))" 2>/dev/null ||
-    fail "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
+  local status=0
+  probe wait-exists "Kovira++" "$((secs * 1000))" || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "a message box of Kovira++" \
+    "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
   dialog_text "Kovira++"
 }
 
@@ -348,8 +354,10 @@ start_typing_in_one_application() {
 wait_target_focus() {
   local tx ty tw th
   read -r tx ty tw th < <(window_box "$TARGET_XID")
-  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" ||
-    fail "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
+  local status=0
+  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the focus in the target's text box" \
+    "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
 }
 
 # target_seen_focused: waits until the test target's text box has the focus and the main
@@ -357,7 +365,9 @@ wait_target_focus() {
 # front, and which window of it typing goes to).
 target_seen_focused() {
   wait_target_focus
-  probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+  local status=0
+  probe wait-ticks "$MAIN_TITLE" 2 10000 || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the main window's timer" "the main window's timer does not run"
 }
 
 # hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
@@ -367,11 +377,31 @@ target_seen_focused() {
 # option is clicked once the target's text box has the focus and that timer has run.
 hook_target_from_floater() {
   target_seen_focused
-  local hook_x hook_y
-  read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
+  local point hook_x hook_y
+  point=$(floater_option_point $HOOK_OPTION)
+  read -r hook_x hook_y <<<"$point"
   xdotool mousemove "$hook_x" "$hook_y" click 1
-  probe wait-foreground "$TARGET_TITLE" 5000 ||
-    fail "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
+  local status=0
+  probe wait-foreground "$TARGET_TITLE" 5000 || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the hooked target in front" \
+    "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
+}
+
+# floater_option_point N: "x y", the screen point of the floater's option N (from 0), once
+# its options list is there (it comes a moment after the floater's window). Call it as
+# point=$(floater_option_point N): its failure then ends the scenario.
+floater_option_point() {
+  local point status deadline
+  deadline=$(kv_deadline 10)
+  while :; do
+    status=0
+    point="$(probe check-item-point "$FLOATER_TITLE" "$1")" || status=$?
+    [ "$status" = 0 ] && break
+    [ $SECONDS -lt "$deadline" ] ||
+      wait_failed "$status" "the floater's options list" "no options list in the floater within $(kv_secs 10) s: $(probe_reason)"
+    sleep 0.2
+  done
+  printf '%s\n' "$point"
 }
 
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values

@@ -16,7 +16,8 @@ type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "the option unticked in the floater: typing goes off"
-read -r hook_x hook_y < <(probe check-item-point "$FLOATER_TITLE" $HOOK_OPTION) || fail "no options list in the floater"
+hook_point=$(floater_option_point $HOOK_OPTION)
+read -r hook_x hook_y <<<"$hook_point"
 xdotool mousemove "$hook_x" "$hook_y" click 1
 wait_colours "$floater_xid" "$KV_SCENARIO.unhooked" $OFF $ON >/dev/null ||
   fail "typing did not show off (the floater: $KV_ARTIFACTS/$KV_SCENARIO.unhooked.png)"

@@ -26,33 +26,44 @@ click_after_text() {
   xdotool mousemove $((left + 80)) $((top + 15)) click 1
   # Kovira++'s mouse hook has seen the click before the document handles it;
   # the readings that count are the ones asked after that.
-  local deadline
+  local deadline readings
   deadline=$(kv_deadline 20)
   until [ "$(standin_count clicks)" -gt "$clicks" ]; do
     [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(kvword state)"
     sleep 0.05
   done
-  caret_read_since "$(standin_count calls)" "the click"
+  readings=$(caret_readings)
+  caret_read_since "$readings" "the click"
 }
 
-# standin_count NAME: a count from the stand-in's state (calls: automation calls
-# answered; clicks: clicks the document window handled).
+# standin_count NAME: a count from the stand-in's state (clicks: clicks the document
+# window handled).
 standin_count() {
   kvword state | sed -n "s/.* $1=\([0-9]*\).*/\1/p"
 }
 
-# caret_read_since CALLS WHAT: the main window's timer reads the caret context
-# through the automation server (eight calls a reading). The server had answered
-# CALLS when WHAT was done; a reading under way then may have seven calls left,
-# so after 24 more two whole readings were asked after WHAT, the second one
-# only after the timer was done with the first.
+# The main window answers this message with the number of the document's caret readings
+# the program has taken into its context and handed to its keys.
+READINGS_MESSAGE=KoviraPP.WordCaretReadings
+
+# caret_readings: that number now. Call it as n=$(caret_readings): its failure then
+# ends the scenario.
+caret_readings() {
+  local status=0
+  probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" 0 || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the program's count of caret readings" \
+    "the main window did not answer $READINGS_MESSAGE: $(probe_reason)"
+}
+
+# caret_read_since READINGS WHAT: waits until the program has taken two readings of the
+# caret more than the READINGS it had when WHAT was done: the first may have been asked
+# before WHAT, the second was asked only after the first was taken.
 caret_read_since() {
-  local deadline
-  deadline=$(kv_deadline 20)
-  until [ "$(standin_count calls)" -ge $(($1 + 24)) ]; do
-    [ $SECONDS -lt $deadline ] || fail "the caret context is not read $(kv_secs 20) s after $2: $(kvword state)"
-    sleep 0.05
-  done
+  local status=0
+  probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" $(($1 + 2)) 20000 >"$KV_TMP/readings.txt" || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the program's reading of the caret after $2" \
+    "the program has not read the caret $(kv_secs 20) s after $2: it counts '$(cat "$KV_TMP/readings.txt")'" \
+    "readings, $(($1 + 2)) wanted ($(probe_reason); $(kvword state))"
 }
 
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
@@ -115,9 +126,9 @@ type_text "ka"
 expect_typed "$KA"
 hotkey_switch 1 "Tamil Typing OFF"
 hotkey_switch 1 "Tamil Typing ON"
-calls=$(standin_count calls)
+readings=$(caret_readings)
 focus_window "$WORD_XID" "$WORD_TITLE"
-caret_read_since "$calls" "typing went on"
+caret_read_since "$readings" "typing went on"
 type_text "n"
 expect_typed "$KA"$'\xe0\xae\xa9\xe0\xaf\x8d'
 screenshot "$WORD_XID" word-editing-n-after-switch

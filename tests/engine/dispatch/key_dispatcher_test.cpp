@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstNAfterSwitch{kDataFile, false, CaretContext::kNoContext, u"-0+Dn|-0+DH|"},
                       FirstNAfterSwitch{kDataFile, false, kTamilKa, u"-0+Dn|-0+DH|"},
                       FirstNAfterSwitch{kDataFile, false, kDocumentStart, u"-0+Dn|-0+DH|"},
-                      FirstNAfterSwitch{kDataFile, false, 'a', u"-0+Dn|-0+DH|"}));
+                      FirstNAfterSwitch{kDataFile, false, 'a', u"-0+Dn|-0+DH|"}),
+    [](const auto& info) {
+      const FirstNAfterSwitch& c = info.param;
+      return std::string(c.kind == EngineKind::kTamilDataFile ? "dataFile" : "builtIn") +
+             (c.word_start ? "WordStart" : "") + "CaretCode" + std::to_string(c.caret_code);
+    });
 
 TEST_F(KeyDispatcherTest, HotkeyThenDigitSelectsRowOfThatDigit) {
   list.digits[0] = u"3";
