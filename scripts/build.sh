@@ -8,9 +8,12 @@
 # build/fuzz: the fuzz targets (clang), run by scripts/fuzz-smoke.sh.
 # program: only what running the program needs (Kovira++.exe, its glyph lister, its data
 #   tree, and the native table scrambler they are built with) in the tree Wine runs here.
+# program64: the same in the x86-64 tree (what run.sh starts where the kernel runs no 32-bit code).
 # package: the same in the 32-bit tree, which scripts/package.sh ships.
 # tests: the native tree's tests and tools and the Windows trees (the short test run's).
-# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|tests|program|package]   (default: all)
+# Every tree is configured one way, whoever builds it (run.sh or test.sh), so that either
+# builds nothing the other has built.
+# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|tests|program|program64|package]   (default: all)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
@@ -22,9 +25,14 @@ type="${KOVIRA_BUILD_TYPE:-RelWithDebInfo}"
 # time. (Nothing reads more: the release zip's programs are stripped.) KOVIRA_BUILD_TYPE=Debug
 # gives full debug information.
 optimised=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-# Warnings stop the build only where asked (KOVIRA_WARNINGS_AS_ERRORS=ON: scripts/test.sh,
-# so CI): a user's build with another compiler goes on.
-warnings=("-DKOVIRA_WARNINGS_AS_ERRORS=${KOVIRA_WARNINGS_AS_ERRORS:-OFF}")
+# The project's code builds without a warning, and a warning stops these builds, run.sh's
+# as well as the test run's: the option reaches every compile line, so trees built with it
+# and without it would each rebuild the other's objects. KOVIRA_WARNINGS_AS_ERRORS=OFF
+# builds on past a warning (a compiler other than Debian 12's may warn where it does not).
+warnings=("-DKOVIRA_WARNINGS_AS_ERRORS=${KOVIRA_WARNINGS_AS_ERRORS:-ON}")
+failed="compilation failed"
+[ "${KOVIRA_WARNINGS_AS_ERRORS:-ON}" = OFF ] ||
+  failed+=" (a warning counts as an error here; KOVIRA_WARNINGS_AS_ERRORS=OFF builds on past one)"
 
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
 # at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
@@ -60,7 +68,7 @@ build_native() {
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --build "$KOVIRA_BUILD/native" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: native" "compilation failed"
+  cmake --build "$KOVIRA_BUILD/native" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: native" "$failed"
   tree_took native "$started"
 }
 
@@ -84,7 +92,7 @@ build_cross() {
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
     -DKOVIRA_TWIN_BESIDE_EMULATED=$twin >/dev/null \
     || kv_die "build: configure $tree" "cmake failed"
-  cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-compilation failed"
+  cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-$failed"
   tree_took "$tree" "$started"
 }
 
@@ -97,15 +105,23 @@ build_windows() {
         "scenarios and the Wine unit tests that do not run emulated"
       build_wine32_route
       build_cross windows toolchain-mingw-i686.cmake units-only
-      build_cross windows64 toolchain-mingw-x86_64.cmake twin
+      build_x86_64
       ;;
     *)
       kv_log "build: this machine runs only 64-bit code; the 32-bit tree builds the shipped program only," \
         "the x86-64 tree the program and the Wine tests"
       build_cross windows toolchain-mingw-i686.cmake -- "${program_targets[@]}"
-      build_cross windows64 toolchain-mingw-x86_64.cmake
+      build_x86_64
       ;;
   esac
+}
+
+# build_x86_64 [TARGET...]: the x86-64 tree, or only these targets of it, configured as
+# this machine's test run has it (the twin beside an emulated 32-bit tree) whoever builds it.
+build_x86_64() {
+  local kind=()
+  [ "$(kv_wine32_route)" != qemu ] || kind=(twin)
+  build_cross windows64 toolchain-mingw-x86_64.cmake "${kind[@]}" -- "$@"
 }
 
 # build_program: what running the program needs, in the tree Wine runs here.
@@ -120,9 +136,15 @@ build_program() {
       ;;
     *)
       kv_log "build: this machine runs only 64-bit code; building the program's x86-64 twin"
-      build_cross windows64 toolchain-mingw-x86_64.cmake -- "${program_targets[@]}"
+      build_x86_64 "${program_targets[@]}"
       ;;
   esac
+}
+
+# build_program64: what running the program needs, in the x86-64 tree.
+build_program64() {
+  build_native "${host_tools[@]}"
+  build_x86_64 "${program_targets[@]}"
 }
 
 # build_package: the shipped 32-bit program, whatever Wine runs here.
@@ -168,7 +190,7 @@ build_checked() {
   local started=$SECONDS
   cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$1" -G Ninja "${checked[@]}" "${warnings[@]}" "-D$2=ON" \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure $1" "cmake failed"
-  cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$3" || kv_die "build: $1" "compilation failed"
+  cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$3" || kv_die "build: $1" "$failed"
   tree_took "$1" "$started"
 }
 
@@ -184,7 +206,7 @@ build_fuzz() {
   local started=$SECONDS
   CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" "${warnings[@]}" \
     -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
-  cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "compilation failed"
+  cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "$failed"
   tree_took fuzz "$started"
 }
 
@@ -200,7 +222,8 @@ case "$what" in
   # What the short test run needs: the same without the checked trees.
   tests) build_native tests/all tools/all; build_windows ;;
   program) build_program ;;
+  program64) build_program64 ;;
   package) build_package ;;
-  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, tests, program or package)" ;;
+  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, tests, program, program64 or package)" ;;
 esac
 kv_log "build: $what done"

@@ -13,15 +13,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 [ "${KOVIRA_RUN_NO_BUILD:-0}" = 1 ] || "$KOVIRA_ROOT/scripts/setup.sh"
 
 # Where the kernel runs no 32-bit code, the x86-64 build runs unless the emulated 32-bit
-# program is asked for: emulation is several times slower.
-if [ -z "${KV_WINE32_ROUTE:-}" ] && [ "$(kv_wine32_route)" != native ]; then
+# program is asked for: emulation is several times slower. It is built as this machine's
+# test run builds it (KV_WINE32_ROUTE as it was), so that neither rebuilds the other's.
+machine_route="$(kv_wine32_route)"
+build_target=program
+if [ -z "${KV_WINE32_ROUTE:-}" ] && [ "$machine_route" != native ]; then
   kv_log "run: this machine's kernel runs no 32-bit code: starting the x86-64 build of the same sources" \
     "(KV_WINE32_ROUTE=qemu runs the 32-bit program through qemu-i386)"
   export KV_WINE32_ROUTE=none
+  build_target=program64
 fi
 source "$KOVIRA_ROOT/scripts/lib/wine.sh"
 
-[ "${KOVIRA_RUN_NO_BUILD:-0}" = 1 ] || "$KOVIRA_ROOT/scripts/build.sh" program
+[ "${KOVIRA_RUN_NO_BUILD:-0}" = 1 ] || KV_WINE32_ROUTE="$machine_route" "$KOVIRA_ROOT/scripts/build.sh" "$build_target"
 
 # The user's own prefix, kept between runs (a WoW64 one where qemu runs the 32-bit program).
 prefix_name="prefix-$WINEARCH"
@@ -46,8 +50,10 @@ else
 fi
 
 if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
-  kv_log "run: preparing the Wine prefix $WINEPREFIX (once; about 15 s)"
+  kv_log "run: preparing the Wine prefix $WINEPREFIX (once; 15 to 50 s, longer on a busy machine)"
+  prefix_started=$SECONDS
   kv_prepare_prefix "$WINEPREFIX"
+  kv_log "run: the prefix took $((SECONDS - prefix_started)) s (load average $(cut -d' ' -f1 </proc/loadavg), $(nproc) cores)"
   touch "$WINEPREFIX/.kovira-ready"
   kv_fonts_recipe >"$WINEPREFIX/.kovira-fonts"
 fi

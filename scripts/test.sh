@@ -16,8 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 # is known only once Wine and qemu are installed.
 "$KOVIRA_ROOT/scripts/setup.sh"
 source "$KOVIRA_ROOT/scripts/lib/wine.sh"
-# The test run holds the code to building without a warning.
-export KOVIRA_WARNINGS_AS_ERRORS="${KOVIRA_WARNINGS_AS_ERRORS:-ON}"
 test_set="$(kv_test_set)"
 "$KOVIRA_ROOT/scripts/build.sh" all
 

@@ -25,6 +25,9 @@
 #                                         with its exit status, not that the wait ran out of
 #                                         time; a probe Wine did not start is started once more
 #                                         (a RETRY line), one that answered "no" never
+#   test_scripts_check.sh one-configuration ROOT
+#                                         run.sh and test.sh configure each build tree
+#                                         they share alike, so neither rebuilds the other's
 #   test_scripts_check.sh thread-mixups ROOT
 #                                         the scenarios' emulated_thread_mixups finds two
 #                                         threads of an emulated program on one wake-up
@@ -385,7 +388,79 @@ EOT
   echo "test.sh: a test named with -R runs whatever the set leaves out; a run that selects none fails"
 }
 
+# run.sh and test.sh configure each build tree they share alike (the same cmake
+# arguments), so that neither rebuilds what the other built: an option that reaches the
+# compile lines (warnings as errors) would otherwise rebuild the tree whole. Both run on a
+# copy of the scripts whose set-up does nothing, with a cmake that writes down each
+# configure and builds nothing, on machines of each kind: the kernel runs 32-bit code;
+# it does not and qemu-i386 runs them; it does not and nothing runs them. run.sh stops
+# where it would start the program (no program was built), test.sh where it lists the
+# tests (a ctest that fails).
+check_one_configuration() {
+  local root="$1" work kind script tree failures=0
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/root/tools/wine32_route" "$work/bin" "$work/prefix"
+  cp -r "$root/scripts" "$work/root/scripts"
+  printf '#!/usr/bin/env bash\n' >"$work/root/scripts/setup.sh"
+  printf '#!/usr/bin/env bash\n: >"$1"\n' >"$work/root/tools/wine32_route/make_preload.sh"
+  : >"$work/root/tools/wine32_route/wine32_via_qemu.sh.in"
+  cat >"$work/bin/cmake" <<EOT
+#!/usr/bin/env bash
+# Writes down a configure (-B TREE ...) under the tree's name; a build does nothing.
+[ "\$1" = --build ] && exit 0
+tree=""; args=()
+while [ \$# -gt 0 ]; do
+  if [ "\$1" = -B ]; then tree="\$2"; shift 2; else args+=("\$1"); shift; fi
+done
+printf '%s\n' "\${args[@]}" >"\$KV_CONFIGURES/\$(basename "\$tree")"
+EOT
+  printf '#!/bin/sh\nexit 1\n' >"$work/bin/ctest"
+  printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdpyinfo"
+  printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/qemu-i386"
+  printf '#!/bin/sh\necho wine-8.0\n' >"$work/bin/wine32"
+  chmod +x "$work/bin"/*
+  # The prefix run.sh finds ready, so that it goes on to the program.
+  (source "$root/scripts/lib/wine.sh" && touch "$work/prefix/.kovira-ready" && kv_fonts_recipe >"$work/prefix/.kovira-fonts")
+  for kind in native qemu none; do
+    local differing=$failures machine=(KV_WINE32_LOADER="$work/bin/wine32")
+    case "$kind" in
+      qemu) machine+=(KV_KERNEL_RUNS_32BIT=no) ;;
+      none) machine=(KV_WINE32_LOADER=/nonexistent KV_KERNEL_RUNS_32BIT=no) ;;
+    esac
+    # Where qemu-i386 runs Wine's 32-bit loader, the loader folder is built from Wine's own.
+    if [ "$kind" = qemu ] && [ ! -x /usr/lib/wine/wine ]; then
+      echo "machine where qemu runs 32-bit programs: not tried (Wine's 32-bit loader is not installed)"
+      continue
+    fi
+    for script in run.sh test.sh; do
+      mkdir -p "$work/$kind/$script"
+      env -u KV_WINE32_ROUTE -u KOVIRA_RUN_NO_BUILD -u KOVIRA_WARNINGS_AS_ERRORS -u KOVIRA_BUILD_TYPE "${machine[@]}" \
+        PATH="$work/bin:$PATH" KV_CONFIGURES="$work/$kind/$script" KOVIRA_BUILD="$work/build" \
+        KOVIRA_WINEPREFIX="$work/prefix" DISPLAY=:99 \
+        bash "$work/root/scripts/$script" </dev/null >"$work/$kind/$script.log" 2>&1 || true
+    done
+    [ -n "$(ls "$work/$kind/run.sh")" ] ||
+      { echo "run.sh configured no tree on a machine of kind $kind; it said:" >&2; cat "$work/$kind/run.sh.log" >&2; return 1; }
+    for tree in $(ls "$work/$kind/run.sh"); do
+      if [ ! -f "$work/$kind/test.sh/$tree" ]; then
+        echo "kind $kind: run.sh configures $tree, test.sh does not; test.sh said:" >&2
+        sed 's/^/    /' "$work/$kind/test.sh.log" >&2
+        failures=$((failures + 1))
+      elif ! cmp -s "$work/$kind/run.sh/$tree" "$work/$kind/test.sh/$tree"; then
+        echo "kind $kind: run.sh and test.sh configure $tree differently (run.sh <, test.sh >):" >&2
+        { diff "$work/$kind/run.sh/$tree" "$work/$kind/test.sh/$tree" || true; } | sed -n 's/^[<>]/    &/p' >&2
+        failures=$((failures + 1))
+      fi
+    done
+    [ $failures = "$differing" ] || continue
+    echo "machine of kind $kind: run.sh's trees ($(ls "$work/$kind/run.sh" | tr '\n' ' ' | sed 's/ $//')) configured as test.sh configures them"
+  done
+  [ $failures = 0 ]
+}
+
 case "${1:-}" in
+  one-configuration) check_one_configuration "${2:?usage: test_scripts_check.sh one-configuration ROOT}" ;;
   test-selection) check_test_selection "${2:?usage: test_scripts_check.sh test-selection ROOT}" ;;
   route-after-setup) check_route_after_setup "${2:?usage: test_scripts_check.sh route-after-setup ROOT}" ;;
   format) check_format "${2:?usage: test_scripts_check.sh format ROOT}" ;;

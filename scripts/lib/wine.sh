@@ -220,7 +220,7 @@ kv_template_prefix() {
   (
     flock 8
     if [ ! -f "$template/.kovira-ready" ]; then
-      kv_log "wine: preparing the cached prefix (once per Wine version, ~15 s)"
+      kv_log "wine: preparing the cached prefix (once per Wine version; 15 to 50 s, longer on a busy machine)"
       rm -rf "$template"
       kv_prepare_prefix "$template"
       touch "$template/.kovira-ready"
