@@ -160,9 +160,32 @@ EOT
   expect not-started-once 0 2 yes "the wait passed"
   expect no 1 1 no "window 'Planted Window' did not go away within 1 s" \
     "(kvprobe 'wait-gone' 'Planted Window' '1000': kvprobe: window still there: Planted Window;"
+  # A scenario whose command fails outside a check (set -e ends it) says so, and where.
+  printf 'source "%s/tests/e2e/lib.sh"\nread_window() { local n; n="$(read_text "Planted Window" | wc -c)"; echo "$n"; }\nread_window\necho "went on"\n' \
+    "$root" >"$work/planted_outside.sh"
+  local out status=0
+  rm -f "$work/calls.txt"
+  out="$(PLANT=no PLANT_DIR="$work" KV_WINE="$work/fakewine" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" \
+    KV_OWN_SESSION=0 DISPLAY=:kv-no-display WINEPREFIX="$work/prefix" KV_SLOW=1 \
+    bash "$work/planted_outside.sh" 2>&1)" || status=$?
+  local want='FAIL [planted_outside]: stopped outside a check, exit status 1 at planted_outside.sh:2: n="$(read_text "Planted Window" | wc -c)"'
+  if [ "$status" != 1 ] || ! grep -qF -- "$want" <<<"$out" || grep -qF "went on" <<<"$out"; then
+    printf 'a command failing outside a check: exit status %s, wanted 1 and the line\n    %s\nthe scenario said:\n%s\n' \
+      "$status" "$want" "$(sed 's/^/    /' <<<"$out")" >&2
+    failures=$((failures + 1))
+  fi
+  # A FAIL of the scenario's own is the only one.
+  out="$(PLANT=crashed PLANT_DIR="$work" KV_WINE="$work/fakewine" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" \
+    KV_OWN_SESSION=0 DISPLAY=:kv-no-display WINEPREFIX="$work/prefix" KV_SLOW=1 \
+    bash "$work/planted_wait.sh" 2>&1)" || true
+  if [ "$(grep -c '^FAIL' <<<"$out")" != 1 ]; then
+    printf 'a failed wait gave other than one FAIL line:\n%s\n' "$(sed 's/^/    /' <<<"$out")" >&2
+    failures=$((failures + 1))
+  fi
   [ $failures = 0 ] || return 1
   echo "wait_gone: a probe that crashed or that Wine did not start is named as failed with its exit status;" \
-    "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not"
+    "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not;" \
+    "a command failing outside a check is named with its line"
 }
 
 check_thread_mixups() {

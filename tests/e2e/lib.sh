@@ -46,6 +46,7 @@ fail() {
   [ -z "$failures" ] || text_has "$message" "$failures" ||
     message+=" [helpers that failed before this: $(one_line "$failures")]"
   echo "FAIL [$KV_SCENARIO]: $message" >&2
+  : >"$KV_TMP/failure-said" 2>/dev/null || true
   # The whole screen as it failed, for the one who reads the failure.
   [ -z "${DISPLAY:-}" ] || timeout 20 import -window root "$KV_ARTIFACTS/$KV_SCENARIO.failed.png" 2>/dev/null || true
   [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&2
@@ -93,9 +94,23 @@ shown_titles() {
   printf '%s' "${titles%|}"
 }
 
+# A command that fails outside a check ends the scenario under set -e. The first one is
+# noted (set -E: inside functions too), so that such an end is named, never silent.
+KV_STOPPED_AT=""
+set -E
+trap '[ -n "$KV_STOPPED_AT" ] || KV_STOPPED_AT="exit status $? at ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND"' ERR
+
+# stopped_outside_a_check STATUS: the FAIL line of a scenario that ends with STATUS (not
+# 0) without one of its own.
+stopped_outside_a_check() {
+  [ "$1" != 0 ] && [ "$1" != 77 ] && [ ! -e "$KV_TMP/failure-said" ] || return 0
+  echo "FAIL [$KV_SCENARIO]: stopped outside a check, ${KV_STOPPED_AT:-exit status $1}" >&2
+}
+
 # Ends what this scenario started, and only that (its own session last).
 kv_cleanup() {
-  local pid
+  local status=$? pid
+  stopped_outside_a_check "$status"
   for pid in "${KV_PIDS[@]}"; do
     kv_end_job "$pid"
   done

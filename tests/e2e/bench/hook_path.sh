@@ -65,9 +65,10 @@ start_stamped_target() {
 
 # until_quiet: waits until the target's text stops changing.
 until_quiet() {
-  local before="" now deadline=$(kv_deadline 60)
+  local before="" now text deadline=$(kv_deadline 60)
   while :; do
-    now="$(read_text "$TARGET_TITLE" 2>/dev/null | wc -c)"
+    text="$(read_text "$TARGET_TITLE")" || fail "could not read the target for its last keys: $(probe_reason)"
+    now=${#text}
     [ "$now" = "$before" ] && return
     before="$now"
     [ $SECONDS -ge $deadline ] && return
