@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/floater.h"
 #include "shell/shell_services.h"
+#include "testing/work_areas.h"
 #include "ui/form.h"
 #include "ui/services.h"
 
@@ -273,30 +274,12 @@ TEST_F(FloaterGridTest, FloaterIsReachableWhileLoaded) {
 // stands (a work area taller than the floater; else at the work area's top), and a
 // floater shown again stays where it was.
 TEST_F(FloaterGridTest, FirstPlaceIsTheWorkAreasBottomLeftCorner) {
-  struct Case {
-    const char* taskbar;
-    int left, top, width, height;  // the work area, in pixels
-  };
-  const Case cases[] = {
-      {"at the bottom", 0, 0, 1280, 984},
-      {"on the left", 48, 0, 1232, 1024},
-      {"at the top", 0, 40, 1280, 984},
-      {"on the right", 0, 0, 1232, 1024},
-      {"at the top, a work area shorter than the floater", 0, 40, 1280, 100},
-  };
-  struct PlatformKept {
-    const ui::UiPlatform saved = ui::Platform();
-    ~PlatformKept() { ui::SetPlatform(saved); }
-  } kept;
-  const ui::UiPlatform& saved = kept.saved;
-  for (const Case& c : cases) {
+  std::vector<kovira::testing::WorkAreaCase> cases(std::begin(kovira::testing::kTaskbarSides),
+                                                   std::end(kovira::testing::kTaskbarSides));
+  cases.push_back({"at the top, a work area shorter than the floater", 0, 40, 1280, 100});
+  for (const kovira::testing::WorkAreaCase& c : cases) {
     SCOPED_TRACE(c.taskbar);
-    ui::FixedScreenMetrics screen;
-    screen.workAreaLeftPixels = c.left;
-    screen.workAreaTopPixels = c.top;
-    screen.workAreaWidthPixels = c.width;
-    screen.workAreaHeightPixels = c.height;
-    ui::SetPlatform({&screen, saved.measurer, saved.windows, saved.fonts, saved.collator});
+    const kovira::testing::ScopedWorkArea area(c);
     ui::FormRuntime::Get().Reset();
     LfkFloater& shown = ui::TheForm<LfkFloater>();
     shown.ShowFloater();

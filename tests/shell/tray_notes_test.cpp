@@ -12,6 +12,7 @@
 #include "shell/close_dialog.h"
 #include "shell/settings/settings_window.h"
 #include "shell/tray_notes.h"
+#include "testing/work_areas.h"
 #include "shared/utf.h"
 #include "tray_fakes.h"
 #include "ui/desktop.h"
@@ -84,27 +85,9 @@ TEST_F(TrayNotesTest, OneNoteWindowIsKeptAndHidden) {
 
 // In the work area's bottom right corner, wherever the taskbar stands.
 TEST_F(TrayNotesTest, NoteShowsInTheCornerWithoutTakingTheFocus) {
-  struct Case {
-    const char* taskbar;
-    int left, top, width, height;  // the work area, in pixels
-  };
-  const Case cases[] = {
-      {"at the bottom (the stand-in screen)", 0, 0, 1280, 984},
-      {"on the left", 48, 0, 1232, 1024},
-      {"at the top", 0, 40, 1280, 984},
-  };
-  struct PlatformKept {
-    const ui::UiPlatform saved = ui::Platform();
-    ~PlatformKept() { ui::SetPlatform(saved); }
-  } kept;
-  for (const Case& c : cases) {
+  for (const kovira::testing::WorkAreaCase& c : kovira::testing::kTaskbarSides) {
     SCOPED_TRACE(c.taskbar);
-    ui::FixedScreenMetrics screen;
-    screen.workAreaLeftPixels = c.left;
-    screen.workAreaTopPixels = c.top;
-    screen.workAreaWidthPixels = c.width;
-    screen.workAreaHeightPixels = c.height;
-    ui::SetPlatform({&screen, kept.saved.measurer, kept.saved.windows, kept.saved.fonts, kept.saved.collator});
+    const kovira::testing::ScopedWorkArea area(c);
     platform.shown.clear();
     notes.ShowNote(2);
     ASSERT_EQ(platform.shown.size(), 1u);
