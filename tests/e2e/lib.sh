@@ -492,8 +492,14 @@ start_notepad() {
 MAIN_TITLE="Kovira++ (nuvopelar) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools"
 
 # kvword ARGS...: the scenarios' hand on the running stand-in word processor
-# (tests/e2e/programs/standin_word/word_control.cpp); its reasons go to stderr.
-kvword() { "$KV_WINE" "$KV_BIN/kvword.exe" "$@" </dev/null; }
+# (tests/e2e/programs/standin_word/word_control.cpp), called as every helper is; its
+# reason, or its call's failure, goes to stderr.
+kvword() {
+  local status=0
+  helper_call "$KV_BIN/kvword.exe" "$@" || status=$?
+  [ "$status" = 0 ] || probe_reason >&2
+  return "$status"
+}
 
 # run FONT BOLD TEXT [FONTBI [LANGUAGE [COLOR]]]: one run line of the stand-in's
 # document form, every field written as its dump writes it.
@@ -504,8 +510,10 @@ run() {
 
 # expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.
 expect_dump() {
-  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" \
-    || fail "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
+  local status=0
+  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" 2>/dev/null || status=$?
+  [ "$status" = 0 ] ||
+    wait_failed "$status" "the document" "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
 }
 
 WORD_TITLE="Kovira Fake Word"
@@ -517,7 +525,10 @@ start_word() {
   start_program winword.exe "$@"
   WORD_PID=$LAST_PID
   WORD_XID=$(wait_window "$WORD_TITLE")
-  kvword wait-running 20000 || fail "the stand-in word processor did not reach the running object table"
+  local status=0
+  kvword wait-running 20000 2>/dev/null || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "the stand-in word processor's automation object" \
+    "the stand-in word processor did not reach the running object table: $(probe_reason)"
 }
 
 # ---------------------------------------------------------------- drawn glyphs

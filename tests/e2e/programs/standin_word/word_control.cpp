@@ -20,7 +20,7 @@
 //   kvword close-all                  closes the document
 //   kvword fault MEMBER KIND COUNT    plants a fault (KIND throw, wrongtype, exit or none)
 // Text is printed as UTF-8. Exit status 0 on success, 1 on failure (the reason
-// on stderr), 2 for a wrong command line.
+// on stderr), 2 for a wrong command line; the answer marked as kvanswer.h says.
 #include <windows.h>
 #include <oleauto.h>
 
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../kvanswer.h"
 #include "../kvslow.h"
 #include "dispatch_client.h"
 #include "shared/utf.h"
@@ -216,11 +217,12 @@ int Command(int argc, wchar_t** argv) {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace kovira::standin;
+  kvanswer::Started();
   ComScope apartment;
   try {
-    return Command(argc, argv);
+    return kvanswer::Answered(Command(argc, argv));
   } catch (const std::exception& e) {
     WriteUtf8(GetStdHandle(STD_ERROR_HANDLE), u"kvword: " + kovira::Utf8ToUtf16(e.what()) + u"\n");
-    return 1;
+    return kvanswer::Answered(1);
   }
 }
