@@ -10,10 +10,15 @@
 # with the converter's shipped settings ("Convert vowel signs" unticked); the TAM typing LFK types a word as the bytes that
 # converting its Unicode to TAM gives, and the Bamini one types டி as the font's
 # one glyph.
+# Its two parts run as two tests, side by side: "conversions" (the listing, the Bamini
+# document, the Unicode document and the typing LFKs) and "round_trips" (the prose).
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 source "$(dirname "$0")/lib_word.bash"
 trap 'kv_cleanup; remove_install' EXIT
+part="${1:?the part to run: conversions or round_trips}"
+case "$part" in conversions | round_trips) ;; *) fail "no part '$part': conversions or round_trips" ;; esac
+KV_SCENARIO="legacy_encodings-$part" KV_HELPER_LOG="$KV_ARTIFACTS/legacy_encodings-$part.probe.log"
 
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 for family in tscu tamu; do
@@ -80,6 +85,7 @@ convert_document() {
 
 start_in_front
 
+if [ "$part" = conversions ]; then
 step "Tools, Tamil Fonts Converter: every shipped encoding is listed"
 conv=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "the converter window did not open"
 title=$(xdotool getwindowname "$conv")
@@ -165,6 +171,21 @@ for encoding in "Old Vikatan" Bamini; do
   close_converter
 done
 
+step "PrtScr 2 chooses the TAM LFK, which types TAM"
+start_target
+hotkey_switch 2 " Tamil-TAM-PhoneticTransliteration "
+type_text "vaNakkam "
+expect_text "$TARGET_TITLE" "$tam_word "
+
+step "PrtScr 3 chooses the Bamini LFK, which types டி as the font's one glyph b"
+hotkey_switch 3 " Tamil-Bamini-PhoneticTransliteration "
+type_text "padiththAn "
+expect_text "$TARGET_TITLE" "$tam_word gbj;jhd; "
+close_kovira
+echo "PASS [$KV_SCENARIO]"
+exit 0
+fi
+
 # document_text: the stand-in's document as one text (its runs' texts).
 document_text() { kvword dump | tr -d '\r' | sed -n 's/^run\t.*\ttext=//p' | tr -d '\n'; }
 # wait_document_text TEXT: the document's text becomes TEXT in time.
@@ -189,6 +210,8 @@ declare -A prose_of=(
   [Dinakaran]="$hanging"
   [TAB]="$hanging"
   [Amudham]="புதிய வும் ஜுரம் பூ நேரம்: 50%; \"சரி\" என்றார்")
+printf '# an empty document\n' >"$KV_TMP/empty.txt"
+start_word /load "$(win_path "$KV_TMP/empty.txt")"
 for encoding in Dinakaran TAB Amudham; do
   prose=${prose_of[$encoding]}
   step "the prose becomes $encoding in its default font and comes back unchanged"
@@ -221,16 +244,5 @@ PY
   word_shot "legacy-prose-${encoding}-back"
   close_converter
 done
-
-step "PrtScr 2 chooses the TAM LFK, which types TAM"
-start_target
-hotkey_switch 2 " Tamil-TAM-PhoneticTransliteration "
-type_text "vaNakkam "
-expect_text "$TARGET_TITLE" "$tam_word "
-
-step "PrtScr 3 chooses the Bamini LFK, which types டி as the font's one glyph b"
-hotkey_switch 3 " Tamil-Bamini-PhoneticTransliteration "
-type_text "padiththAn "
-expect_text "$TARGET_TITLE" "$tam_word gbj;jhd; "
 close_kovira
 echo "PASS [$KV_SCENARIO]"
