@@ -45,7 +45,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   kv_log "run: using your display $DISPLAY"
 else
   kv_log "run: no usable X display; starting a private Xvfb display (the program runs there, unseen; Ctrl+C ends it)"
-  kv_start_xvfb
+  # A desktop as a user's: a task bar with the tray icons and the windows to bring back.
+  kv_start_xvfb desktop
   private_display=1
 fi
 

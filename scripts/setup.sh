@@ -8,6 +8,9 @@ native=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark
 fuzz=(clang libclang-rt-14-dev)
 cross=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 wine=(wine wine32:i386 wine64 xvfb xdotool x11-utils openbox)
+# run.sh's private display is a desktop: a task bar with a notification area, where Wine's
+# tray icons dock and minimised windows are brought back (scripts/lib/tint2rc).
+desktop=(tint2)
 # Where the kernel runs no 32-bit code, the 32-bit programs run under Wine through qemu's
 # user-mode emulator (scripts/lib/wine32-route/); gcc-multilib is not needed for its shim.
 route32=(qemu-user)
@@ -19,7 +22,7 @@ script_fonts=(fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-gujr fonts-l
   fonts-lohit-mlym fonts-lohit-orya fonts-lohit-telu fonts-meera-inimai fonts-liberation fonts-symbola)
 release=(zip unzip)                          # scripts/package.sh and its test
 inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n
-packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${route32[@]}" "${extras[@]}" "${script_fonts[@]}" "${release[@]}" "${inscript[@]}")
+packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${desktop[@]}" "${route32[@]}" "${extras[@]}" "${script_fonts[@]}" "${release[@]}" "${inscript[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,11 +15,15 @@ export LANG=C.UTF-8
 
 KV_XVFB_PID=""
 KV_WM_PID=""
+KV_BAR_PID=""
 KV_WINESERVER_STARTED=""
 
-# kv_start_xvfb: starts a private Xvfb on a free display with a window manager on it
-# (kv_start_wm) and exports DISPLAY (KV_SCREEN: its size and depth, 1280x1024x24 unless set).
+# kv_start_xvfb [desktop]: starts a private Xvfb on a free display with a window manager on
+# it (kv_start_wm) and exports DISPLAY (KV_SCREEN: its size and depth, 1280x1024x24 unless
+# set). "desktop" makes it a user's desktop (run.sh's): a task bar with a notification area
+# (kv_start_bar) and the window manager's Alt+Tab; the tests' displays have neither.
 kv_start_xvfb() {
+  local kind="${1:-}"
   command -v Xvfb >/dev/null || kv_die "xvfb" "Xvfb is not installed (run scripts/setup.sh)"
   local fifo dir
   dir="$(mktemp -d)"
@@ -33,7 +37,8 @@ kv_start_xvfb() {
   [ -n "$num" ] || { kv_end_job "$KV_XVFB_PID"; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
   export DISPLAY=":$num"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
-  kv_start_wm
+  kv_start_wm "$kind"
+  [ "$kind" != desktop ] || kv_start_bar
 }
 
 # kv_start_wm: a light window manager on DISPLAY (openbox with our own settings), ready
@@ -41,28 +46,108 @@ kv_start_xvfb() {
 # window with a caption waits two seconds for a window manager's answer, with the
 # program's thread (and so its keyboard hook) stalled, and Wine gives up on a key typed
 # then. KV_WINDOW_MANAGER=none leaves the display bare (only to compare; the scenarios
-# count on a window manager).
+# count on a window manager). "desktop": with a user's keys and desktop clicks
+# (kv_desktop_openbox_rc).
 kv_start_wm() {
   [ "${KV_WINDOW_MANAGER:-openbox}" = none ] && { kv_log "xvfb: no window manager (KV_WINDOW_MANAGER=none)"; return 0; }
   command -v openbox >/dev/null || kv_die "window manager" "openbox is not installed (run scripts/setup.sh)"
   command -v xprop >/dev/null || kv_die "window manager" "xprop is not installed (run scripts/setup.sh)"
-  local log try
+  local log try rc="$KOVIRA_ROOT/scripts/lib/openbox-rc.xml"
   log="$(mktemp)"
+  if [ "${1:-}" = desktop ]; then
+    rc="$(mktemp --suffix=.xml)"
+    kv_desktop_openbox_rc >"$rc"
+    grep -q 'key="A-Tab"' "$rc" || kv_die "window manager" "the desktop's settings lack their keys (scripts/lib/openbox-rc.xml changed its <keyboard/> line)"
+  fi
   # openbox has once ended right at its start on a busy machine, the reason unseen:
   # what it says goes to the log, and it has a second start.
   for try in 1 2; do
-    openbox --sm-disable --config-file "$KOVIRA_ROOT/scripts/lib/openbox-rc.xml" </dev/null >"$log" 2>&1 &
+    openbox --sm-disable --config-file "$rc" </dev/null >"$log" 2>&1 &
     KV_WM_PID=$!
     if kv_wait_wm_ready; then
       rm -f "$log"
+      # openbox has read its settings (it reads them again only when asked to).
+      [ "${1:-}" != desktop ] || rm -f "$rc"
       kv_log "xvfb: window manager openbox (pid $KV_WM_PID)"
       return 0
     fi
     kv_log "xvfb: openbox ended at its start (try $try): $(tr '\n' ' ' <"$log")"
   done
   rm -f "$log"
+  [ "${1:-}" != desktop ] || rm -f "$rc"
   kv_stop_xvfb
   kv_die "window manager" "openbox ended at its start twice"
+}
+
+# kv_desktop_openbox_rc: the window manager's settings for a user's desktop: the tests'
+# (scripts/lib/openbox-rc.xml, which take no key), and Alt+Tab (Alt+Shift+Tab backwards)
+# through the windows, minimised ones too, which it brings back; a middle or right click on
+# the desktop lists the windows to bring back.
+kv_desktop_openbox_rc() {
+  local keys='  <keyboard>
+    <keybind key="A-Tab"><action name="NextWindow"/></keybind>
+    <keybind key="A-S-Tab"><action name="PreviousWindow"/></keybind>
+  </keyboard>'
+  local desktop_clicks='    <context name="Root">
+      <mousebind button="Middle" action="Press">
+        <action name="ShowMenu"><menu>client-list-combined-menu</menu></action>
+      </mousebind>
+      <mousebind button="Right" action="Press">
+        <action name="ShowMenu"><menu>client-list-combined-menu</menu></action>
+      </mousebind>
+    </context>'
+  local line
+  while IFS= read -r line; do
+    case "$line" in
+      '  <keyboard/>') printf '%s\n' "$keys" ;;
+      '  </mouse>') printf '%s\n%s\n' "$desktop_clicks" "$line" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done <"$KOVIRA_ROOT/scripts/lib/openbox-rc.xml"
+}
+
+# kv_start_bar: the task bar of a user's desktop (tint2 with scripts/lib/tint2rc), ready
+# once it holds the display's system tray and the window manager has left its strip out of
+# the work area: Wine looks for both as its first program on the display starts (its tray
+# icons dock in the tray; its work area, where the program places its windows, leaves the
+# bar out).
+kv_start_bar() {
+  command -v tint2 >/dev/null || kv_die "task bar" "tint2 is not installed (run scripts/setup.sh)"
+  local log full deadline
+  log="$(mktemp)"
+  full="$(xprop -root _NET_WORKAREA 2>/dev/null)"
+  tint2 -c "$KOVIRA_ROOT/scripts/lib/tint2rc" </dev/null >"$log" 2>&1 &
+  KV_BAR_PID=$!
+  deadline=$((SECONDS + $(kv_secs 20)))
+  until [ -n "$(kv_tray_window)" ] && [ "$(xprop -root _NET_WORKAREA 2>/dev/null)" != "$full" ]; do
+    if ! kill -0 "$KV_BAR_PID" 2>/dev/null; then
+      wait "$KV_BAR_PID" 2>/dev/null || true
+      KV_BAR_PID=""
+      kv_stop_xvfb
+      kv_die "task bar" "tint2 ended at its start: $(tail -n 5 "$log" | tr '\n' ' ')"
+    fi
+    [ $SECONDS -ge $deadline ] && { kv_stop_xvfb; kv_die "task bar" "tint2 did not take the system tray and its strip of the screen within $(kv_secs 20) s"; }
+    sleep 0.05
+  done
+  rm -f "$log"
+  kv_log "xvfb: task bar tint2 (pid $KV_BAR_PID), the system tray in it"
+}
+
+# kv_tray_window: the display's system tray manager window (the bar's), or nothing.
+kv_tray_window() {
+  local window
+  for window in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+    [[ "$(xprop -id "$window" _NET_SYSTEM_TRAY_ORIENTATION 2>/dev/null)" == *=* ]] && { echo "$window"; return 0; }
+  done
+  return 0
+}
+
+kv_stop_bar() {
+  if [ -n "$KV_BAR_PID" ]; then
+    kv_end_job "$KV_BAR_PID"
+    wait "$KV_BAR_PID" 2>/dev/null || true
+    KV_BAR_PID=""
+  fi
 }
 
 # kv_wait_wm_ready: true once the window manager KV_WM_PID has announced itself on the
@@ -85,6 +170,7 @@ kv_stop_wm() {
 }
 
 kv_stop_xvfb() {
+  kv_stop_bar
   kv_stop_wm
   if [ -n "$KV_XVFB_PID" ]; then
     kv_end_job "$KV_XVFB_PID"
