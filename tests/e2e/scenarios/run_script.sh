@@ -6,10 +6,13 @@
 # Tamil arrives. KV_RUN_STARTS=N starts it N times over (each start typed into and closed);
 # KV_RUN_ROUTE=qemu asks run.sh for the 32-bit program through qemu-i386
 # (KV_WINE32_ROUTE=qemu, as a user would).
-# run_script.sh private_display: run.sh with no display, as on a machine without one: on the
-# private display it starts, the main window's title bar works as on a desktop (dragged, it
-# moves the window; its close button asks, in the "Exit" dialog), and the display ends with
-# the program.
+# run_script.sh private_display: run.sh with no display, as on a machine without one: the
+# private display it starts is a desktop: the program's tray icon shows, uncovered by any
+# window, from the start and once notepad (started by the command run.sh prints) is up;
+# notepad minimised by its title bar's button comes back by a click on its task bar button,
+# and by Alt+Tab, in X and in Wine; the main window's title bar works as on a desktop
+# (dragged, it moves the window; its close button asks, in the "Exit" dialog), and the
+# display ends with the program.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 
@@ -111,7 +114,165 @@ close_button_point() {
   echo "$((x + w + right - top / 2 - 2)) $((y - top / 2))"
 }
 
-# run_on_private_display: run.sh without a display; the main window's title bar used there.
+# iconify_button_point XID: "X Y" on the screen of the window's minimise button: openbox's
+# title bar buttons (its layout: icon, title, minimise, maximise, close) are squares of
+# their own, the minimise one third from the right.
+iconify_button_point() {
+  local frame tree buttons top
+  frame="$(x_frame "$1")"
+  read -r _ _ top _ <<<"$(frame_extents "$1")"
+  tree="$(xwininfo -tree -id "$frame")"
+  # Mapped squares within the title bar's height; unmapped buttons sit at +0+0.
+  local line re=' ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) +\+(-?[0-9]+)\+(-?[0-9]+)$' size
+  buttons="$(while IFS= read -r line; do
+      [[ "$line" =~ $re ]] || continue
+      size="${BASH_REMATCH[1]}"
+      [ "$size" = "${BASH_REMATCH[2]}" ] && [ "$size" -ge 6 ] && [ "$size" -lt "$top" ] || continue
+      [ "${BASH_REMATCH[3]},${BASH_REMATCH[4]}" != 0,0 ] || continue
+      echo "$((BASH_REMATCH[5] + size / 2)) $((BASH_REMATCH[6] + size / 2))"
+    done <<<"$tree" | sort -n | uniq)"
+  [ "$(wc -l <<<"$buttons")" -ge 4 ] || fail "window $1's title bar shows no minimise button (its squares: $(one_line "$buttons"))"
+  tail -n 3 <<<"$buttons" | head -n 1
+}
+
+# x_state XID: "iconic", "normal" or "withdrawn": the window manager's state of the window
+# (WM_STATE).
+x_state() {
+  local said
+  said="$(xprop -id "$1" WM_STATE 2>/dev/null)" || { echo gone; return 0; }
+  case "$said" in
+    *"window state: Iconic"*) echo iconic ;;
+    *"window state: Normal"*) echo normal ;;
+    *) echo withdrawn ;;
+  esac
+}
+
+# wait_shown_as XID TITLE STATE HOW: waits until the window is in STATE ("minimized" or
+# "normal") in X (WM_STATE, and mapped when normal) and in Wine (kvprobe wait-state); HOW
+# says what was done to it.
+wait_shown_as() {
+  local xid="$1" title="$2" state="$3" how="$4" x_wanted=normal deadline got status=0
+  [ "$state" = minimized ] && x_wanted=iconic
+  deadline=$(kv_deadline 10)
+  until [ "$(x_state "$xid")" = "$x_wanted" ] && { [ "$x_wanted" = iconic ] || is_viewable "$xid"; }; do
+    [ $SECONDS -ge $deadline ] && fail "'$title' $how is $(x_state "$xid") in X after $(kv_secs 10) s (wanted $x_wanted)"
+    sleep 0.1
+  done
+  got="$(probe wait-state "$title" "$state" 10000)" || status=$?
+  [ "$status" = 0 ] || wait_failed "$status" "'$title' to be $state in Wine" \
+    "'$title' $how is $x_wanted in X but $(one_line "$got") in Wine after $(kv_secs 10) s"
+}
+
+# tray_icon_windows: the X windows of the program's tray icons, one a line, once they show:
+# in the display's system tray (the task bar's) where it has one; else Wine's own
+# "Wine System Tray" window, where Wine puts the icons without one.
+tray_icon_windows() {
+  local deadline icons
+  if [ -z "$(kv_tray_window)" ]; then
+    wait_window "Wine System Tray" 30
+    return 0
+  fi
+  deadline=$(kv_deadline 30)
+  until icons="$(docked_icons)" && [ -n "$icons" ]; do
+    [ $SECONDS -ge $deadline ] && fail "no tray icon docked in the display's system tray within $(kv_secs 30) s"
+    sleep 0.2
+  done
+  echo "$icons"
+}
+
+# docked_icons: the tray icons docked in the display's bar, one X window a line: Wine's
+# icons are windows of its desktop process (explorer.exe), shown inside a dock's window.
+docked_icons() {
+  local icon
+  for icon in $(xdotool search --class '^explorer\.exe$' 2>/dev/null); do
+    is_viewable "$icon" && in_dock "$icon" && printf '0x%x\n' "$icon"
+  done
+  return 0
+}
+
+# in_dock XID: the window is inside a window of the dock type (a bar's).
+in_dock() {
+  local w="$1" root
+  root=$(x_root_window)
+  while w=$(xwininfo -tree -id "$w" | awk '/Parent window id:/ && !p { p = $4 } END { print p }') && [ "$w" != "$root" ]; do
+    [[ "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)" == *_NET_WM_WINDOW_TYPE_DOCK* ]] && return 0
+  done
+  return 1
+}
+
+# covering_windows XID: the shown top-level windows stacked above XID's that overlap it on
+# the screen, one "WINDOW 'TITLE' X,Y WxH" a line.
+covering_windows() {
+  local own x y w h above="" child cx cy cw ch
+  own="$(x_frame "$1")"
+  read -r x y w h <<<"$(window_box "$1")"
+  # The root window's children, from the bottom of the stack to its top.
+  for child in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
+    if [ "$((child))" = "$((own))" ]; then above=1; continue; fi
+    [ -n "$above" ] && is_viewable "$child" || continue
+    read -r cx cy cw ch <<<"$(window_box "$child")"
+    [ "$cx" -lt $((x + w)) ] && [ $((cx + cw)) -gt "$x" ] && [ "$cy" -lt $((y + h)) ] && [ $((cy + ch)) -gt "$y" ] || continue
+    echo "$child '$(xwininfo -tree -id "$child" | awk -F'"' 'NF > 2 && !t { t = $2 } END { print t }')' $cx,$cy ${cw}x$ch"
+  done
+}
+
+# expect_tray_icon_uncovered WHEN: the program's tray icons are shown and no window covers them.
+expect_tray_icon_uncovered() {
+  local icon covered box said=""
+  for icon in $(tray_icon_windows); do
+    is_viewable "$icon" || fail "the program's tray icon (window $icon) is not shown $1"
+    box="$(window_box "$icon")"
+    covered="$(covering_windows "$icon")"
+    [ -z "$covered" ] || fail "the program's tray icon (window $icon at $box) is covered $1 by: $(one_line "$covered")"
+    said+=" $icon at ($box)"
+  done
+  step "the program's tray icons are uncovered $1:$said"
+}
+
+# notepad_comes_back: notepad started by the command run.sh printed (LOG: what it said),
+# minimised by its title bar's button, comes back by its task bar button and by Alt+Tab.
+notepad_comes_back() {
+  local said command notepad px py
+  said="$(sed -n "s/.*run this in another terminal: //p" "$1")"
+  [[ "$said" == *" notepad &" ]] || fail "run.sh printed no command that starts notepad: $(one_line "$(cat "$1")")"
+  command="${said% &}"
+  step "notepad started as run.sh said: $command"
+  (eval "$command" </dev/null >>"$KV_ARTIFACTS/$KV_SCENARIO.wine.log" 2>&1) &
+  KV_PIDS+=($!)
+  notepad=$(wait_window "$NOTEPAD_TITLE")
+  focus_window "$notepad" "$NOTEPAD_TITLE"
+  expect_tray_icon_uncovered "with notepad up"
+  screenshot "$(x_root_window)" run-script-private-display-notepad
+
+  read -r px py <<<"$(iconify_button_point "$notepad")"
+  xdo_sync mousemove --sync "$px" "$py"
+  xdotool click 1
+  wait_shown_as "$notepad" "$NOTEPAD_TITLE" minimized "after a click on its title bar's minimise button"
+  step "notepad minimised by its title bar's button"
+  local button
+  button="$(xprop -id "$notepad" _NET_WM_ICON_GEOMETRY 2>/dev/null)"
+  [[ "$button" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] ||
+    fail "minimised notepad has no task bar button (its _NET_WM_ICON_GEOMETRY: $(one_line "${button:-no answer}"))"
+  px=$((BASH_REMATCH[1] + BASH_REMATCH[3] / 2)) py=$((BASH_REMATCH[2] + BASH_REMATCH[4] / 2))
+  screenshot "$(x_root_window)" run-script-private-display-minimised
+  xdo_sync mousemove --sync "$px" "$py"
+  xdotool click 1
+  wait_shown_as "$notepad" "$NOTEPAD_TITLE" normal "minimised, after a click on its task bar button at ($px, $py)"
+  step "notepad back by its task bar button"
+
+  # Minimised once more, Alt+Tab brings it back (the main window is in front meanwhile).
+  read -r px py <<<"$(iconify_button_point "$notepad")"
+  xdo_sync mousemove --sync "$px" "$py"
+  xdotool click 1
+  wait_shown_as "$notepad" "$NOTEPAD_TITLE" minimized "after a second click on its minimise button"
+  press_keys alt+Tab
+  wait_shown_as "$notepad" "$NOTEPAD_TITLE" normal "minimised, after Alt+Tab"
+  step "notepad back by Alt+Tab"
+  # Out of the main window's way for what follows.
+  xdo_sync windowminimize --sync "$notepad"
+}
+
+# run_on_private_display: run.sh without a display; the desktop and the main window's title bar used there.
 run_on_private_display() {
   local log="$KV_ARTIFACTS/$KV_SCENARIO.run.log" prefix="$KV_TMP/run-prefix" deadline private="" xid
   local x y w h moved_x moved_y px py xvfb_pid
@@ -137,7 +298,10 @@ run_on_private_display() {
   local -x DISPLAY="$private" WINEPREFIX="$prefix"
   xid=$(wait_window "$MAIN_TITLE" 60)
   focus_window "$xid" "$MAIN_TITLE"
+  expect_tray_icon_uncovered "at start"
   screenshot "$(x_root_window)" run-script-private-display
+  notepad_comes_back "$log"
+  focus_window "$xid" "$MAIN_TITLE"
 
   # Dragged by its title bar, the window moves with the pointer and stays where the button
   # is let go. The window manager takes the drag once it has handled the press: until the
@@ -174,7 +338,8 @@ run_on_private_display() {
   wait_exit "$KOVIRA_PID" 30
   # Its display went with it (its X server's number may serve another test's at once).
   ! kill -0 "$xvfb_pid" 2>/dev/null || fail "run.sh's X server (pid $xvfb_pid) still runs after run.sh ended"
-  echo "PASS [$KV_SCENARIO]: on run.sh's private display $private the main window's title bar moved it, and its" \
+  echo "PASS [$KV_SCENARIO]: on run.sh's private display $private the program's tray icon showed uncovered, notepad" \
+    "minimised came back by its task bar button and by Alt+Tab, the main window's title bar moved it, and its" \
     "close button asked in the \"$CLOSE_DIALOG_TITLE\" dialog; the display ended with run.sh"
 }
 
