@@ -203,13 +203,13 @@ in_dock() {
 # covering_windows XID: the shown top-level windows stacked above XID's that overlap it on
 # the screen, one "WINDOW 'TITLE' X,Y WxH" a line.
 covering_windows() {
-  local own x y w h above="" child cx cy cw ch
+  local own x y w h child cx cy cw ch
   own="$(x_frame "$1")"
   read -r x y w h <<<"$(window_box "$1")"
-  # The root window's children, from the bottom of the stack to its top.
+  # The root window's children, from the top of the stack down (as xwininfo lists them).
   for child in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-    if [ "$((child))" = "$((own))" ]; then above=1; continue; fi
-    [ -n "$above" ] && is_viewable "$child" || continue
+    [ "$((child))" != "$((own))" ] || break
+    is_viewable "$child" || continue
     read -r cx cy cw ch <<<"$(window_box "$child")"
     [ "$cx" -lt $((x + w)) ] && [ $((cx + cw)) -gt "$x" ] && [ "$cy" -lt $((y + h)) ] && [ $((cy + ch)) -gt "$y" ] || continue
     echo "$child '$(xwininfo -tree -id "$child" | awk -F'"' 'NF > 2 && !t { t = $2 } END { print t }')' $cx,$cy ${cw}x$ch"
