@@ -131,8 +131,10 @@ iconify_button_point() {
       [ "${BASH_REMATCH[3]},${BASH_REMATCH[4]}" != 0,0 ] || continue
       echo "$((BASH_REMATCH[5] + size / 2)) $((BASH_REMATCH[6] + size / 2))"
     done <<<"$tree" | sort -n | uniq)"
-  [ "$(wc -l <<<"$buttons")" -ge 4 ] || fail "window $1's title bar shows no minimise button (its squares: $(one_line "$buttons"))"
-  tail -n 3 <<<"$buttons" | head -n 1
+  local squares
+  mapfile -t squares <<<"$buttons"
+  [ "${#squares[@]}" -ge 4 ] || fail "window $1's title bar shows no minimise button (its squares: $(one_line "$buttons"))"
+  echo "${squares[-3]}"
 }
 
 # x_state XID: "iconic", "normal" or "withdrawn": the window manager's state of the window
