@@ -82,7 +82,8 @@ kv_start_wm() {
 # kv_desktop_openbox_rc: the window manager's settings for a user's desktop: the tests'
 # (scripts/lib/openbox-rc.xml, which take no key), and Alt+Tab (Alt+Shift+Tab backwards)
 # through the windows, minimised ones too, which it brings back; a middle or right click on
-# the desktop lists the windows to bring back.
+# the desktop lists the windows to bring back (without openbox's entries that add or remove
+# desktops: the display has one).
 kv_desktop_openbox_rc() {
   local keys='  <keyboard>
     <keybind key="A-Tab"><action name="NextWindow"/></keybind>
@@ -101,6 +102,7 @@ kv_desktop_openbox_rc() {
     case "$line" in
       '  <keyboard/>') printf '%s\n' "$keys" ;;
       '  </mouse>') printf '%s\n%s\n' "$desktop_clicks" "$line" ;;
+      '  <menu/>') printf '  <menu><manageDesktops>no</manageDesktops></menu>\n' ;;
       *) printf '%s\n' "$line" ;;
     esac
   done <"$KOVIRA_ROOT/scripts/lib/openbox-rc.xml"
