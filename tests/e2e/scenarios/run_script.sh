@@ -251,10 +251,15 @@ notepad_comes_back() {
   xdotool click 1
   wait_shown_as "$notepad" "$NOTEPAD_TITLE" minimized "after a click on its title bar's minimise button"
   step "notepad minimised by its title bar's button"
-  local button
-  button="$(xprop -id "$notepad" _NET_WM_ICON_GEOMETRY 2>/dev/null)"
-  [[ "$button" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] ||
-    fail "minimised notepad has no task bar button (its _NET_WM_ICON_GEOMETRY: $(one_line "${button:-no answer}"))"
+  # The task bar tells where the window's button is (_NET_WM_ICON_GEOMETRY, on the window).
+  local button deadline
+  deadline=$(kv_deadline 10)
+  until button="$(xprop -id "$notepad" _NET_WM_ICON_GEOMETRY 2>/dev/null)" &&
+    [[ "$button" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; do
+    [ $SECONDS -ge $deadline ] && fail "minimised notepad has no task bar button within $(kv_secs 10) s" \
+      "(its _NET_WM_ICON_GEOMETRY: $(one_line "${button:-no answer}"))"
+    sleep 0.1
+  done
   px=$((BASH_REMATCH[1] + BASH_REMATCH[3] / 2)) py=$((BASH_REMATCH[2] + BASH_REMATCH[4] / 2))
   screenshot "$(x_root_window)" run-script-private-display-minimised
   xdo_sync mousemove --sync "$px" "$py"
