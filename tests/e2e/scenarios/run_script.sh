@@ -231,8 +231,9 @@ expect_tray_icon_uncovered() {
   step "the program's tray icons are uncovered $1:$said"
 }
 
-# notepad_comes_back: notepad started by the command run.sh printed (LOG: what it said),
-# minimised by its title bar's button, comes back by its task bar button and by Alt+Tab.
+# notepad_comes_back LOG MAIN: notepad started by the command run.sh printed (LOG: what it
+# said), minimised by its title bar's button, comes back by its task bar button and by
+# Alt+Tab (from the main window, X window MAIN).
 notepad_comes_back() {
   local said command notepad px py
   said="$(sed -n "s/.*run this in another terminal: //p" "$1")"
@@ -272,6 +273,13 @@ notepad_comes_back() {
   xdo_sync mousemove --sync "$px" "$py"
   xdotool click 1
   wait_shown_as "$notepad" "$NOTEPAD_TITLE" minimized "after a second click on its minimise button"
+  # The window manager gives the focus to the main window, the one left; Alt+Tab goes from there.
+  deadline=$(kv_deadline 10)
+  until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$(($2))" ]; do
+    [ $SECONDS -ge $deadline ] && fail "with notepad minimised the main window (window $2) did not get the X focus within" \
+      "$(kv_secs 10) s (X focus: $(xdotool getwindowfocus 2>/dev/null || echo none))"
+    sleep 0.1
+  done
   press_keys alt+Tab
   wait_shown_as "$notepad" "$NOTEPAD_TITLE" normal "minimised, after Alt+Tab"
   step "notepad back by Alt+Tab"
@@ -307,7 +315,7 @@ run_on_private_display() {
   focus_window "$xid" "$MAIN_TITLE"
   expect_tray_icon_uncovered "at start"
   screenshot "$(x_root_window)" run-script-private-display
-  notepad_comes_back "$log"
+  notepad_comes_back "$log" "$xid"
   focus_window "$xid" "$MAIN_TITLE"
 
   # Dragged by its title bar, the window moves with the pointer and stays where the button
