@@ -10,7 +10,8 @@
 # private display it starts is a desktop: the program's tray icon shows, uncovered by any
 # window, from the start and once notepad (started by the command run.sh prints) is up;
 # notepad minimised by its title bar's button comes back by a click on its task bar button,
-# and by Alt+Tab, in X and in Wine; the main window's title bar works as on a desktop
+# and by Alt+Tab, in X and in Wine; the note the hotkey shows sits on the task bar, within
+# the work area the bar leaves; the main window's title bar works as on a desktop
 # (dragged, it moves the window; its close button asks, in the "Exit" dialog), and the
 # display ends with the program.
 source "$(dirname "$0")/../lib.sh"
@@ -287,6 +288,30 @@ notepad_comes_back() {
   xdo_sync windowminimize --sync "$notepad"
 }
 
+# note_above_bar: the note the hotkey shows (typing switched on) lies within the work area,
+# which leaves the task bar's strip out: it sits on the bar, not under it.
+note_above_bar() {
+  local note said ax ay aw ah x y w h screen_h deadline
+  press_keys ctrl+alt+k
+  note=$(wait_window "$NOTE_TITLE")
+  deadline=$(kv_deadline 10)
+  until is_viewable "$note"; do
+    [ $SECONDS -ge $deadline ] && fail "the note '$NOTE_TITLE' was not shown within $(kv_secs 10) s of the hotkey"
+    sleep 0.1
+  done
+  said="$(xprop -root _NET_WORKAREA 2>/dev/null)"
+  [[ "$said" =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]] || fail "the display has no work area ($(one_line "${said:-no answer}"))"
+  ax=${BASH_REMATCH[1]} ay=${BASH_REMATCH[2]} aw=${BASH_REMATCH[3]} ah=${BASH_REMATCH[4]}
+  read -r _ _ _ screen_h <<<"$(window_box "$(x_root_window)")"
+  [ $((ay + ah)) -lt "$screen_h" ] || fail "the work area ($ax,$ay ${aw}x$ah) leaves no strip at the bottom for the task bar"
+  read -r x y w h <<<"$(window_box "$(x_frame "$note")")"
+  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ] ||
+    fail "the note '$NOTE_TITLE' at $x,$y ${w}x$h lies outside the work area $ax,$ay ${aw}x$ah (under the task bar)"
+  screenshot "$(x_root_window)" run-script-private-display-note
+  step "the note at $x,$y ${w}x$h lies within the work area $ax,$ay ${aw}x$ah"
+  press_keys ctrl+alt+k
+}
+
 # run_on_private_display: run.sh without a display; the desktop and the main window's title bar used there.
 run_on_private_display() {
   local log="$KV_ARTIFACTS/$KV_SCENARIO.run.log" prefix="$KV_TMP/run-prefix" deadline private="" xid
@@ -316,6 +341,7 @@ run_on_private_display() {
   expect_tray_icon_uncovered "at start"
   screenshot "$(x_root_window)" run-script-private-display
   notepad_comes_back "$log" "$xid"
+  note_above_bar
   focus_window "$xid" "$MAIN_TITLE"
 
   # Dragged by its title bar, the window moves with the pointer and stays where the button
@@ -354,8 +380,8 @@ run_on_private_display() {
   # Its display went with it (its X server's number may serve another test's at once).
   ! kill -0 "$xvfb_pid" 2>/dev/null || fail "run.sh's X server (pid $xvfb_pid) still runs after run.sh ended"
   echo "PASS [$KV_SCENARIO]: on run.sh's private display $private the program's tray icon showed uncovered, notepad" \
-    "minimised came back by its task bar button and by Alt+Tab, the main window's title bar moved it, and its" \
-    "close button asked in the \"$CLOSE_DIALOG_TITLE\" dialog; the display ended with run.sh"
+    "minimised came back by its task bar button and by Alt+Tab, the note sat on the task bar, the main window's" \
+    "title bar moved it, and its close button asked in the \"$CLOSE_DIALOG_TITLE\" dialog; the display ended with run.sh"
 }
 
 if [ "${1:-}" = private_display ]; then
