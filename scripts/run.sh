@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kovira++.exe (with its glyph lister and data tree, not
 # the tests) and runs it under Wine on your display (or, when there is none, on a private
-# Xvfb display made a desktop: a task bar with the tray icons, Alt+Tab): the 32-bit program where the kernel runs 32-bit code, else the x86-64
-# build of the same sources (KV_WINE32_ROUTE=qemu: the 32-bit program through qemu-i386).
+# Xvfb display made a desktop: a task bar with the tray icons, Alt+Tab): the 32-bit
+# program where the kernel runs 32-bit code, else the x86-64 build of the same sources
+# (KV_WINE32_ROUTE=qemu: the 32-bit program through qemu-i386).
 # KOVIRA_RUN_NO_BUILD=1 starts what is built, without the set-up and the build.
 # It prints the command that starts Wine's notepad beside the program (its prefix, its
 # loader and its display differ between machines), for typing into.
