@@ -123,7 +123,7 @@ kv_wine32_route_dir() { echo "$KOVIRA_BUILD/wine32-route"; }
 # blocked reading one pipe 16 bytes at a time, two or more to a pipe, a line each
 # ("QEMU-THREADS [LABEL] ..."). Each Wine thread waits for its wake-ups on a pipe of its
 # own, 16 bytes a wake-up; two threads on one pipe means the emulator ran a thread with
-# another thread's data (README): a wake-up sent to the one never reaches the other,
+# another thread's data (docs/emulated-route.md): a wake-up sent to the one never reaches the other,
 # which then waits for ever. A 32-bit Wine process run natively never shows it.
 # (KV_PROC_ROOT and KV_QEMU stand for /proc and qemu-i386 in the scripts' own checks.)
 kv_thread_mixups() {
@@ -143,7 +143,7 @@ kv_thread_mixups() {
       [ $# -ge 2 ] || continue
       [[ "$(readlink "$proc/$pid/fd/$fd" 2>/dev/null)" == pipe:* ]] || continue
       name="$(tr '\0' ' ' <"$proc/$pid/cmdline" 2>/dev/null | sed 's/.*[\\/]//; s/ *$//')"
-      echo "QEMU-THREADS [$label]: in the emulated $name (pid $pid) threads $* all wait for a wake-up on pipe $fd, one thread's own: qemu-i386 ran a thread with another's data (README)"
+      echo "QEMU-THREADS [$label]: in the emulated $name (pid $pid) threads $* all wait for a wake-up on pipe $fd, one thread's own: qemu-i386 ran a thread with another's data (docs/emulated-route.md)"
     done
     unset waiters
   done

@@ -81,12 +81,12 @@ run_scenario() {
     return
   fi
   # Emulated, a thread of the program can run with another thread's data (qemu-i386's
-  # fault, README): the program then waits for ever, or its hook is passed over. A
+  # fault, docs/emulated-route.md): the program then waits for ever, or its hook is passed over. A
   # failure of a program found in that state says nothing of the program, so the
   # scenario runs once more, from a fresh copy; any other failure stands.
   [ "$route" = qemu ] && grep -q '^QEMU-THREADS' "$output" || fail "scenario $name failed with the unpacked program"
   echo "RETRY [package_zip $name]: the emulated program ran with two threads on one thread's wake-up pipe" \
-    "(qemu-i386's fault, README); the scenario runs once more from a fresh copy"
+    "(qemu-i386's fault, docs/emulated-route.md); the scenario runs once more from a fresh copy"
   rm -rf "$work/artifacts-$name.first" && mv "$work/artifacts-$name" "$work/artifacts-$name.first" 2>/dev/null || true
   unpack "$dir"
   run_in "$dir" "$name" "$program_bin" "$output" || fail "scenario $name failed with the unpacked program, twice"
