@@ -269,7 +269,7 @@ bool FaceHasTamil(const std::u16string& face) { return FaceHas(face, kTamilSampl
 
 bool FaceHasLatin(const std::u16string& face) { return FaceHas(face, kLatinSample); }
 
-// The system's Tamil interface font (ChooseTamilInterfaceFace); empty when none draws Tamil.
+// The system's Tamil interface font (ChooseTamilInterfaceFace); empty when no face qualifies.
 std::u16string FindTamilInterfaceFace(bool withLatin) {
   std::vector<std::u16string> installed;
   for (forms::EnumeratedFont& font : EnumerateFonts(0, {})) installed.push_back(std::move(font.faceName));
