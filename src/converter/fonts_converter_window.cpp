@@ -263,7 +263,7 @@ void FontsConverterWindow::ShowAboutThenOpen(std::vector<std::u16string> pages) 
 void FontsConverterWindow::OnLoad() {
   try {
     ui::SetupFormIconCaption(*this, false, false);
-    converterFolder_ = GetDataFolder(u"Tamil Fonts Converter");
+    converterFolder_ = GetDataFolder(kFontsConverterFolder);
     toolsBrandFolder_ = GetParentFolder(converterFolder_);
     SetCaption(std::u16string(kDesignCaption) + std::u16string(kTamilCaption));
     ui::AppendVersionToCaption(*this);
@@ -458,8 +458,7 @@ void FontsConverterWindow::FillFontsForEncoding(std::int32_t encoding) {
   const auto patterns = ReadLines(converterFolder_ + std::u16string(kPatternsFile));
   legacyFontList.Clear();
   const std::u16string& line = patterns.at(static_cast<std::size_t>(encoding));
-  const std::vector<std::u16string> beginnings = line.empty() ? std::vector<std::u16string>{} : Split(line, u", ");
-  std::vector<std::u16string> matches = MatchFonts(installedFonts_, beginnings);
+  std::vector<std::u16string> matches = MatchFonts(installedFonts_, PatternBeginnings(line));
   if (installedFonts_.empty() || matches.size() > installedFonts_.size() - 1)
     throw std::out_of_range("more matching fonts than installed fonts");
   if (matches.empty()) return;

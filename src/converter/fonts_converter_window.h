@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converter/conversions.h"
+#include "shared/tamil_font_names.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/lists.h"
@@ -20,8 +21,6 @@ namespace kovira::converter {
 
 inline constexpr std::u16string_view kEncodingsFile = u"KoviraDazi-TamilFontEncodings.txt";
 inline constexpr std::u16string_view kDefaultFontsFile = u"KoviraDazi-TamilFontEncodings-DefaultFontToBeUsed.txt";
-inline constexpr std::u16string_view kUnicodeFontsFile = u"KoviraDazi-Unicode fonts.txt";
-inline constexpr std::u16string_view kPatternsFile = u"KoviraDazi-NonUniSearchPatterns.txt";
 inline constexpr std::u16string_view kFontsCacheFile = u"KoviraDazi-WinFontsList.txt";
 inline constexpr std::u16string_view kSettingsFile = u"Settings.txt";
 // What "New form of  'ir, ri, ree'" chooses (Unicode to NonUnicode only).

@@ -28,8 +28,9 @@ char* PutUtf8(char* out, char32_t cp) {
 }
 
 // Decodes in, handing every UTF-16 code unit to emit and calling on_malformed
-// for every malformed sequence (which then decodes to U+FFFD). A text never
-// has more code units than bytes, so the caller may size its buffer so.
+// with the offset of every malformed sequence (which then decodes to U+FFFD).
+// A text never has more code units than bytes, so the caller may size its
+// buffer so.
 template <class Emit, class OnMalformed>
 void Decode(std::string_view in, Emit emit, OnMalformed on_malformed) {
   std::size_t i = 0;
@@ -58,7 +59,7 @@ void Decode(std::string_view in, Emit emit, OnMalformed on_malformed) {
       min = 0x10000;
     } else {
       emit(kReplacement);  // stray continuation or invalid lead byte
-      on_malformed();
+      on_malformed(i);
       ++i;
       continue;
     }
@@ -72,7 +73,7 @@ void Decode(std::string_view in, Emit emit, OnMalformed on_malformed) {
     if (got < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       // The whole maximal prefix counts as one malformed sequence.
       emit(kReplacement);
-      on_malformed();
+      on_malformed(i);
       i += got;
       continue;
     }
@@ -94,7 +95,7 @@ bool Utf8ToUtf16(std::string_view in, std::u16string& out) {
   char16_t* end = out.data();
   bool well_formed = true;
   Decode(
-      in, [&](char32_t unit) { *end++ = static_cast<char16_t>(unit); }, [&] { well_formed = false; });
+      in, [&](char32_t unit) { *end++ = static_cast<char16_t>(unit); }, [&](std::size_t) { well_formed = false; });
   out.resize(static_cast<std::size_t>(end - out.data()));
   return well_formed;
 }
@@ -105,11 +106,16 @@ std::u16string Utf8ToUtf16(std::string_view in) {
   return out;
 }
 
-bool IsWellFormedUtf8(std::string_view in) {
-  bool well_formed = true;
+bool IsWellFormedUtf8(std::string_view in) { return !FirstMalformedUtf8(in); }
+
+std::optional<std::size_t> FirstMalformedUtf8(std::string_view in) {
+  std::optional<std::size_t> first;
   Decode(
-      in, [](char32_t) {}, [&] { well_formed = false; });
-  return well_formed;
+      in, [](char32_t) {},
+      [&](std::size_t at) {
+        if (!first) first = at;
+      });
+  return first;
 }
 
 void AppendUtf16AsUtf8(std::u16string_view in, std::string& out) {

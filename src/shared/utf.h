@@ -1,6 +1,8 @@
 #pragma once
 // UTF-8 <-> UTF-16 conversion. Text inside the program is UTF-16 (std::u16string),
 // the same code units the Win32 API and the stored files use.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,9 @@ bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 // True when the bytes are well-formed UTF-8 (no sequence that Utf8ToUtf16
 // would replace by U+FFFD).
 bool IsWellFormedUtf8(std::string_view utf8);
+// Where the first such sequence begins (its byte offset); nothing when the
+// bytes are well-formed.
+std::optional<std::size_t> FirstMalformedUtf8(std::string_view utf8);
 
 // Unpaired surrogates encode as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -717,5 +717,42 @@ TEST(KoviraConvert, RejectsUnknownEncodingsAndBadInputWithExitTwo) {
   }
 }
 
+TEST(KoviraConvert, MalformedUtf8IsNamedByLineAndByte) {
+  const struct {
+    const char* name;
+    std::string in, place;
+  } cases[] = {
+      {"bad lead byte, the issue's input", "ok\n\xFF", "line 2, byte 1 (0xFF)"},
+      {"bad lead byte on line 1", "ab\xFF\ncd", "line 1, byte 3 (0xFF)"},
+      {"truncated sequence at the end", "\xE0\xAE\xB5\n\xE0\xAE\xB5x\xE0\xAE", "line 2, byte 5 (0xE0)"},
+      {"overlong slash", "a\nb\nc\xC0\xAF", "line 3, byte 2 (0xC0)"},
+      {"surrogate", "x\xED\xA0\x80", "line 1, byte 2 (0xED)"},
+      {"CR LF lines", "one\r\ntwo\r\nth\x80ree\r\n", "line 3, byte 3 (0x80)"},
+      {"after a byte-order mark", "\xEF\xBB\xBF\xFF", "line 1, byte 4 (0xFF)"},
+  };
+  for (const auto& c : cases) {
+    for (const char* to : {"TSCII", "Bamini"}) {
+      const auto run = RunTool({"--from", "Unicode", "--to", to}, c.in);
+      EXPECT_EQ(run.code, 2) << c.name << " to " << to;
+      EXPECT_EQ(run.err,
+                "kovira-convert: the input is not well-formed UTF-8; the first malformed sequence at " + c.place + "\n")
+          << c.name << " to " << to;
+      EXPECT_TRUE(run.out.empty()) << c.name << " to " << to;
+    }
+  }
+}
+
+// Input read in many pieces: the line counts those before the piece with the fault.
+TEST(KoviraConvert, MalformedUtf8AfterManyPiecesIsNamedByItsLine) {
+  std::string in;
+  const std::string line(99, 'a');
+  while (in.size() < 3 * kPieceBytes) in += line + "\n";
+  const std::size_t lines = in.size() / (line.size() + 1);
+  in += "ab\xFF\n";
+  const auto run = RunTool({"--from", "Unicode", "--to", "TSCII"}, in);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("at line " + std::to_string(lines + 1) + ", byte 3 (0xFF)"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace kovira::convert

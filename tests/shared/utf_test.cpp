@@ -40,6 +40,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
                                            Utf8Case{"InvalidLead", "\xFF", u"\uFFFD"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Utf8Decode, FirstMalformedSequenceIsFoundWhereItBegins) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::size_t> first;
+  } cases[] = {
+      {"well-formed", "a\xE0\xAE\xB5z", std::nullopt},
+      {"bad lead byte", "ab\xFF", 2},
+      {"stray continuation", "\x80", 0},
+      {"truncated at the end", "a\xE0\xAE", 1},
+      {"truncated before ASCII", "\xE0\xAEx\xFF", 0},
+      {"overlong", "ok\xC0\xAF", 2},
+      {"overlong of three bytes", "\xE0\x80\x80", 0},
+      {"surrogate", "x\xED\xA0\x80", 1},
+      {"the first of two", "a\xFE\xFF", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstMalformedUtf8(c.bytes), c.first) << c.name;
+}
+
 TEST(Utf16Encode, RoundTripsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(u"\u0BB5\U0001F600a"),
             "\xE0\xAE\xB5\xF0\x9F\x98\x80"

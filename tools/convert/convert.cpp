@@ -212,6 +212,28 @@ Place FirstUndrawable(std::u16string_view text, Conversion& conversion) {
   }
 }
 
+// Where a malformed UTF-8 sequence begins in the input: its line, and its
+// first byte's place in that line, both counted from 1 (a line ends after its
+// line feed, so a CR LF line's CR is its own).
+struct BytePlace {
+  std::size_t line = 1, byte = 1;
+};
+
+BytePlace PlaceOfByte(std::string_view piece, std::size_t offset) {
+  const std::string_view before = piece.substr(0, offset);
+  const std::size_t lastFeed = before.rfind('\n');
+  const std::size_t lineStart = lastFeed == std::string_view::npos ? 0 : lastFeed + 1;
+  return {static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1, offset - lineStart + 1};
+}
+
+// "0xFF"
+std::string ByteNamed(char byte) {
+  std::ostringstream out;
+  out << "0x" << std::uppercase << std::hex << std::setw(2) << std::setfill('0')
+      << static_cast<unsigned>(static_cast<unsigned char>(byte));
+  return out.str();
+}
+
 // "U+0B99 ங"
 std::string Named(std::u16string_view character) {
   if (character.empty()) return "";
@@ -478,15 +500,23 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
   HeldOutput held;
   std::u16string text;
   std::size_t missing = 0;
-  std::size_t linesBefore = 0;  // of the pieces before the first undrawable character
+  std::size_t linesBefore = 0;  // of the pieces before this one
   Place firstUndrawable;
   for (std::string_view piece; pieces.Next(piece);) {
     if (fromUnicode) {
       // A byte-order mark says the text is UTF-8; it is no character of it.
       constexpr std::string_view kBom = "\xEF\xBB\xBF";
-      if (pieces.IsFirst() && piece.substr(0, kBom.size()) == kBom) piece.remove_prefix(kBom.size());
+      std::size_t markBytes = 0;  // still counted in the first line's bytes
+      if (pieces.IsFirst() && piece.substr(0, kBom.size()) == kBom) {
+        piece.remove_prefix(kBom.size());
+        markBytes = kBom.size();
+      }
       if (!Utf8ToUtf16(piece, text)) {
-        err << "kovira-convert: the input is not well-formed UTF-8\n";
+        const std::size_t offset = FirstMalformedUtf8(piece).value_or(0);
+        BytePlace place = PlaceOfByte(piece, offset);
+        if (place.line == 1) place.byte += markBytes;
+        err << "kovira-convert: the input is not well-formed UTF-8; the first malformed sequence at line "
+            << linesBefore + place.line << ", byte " << place.byte << " (" << ByteNamed(piece[offset]) << ")\n";
         return kExitBad;
       }
     } else {
@@ -502,7 +532,7 @@ int RunConvert(const std::vector<std::string>& args, const std::string& dataDir,
       }
       missing += undrawable;
     }
-    if (missing == 0) linesBefore += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    linesBefore += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
     if (outputAsMade) {
       if (const int code = WriteAll(out, output, err); code != 0) return code;
     } else if (missing == 0 || options->substitute) {

@@ -73,7 +73,8 @@ std::optional<std::u16string> ReadTable(const std::string& tablesDir, int id);
 // text among them (DrawnOtherwise) (their count and the first one's
 // line and column on err, nothing on out; --substitute writes the encoding's
 // substitute for them and succeeds); 2 for a usage error, an unknown encoding (err lists the valid
-// names), input that is not UTF-8 where Unicode is read, or a table or data
+// names), input that is not UTF-8 where Unicode is read (the line and byte
+// where its first malformed sequence begins on err), or a table or data
 // file it cannot read, or output that cannot be written (said on err).
 int RunConvert(const std::vector<std::string>& args, const std::string& dataDir, const std::string& tablesDir,
                std::istream& in, std::ostream& out, std::ostream& err);

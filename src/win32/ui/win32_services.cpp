@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/error_report.h"
+#include "shared/tamil_font_names.h"
 #include "shared/utf.h"
 #include "ui/desktop.h"
 #include "ui/services.h"
@@ -266,23 +267,13 @@ bool FaceHas(const std::u16string& face, std::wstring_view sample) {
 
 bool FaceHasTamil(const std::u16string& face) { return FaceHas(face, kTamilSample); }
 
-// The system's Tamil interface font: the one Windows ships for Tamil where it is
-// installed, else the first installed family that draws Tamil (and Latin letters, when
-// asked: for text that mixes them); empty when none does.
+bool FaceHasLatin(const std::u16string& face) { return FaceHas(face, kLatinSample); }
+
+// The system's Tamil interface font (ChooseTamilInterfaceFace); empty when no face qualifies.
 std::u16string FindTamilInterfaceFace(bool withLatin) {
-  for (const char16_t* known : {u"Nirmala UI", u"Latha", u"Vijaya"}) {
-    if (!EnumerateFonts(0, known).empty() && FaceHasTamil(known)) return known;
-  }
-  const std::vector<forms::EnumeratedFont> fonts = EnumerateFonts(0, {});
-  for (const bool latin : {withLatin, false}) {
-    for (const forms::EnumeratedFont& font : fonts) {
-      const std::u16string& face = font.faceName;
-      if (!face.empty() && face[0] != u'@' && FaceHasTamil(face) && (!latin || FaceHas(face, kLatinSample))) {
-        return face;
-      }
-    }
-  }
-  return {};
+  std::vector<std::u16string> installed;
+  for (forms::EnumeratedFont& font : EnumerateFonts(0, {})) installed.push_back(std::move(font.faceName));
+  return ChooseTamilInterfaceFace(ReadTamilFontNames(std::move(installed)), withLatin, FaceHasTamil, FaceHasLatin);
 }
 
 const std::u16string& TamilInterfaceFace(bool withLatin) {

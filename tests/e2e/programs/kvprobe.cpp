@@ -70,6 +70,9 @@
 //                                           line, the selected one marked with "* " in front
 //   kvprobe dropped-item-point PREFIX [MS]  wait until a combo box's drop-down list is shown; print the
 //                                           screen point of its first item that begins with PREFIX
+//   kvprobe face-draws FACE TEXT            the face a font asked for by the name FACE gets, and whether it
+//                                           has a glyph for every character of TEXT: "FACE draws" or
+//                                           "GOT lacks"; exit 1 unless FACE is installed and draws it all
 // Every MS is a quiet machine's: it is scaled by KV_SLOW (kvslow.h).
 #include <windows.h>
 #include <commctrl.h>
@@ -563,6 +566,28 @@ int RunCommand(int argc, wchar_t** argv) {
     WriteUtf8(std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " + std::to_wstring(r.right) + L" " +
               std::to_wstring(r.bottom) + L"\n");
     return 0;
+  }
+  if (cmd == L"face-draws" && argc >= 4) {
+    LOGFONTW lf{};
+    lf.lfHeight = -16;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, argv[2], LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t got[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, got);
+    const std::wstring text = argv[3];
+    std::vector<WORD> glyphs(text.size());
+    const bool draws = _wcsicmp(got, argv[2]) == 0 &&
+                       GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                        GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+                       std::none_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    WriteUtf8(std::wstring(got) + (draws ? L" draws\n" : L" lacks\n"));
+    return draws ? 0 : 1;
   }
   // tab-select TITLE INDEX: chooses a tab of the window's tab control as a user's
   // keyboard does (the control tells its parent), then prints the selected index.

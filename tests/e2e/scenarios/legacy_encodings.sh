@@ -32,31 +32,8 @@ done
 # converter goes by the font's name, and converts only with a font of the
 # encoding installed; the glyphs only show on the screenshots).
 for family in Bamini "Old Vikatan" Dinakaran TAB-Anna Amudham; do
-python3 - /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" <<'PY' ||
-import struct, sys
-source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
-data = bytearray(open(source, "rb").read())
-def checksum(table):
-    table = table + b"\0" * (-len(table) % 4)
-    return sum(struct.unpack(f">{len(table) // 4}L", table)) & 0xFFFFFFFF
-names = [(1, family), (2, "Regular"), (3, family), (4, family), (6, family)]
-records, strings = [], b""
-for platform, encoding, language, codec in ((1, 0, 0, "mac_roman"), (3, 1, 0x409, "utf-16-be")):
-    for name_id, text in names:
-        encoded = text.encode(codec)
-        records.append(struct.pack(">6H", platform, encoding, language, name_id, len(encoded), len(strings)))
-        strings += encoded
-table = struct.pack(">3H", 0, len(records), 6 + 12 * len(records)) + b"".join(records) + strings
-data += b"\0" * (-len(data) % 4)
-offset = len(data)
-data += table
-for i in range(struct.unpack(">H", data[4:6])[0]):
-    at = 12 + 16 * i
-    if data[at:at + 4] == b"name":
-        data[at + 4:at + 16] = struct.pack(">3L", checksum(table), offset, len(table))
-open(target, "wb").write(data)
-PY
-  fail "could not make the stand-in $family font"
+  make_renamed_font /usr/share/fonts/truetype/fonts-taml-tamu/TAMu_Kalyani.ttf "$fonts/${family// /-}-standin.ttf" "$family" ||
+    fail "could not make the stand-in $family font"
 done
 
 install_copy

@@ -36,6 +36,35 @@ install_copy() {
   KV_SETTINGS="$KV_INSTALL/Kuvo/Verur Erirer Ivori/Settings.txt"
 }
 
+# make_renamed_font SOURCE TARGET FAMILY: a copy of the TrueType font SOURCE whose name
+# table calls it FAMILY (Regular), as a font renamed by its maker is: the glyphs stay.
+make_renamed_font() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import struct, sys
+source, target, family = sys.argv[1], sys.argv[2], sys.argv[3]
+data = bytearray(open(source, "rb").read())
+def checksum(table):
+    table = table + b"\0" * (-len(table) % 4)
+    return sum(struct.unpack(f">{len(table) // 4}L", table)) & 0xFFFFFFFF
+names = [(1, family), (2, "Regular"), (3, family), (4, family), (6, family)]
+records, strings = [], b""
+for platform, encoding, language, codec in ((1, 0, 0, "mac_roman"), (3, 1, 0x409, "utf-16-be")):
+    for name_id, text in names:
+        encoded = text.encode(codec)
+        records.append(struct.pack(">6H", platform, encoding, language, name_id, len(encoded), len(strings)))
+        strings += encoded
+table = struct.pack(">3H", 0, len(records), 6 + 12 * len(records)) + b"".join(records) + strings
+data += b"\0" * (-len(data) % 4)
+offset = len(data)
+data += table
+for i in range(struct.unpack(">H", data[4:6])[0]):
+    at = 12 + 16 * i
+    if data[at:at + 4] == b"name":
+        data[at + 4:at + 16] = struct.pack(">3L", checksum(table), offset, len(table))
+open(target, "wb").write(data)
+PY
+}
+
 # write_settings KEY VALUE ...: the main window's settings file with these keys,
 # as the program writes it (UTF-16 LE with mark, CR LF).
 write_settings() {
