@@ -497,21 +497,20 @@ EOT
   printf '#!/bin/sh\nexit 1\n' >"$work/bin/ctest"
   printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdpyinfo"
   printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/qemu-i386"
-  printf '#!/bin/sh\necho wine-8.0\n' >"$work/bin/wine32"
-  chmod +x "$work/bin"/*
+  # Wine's loaders and server as the scripts find them (KV_WINE32_LOADER's folder), so
+  # that every kind of machine is tried whatever this one has installed.
+  mkdir -p "$work/wine"
+  printf '#!/bin/sh\necho wine-8.0\n' >"$work/wine/wine"
+  cp "$work/wine/wine" "$work/wine/wine64" && cp "$work/wine/wine" "$work/wine/wineserver"
+  chmod +x "$work/bin"/* "$work/wine"/*
   # The prefix run.sh finds ready, so that it goes on to the program.
   (source "$root/scripts/lib/wine.sh" && touch "$work/prefix/.kovira-ready" && kv_fonts_recipe >"$work/prefix/.kovira-fonts")
   for kind in native qemu none; do
-    local differing=$failures machine=(KV_WINE32_LOADER="$work/bin/wine32")
+    local differing=$failures machine=(KV_WINE32_LOADER="$work/wine/wine")
     case "$kind" in
       qemu) machine+=(KV_KERNEL_RUNS_32BIT=no) ;;
       none) machine=(KV_WINE32_LOADER=/nonexistent KV_KERNEL_RUNS_32BIT=no) ;;
     esac
-    # Where qemu-i386 runs Wine's 32-bit loader, the loader folder is built from Wine's own.
-    if [ "$kind" = qemu ] && [ ! -x /usr/lib/wine/wine ]; then
-      echo "machine where qemu runs 32-bit programs: not tried (Wine's 32-bit loader is not installed)"
-      continue
-    fi
     for script in run.sh test.sh; do
       mkdir -p "$work/$kind/$script"
       env -u KV_WINE32_ROUTE -u KOVIRA_RUN_NO_BUILD -u KOVIRA_WARNINGS_AS_ERRORS -u KOVIRA_BUILD_TYPE "${machine[@]}" \
