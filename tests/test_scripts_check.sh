@@ -27,7 +27,8 @@
 #                                         (a RETRY line), one that answered "no" never; so
 #                                         under a poll, and a failed wait names its own call
 #   test_scripts_check.sh waits ROOT      every helper wait of the scenarios goes through
-#                                         await, and none is scaled twice
+#                                         await, and none is scaled twice; a scenario's
+#                                         time-out is the one its line writes
 #   test_scripts_check.sh one-configuration ROOT
 #                                         run.sh and test.sh configure each build tree
 #                                         they share alike, so neither rebuilds the other's
@@ -237,11 +238,17 @@ check_waits() {
     line ~ /kv_secs[^)]*\)000|kv_secs[^)]*\)[[:space:]]*\*[[:space:]]*1000/ {
       print FILENAME ":" start ": a wait scaled twice (kvprobe and kvword scale milliseconds themselves): " line
     }' "${files[@]}")"
+  # A scenario's time-out is the figure its line writes: kovira_scenario sets no other.
+  local floors
+  floors="$(grep -n 'set(seconds' "$root/tests/e2e/CMakeLists.txt" |
+    sed 's|^|tests/e2e/CMakeLists.txt:|; s|$| (a time-out other than the one written)|' || true)"
+  [ -z "$floors" ] || found+="${found:+$'\n'}$floors"
   if [ -n "$found" ]; then
     echo "$found" >&2
     return 1
   fi
-  echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice"
+  echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice;" \
+    "each scenario's time-out is the one written"
 }
 
 check_thread_mixups() {
