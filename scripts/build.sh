@@ -163,14 +163,18 @@ build_package() {
 # flag, the fault's trap number, the threads' segments).
 build_wine32_route() {
   local src="$KOVIRA_ROOT/tools/wine32_route" dest="$KOVIRA_BUILD/wine32-route" qemu
+  # Wine's loaders and server, from the folder of its 32-bit loader (KV_WINE32_LOADER, as
+  # kv_wine32_route takes it: the scripts' own checks give stand-ins).
+  local loader32="${KV_WINE32_LOADER:-/usr/lib/wine/wine}" wine_dir
+  wine_dir="$(dirname "$loader32")"
   qemu="$(command -v qemu-i386)" || kv_die "build: wine32-route" "qemu-i386 is not installed (run scripts/setup.sh)"
-  [ -x /usr/lib/wine/wine ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
+  [ -x "$loader32" ] || kv_die "build: wine32-route" "Wine's 32-bit loader is not installed (run scripts/setup.sh)"
   mkdir -p "$dest/lib/wine"
   bash "$src/make_preload.sh" "$dest/lib/kvqemufix.so" || kv_die "build: wine32-route" "the preload library did not build"
   rm -f "$dest/lib/kvmapfix.so"
-  cp -f /usr/lib/wine/wine64 "$dest/lib/wine/wine64"
-  cp -f /usr/lib/wine/wine "$dest/lib/wine/wine32"
-  ln -sfn /usr/lib/wine/wineserver "$dest/lib/wine/wineserver"
+  cp -f "$wine_dir/wine64" "$dest/lib/wine/wine64"
+  cp -f "$loader32" "$dest/lib/wine/wine32"
+  ln -sfn "$wine_dir/wineserver" "$dest/lib/wine/wineserver"
   ln -sfn /usr/lib/x86_64-linux-gnu "$dest/lib/x86_64-linux-gnu"
   ln -sfn /usr/lib/i386-linux-gnu "$dest/lib/i386-linux-gnu"
   ln -sfn /usr/share "$dest/share"

@@ -24,7 +24,11 @@
 #                                         or that ended without its answer, says "probe failed"
 #                                         with its exit status, not that the wait ran out of
 #                                         time; a probe Wine did not start is started once more
-#                                         (a RETRY line), one that answered "no" never
+#                                         (a RETRY line), one that answered "no" never; so
+#                                         under a poll, and a failed wait names its own call
+#   test_scripts_check.sh waits ROOT      every helper wait of the scenarios goes through
+#                                         await, and none is scaled twice; a scenario's
+#                                         time-out is the one its line writes
 #   test_scripts_check.sh one-configuration ROOT
 #                                         run.sh and test.sh configure each build tree
 #                                         they share alike, so neither rebuilds the other's
@@ -95,8 +99,10 @@ fake_process() {
   done
 }
 
-# The probe's endings planted: a stand-in for the Wine loader (KV_WINE) that acts out one,
-# and a scenario whose only step is lib.sh's wait_gone on it.
+# The probe's endings planted: a stand-in for the Wine loader (KV_WINE) that acts out one
+# for each call (PLANT: the endings of the first, second ... call, comma-separated; the
+# last stands for every later call), and scenarios whose only step is one of lib.sh's
+# waits or polls on it.
 check_probe_failures() {
   local root="$1" work failures=0
   work="$(mktemp -d)"
@@ -107,59 +113,89 @@ check_probe_failures() {
 #!/usr/bin/env bash
 echo x >>"$PLANT_DIR/calls.txt"
 calls=$(wc -l <"$PLANT_DIR/calls.txt")
-case "$PLANT" in
-  not-started | not-started-once)
-    if [ "$PLANT" = not-started ] || [ "$calls" = 1 ]; then
-      printf 'wine: could not load kernel32.dll, status c0000135 (planted)\n' >&2
-      exit 42
-    fi
+IFS=, read -r -a endings <<<"$PLANT"
+[ "$calls" -le "${#endings[@]}" ] && ending="${endings[$((calls - 1))]}" || ending="${endings[-1]}"
+case "$ending" in
+  not-started)
+    printf 'wine: could not load kernel32.dll, status c0000135 (planted)\n' >&2
+    exit 42 ;;
+  answered)
     printf 'kv-helper: started\r\nkv-helper: answered 0\r\n' >&2
     exit 0 ;;
   crashed)
     printf 'kv-helper: started\r\n0024:err:seh:planted unhandled page fault\r\n' >&2
     exit 5 ;;
   no)
-    printf 'kv-helper: started\r\n0024:fixme:planted:noise\r\nkvprobe: window still there: Planted Window\r\nkv-helper: answered 1\r\n' >&2
+    printf 'kv-helper: started\r\n0024:fixme:planted:noise\r\nkvprobe: planted no to %s\r\nkv-helper: answered 1\r\n' "$2" >&2
     exit 1 ;;
 esac
 EOT
   chmod +x "$work/fakewine"
+  # The planted scenarios: lib.sh's wait_gone; press_button's poll; the poll of
+  # floater_option_point, called inside $(...); wait_note, whose time-out message runs
+  # probes of its own.
   printf 'source "%s/tests/e2e/lib.sh"\nwait_gone "Planted Window" 1\necho "the wait passed"\n' "$root" >"$work/planted_wait.sh"
-  # expect PLANT WANT-STATUS WANT-CALLS WANT-RETRY WANT-SAID...: the planted scenario with
-  # PLANT exits WANT-STATUS, starts the probe WANT-CALLS times, writes a RETRY line or not
-  # (yes/no), and its output holds each WANT-SAID.
+  printf 'source "%s/tests/e2e/lib.sh"\npress_button "Planted Window" "OK"\necho "the poll passed"\n' "$root" >"$work/planted_poll.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\npoint=$(floater_option_point 6)\necho "the poll passed: $point"\n' \
+    "$root" "$root" >"$work/planted_subshell_poll.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\nwait_note "Planted" 1\necho "the wait passed"\n' \
+    "$root" "$root" >"$work/planted_note.sh"
+  # expect SCENARIO PLANT WANT-STATUS WANT-CALLS WANT-RETRY WANT-SAID...: the planted
+  # SCENARIO with PLANT exits WANT-STATUS, starts the probe WANT-CALLS times, writes a RETRY
+  # line or not (yes/no), gives one FAIL line when it fails, and its output holds each
+  # WANT-SAID; a WANT-SAID that begins with '!' must not be there.
   expect() {
-    local plant="$1" want_status="$2" want_calls="$3" want_retry="$4" status=0 out calls said wrong=""
-    shift 4
+    local scenario="$1" plant="$2" want_status="$3" want_calls="$4" want_retry="$5" status=0 out calls said wrong=""
+    shift 5
     rm -f "$work/calls.txt"
     out="$(PLANT="$plant" PLANT_DIR="$work" KV_WINE="$work/fakewine" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" \
       KV_OWN_SESSION=0 DISPLAY=:kv-no-display WINEPREFIX="$work/prefix" KV_SLOW=1 \
-      bash "$work/planted_wait.sh" 2>&1)" || status=$?
-    calls=$(wc -l <"$work/calls.txt")
+      timeout 60 bash "$work/$scenario.sh" 2>&1)" || status=$?
+    calls=$(wc -l <"$work/calls.txt" 2>/dev/null || echo 0)
     [ "$status" = "$want_status" ] || wrong+=" exit status $status, wanted $want_status;"
     [ "$calls" = "$want_calls" ] || wrong+=" $calls probe starts, wanted $want_calls;"
-    if [ "$want_retry" = yes ] && ! grep -qE '^RETRY \[planted_wait\]: probe failed: Wine did not start kvprobe' <<<"$out"; then
+    if [ "$want_retry" = yes ] && ! grep -qE "^RETRY \[$scenario\]: probe failed: Wine did not start kvprobe" <<<"$out"; then
       wrong+=" no RETRY line;"
     fi
     if [ "$want_retry" = no ] && grep -q '^RETRY' <<<"$out"; then wrong+=" a RETRY line;"; fi
+    if [ "$want_status" != 0 ] && [ "$(grep -c '^FAIL' <<<"$out")" != 1 ]; then wrong+=" other than one FAIL line;"; fi
     for said in "$@"; do
-      grep -qF -- "$said" <<<"$out" || wrong+=" nothing saying '$said';"
+      if [ "${said:0:1}" = '!' ]; then
+        grep -qF -- "${said:1}" <<<"$out" && wrong+=" something saying '${said:1}';"
+      else
+        grep -qF -- "$said" <<<"$out" || wrong+=" nothing saying '$said';"
+      fi
     done
-    if grep -qF "did not go away" <<<"$out" && [ "$plant" != no ]; then wrong+=" a time-out reported;"; fi
     if [ -n "$wrong" ]; then
-      printf 'planted probe %s:%s the scenario said:\n%s\n' "$plant" "$wrong" "$(sed 's/^/    /' <<<"$out")" >&2
+      printf 'planted probe %s under %s:%s the scenario said:\n%s\n' "$plant" "$scenario" "$wrong" "$(sed 's/^/    /' <<<"$out")" >&2
       failures=$((failures + 1))
     fi
   }
-  expect crashed 1 1 no \
+  expect planted_wait crashed 1 1 no \
     "could not wait for window 'Planted Window' to go away: probe failed: kvprobe 'wait-gone' 'Planted Window' '1000'" \
-    "ended without its answer (exit status 5; Wine said: '0024:err:seh:planted unhandled page fault')"
-  expect not-started 1 2 yes \
+    "ended without its answer (exit status 5; Wine said: '0024:err:seh:planted unhandled page fault')" "!did not go away"
+  expect planted_wait not-started 1 2 yes \
     "could not wait for window 'Planted Window' to go away: probe failed: Wine did not start kvprobe" \
-    "(exit status 42; Wine said: 'wine: could not load kernel32.dll, status c0000135 (planted)'), the second time too"
-  expect not-started-once 0 2 yes "the wait passed"
-  expect no 1 1 no "window 'Planted Window' did not go away within 1 s" \
-    "(kvprobe 'wait-gone' 'Planted Window' '1000': kvprobe: window still there: Planted Window;"
+    "(exit status 42; Wine said: 'wine: could not load kernel32.dll, status c0000135 (planted)'), the second time too" \
+    "!did not go away"
+  expect planted_wait not-started,answered 0 2 yes "the wait passed"
+  expect planted_wait no 1 1 no "window 'Planted Window' did not go away within 1 s" \
+    "[the wait's answer: kvprobe 'wait-gone' 'Planted Window' '1000': kvprobe: planted no to wait-gone]"
+  # A poll goes on only on the helper's own answer: a crash under it fails the scenario.
+  expect planted_poll crashed,answered 1 1 no \
+    "could not wait for the button 'OK' in 'Planted Window': probe failed: kvprobe 'press' 'Planted Window' 'OK' ended without its answer" \
+    "!the poll passed"
+  expect planted_poll no,answered 0 2 no "the poll passed"
+  expect planted_poll not-started,answered 0 2 yes "the poll passed"
+  expect planted_subshell_poll crashed,answered 1 1 no \
+    "could not wait for the floater's options list: probe failed: kvprobe 'check-item-point' 'Lfks Floater' '6' ended without its answer" \
+    "!the poll passed"
+  # A wait's failure names its own call, whatever its message runs after it.
+  expect planted_note crashed,no 1 1 no \
+    "could not wait for the note to say 'Planted': probe failed: kvprobe 'wait-contains' 'Kovira++ Notification' 'Planted' '1000' ended without its answer" \
+    "!planted no to gettext" "!the wait passed"
+  expect planted_note no 1 3 no "the note does not say 'Planted' after 1 s" \
+    "[the wait's answer: kvprobe 'wait-contains' 'Kovira++ Notification' 'Planted' '1000': kvprobe: planted no to wait-contains]"
   # A scenario whose command fails outside a check (set -e ends it) says so, and where.
   printf 'source "%s/tests/e2e/lib.sh"\nread_window() { local n; n="$(read_text "Planted Window" | wc -c)"; echo "$n"; }\nread_window\necho "went on"\n' \
     "$root" >"$work/planted_outside.sh"
@@ -174,18 +210,45 @@ EOT
       "$status" "$want" "$(sed 's/^/    /' <<<"$out")" >&2
     failures=$((failures + 1))
   fi
-  # A FAIL of the scenario's own is the only one.
-  out="$(PLANT=crashed PLANT_DIR="$work" KV_WINE="$work/fakewine" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" \
-    KV_OWN_SESSION=0 DISPLAY=:kv-no-display WINEPREFIX="$work/prefix" KV_SLOW=1 \
-    bash "$work/planted_wait.sh" 2>&1)" || true
-  if [ "$(grep -c '^FAIL' <<<"$out")" != 1 ]; then
-    printf 'a failed wait gave other than one FAIL line:\n%s\n' "$(sed 's/^/    /' <<<"$out")" >&2
-    failures=$((failures + 1))
-  fi
   [ $failures = 0 ] || return 1
-  echo "wait_gone: a probe that crashed or that Wine did not start is named as failed with its exit status;" \
+  echo "waits and polls: a probe that crashed or that Wine did not start is named as failed with its exit status," \
+    "under a wait, a poll and a poll inside \$(...), and a failed wait names its own call whatever its message runs;" \
     "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not;" \
     "a command failing outside a check is named with its line"
+}
+
+# Every wait on a helper goes through lib.sh's await, which tells a helper that did not
+# answer from a time-out: no "probe wait-... || fail" line is left in the scenarios'
+# scripts. Every wait is scaled once: kvprobe and kvword scale the milliseconds they are
+# given, so "$(kv_secs N)000" passed to them waits KV_SLOW times too long.
+check_waits() {
+  local root="$1" files found=""
+  mapfile -t files < <(find "$root/tests/e2e" -type f \( -name '*.sh' -o -name '*.bash' \) | sort)
+  # Lines joined where they end in a backslash, so that a call after "await ... \" counts.
+  found+="$(awk '
+    { part = $0; if (held != "") sub(/^[[:space:]]+/, "", part)
+      line = (held == "" ? "" : held " ") part; start = (held == "" ? FNR : start) }
+    /\\$/ { held = line; sub(/[[:space:]]*\\$/, "", held); next }
+    { held = "" }
+    line ~ /^[[:space:]]*#/ { next }
+    line ~ /(^|[^_[:alnum:]])(probe|hook_probe|kvword) wait-/ && line !~ /await "[^"]*" (probe|hook_probe|kvword) wait-/ {
+      print FILENAME ":" start ": a wait outside await: " line
+    }
+    line ~ /(^|[^_[:alnum:]])wait_failed / { print FILENAME ":" start ": wait_failed is gone (await, timed_out): " line }
+    line ~ /kv_secs[^)]*\)000|kv_secs[^)]*\)[[:space:]]*\*[[:space:]]*1000/ {
+      print FILENAME ":" start ": a wait scaled twice (kvprobe and kvword scale milliseconds themselves): " line
+    }' "${files[@]}")"
+  # A scenario's time-out is the figure its line writes: kovira_scenario sets no other.
+  local floors
+  floors="$(grep -n 'set(seconds' "$root/tests/e2e/CMakeLists.txt" |
+    sed 's|^|tests/e2e/CMakeLists.txt:|; s|$| (a time-out other than the one written)|' || true)"
+  [ -z "$floors" ] || found+="${found:+$'\n'}$floors"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    return 1
+  fi
+  echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice;" \
+    "each scenario's time-out is the one written"
 }
 
 check_thread_mixups() {
@@ -441,21 +504,20 @@ EOT
   printf '#!/bin/sh\nexit 1\n' >"$work/bin/ctest"
   printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdpyinfo"
   printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/qemu-i386"
-  printf '#!/bin/sh\necho wine-8.0\n' >"$work/bin/wine32"
-  chmod +x "$work/bin"/*
+  # Wine's loaders and server as the scripts find them (KV_WINE32_LOADER's folder), so
+  # that every kind of machine is tried whatever this one has installed.
+  mkdir -p "$work/wine"
+  printf '#!/bin/sh\necho wine-8.0\n' >"$work/wine/wine"
+  cp "$work/wine/wine" "$work/wine/wine64" && cp "$work/wine/wine" "$work/wine/wineserver"
+  chmod +x "$work/bin"/* "$work/wine"/*
   # The prefix run.sh finds ready, so that it goes on to the program.
   (source "$root/scripts/lib/wine.sh" && touch "$work/prefix/.kovira-ready" && kv_fonts_recipe >"$work/prefix/.kovira-fonts")
   for kind in native qemu none; do
-    local differing=$failures machine=(KV_WINE32_LOADER="$work/bin/wine32")
+    local differing=$failures machine=(KV_WINE32_LOADER="$work/wine/wine")
     case "$kind" in
       qemu) machine+=(KV_KERNEL_RUNS_32BIT=no) ;;
       none) machine=(KV_WINE32_LOADER=/nonexistent KV_KERNEL_RUNS_32BIT=no) ;;
     esac
-    # Where qemu-i386 runs Wine's 32-bit loader, the loader folder is built from Wine's own.
-    if [ "$kind" = qemu ] && [ ! -x /usr/lib/wine/wine ]; then
-      echo "machine where qemu runs 32-bit programs: not tried (Wine's 32-bit loader is not installed)"
-      continue
-    fi
     for script in run.sh test.sh; do
       mkdir -p "$work/$kind/$script"
       env -u KV_WINE32_ROUTE -u KOVIRA_RUN_NO_BUILD -u KOVIRA_WARNINGS_AS_ERRORS -u KOVIRA_BUILD_TYPE "${machine[@]}" \
@@ -490,9 +552,10 @@ case "${1:-}" in
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
+  waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT}" ;;
   probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

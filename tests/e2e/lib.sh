@@ -50,8 +50,12 @@ fail() {
   # The whole screen as it failed, for the one who reads the failure.
   [ -z "${DISPLAY:-}" ] || timeout 20 import -window root "$KV_ARTIFACTS/$KV_SCENARIO.failed.png" 2>/dev/null || true
   [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&2
+  # A failure said inside $(...) or a pipeline ends the scenario too, where asked (await).
+  [ "${KV_FAIL_ENDS_ALL:-0}" = 0 ] || [ "$BASHPID" = "$$" ] || kill -USR1 "$$" 2>/dev/null || true
   exit 1
 }
+# The scenario's own shell, told by a failure in one of its subshells: that one said the FAIL line.
+trap 'exit 1' USR1
 
 # emulated_thread_mixups: kv_thread_mixups (scripts/lib/common.sh) over the processes of
 # this scenario: a line each ("QEMU-THREADS ...") for an emulated one whose threads wait on
@@ -217,13 +221,45 @@ probe_reason() { cat "$KV_HELPER_REASON" 2>/dev/null || echo "no probe call has 
 # probe_failed STATUS: STATUS is a probe's that ended without its own answer.
 probe_failed() { [ "$1" = "$KV_HELPER_FAILED" ]; }
 
-# wait_failed STATUS WAITED_FOR TIMED_OUT...: fails a wait on a probe that ended with
-# STATUS (not 0): "could not wait for WAITED_FOR: probe failed: ..." where the probe
-# failed, else TIMED_OUT (the message of a wait that ran out of time).
-wait_failed() {
-  probe_failed "$1" && fail "could not wait for $2: $(probe_reason)"
-  shift 2
-  fail "$*"
+# ---------------------------------------------------------------- waits and polls
+# Every wait on a helper, and every call of a poll, goes through await:
+#   await WAITED_FOR CALL...   runs CALL (probe, hook_probe or kvword and its arguments)
+#     and returns the helper's own answer, its output passed on. The call's reason is kept
+#     at once, before anything else runs (a failure's message may run probes of its own).
+#     A helper that ended without its answer, or that Wine did not start twice, fails the
+#     scenario there: "could not wait for WAITED_FOR: probe failed: ...", never as a
+#     time-out and never called again; inside $(...) or a pipeline as well.
+#   timed_out MESSAGE...       after an await that did not answer 0 (the helper's own "not
+#     yet" or "no"): fails with MESSAGE, what did not happen in time, then
+#     "[the wait's answer: REASON]", the last awaited call's own reason (none when that
+#     call answered 0 and the poll's own test of its answer failed).
+# A poll goes on only on the helper's own answer:
+#   until await "the button" probe press "$1" "$2"; do
+#     [ $SECONDS -ge $deadline ] && timed_out "could not press ..."; sleep 0.2; done
+KV_AWAIT_REASON="$KV_TMP/await.reason" # the reason of the last await that did not answer 0
+KV_AWAIT_STATUS="$KV_TMP/await.status" # and its status
+await() {
+  local waited_for="$1" status=0 reason
+  shift
+  "$@" || status=$?
+  if [ "$status" = 0 ]; then
+    : >"$KV_AWAIT_REASON"
+    return 0
+  fi
+  reason="$(probe_reason)"
+  printf '%s\n' "$reason" >"$KV_AWAIT_REASON"
+  printf '%s\n' "$status" >"$KV_AWAIT_STATUS"
+  probe_failed "$status" && KV_FAIL_ENDS_ALL=1 fail "could not wait for $waited_for: $reason"
+  return "$status"
+}
+timed_out() {
+  # An await in a subshell that failed has said its FAIL line: the one failure stands.
+  probe_failed "$(cat "$KV_AWAIT_STATUS" 2>/dev/null)" && exit 1
+  local reason
+  reason="$(cat "$KV_AWAIT_REASON" 2>/dev/null || true)"
+  # (Empty when the last call answered: the caller's message says what it saw.)
+  [ -z "$reason" ] || reason=" [the wait's answer: $reason]"
+  fail "$*$reason"
 }
 
 probe() { helper_call "$KV_BIN/kvprobe.exe" "$@"; }
@@ -309,10 +345,8 @@ program_box_text() {
 
 # wait_gone TITLE [SECONDS]
 wait_gone() {
-  local status=0
-  probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" || status=$?
-  [ "$status" = 0 ] ||
-    wait_failed "$status" "window '$1' to go away" "window '$1' did not go away within $(kv_secs "${2:-20}") s ($(probe_reason); shown: '$(shown_titles)')"
+  await "window '$1' to go away" probe wait-gone "$1" "$(( ${2:-20} * 1000 ))" ||
+    timed_out "window '$1' did not go away within $(kv_secs "${2:-20}") s (shown: '$(shown_titles)')"
 }
 
 # focus_window XID TITLE: gives the window the X focus and waits until Wine sees it in front.
@@ -341,7 +375,7 @@ focus_window() {
     fi
     timeout "$(kv_secs 5)" xdotool windowfocus --sync "$id" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] || continue
-    if probe wait-foreground "$title" 2000; then return 0; fi
+    if await "window '$title' in front" probe wait-foreground "$title" 2000; then return 0; fi
   done
   fail "window '$title' did not come to the foreground (X focus: $(xdotool getwindowfocus 2>/dev/null || true)," \
     "window $id; Wine sees: '$(probe foreground || true)')"
@@ -399,14 +433,11 @@ win_path() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
 expect_text() {
   local title="$1" expected="$2" secs="${3:-10}" got="" file="$KV_TMP/expected.txt"
   printf '%s' "$expected" >"$file"
-  local status=0
-  got="$(probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))")" || status=$?
-  [ "$status" -ne 0 ] || return 0
+  await "the text of '$title'" probe wait-text "$title" "$(win_path "$file")" "$((secs * 1000))" >"$KV_TMP/got-text.txt" &&
+    return 0
+  got="$(cat "$KV_TMP/got-text.txt")"
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
-  # The probe answers 1 when the text did not come in time.
-  [ "$status" -eq 1 ] || fail "could not wait for the text of '$title': $(probe_reason);" \
-    "the picture shows what the target held then"
-  fail "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
+  timed_out "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
     "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 
@@ -417,8 +448,8 @@ dialog_text() { probe dialog-text "$1"; }
 press_button() {
   local deadline
   deadline=$(kv_deadline 10)
-  until probe press "$1" "$2"; do
-    [ $SECONDS -ge $deadline ] && fail "could not press '$2' in '$1' within $(kv_secs 10) s: $(probe_reason)"
+  until await "the button '$2' in '$1'" probe press "$1" "$2"; do
+    [ $SECONDS -ge $deadline ] && timed_out "could not press '$2' in '$1' within $(kv_secs 10) s"
     sleep 0.2
   done
 }
@@ -510,10 +541,8 @@ run() {
 
 # expect_dump FILE [SECONDS]: the stand-in's document equals FILE in time.
 expect_dump() {
-  local status=0
-  kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" 2>/dev/null || status=$?
-  [ "$status" = 0 ] ||
-    wait_failed "$status" "the document" "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
+  await "the document" kvword wait-dump "$(win_path "$1")" "$(( ${2:-20} * 1000 ))" >"$KV_TMP/got.txt" ||
+    timed_out "the document is '$(cat "$KV_TMP/got.txt")', expected '$(cat "$1")'"
 }
 
 WORD_TITLE="Kovira Fake Word"
@@ -525,10 +554,8 @@ start_word() {
   start_program winword.exe "$@"
   WORD_PID=$LAST_PID
   WORD_XID=$(wait_window "$WORD_TITLE")
-  local status=0
-  kvword wait-running 20000 2>/dev/null || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the stand-in word processor's automation object" \
-    "the stand-in word processor did not reach the running object table: $(probe_reason)"
+  await "the stand-in word processor's automation object" kvword wait-running 20000 ||
+    timed_out "the stand-in word processor did not reach the running object table within $(kv_secs 20) s"
 }
 
 # ---------------------------------------------------------------- drawn glyphs

@@ -226,7 +226,6 @@ TEST_F(TrayNotesTest, ClicksFollowSettingNine) {
 // the next one hides it.
 TEST_F(TrayNotesTest, ShowHideClickRestoresAMinimisedMainWindow) {
   MainWindow& main = ui::FormRuntime::Get().Instance<MainWindow>();
-  main.Show();
   const struct {
     int setting;
     int message;
@@ -234,6 +233,10 @@ TEST_F(TrayNotesTest, ShowHideClickRestoresAMinimisedMainWindow) {
   for (const auto& click : clicks) {
     SCOPED_TRACE(click.setting);
     prefs[settings::kSettingTrayIconSingleClick] = click.setting;
+    // Each case from a shown window, whatever the case before it left.
+    main.Show();
+    main.SetState(ui::WindowState::Normal);
+    ASSERT_TRUE(main.Visible());
     main.SetState(ui::WindowState::Minimized);
     Tm().IconMessage(click.message);
     EXPECT_TRUE(main.Visible());

@@ -72,36 +72,29 @@ TEST(MainIconTip, TellsWhatTheClicksDoUnderEachSetting) {
             u"Middle click - Start/Stop global typing");
 }
 
-// Whatever the setting's first character, the tip promises what the clicks then do.
+// Whatever the setting's first character, the tip promises what the clicks then do:
+// "1" puts typing on the left click, "0" on the middle one, and any other character
+// leaves both clicks to show or hide. The expectation is written out here, and the
+// clicks' own decision is held to it as the tip is.
 TEST(MainIconTip, PromisesWhatTheClicksDoForEveryFirstCharacter) {
-  const auto promised = [](const std::u16string& tip, std::u16string_view click) {
-    const std::vector<std::u16string> lines = SplitCrLf(tip);
-    for (const std::u16string& line : lines) {
-      if (line.starts_with(click)) return line.substr(click.size());
-    }
-    return std::u16string();
-  };
-  const auto said = [](TrayAction action) -> std::u16string {
-    switch (action) {
-      case TrayAction::HideShow:
-        return u"Hide/Show screen";
-      case TrayAction::ToggleTyping:
-        return u"Start/Stop global typing";
-      case TrayAction::PopupMenu:
-        return u"Menu";
-      default:
-        return u"(nothing)";
-    }
-  };
+  constexpr char16_t kShowHide[] = u"Hide/Show screen";
+  constexpr char16_t kTyping[] = u"Start/Stop global typing";
   for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
     const auto mode = static_cast<char16_t>(unit);
-    const std::u16string tip = MainIconTip(mode);
-    ASSERT_EQ(SplitCrLf(tip).size(), 5u) << unit;
-    ASSERT_EQ(promised(tip, u"Left click - "), said(DecideTrayClick(kTrayLeftButtonUp, mode, 0, 0, 0).action)) << unit;
-    ASSERT_EQ(promised(tip, u"Middle click - "), said(DecideTrayClick(kTrayMiddleButtonDown, mode, 0, 0, 0).action))
+    const bool leftTypes = mode == u'1';
+    const bool middleTypes = mode == u'0';
+    const std::u16string left = leftTypes ? kTyping : kShowHide;
+    const std::u16string middle = middleTypes ? kTyping : kShowHide;
+    ASSERT_EQ(MainIconTip(mode), u"God's own apps - Kovira free apps\r\n\r\nLeft click - " + left +
+                                     u"\r\nRight click - Menu\r\nMiddle click - " + middle)
         << unit;
-    ASSERT_EQ(promised(tip, u"Right click - "), said(DecideTrayClick(kTrayRightButtonUp, mode, 0, 0, 0).action))
+    ASSERT_EQ(DecideTrayClick(kTrayLeftButtonUp, mode, 0, 0, 0).action,
+              leftTypes ? TrayAction::ToggleTyping : TrayAction::HideShow)
         << unit;
+    ASSERT_EQ(DecideTrayClick(kTrayMiddleButtonDown, mode, 0, 0, 0).action,
+              middleTypes ? TrayAction::ToggleTyping : TrayAction::HideShow)
+        << unit;
+    ASSERT_EQ(DecideTrayClick(kTrayRightButtonUp, mode, 0, 0, 0).action, TrayAction::PopupMenu) << unit;
   }
 }
 

@@ -142,7 +142,7 @@ setup_glyphs() {
     fail "could not untick 'Show characters from BMP alone'"
   wait_message_box >/dev/null
   press_button "Kovira++" "Yes"
-  probe wait-gone "Kovira++" 10000 || fail "the question stayed for $(kv_secs 10) s"
+  await "window 'Kovira++' to go away" probe wait-gone "Kovira++" 10000 || timed_out "the question stayed for $(kv_secs 10) s"
 }
 loop_glyphs() {
   # The layout buttons' clicks as the window hears of them, without the focus moving

@@ -27,7 +27,7 @@ keep_profile() {
 # is shown: the target is brought back only once that has happened, or the window
 # manager would take the focus from it again.
 focus_target() {
-  probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did not take the foreground"
+  await "the main window in front" probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did not take the foreground"
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 
@@ -40,7 +40,7 @@ until_converted() {
   while :; do
     type_text a
     for _ in $(seq $((25 * KV_SLOW))); do
-      text="$(read_text "$TARGET_TITLE" 2>/dev/null || true)"
+      text="$(await "the target's text" probe gettext "$TARGET_TITLE" || true)"
       [ "$text" = $'\u0b85' ] && return 0
       [ -n "$text" ] && break
       sleep 0.02

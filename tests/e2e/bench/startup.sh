@@ -33,7 +33,7 @@ until_shown() {
 # until_text TITLE TEXT START: milliseconds from START until TITLE's edit shows TEXT.
 until_text() {
   local deadline=$(kv_deadline 30)
-  until [ "$(read_text "$1" 2>/dev/null || true)" = "$2" ]; do
+  until [ "$(await "the text of '$1'" probe gettext "$1" || true)" = "$2" ]; do
     [ $SECONDS -ge $deadline ] && fail "'$1' did not show '$2' within $(kv_secs 30) s (it shows '$(read_text "$1" || true)')"
     sleep 0.02
   done

@@ -22,7 +22,7 @@ text=$(wait_message_box 10)
 text_has "$text" "It seems like you have not started MS Word yet OR opened any document in it yet." \
   || fail "message box says '$text'"
 press_button "Kovira++" "OK"
-probe wait-gone "Kovira++" 10000 || fail "the message box stayed"
+await "window 'Kovira++' to go away" probe wait-gone "Kovira++" 10000 || timed_out "the message box stayed"
 
 step "the converter's settings file keeps its keys"
 grep -q "Quotes Format" <(tr -d '\000' <"$KV_INSTALL/Kuvo/Tamil Fonts Converter/Settings.txt") \

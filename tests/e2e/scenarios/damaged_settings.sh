@@ -29,7 +29,9 @@ press_button "Kovira++" "OK"
 deadline=$(kv_deadline 30)
 until xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" >/dev/null 2>&1; do
   [ $SECONDS -ge $deadline ] && fail "the main window did not appear within $(kv_secs 30) s after the reports (shown: '$(shown_titles)')"
-  probe exists "Kovira++" >/dev/null 2>&1 && { probe press "Kovira++" "OK" || true; }
+  if await "a report's box" probe exists "Kovira++" >/dev/null; then
+    await "the report's OK button" probe press "Kovira++" "OK" || true
+  fi
   sleep 0.2
 done
 [ ! -e "$KV_SETTINGS" ] || fail "a settings file was created"

@@ -54,8 +54,8 @@ is_shown "$MAIN_TITLE" || fail "Cancel hid the main window"
 step "setting 6 = 2: Escape cancels, as the Cancel button does"
 probe close "$MAIN_TITLE"
 wait_shown "$CLOSE_DIALOG_TITLE" 10
-probe wait-foreground "$CLOSE_DIALOG_TITLE" 5000 ||
-  fail "the close dialog is not in front to take the key (Wine sees: '$(probe foreground || true)')"
+await "window '$CLOSE_DIALOG_TITLE' in front" probe wait-foreground "$CLOSE_DIALOG_TITLE" 5000 ||
+  timed_out "the close dialog is not in front to take the key (Wine sees: '$(probe foreground || true)')"
 press_keys Escape
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Escape hid the main window"

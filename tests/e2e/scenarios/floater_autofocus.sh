@@ -49,8 +49,8 @@ click_row_expect() {
   xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1
   wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
     fail "the row is not painted $([ "$1" = $ON ] && echo selected || echo switched off) after the click"
-  probe wait-foreground "$TARGET_TITLE" 5000 ||
-    fail "the target did not come back to the front after the row click (Wine sees: '$(probe foreground || true)')"
+  await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 5000 ||
+    timed_out "the target did not come back to the front after the row click (Wine sees: '$(probe foreground || true)')"
   wait_target_focus 5
 }
 
@@ -85,7 +85,7 @@ expect_text "$TARGET_TITLE" "வணக்கம் "
 if [ "$MODE" = focused ]; then
   step "'AutoFocus Typing Window' ticked in the floater, which takes the front for it"
   tick_autofocus
-  probe wait-foreground "$FLOATER_TITLE" 5000 || fail "the floater did not take the front for the tick"
+  await "window '$FLOATER_TITLE' in front" probe wait-foreground "$FLOATER_TITLE" 5000 || timed_out "the floater did not take the front for the tick"
 fi
 
 step "a click on the same row switches typing off, and gives the target the front back"

@@ -36,15 +36,15 @@ click_into_notepad() {
   NOTEPAD_CLICKS=$((NOTEPAD_CLICKS + 1))
   x=$((x + w / 2 + 20 * NOTEPAD_CLICKS)) y=$((y + h * 4 / 5))
   xdotool mousemove "$x" "$y" click 1
-  probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-    fail "notepad did not come to the front for the click (Wine sees: '$(probe foreground || true)')"
-  probe wait-focus-at "$x" "$y" 10000 || fail "notepad's text did not get the focus"
+  await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
+    timed_out "notepad did not come to the front for the click (Wine sees: '$(probe foreground || true)')"
+  await "the focus at that point" probe wait-focus-at "$x" "$y" 10000 || timed_out "notepad's text did not get the focus"
 }
 
 # type_in_notepad KEYS TEXT: KEYS typed in notepad, which then holds TEXT.
 type_in_notepad() {
-  probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-    fail "notepad is not in front to type in (Wine sees: '$(probe foreground || true)')"
+  await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
+    timed_out "notepad is not in front to type in (Wine sees: '$(probe foreground || true)')"
   type_text "$1"
   expect_text "$NOTEPAD_TITLE" "$2"
 }
@@ -58,7 +58,7 @@ step "notepad started; a click into it"
 start_notepad
 click_into_notepad
 # The main window's watch timer learns from its ticks which application is in front.
-probe wait-ticks "$MAIN_TITLE" 2 10000 || fail "the main window's timer does not run"
+await "the main window's timers" probe wait-ticks "$MAIN_TITLE" 2 10000 || timed_out "the main window's timer does not run"
 
 step "'Hook the Typing Window' ticked in the floater"
 hook_point=$(floater_option_point $HOOK_OPTION)
@@ -71,7 +71,7 @@ screenshot "$(x_root_window)" "$KV_SCENARIO.box"
 step "the box closed with a click on OK: typing is on"
 read -r left top right bottom < <(probe child-rect "Kovira++" button) || fail "no OK button in the box: $(probe_reason)"
 xdotool mousemove "$(((left + right) / 2))" "$(((top + bottom) / 2))" click 1
-probe wait-gone "Kovira++" 5000 || fail "the box did not close on the click on OK"
+await "window 'Kovira++' to go away" probe wait-gone "Kovira++" 5000 || timed_out "the box did not close on the click on OK"
 expect_row $ON hooked "after the box"
 screenshot "$(x_root_window)" "$KV_SCENARIO.after-box"
 
@@ -82,8 +82,8 @@ type_in_notepad "vaNakkam " "வணக்கம் "
 step "one click on the row switches typing off; notepad is in front again"
 click_row
 expect_row $OFF first-click "the first click after the box"
-probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-  fail "notepad did not come to the front for the row click (Wine sees: '$(probe foreground || true)')"
+await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
+  timed_out "notepad did not come to the front for the row click (Wine sees: '$(probe foreground || true)')"
 # Wine leaves the keyboard with the floater that was clicked: a click gives it to notepad.
 click_into_notepad
 type_in_notepad "abc " "வணக்கம் abc "

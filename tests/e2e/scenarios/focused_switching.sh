@@ -17,7 +17,7 @@ xdotool mousemove --window "$floater_xid" "$cell_x" "$cell_y" click 1
 hint=$(wait_message_box 10)
 text_has "$hint" "Hook the Typing Window" || fail "no hint for focused typing: '$hint'"
 probe close "Kovira++" || true
-probe wait-gone "Kovira++" 5000 || true
+await "the hint to go away" probe wait-gone "Kovira++" 5000 || true
 window_shot "$floater_xid" "$KV_SCENARIO.after-click"
 [ -n "$(colour_centre "$KV_ARTIFACTS/$KV_SCENARIO.after-click.png" FF0000)" ] || fail "the click changed the row"
 click_to_front "$TARGET_XID" "$TARGET_TITLE"

@@ -13,8 +13,8 @@ step "Tools, Ravid Oredi Deruvi: the first font's characters are counted"
 viewer=$(open_tool "Ravid Oredi Deruvi" "Dirad Azad Ivurur") || fail "no Ravid Oredi Deruvi window"
 title=$(xdotool getwindowname "$viewer")
 deadline=$(kv_deadline 20)
-until text_matches "$(dialog_text "$title")" "^[1-9][0-9]* characters"; do
-  [ $SECONDS -ge $deadline ] && fail "no character count within $(kv_secs 20) s in: $(dialog_text "$title")"
+until text_matches "$(await "the character count" probe dialog-text "$title")" "^[1-9][0-9]* characters"; do
+  [ $SECONDS -ge $deadline ] && timed_out "no character count within $(kv_secs 20) s in: $(dialog_text "$title")"
   sleep 0.2
 done
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
@@ -31,7 +31,7 @@ before=$(chosen_font)
 read -r left top right bottom < <(probe child-rect "$title" edit) || fail "no font name box"
 x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
 xdotool mousemove --sync "$x" "$y" click 1
-probe wait-focus-at "$x" "$y" "$(kv_secs 10)000" edit >/dev/null || fail "the font name box did not take the focus"
+await "the focus at that point" probe wait-focus-at "$x" "$y" 10000 edit >/dev/null || timed_out "the font name box did not take the focus"
 xdotool key --delay 40 End shift+Home
 xdotool type --delay 60 Tahom
 deadline=$(kv_deadline 10)
@@ -49,7 +49,7 @@ step "  the characters are shown in Tahoma (before: $before)"
 xdotool mousemove 0 0
 screenshot "$viewer" ravid-oredi-deruvi
 probe close "$title" || fail "could not close the Ravid Oredi Deruvi"
-probe wait-gone "$title" 10000 || fail "the Ravid Oredi Deruvi stayed"
+await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the Ravid Oredi Deruvi stayed"
 
 step "Tools, Fonts and Styles Info: the Fonts folder is listed"
 styles=$(open_tool "Fonts and Styles Info" "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
@@ -58,7 +58,7 @@ sleep 1  # a time for a message box to come up: the check is that none does
 probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
 screenshot "$styles" fonts-and-styles
 probe close "$title" || fail "could not close the Fonts and Styles Info window"
-probe wait-gone "$title" 10000 || fail "the Fonts and Styles Info window stayed"
+await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the Fonts and Styles Info window stayed"
 probe exists "$MAIN_TITLE" || fail "the main window went away"
 close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -20,14 +20,15 @@ screenshot "$lister_xid" unicode-fonts-lister
 step "closing the lister hides it"
 probe close "$lister" || fail "could not close the lister"
 # Whether the window is still there is Wine's to tell, once it has taken the close in; the
-# screen only shows it is no longer mapped. A probe that gives no answer is no answer
-# about the program.
-state=$(probe wait-hidden "$lister" 10000) || true
+# screen only shows it is no longer mapped. A probe that gives no answer fails the
+# scenario with its reason (await); its "no" names the state it saw.
+await "the lister hidden" probe wait-hidden "$lister" 10000 >"$KV_TMP/state.txt" || true
+state="$(cat "$KV_TMP/state.txt")"
 case "$state" in
   hidden) ;;
   gone) fail "the lister was unloaded instead of hidden ($(program_state))" ;;
   shown) fail "the lister was still shown $(kv_secs 10) s after it was closed" ;;
-  *) fail "the probe gave no answer on the lister's state ($(program_state); the probe said: '$(probe_reason)')" ;;
+  *) timed_out "the probe named no state of the lister: '$state' ($(program_state))" ;;
 esac
 wait_hidden "$lister" 10
 

@@ -35,13 +35,13 @@ click() {
   local p
   p=$(at "$@")
   xdo_sync mousemove --sync $p click 1
-  probe wait-focus-at $p 10000 || fail "$1 did not take the focus after a click"
+  await "the focus at that point" probe wait-focus-at $p 10000 || timed_out "$1 did not take the focus after a click"
 }
 double_click() {
   local p
   p=$(at "$@")
   xdo_sync mousemove --sync $p click --repeat 2 --delay 80 1
-  probe wait-focus-at $p 10000 edit || fail "$1 did not take the focus after a double click"
+  await "the focus at that point" probe wait-focus-at $p 10000 edit || timed_out "$1 did not take the focus after a double click"
 }
 
 step "tick the check box, pick the second option"

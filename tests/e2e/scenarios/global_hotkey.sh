@@ -57,10 +57,10 @@ step "with the GUI thread held, keys typed at once after the hotkey wait for its
 start_kovira KOVIRA_TEST_HOLD_GUI_MS=4000
 wait_window "$MAIN_TITLE" >/dev/null
 wait_menu_item "'Start' Global Typing"
-probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did not take the foreground"
+await "the main window in front" probe wait-foreground "$MAIN_TITLE" 5000 >/dev/null || step "the main window did not take the foreground"
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-probe wait-held "$MAIN_TITLE" 20000 || fail "the GUI thread was not held within $(kv_secs 20) s"
+await "the GUI thread to be held" probe wait-held "$MAIN_TITLE" 20000 || timed_out "the GUI thread was not held within $(kv_secs 20) s"
 hotkey_on_type_hotkey_off_type
 close_kovira
 echo "PASS [$KV_SCENARIO]"

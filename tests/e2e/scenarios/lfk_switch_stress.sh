@@ -36,11 +36,12 @@ start_target
 expect_run() {
   local expected="$1" got file="$KV_TMP/run-expected.txt"
   printf '%s' "$expected" >"$file"
-  got="$(probe wait-text "$TARGET_TITLE" "$(win_path "$file")" 120000)" && return 0
+  await "the target's text" probe wait-text "$TARGET_TITLE" "$(win_path "$file")" 120000 >"$KV_TMP/got.txt" && return 0
+  got="$(cat "$KV_TMP/got.txt")"
   printf '%s' "$got" >"$KV_ARTIFACTS/$KV_SCENARIO.got.txt"
   printf '%s' "$expected" >"$KV_ARTIFACTS/$KV_SCENARIO.expected.txt"
   cmp "$KV_ARTIFACTS/$KV_SCENARIO.expected.txt" "$KV_ARTIFACTS/$KV_SCENARIO.got.txt" >&2 || true
-  fail "after $keys keys and $switches switches the text differs ($(printf '%s' "$got" | wc -m) characters received, $(printf '%s' "$expected" | wc -m) expected; Wine's foreground: '$(probe foreground || true)')"
+  timed_out "after $keys keys and $switches switches the text differs ($(printf '%s' "$got" | wc -m) characters received, $(printf '%s' "$expected" | wc -m) expected; Wine's foreground: '$(probe foreground || true)')"
 }
 
 expected="" keys=0 switches=0 run=0

@@ -201,11 +201,9 @@ menu_items() { hook_probe menu "$MAIN_TITLE"; }
 # wait_menu_item PATH [SECONDS]: waits until the main window's menu has an item PATH
 # (a caption that tells a state, such as "'Stop' Global Typing").
 wait_menu_item() {
-  local items status=0
-  items=$(hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))") || status=$?
-  [ "$status" = 0 ] && return 0
-  wait_failed "$status" "the menu item '$1'" \
-    "no menu item '$1' within $(kv_secs "${2:-10}") s; the menu: $(printf '%s' "$items" | cut -f1 | tr '\n' ';')"
+  await "the menu item '$1'" hook_probe wait-menu "$MAIN_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >"$KV_TMP/menu.txt" &&
+    return 0
+  timed_out "no menu item '$1' within $(kv_secs "${2:-10}") s; the menu: $(cut -f1 <"$KV_TMP/menu.txt" | tr '\n' ';')"
 }
 
 # open_from_menu PREFIX PATH: chooses the menu item PATH and prints the id of the window
@@ -232,7 +230,7 @@ expect_pad() {
   local got="" deadline
   deadline=$(kv_deadline 10)
   while :; do
-    got="$(read_text "$PAD_TITLE" | sed 's/\r$//' | tr '\r' '\n' || true; echo x)"
+    got="$({ await "the pad's text" probe gettext "$PAD_TITLE" || true; } | sed 's/\r$//' | tr '\r' '\n'; echo x)"
     got="${got%x}"
     [ "$got" = "$1" ] && return 0
     [ $SECONDS -ge $deadline ] && fail "the pad shows '$got' after $(kv_secs 10) s, expected '$1'"
@@ -247,7 +245,7 @@ close_kovira() {
   local deadline
   deadline=$(kv_deadline 5)
   while kill -0 "$KOVIRA_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
-    if probe exists "$CLOSE_DIALOG_TITLE" >/dev/null 2>&1; then
+    if await "the question on closing" probe exists "$CLOSE_DIALOG_TITLE" >/dev/null; then
       press_button "$CLOSE_DIALOG_TITLE" "Exit"
       break
     fi
@@ -273,10 +271,8 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
-  local status=0
-  probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the note to say '$1'" \
-    "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
+  await "the note to say '$1'" probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
+    timed_out "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
       "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(read_text "$TARGET_TITLE" 2>/dev/null)")')"
 }
 
@@ -351,10 +347,8 @@ click_tray_icon() {
 # wait_message_box: waits for a message box of the program and prints its texts.
 wait_message_box() {
   local secs="${1:-20}"
-  local status=0
-  probe wait-exists "Kovira++" "$((secs * 1000))" || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "a message box of Kovira++" \
-    "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
+  await "a message box of Kovira++" probe wait-exists "Kovira++" "$((secs * 1000))" ||
+    timed_out "no message box of Kovira++ within $(kv_secs "$secs") s (shown: '$(shown_titles)')"
   dialog_text "Kovira++"
 }
 
@@ -383,10 +377,8 @@ start_typing_in_one_application() {
 wait_target_focus() {
   local tx ty tw th
   read -r tx ty tw th < <(window_box "$TARGET_XID")
-  local status=0
-  probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the focus in the target's text box" \
-    "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
+  await "the focus in the target's text box" probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" ||
+    timed_out "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
 }
 
 # target_seen_focused: waits until the test target's text box has the focus and the main
@@ -394,9 +386,8 @@ wait_target_focus() {
 # front, and which window of it typing goes to).
 target_seen_focused() {
   wait_target_focus
-  local status=0
-  probe wait-ticks "$MAIN_TITLE" 2 10000 || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the main window's timer" "the main window's timer does not run"
+  await "the main window's timer" probe wait-ticks "$MAIN_TITLE" 2 10000 ||
+    timed_out "the main window's timer did not fire twice within $(kv_secs 10) s"
 }
 
 # hook_target_from_floater: ticks the floater's "Hook the Typing Window" with the test
@@ -410,27 +401,21 @@ hook_target_from_floater() {
   point=$(floater_option_point $HOOK_OPTION)
   read -r hook_x hook_y <<<"$point"
   xdotool mousemove "$hook_x" "$hook_y" click 1
-  local status=0
-  probe wait-foreground "$TARGET_TITLE" 5000 || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the hooked target in front" \
-    "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
+  await "the hooked target in front" probe wait-foreground "$TARGET_TITLE" 5000 ||
+    timed_out "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
 }
 
 # floater_option_point N: "x y", the screen point of the floater's option N (from 0), once
 # its options list is there (it comes a moment after the floater's window). Call it as
 # point=$(floater_option_point N): its failure then ends the scenario.
 floater_option_point() {
-  local point status deadline
+  local deadline
   deadline=$(kv_deadline 10)
-  while :; do
-    status=0
-    point="$(probe check-item-point "$FLOATER_TITLE" "$1")" || status=$?
-    [ "$status" = 0 ] && break
-    [ $SECONDS -lt "$deadline" ] ||
-      wait_failed "$status" "the floater's options list" "no options list in the floater within $(kv_secs 10) s: $(probe_reason)"
+  until await "the floater's options list" probe check-item-point "$FLOATER_TITLE" "$1" >"$KV_TMP/point.txt"; do
+    [ $SECONDS -lt "$deadline" ] || timed_out "no options list in the floater within $(kv_secs 10) s"
     sleep 0.2
   done
-  printf '%s\n' "$point"
+  cat "$KV_TMP/point.txt"
 }
 
 # write_floater_settings V1 .. V10: "Settings - Floater.txt" with these ten values
@@ -507,7 +492,7 @@ click_to_front() {
   for tries in 1 2 3 4 5; do
     [ "$tries" -gt 1 ] && step "retry: the click did not bring '$2' to the front (Wine sees: '$(probe foreground || true)')"
     xdotool mousemove --window "$1" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
-    probe wait-foreground "$2" 2000 && return 0
+    await "window '$2' in front" probe wait-foreground "$2" 2000 && return 0
   done
   fail "window '$2' did not come to the front (Wine sees: '$(probe foreground || true)')"
 }

@@ -13,15 +13,17 @@ write_converter_settings() {
 # holds TEXT, presses BUTTON and waits until that box has gone.
 answer_box() {
   local text="$1" button="$2" deadline=$(kv_deadline ${3:-20}) shown
-  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && text_has "$shown" "$text"; do
-    [ $SECONDS -lt $deadline ] || fail "no message box saying '$text' within $(kv_secs ${3:-20}) s (last: '${shown:-none}')"
+  until await "a message box saying '$text'" probe dialog-text "Kovira++" >"$KV_TMP/box.txt" &&
+    shown="$(cat "$KV_TMP/box.txt")" && text_has "$shown" "$text"; do
+    [ $SECONDS -lt $deadline ] || timed_out "no message box saying '$text' within $(kv_secs ${3:-20}) s (last: '${shown:-none}')"
     sleep 0.1
   done
   step "box: $(head -c 100 <<<"$shown" | tr '\n' ' ') -> $button"
   press_button "Kovira++" "$button"
   deadline=$(kv_deadline 10)
-  while shown="$(dialog_text "Kovira++" 2>/dev/null)" && text_has "$shown" "$text"; do
-    [ $SECONDS -lt $deadline ] || fail "the box saying '$text' stayed for $(kv_secs 10) s"
+  while await "the box saying '$text' to go away" probe dialog-text "Kovira++" >"$KV_TMP/box.txt" &&
+    shown="$(cat "$KV_TMP/box.txt")" && text_has "$shown" "$text"; do
+    [ $SECONDS -lt $deadline ] || timed_out "the box saying '$text' stayed for $(kv_secs 10) s"
     sleep 0.1
   done
 }
@@ -43,8 +45,9 @@ close_converter() {
 # conversion's end (rule by rule through another process takes a while).
 wait_converted() {
   local deadline=$(kv_deadline ${1:-150}) shown=""
-  until shown="$(dialog_text "$CONV_TITLE" 2>/dev/null)" && text_has "$shown" "100% Completed. Time taken = "; do
-    [ $SECONDS -lt $deadline ] || fail "the conversion did not end within $(kv_secs ${1:-150}) s: $(one_line "$shown")"
+  until await "the conversion's end" probe dialog-text "$CONV_TITLE" >"$KV_TMP/progress.txt" &&
+    shown="$(cat "$KV_TMP/progress.txt")" && text_has "$shown" "100% Completed. Time taken = "; do
+    [ $SECONDS -lt $deadline ] || timed_out "the conversion did not end within $(kv_secs ${1:-150}) s: $(one_line "$shown")"
     sleep 0.2
   done
 }

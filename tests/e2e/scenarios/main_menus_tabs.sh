@@ -17,7 +17,7 @@ dismiss_message() {
   text=$(wait_message_box 10)
   text_has "$text" "$1" || fail "message box says '$text', expected '$1'"
   press_button "Kovira++" "OK"
-  probe wait-gone "Kovira++" 10000 || fail "the message box stayed for $(kv_secs 10) s"
+  await "window 'Kovira++' to go away" probe wait-gone "Kovira++" 10000 || timed_out "the message box stayed for $(kv_secs 10) s"
 }
 
 # wait_titled PREFIX: waits for a window whose title begins with PREFIX (captions may
@@ -151,8 +151,8 @@ tabs_part() {
       Help) expect_page Help "towards it." ;;
       Mappings)
         deadline=$(kv_deadline 10)
-        until text_has "$(dialog_text "$MAIN_TITLE")" "Tamil, Hindi, Kannada, etc."; do
-          [ $SECONDS -ge $deadline ] && fail "the Mappings labels are not shown after $(kv_secs 10) s"
+        until text_has "$(await "the Mappings labels" probe dialog-text "$MAIN_TITLE")" "Tamil, Hindi, Kannada, etc."; do
+          [ $SECONDS -ge $deadline ] && timed_out "the Mappings labels are not shown after $(kv_secs 10) s"
           sleep 0.1
         done ;;
     esac

@@ -29,14 +29,14 @@ wait_hidden "$MAIN_TITLE" 10
 kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
 
 step "the note leaves the focus in the target; keys typed now arrive"
-probe wait-foreground "$TARGET_TITLE" 2000 || fail "the note took the focus: '$(probe foreground || true)'"
+await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the note took the focus: '$(probe foreground || true)'"
 # The main window was hidden a moment ago; X may still settle its input focus.
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "note"
 is_shown "$NOTE_TITLE" || step "(the note closed before the typing ended)"
 expect_text "$TARGET_TITLE" "note"
 wait_hidden "$NOTE_TITLE" 10
-probe wait-foreground "$TARGET_TITLE" 2000 || fail "the focus left the target"
+await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the focus left the target"
 
 step "closing the hidden window once more asks nothing and hides again"
 probe close "$MAIN_TITLE"
@@ -48,8 +48,8 @@ tray_menu_exit
 question=$(wait_message_box 10)
 text_has "$question" "Are you sure you want to exit?" || fail "no question before the exit: '$question'"
 deadline=$(kv_deadline 10)
-until probe press "Kovira++" "Yes" 2>/dev/null; do  # the box may still be building its buttons
-  [ $SECONDS -ge $deadline ] && fail "no 'Yes' button in the question within $(kv_secs 10) s"
+until await "the 'Yes' button" probe press "Kovira++" "Yes"; do  # the box may still be building its buttons
+  [ $SECONDS -ge $deadline ] && timed_out "no 'Yes' button in the question within $(kv_secs 10) s"
   sleep 0.1
 done
 wait_exit "$KOVIRA_PID" 20

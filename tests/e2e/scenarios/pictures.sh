@@ -129,7 +129,7 @@ hidden_stepped() {
 probe tab-select "$MAIN_TITLE" 1 >/dev/null || fail "could not choose another tab"
 before=$(hidden_stepped)
 [ -n "$before" ] || fail "the logo is not among the hidden pictures: $(probe layout-check "$MAIN_TITLE" | grep PICTURE)"
-probe wait-ticks "$MAIN_TITLE" 20 >/dev/null || fail "the main window's timers do not fire"
+await "the main window's timers" probe wait-ticks "$MAIN_TITLE" 20 >/dev/null || timed_out "the main window's timers do not fire"
 after=$(hidden_stepped)
 [ "$after" = "$before" ] || fail "the logo stepped from frame count $before to $after while its page was hidden"
 step "  no frame stepped while hidden ($before before, $after after)"
@@ -158,7 +158,7 @@ window_shot "$url" "$KV_SCENARIO.url-normaliser"
 click_picture "$title" KVLOGOTINY
 expect_opened "${SITE}motto"
 probe close "$title" || fail "could not close the URL normaliser"
-probe wait-gone "$title" 10000 || fail "the URL normaliser stayed"
+await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the URL normaliser stayed"
 
 step "colouriser: its picture, which opens nothing"
 colouriser=$(open_tool "Sanskrit Tamil Colorizer" "Kovira's Sanskrit Tamil Colorizer") || fail "no colouriser"
@@ -167,7 +167,7 @@ line=$(picture_line "$title" KVCOLORIZER)
 grep -q " clickable 0 " <<<"$line" || fail "the colouriser's picture takes clicks: $line"
 window_shot "$colouriser" "$KV_SCENARIO.colouriser"
 probe close "$title" || fail "could not close the colouriser"
-probe wait-gone "$title" 10000 || fail "the colouriser stayed"
+await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the colouriser stayed"
 
 step "converter: each of its three logos opens the about box"
 converter=$(open_tool "Tamil Fonts Converter" "Kovira's Tamil Fonts Converter") || fail "no converter"

@@ -77,8 +77,8 @@ step "a click moves the caret: to the start of the line"
 read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
 xdotool mousemove $((left + 3)) $((top + 15)) click 1
 deadline=$(kv_deadline 10)
-until text_has "$(kvword state)" "selection=0,0"; do
-  [ $SECONDS -lt $deadline ] || fail "the click did not move the caret within $(kv_secs 10) s: $(kvword state)"
+until text_has "$(await "the caret at the click" kvword state)" "selection=0,0"; do
+  [ $SECONDS -lt $deadline ] || timed_out "the click did not move the caret within $(kv_secs 10) s: $(kvword state)"
   sleep 0.1
 done
 type_text "Z"
@@ -98,5 +98,5 @@ kvword fault Content exit 2 || fail "fault failed"
 kvword get ActiveDocument.Content.Start >/dev/null || fail "the first call after the exit fault failed"
 if kvword get ActiveDocument.Content.Start 2>"$KV_TMP/err.txt"; then fail "the process did not end at the second call"; fi
 wait_exit "$WORD_PID" 10
-if kvword wait-running 0 2>/dev/null; then fail "an ended word processor still runs"; fi
+if await "the word processor's end" kvword wait-running 0; then fail "an ended word processor still runs"; fi
 echo "PASS [$KV_SCENARIO]"

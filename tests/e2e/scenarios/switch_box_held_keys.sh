@@ -30,7 +30,7 @@ type_text "vaNakkam "
 expect_text "$TARGET_TITLE" "வணக்கம் "
 
 step "PrtScr 2 and keys typed at once: they wait for the switch, which shows a box"
-probe wait-held "$MAIN_TITLE" 20000 || fail "the GUI thread was not held within $(kv_secs 20) s"
+await "the GUI thread to be held" probe wait-held "$MAIN_TITLE" 20000 || timed_out "the GUI thread was not held within $(kv_secs 20) s"
 press_keys Print 2 a b c
 box=$(wait_message_box 30)
 text_has "$box" "is not in order" || fail "the box says: $(one_line "$box")"
@@ -38,7 +38,7 @@ step "the keys typed before the box went to the target before it came up"
 expect_text "$TARGET_TITLE" "வணக்கம் அப்க்"
 
 step "keys typed under the box reach the box: Enter closes it"
-probe wait-foreground "Kovira++" 10000 || fail "the box did not come to the front (Wine sees: '$(probe foreground || true)')"
+await "window 'Kovira++' in front" probe wait-foreground "Kovira++" 10000 || timed_out "the box did not come to the front (Wine sees: '$(probe foreground || true)')"
 press_keys x y z Return
 wait_gone "Kovira++" 10
 expect_text "$TARGET_TITLE" "வணக்கம் அப்க்"

@@ -30,9 +30,9 @@ open_and_close_tool() {
 
 # expect_menu_open HOW: a menu opened at HOW.
 expect_menu_open() {
-  probe wait-menu-open 3000 && return 0
+  await "a menu open" probe wait-menu-open 3000 && return 0
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.no-menu.png" 2>/dev/null || true
-  fail "no menu opened within $(kv_secs 3) s at $1 right after a tool window closed (Wine's foreground:" \
+  timed_out "no menu opened within $(kv_secs 3) s at $1 right after a tool window closed (Wine's foreground:" \
     "'$(probe foreground || true)', X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 

@@ -16,9 +16,8 @@ fi
 
 # expect_main_state STATE WHAT: Wine keeps the main window in STATE ("normal", "minimized", "hidden").
 expect_main_state() {
-  local seen
-  seen=$(probe wait-state "$MAIN_TITLE" "$1" "$(kv_secs 10)000") ||
-    fail "$2: the main window is '${seen:-not answered: $(probe_reason)}', not '$1' after $(kv_secs 10) s"
+  await "the main window $1" probe wait-state "$MAIN_TITLE" "$1" 10000 >"$KV_TMP/state.txt" ||
+    timed_out "$2: the main window is '$(cat "$KV_TMP/state.txt")', not '$1' after $(kv_secs 10) s"
 }
 
 start_typing_in_one_application "TrayIcon SingleClick" "$single_click"
@@ -36,8 +35,8 @@ step "one $click_name click on the tray icon shows it, restored and in front"
 click_tray_icon "$button"
 expect_main_state normal "after one $click_name click"
 wait_shown "$MAIN_TITLE" 10
-probe wait-foreground "$MAIN_TITLE" 5000 ||
-  fail "the main window is shown but not in front (Wine sees: '$(probe foreground || true)')"
+await "window '$MAIN_TITLE' in front" probe wait-foreground "$MAIN_TITLE" 5000 ||
+  timed_out "the main window is shown but not in front (Wine sees: '$(probe foreground || true)')"
 screenshot "$(x_root_window)" "$shots.shown"
 
 step "the next $click_name click hides it"

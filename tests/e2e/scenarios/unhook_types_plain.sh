@@ -27,7 +27,7 @@ focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "amma "
 expect_text "$TARGET_TITLE" "வணக்கம் amma "
 # The main window's watch has run with the target in front: typing stays off.
-probe wait-ticks "$MAIN_TITLE" 3 10000 || fail "the main window's timer does not run"
+await "the main window's timers" probe wait-ticks "$MAIN_TITLE" 3 10000 || timed_out "the main window's timer does not run"
 type_text "ok"
 expect_text "$TARGET_TITLE" "வணக்கம் amma ok"
 close_kovira

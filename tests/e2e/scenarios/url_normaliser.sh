@@ -16,7 +16,7 @@ focus_window "$uxid" "$title"
 step "typing a percent-encoded address into the upper box"
 read -r left top right bottom < <(probe child-rect "$title" richedit50w) || fail "no input box"
 xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
-probe wait-focus-at $(((left + right) / 2)) $(((top + bottom) / 2)) 10000 || fail "the input box did not take the focus"
+await "the focus at that point" probe wait-focus-at $(((left + right) / 2)) $(((top + bottom) / 2)) 10000 || timed_out "the input box did not take the focus"
 type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
 expected='https://ta.example/தமிழ்'
 deadline=$(kv_deadline 10)
@@ -28,6 +28,6 @@ screenshot "$uxid" url-normaliser
 
 step "closing the window unloads it"
 probe close "$title" || fail "could not close the URL normaliser"
-probe wait-gone "$title" 10000 || fail "the URL normaliser stayed"
+await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the URL normaliser stayed"
 close_kovira
 echo "PASS [$KV_SCENARIO]"

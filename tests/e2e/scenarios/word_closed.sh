@@ -15,8 +15,9 @@ NOT_STARTED_TEXT="It seems like you have not started MS Word yet OR opened any d
 # of the texts, presses OK and prints which one it was.
 box_with_either() {
   local deadline=$(kv_deadline 20) shown
-  until shown="$(dialog_text "Kovira++" 2>/dev/null)" && { text_has "$shown" "$1" || text_has "$shown" "$2"; }; do
-    [ $SECONDS -lt $deadline ] || fail "no message box with the error handler's texts in $(kv_secs 20) s (last: '${shown:-none}')"
+  until await "a message box of the error handler" probe dialog-text "Kovira++" >"$KV_TMP/box.txt" &&
+    shown="$(cat "$KV_TMP/box.txt")" && { text_has "$shown" "$1" || text_has "$shown" "$2"; }; do
+    [ $SECONDS -lt $deadline ] || timed_out "no message box with the error handler's texts in $(kv_secs 20) s (last: '${shown:-none}')"
     sleep 0.1
   done
   press_button "Kovira++" "OK"

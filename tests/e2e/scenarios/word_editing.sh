@@ -39,7 +39,7 @@ click_after_text() {
 # standin_count NAME: a count from the stand-in's state (clicks: clicks the document
 # window handled).
 standin_count() {
-  kvword state | sed -n "s/.* $1=\([0-9]*\).*/\1/p"
+  await "the stand-in's state" kvword state | sed -n "s/.* $1=\([0-9]*\).*/\1/p"
 }
 
 # The main window answers this message with the number of the document's caret readings
@@ -49,28 +49,25 @@ READINGS_MESSAGE=KoviraPP.WordCaretReadings
 # caret_readings: that number now. Call it as n=$(caret_readings): its failure then
 # ends the scenario.
 caret_readings() {
-  local status=0
-  probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" 0 || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the program's count of caret readings" \
-    "the main window did not answer $READINGS_MESSAGE: $(probe_reason)"
+  await "the program's count of caret readings" probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" 0 ||
+    timed_out "the main window did not answer $READINGS_MESSAGE"
 }
 
 # caret_read_since READINGS WHAT: waits until the program has taken two readings of the
 # caret more than the READINGS it had when WHAT was done: the first may have been asked
 # before WHAT, the second was asked only after the first was taken.
 caret_read_since() {
-  local status=0
-  probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" $(($1 + 2)) 20000 >"$KV_TMP/readings.txt" || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "the program's reading of the caret after $2" \
-    "the program has not read the caret $(kv_secs 20) s after $2: it counts '$(cat "$KV_TMP/readings.txt")'" \
-    "readings, $(($1 + 2)) wanted ($(probe_reason); $(kvword state))"
+  await "the program's reading of the caret after $2" \
+    probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" $(($1 + 2)) 20000 >"$KV_TMP/readings.txt" ||
+    timed_out "the program has not read the caret $(kv_secs 20) s after $2: it counts '$(cat "$KV_TMP/readings.txt")'" \
+      "readings, $(($1 + 2)) wanted ($(kvword state))"
 }
 
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
 expect_typed() {
   local expected="$1"
   deadline=$(kv_deadline 10)
-  until [ "$(kvword get ActiveDocument.Content.Text 2>/dev/null)" = "$expected" ]; do
+  until [ "$(await "the document's text" kvword get ActiveDocument.Content.Text)" = "$expected" ]; do
     if [ $SECONDS -ge $deadline ]; then
       screenshot "$WORD_XID" word-editing-failed
       fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected' ($(kvword state))"

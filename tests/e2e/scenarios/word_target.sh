@@ -33,7 +33,7 @@ wait_window "Kovira Hotkey Host" >/dev/null
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 press_keys ctrl+shift+k
 wait_window "Kovira Hotkey Host - switches 1" 20 >/dev/null
-probe wait-foreground "$TARGET_TITLE" 5000 || fail "the focus stayed with '$(probe foreground || true)' after the switch"
+await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 5000 || timed_out "the focus stayed with '$(probe foreground || true)' after the switch"
 type_text "ok"
 expect_text "$TARGET_TITLE" "ok"
 grep -q "switch took the focus" "$KV_ARTIFACTS/$KV_SCENARIO.wine.log" \
@@ -43,7 +43,7 @@ step "a second hotkey from the word processor's document returns there"
 focus_window "$WORD_XID" "Kovira Fake Word"
 press_keys ctrl+shift+k
 wait_window "Kovira Hotkey Host - switches 2" 20 >/dev/null
-probe wait-foreground "Kovira Fake Word" 5000 || fail "the focus stayed with '$(probe foreground || true)' after the second switch"
+await "window 'Kovira Fake Word' in front" probe wait-foreground "Kovira Fake Word" 5000 || timed_out "the focus stayed with '$(probe foreground || true)' after the second switch"
 got="$(focus_probe word-target)"
 [ "${got%% *}" = 1 ] || fail "after the switch the document is no word target: '$got'"
 screenshot "$WORD_XID" word-target
