@@ -154,16 +154,15 @@ x_state() {
 # "normal") in X (WM_STATE, and mapped when normal) and in Wine (kvprobe wait-state); HOW
 # says what was done to it.
 wait_shown_as() {
-  local xid="$1" title="$2" state="$3" how="$4" x_wanted=normal deadline got status=0
+  local xid="$1" title="$2" state="$3" how="$4" x_wanted=normal deadline
   [ "$state" = minimized ] && x_wanted=iconic
   deadline=$(kv_deadline 10)
   until [ "$(x_state "$xid")" = "$x_wanted" ] && { [ "$x_wanted" = iconic ] || is_viewable "$xid"; }; do
     [ $SECONDS -ge $deadline ] && fail "'$title' $how is $(x_state "$xid") in X after $(kv_secs 10) s (wanted $x_wanted)"
     sleep 0.1
   done
-  got="$(probe wait-state "$title" "$state" 10000)" || status=$?
-  [ "$status" = 0 ] || wait_failed "$status" "'$title' to be $state in Wine" \
-    "'$title' $how is $x_wanted in X but $(one_line "$got") in Wine after $(kv_secs 10) s"
+  await "'$title' to be $state in Wine" probe wait-state "$title" "$state" 10000 >"$KV_TMP/state.txt" ||
+    timed_out "'$title' $how is $x_wanted in X but $(one_line "$(cat "$KV_TMP/state.txt")") in Wine after $(kv_secs 10) s"
 }
 
 # tray_icon_windows: the X windows of the program's tray icons, one a line, once they show:
