@@ -140,7 +140,7 @@ class XFocusRelay {
     if (!RunningUnderWine() || !WineTakeFocusProtocolOff()) return;
     std::promise<DWORD> started;
     std::future<DWORD> id = started.get_future();
-    thread_ = std::thread([&started] {
+    thread_ = std::thread([started = std::move(started)]() mutable {
       MSG msg;
       PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before anyone posts to it
       started.set_value(GetCurrentThreadId());
@@ -188,6 +188,14 @@ class XFocusRelay {
   DWORD threadId_ = 0;
 };
 
+// Without its thread (none could be started), the X focus stays where it is.
+void PassXFocusTo(HWND top) noexcept {
+  try {
+    XFocusRelay::Get().PassTo(top);
+  } catch (...) {
+  }
+}
+
 bool OwnWindow(HWND window) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
@@ -210,7 +218,7 @@ void BringWindowToFront(HWND window) {
   if (!BringApplicationToFront(top)) return;
   if (top != window && IsWindow(window) && ForegroundWindowOrNull() == top) GiveFocusTo(window);
   // The X focus is with our window the user clicked (or the manager gave it to).
-  if (frontWasOurs && !OwnWindow(top) && ForegroundWindowOrNull() == top) XFocusRelay::Get().PassTo(top);
+  if (frontWasOurs && !OwnWindow(top) && ForegroundWindowOrNull() == top) PassXFocusTo(top);
 }
 
 }  // namespace kovira::win32
