@@ -111,6 +111,7 @@ struct WindowDestroyer {
 };
 using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
+// The thread that hands the X focus over, started on first use.
 class XFocusRelay {
  public:
   static XFocusRelay& Get() {
@@ -154,12 +155,19 @@ class XFocusRelay {
   }
 
   static void Run() {
+    // Owned, the windows shown stay off the desktop's task bar; a popup with a system
+    // menu is one Wine leaves to the manager. The owner is never shown.
+    const OwnedWindow owner(
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     std::deque<OwnedWindow> windows;
     const DWORD self = GetCurrentThreadId();
     DWORD joined = 0;
+    UINT_PTR partTimer = 0;
     const auto part = [&] {
+      if (partTimer != 0) KillTimer(nullptr, partTimer);
       if (joined != 0) AttachThreadInput(self, joined, FALSE);
       joined = 0;
+      partTimer = 0;
     };
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -168,14 +176,12 @@ class XFocusRelay {
         const DWORD thread = ThreadOf(reinterpret_cast<HWND>(msg.lParam));
         if (thread == 0 || !AttachThreadInput(self, thread, TRUE)) continue;
         joined = thread;
-        SetTimer(nullptr, 0, kJoinedMs, nullptr);
-        // An application window (WS_EX_APPWINDOW) is one Wine leaves to the manager.
-        windows.emplace_back(CreateWindowExW(WS_EX_APPWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+        partTimer = SetTimer(nullptr, 0, kJoinedMs, nullptr);
+        windows.emplace_back(CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_SYSMENU, 0, 0, 0, 0, owner.get(), nullptr,
                                              GetModuleHandleW(nullptr), nullptr));
         if (windows.back()) ShowWindow(windows.back().get(), SW_SHOWNA);
         if (windows.size() > kWindowsKept) windows.pop_front();
-      } else if (msg.hwnd == nullptr && msg.message == WM_TIMER) {
-        KillTimer(nullptr, msg.wParam);
+      } else if (msg.hwnd == nullptr && msg.message == WM_TIMER && msg.wParam == partTimer) {
         part();
       } else {
         DispatchMessageW(&msg);
