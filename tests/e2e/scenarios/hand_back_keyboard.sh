@@ -12,15 +12,6 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
-# expect_row STATE NAME WHAT: the row is painted STATE (ON or OFF) and not the other.
-expect_row() {
-  local absent=$OFF
-  [ "$1" = $ON ] || absent=$ON
-  wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
-    fail "$3: the row is not painted $([ "$1" = $ON ] && echo "selected (typing on)" || echo "switched off (typing off)")" \
-      "(see $KV_ARTIFACTS/$KV_SCENARIO.$2.png; Wine sees in front: '$(probe foreground || true)')"
-}
-
 # target_in_front WHAT: the target has the front again, its text box the focus.
 target_in_front() {
   probe wait-foreground "$TARGET_TITLE" 5000 ||
@@ -43,9 +34,6 @@ select_all_and_type() {
   fail "$3: Ctrl+A and '$1' left '$got' in the target after $(kv_secs 10) s, expected '$2': Ctrl+A went elsewhere" \
     "(X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)'; Wine's foreground: '$(probe foreground || true)')"
 }
-
-# click_row: one click on the LFK's row in the floater (away from its check box).
-click_row() { xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1; }
 
 install_copy
 choose_typing_in_one_application
