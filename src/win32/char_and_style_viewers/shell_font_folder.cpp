@@ -14,6 +14,7 @@
 
 #include "fonttools/font_inventory.h"
 #include "win32/shared/com_support.h"
+#include "win32/shared/services.h"
 
 namespace kovira::win32 {
 namespace {
@@ -40,11 +41,6 @@ PropertySystem SystemEntryPoints() {
   calls.description = ExportOf<PropertySystem::DescriptionFn>(L"propsys.dll", "PSGetPropertyDescription");
   calls.formatValue = ExportOf<PropertySystem::FormatValueFn>(L"propsys.dll", "PSFormatPropertyValue");
   return calls;
-}
-
-bool RunningUnderWine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 const PropertySystem* ThePropertySystem() {
