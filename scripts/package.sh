@@ -45,7 +45,7 @@ mkdir -p "$stage/Kovira"
 root="$stage/Kovira"
 
 # The programs without their debug information (the build keeps it; Release builds strip
-# it with -s): Kovira++.exe is then 3 MB instead of 55 MB. Their link time stamp becomes
+# it with -s): Kovira++.exe is then 4.5 MB instead of 19 MB. Their link time stamp becomes
 # the last commit's time, as do the zip's entries' times.
 epoch="$(git -C "$KOVIRA_ROOT" log -1 --format=%ct 2>/dev/null || true)"
 [ -n "$epoch" ] || epoch=1767225600
