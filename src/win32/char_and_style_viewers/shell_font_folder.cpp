@@ -14,7 +14,6 @@
 
 #include "fonttools/font_inventory.h"
 #include "win32/shared/com_support.h"
-#include "win32/shared/services.h"
 
 namespace kovira::win32 {
 namespace {
@@ -41,6 +40,11 @@ PropertySystem SystemEntryPoints() {
   calls.description = ExportOf<PropertySystem::DescriptionFn>(L"propsys.dll", "PSGetPropertyDescription");
   calls.formatValue = ExportOf<PropertySystem::FormatValueFn>(L"propsys.dll", "PSFormatPropertyValue");
   return calls;
+}
+
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 const PropertySystem* ThePropertySystem() {

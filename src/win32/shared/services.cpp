@@ -59,11 +59,6 @@ std::u16string Win32Fonts::ResolvedFaceName(std::u16string_view requested) {
   return length > 0 ? FromWide(face) : std::u16string();
 }
 
-bool RunningUnderWine() {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 std::u16string ExecutableFolder() {
   std::wstring path(MAX_PATH, L'\0');
   while (true) {

@@ -106,9 +106,6 @@ class Win32Fonts final : public FontService {
 // The folder of the running executable, without a trailing backslash.
 std::u16string ExecutableFolder();
 
-// True when the program runs under Wine rather than Windows.
-bool RunningUnderWine();
-
 // Sets the program folder and installs the services above for the whole run.
 void InstallSharedServices(HMODULE resource_module = nullptr);
 

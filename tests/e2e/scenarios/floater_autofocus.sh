@@ -6,7 +6,9 @@
 # again. (In global mode the first click switches typing on; in focused mode typing
 # is on from the hook, and the option is ticked after it.)
 # The keys typed are those typing converts, which the program sends to the window in
-# front; that keys it passes unconverted follow the front too is hand_back_keyboard's.
+# front: Wine does not move the X focus to a window that another process brings
+# forward, and the window manager keeps it on the floater that was clicked, so a key
+# that passes unconverted would go there.
 # Usage: floater_autofocus.sh global|focused (typing in all applications, or in
 # the target alone, hooked from the floater).
 source "$(dirname "$0")/../lib.sh"

@@ -13,6 +13,18 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 trap 'kv_cleanup; remove_install' EXIT
 
+# expect_row STATE NAME WHAT: the row is painted STATE (ON or OFF) and not the other.
+expect_row() {
+  local absent=$OFF
+  [ "$1" = $ON ] || absent=$ON
+  wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
+    fail "$3: the row is not painted $([ "$1" = $ON ] && echo "selected (typing on)" || echo "switched off (typing off)")" \
+      "(see $KV_ARTIFACTS/$KV_SCENARIO.$2.png; Wine sees in front: '$(probe foreground || true)')"
+}
+
+# click_row: one click on the LFK's row in the floater (away from its check box).
+click_row() { xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1; }
+
 # click_into_notepad: one click into notepad's text, as a user goes back to typing:
 # low in it, below the floater, which stands over notepad's top left. Each click lands
 # a little right of the one before: two in a row at one point would be a double
@@ -72,7 +84,7 @@ click_row
 expect_row $OFF first-click "the first click after the box"
 await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
   timed_out "notepad did not come to the front for the row click (Wine sees: '$(probe foreground || true)')"
-# A user going back to typing clicks into notepad.
+# Wine leaves the keyboard with the floater that was clicked: a click gives it to notepad.
 click_into_notepad
 type_in_notepad "abc " "வணக்கம் abc "
 

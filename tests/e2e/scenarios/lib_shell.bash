@@ -405,19 +405,6 @@ hook_target_from_floater() {
     timed_out "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
 }
 
-# expect_row STATE NAME WHAT: the floater's row of the LFK in use (cell_x cell_y, from
-# start_with_floater) is painted STATE (ON or OFF) and not the other; WHAT names the step.
-expect_row() {
-  local absent=$OFF
-  [ "$1" = $ON ] || absent=$ON
-  wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
-    fail "$3: the row is not painted $([ "$1" = $ON ] && echo "selected (typing on)" || echo "switched off (typing off)")" \
-      "(see $KV_ARTIFACTS/$KV_SCENARIO.$2.png; Wine sees in front: '$(probe foreground || true)')"
-}
-
-# click_row: one click on the LFK's row in the floater (away from its check box).
-click_row() { xdotool mousemove --window "$floater_xid" "$((cell_x - 150))" "$cell_y" click 1; }
-
 # floater_option_point N: "x y", the screen point of the floater's option N (from 0), once
 # its options list is there (it comes a moment after the floater's window). Call it as
 # point=$(floater_option_point N): its failure then ends the scenario.
