@@ -321,7 +321,40 @@ check_data_tree() {
   cmp -s "$shipped/$url" "$installed/$url" || { echo "a newer shipped file did not reach an untouched installed one" >&2; return 1; }
   [ "$(cat "$installed/$general")" = $'saved by a run\r' ] || { echo "a newer shipped file overwrote the settings a run saved" >&2; return 1; }
   grep -q "Kept $general" "$work/install.log" || { echo "the install did not say which changed file it kept" >&2; return 1; }
-  echo "data tree install: a run's settings and notes kept over two rebuilds, missing and newer data files installed"
+  # The program's first start rewrites its settings in its own encoding (UTF-16 LE with
+  # mark, CR LF), the same lines: no change of the user's. A rebuild keeps none of them as
+  # changed, and a newer shipped version reaches them; one the user changed stays.
+  local main="Verur Erirer Ivori/Settings.txt" floater="Verur Erirer Ivori/Settings - Floater.txt" kept
+  local converter="Tamil Fonts Converter/Settings.txt"
+  as_program_writes() {
+    { printf '\xff\xfe'; sed '1s/^\xef\xbb\xbf//' "$installed/$1" | iconv -f UTF-8 -t UTF-16LE; } >"$installed/$1.tmp" &&
+      mv "$installed/$1.tmp" "$installed/$1"
+  }
+  as_program_writes "$main" && as_program_writes "$floater" && as_program_writes "$converter"
+  # The record as an install before it held texts left it (a tree installed by then).
+  sed -Ei 's/^([0-9a-f]+) [0-9a-f]{64} /\1 /' "$work/bin/Kuvo-installed.txt"
+  cmp -s "$shipped/$main" "$installed/$main" && { echo "the program's encoding was not planted in $main" >&2; return 1; }
+  install_tree
+  kept="$(grep "Kept " "$work/install.log" | grep -v "Kept $general" || true)"
+  [ -z "$kept" ] || { echo "a rebuild after a first start kept files the user did not change: $kept" >&2; return 1; }
+  printf 'newer\r\n' >>"$shipped/$main" && printf 'newer\r\n' >>"$shipped/$converter"
+  install_tree
+  cmp -s "$shipped/$main" "$installed/$main" || { echo "a newer $main did not reach the one the program only rewrote" >&2; return 1; }
+  cmp -s "$shipped/$converter" "$installed/$converter" || { echo "a newer $converter did not reach the one the program only rewrote" >&2; return 1; }
+  # Rewritten by the program once more, now with a choice of the user's in it.
+  as_program_writes "$main" && as_program_writes "$converter"
+  sed -i 's/K\x00\r\x00$/J\x00\r\x00/' "$installed/$main"
+  printf 'the user\x27s\r\n' | iconv -f UTF-8 -t UTF-16LE >>"$installed/$floater"
+  cp "$installed/$main" "$work/main-changed" && cp "$installed/$floater" "$work/floater-changed"
+  printf 'newest\r\n' >>"$shipped/$main" && printf 'newest\r\n' >>"$shipped/$floater" && printf 'newest\r\n' >>"$shipped/$converter"
+  install_tree
+  cmp -s "$work/main-changed" "$installed/$main" || { echo "a newer shipped $main overwrote the user's change" >&2; return 1; }
+  cmp -s "$work/floater-changed" "$installed/$floater" || { echo "a newer shipped $floater overwrote the user's change" >&2; return 1; }
+  cmp -s "$shipped/$converter" "$installed/$converter" || { echo "a newer $converter did not reach the one the program only rewrote twice" >&2; return 1; }
+  grep -q "Kept $main" "$work/install.log" && grep -q "Kept $floater" "$work/install.log" ||
+    { echo "the install did not say it kept $main and $floater:" >&2; cat "$work/install.log" >&2; return 1; }
+  echo "data tree install: a run's settings and notes kept over two rebuilds, missing and newer data files installed;" \
+    "files the program only rewrote in its own encoding kept as nobody's change, and newer versions reached them"
 }
 
 # The emulated route's preload library (tools/wine32_route) gives each thread of a 32-bit
