@@ -8,6 +8,9 @@
 #                                         type) holds no warning against the build
 #   test_scripts_check.sh data-tree ROOT  a rebuild's install of the data tree keeps what a
 #                                         run changed there and brings what it did not
+#   test_scripts_check.sh kvwine-prefix ROOT
+#                                         kvwine refuses a Wine prefix run.sh or the tests'
+#                                         set-up did not prepare, and names the prepared ones
 #   test_scripts_check.sh qemu-thread-data ROOT
 #                                         under qemu-i386 with the emulated route's preload
 #                                         library, every thread keeps its own C library data
@@ -357,6 +360,41 @@ check_data_tree() {
     "files the program only rewrote in its own encoding kept as nobody's change, and newer versions reached them"
 }
 
+# scripts/kvwine runs Wine only in a prefix that run.sh or the tests' set-up prepared (its
+# .kovira-ready), not in one that Wine would make, or has made, without the fonts; their own
+# preparation (KV_PREPARING_PREFIX=1) and "--version" run all the same.
+check_kvwine_prefix() {
+  local root="$1" work failures=0
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  printf '#!/bin/sh\necho "the loader ran: $*"\n' >"$work/loader" && chmod +x "$work/loader"
+  mkdir -p "$work/data/kovira/prefix-win32" "$work/made"
+  touch "$work/data/kovira/prefix-win32/.kovira-ready"
+  # expect WANT-STATUS WANT-SAID PREFIX [VAR=VALUE...] -- ARGS...: kvwine run so exits
+  # WANT-STATUS and says WANT-SAID.
+  expect() {
+    local want_status="$1" want_said="$2" prefix="$3" status=0 out settings=()
+    shift 3
+    while [ "$1" != -- ]; do settings+=("$1"); shift; done
+    shift
+    out="$(env "${settings[@]}" KV_WINE_LOADER="$work/loader" XDG_DATA_HOME="$work/data" WINEPREFIX="$prefix" \
+      sh "$root/scripts/kvwine" "$@" 2>&1)" || status=$?
+    if [ "$status" != "$want_status" ] || ! grep -qF -- "$want_said" <<<"$out"; then
+      printf 'kvwine %s in %s: exit status %s, wanted %s saying "%s"; it said:\n%s\n' "$*" "$prefix" "$status" \
+        "$want_status" "$want_said" "$(sed 's/^/    /' <<<"$out")" >&2
+      failures=$((failures + 1))
+    fi
+  }
+  expect 125 "is not a Wine prefix prepared for Kovira++" "$work/missing" -- notepad
+  expect 125 "Prepared here: $work/data/kovira/prefix-win32" "$work/made" -- notepad
+  [ ! -e "$work/missing" ] || { echo "kvwine made the prefix it refused" >&2; failures=$((failures + 1)); }
+  expect 0 "the loader ran: notepad" "$work/data/kovira/prefix-win32" -- notepad
+  expect 0 "the loader ran: wineboot -i" "$work/missing" KV_PREPARING_PREFIX=1 -- wineboot -i
+  expect 0 "the loader ran: --version" "$work/missing" -- --version
+  [ $failures = 0 ] || return 1
+  echo "kvwine: an unprepared prefix refused, naming the prepared ones; a prepared one, the preparation and --version run"
+}
+
 # The emulated route's preload library (tools/wine32_route) gives each thread of a 32-bit
 # process its own %gs selector; the check program's threads reload %gs and take a signal
 # after later threads started, and must find their own thread data. Run without the library
@@ -583,6 +621,7 @@ case "${1:-}" in
   route-after-setup) check_route_after_setup "${2:?usage: test_scripts_check.sh route-after-setup ROOT}" ;;
   format) check_format "${2:?usage: test_scripts_check.sh format ROOT}" ;;
   qemu-thread-data) check_qemu_thread_data "${2:?usage: test_scripts_check.sh qemu-thread-data ROOT}" ;;
+  kvwine-prefix) check_kvwine_prefix "${2:?usage: test_scripts_check.sh kvwine-prefix ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT}" ;;
@@ -590,5 +629,5 @@ case "${1:-}" in
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

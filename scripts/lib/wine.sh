@@ -280,6 +280,7 @@ kv_boot_prefix() {
 # kv_prepare_prefix DIR: makes DIR a ready Wine prefix (fonts linked, focus and sound settings).
 kv_prepare_prefix() {
   local prefix="$1"
+  local -x KV_PREPARING_PREFIX=1  # kvwine runs Wine in it before it is ready
   mkdir -p "$(dirname "$prefix")"
   kv_boot_prefix "$prefix"
   kv_prefix_fonts "$prefix"
