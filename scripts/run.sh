@@ -6,7 +6,8 @@
 # (KV_WINE32_ROUTE=qemu: the 32-bit program through qemu-i386).
 # KOVIRA_RUN_NO_BUILD=1 starts what is built, without the set-up and the build.
 # It prints the command that starts Wine's notepad beside the program (its prefix, its
-# loader and its display differ between machines), for typing into.
+# loader and its display differ between machines), for typing into. A second run.sh while
+# one runs in the same prefix says so, and on which display, and ends (exit status 3).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
@@ -33,12 +34,83 @@ prefix_name="prefix-$WINEARCH"
 [ "$(kv_prefix_kind)" = wow64 ] && prefix_name="prefix-$WINEARCH-wow64"
 export WINEPREFIX="${KOVIRA_WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/kovira/$prefix_name}"
 
+# One run.sh a prefix. A second program in it ends at once (the program runs once), and a
+# second run.sh's clean-up would end the prefix's Wine server under the first program, its
+# last choices unsaved. The run file beside the prefix names the run.sh that runs there
+# ("pid PID START", its start time telling it from a later process of that pid), its
+# display and the command that starts notepad beside it; one whose run.sh is gone (killed)
+# is taken over.
+run_file="${WINEPREFIX%/}.run"
+run_display="" run_notepad=""
+
+# process_start PID: the process's start time (clock ticks after boot), or nothing where it
+# has ended (a killed one may stay a zombie until its parent collects it).
+process_start() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+  stat="${stat##*) }"  # the fields after the command's name, which may hold spaces
+  read -r -a stat <<<"$stat"
+  [ "${stat[0]}" = Z ] || echo "${stat[19]}"
+}
+
+# program_pids: the processes of this prefix running Kovira++.exe, one a line.
+program_pids() {
+  local pid
+  for pid in $(pgrep -f 'Kovira\+\+\.exe' || true); do
+    grep -zqxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+
+# with_run_file FUNCTION...: runs FUNCTION with the run file locked, as two run.sh started at
+# once may reach it together.
+with_run_file() {
+  local status=0
+  mkdir -p "$(dirname "$run_file")"
+  exec 8>>"$run_file"
+  flock -w 30 8 || kv_die "run" "could not lock $run_file within 30 s"
+  "$@" || status=$?
+  exec 8>&-
+  return $status
+}
+write_run_file() { printf 'pid %s %s\ndisplay %s\nnotepad %s\n' $$ "$(process_start $$)" "$run_display" "$run_notepad" >"$run_file"; }
+run_file_field() { sed -n "s/^$1 //p" "$run_file"; }
+
+# claim_prefix: this run.sh's claim on the prefix, or the reason it ends here (exit status 3):
+# another run.sh runs in it, or a Kovira++ started otherwise.
+claim_prefix() {
+  local owner pid start display notepad others
+  owner="$(run_file_field pid)"
+  read -r pid start <<<"$owner"
+  if [ -n "$pid" ] && [ "$pid" != $$ ] && [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ]; then
+    display="$(run_file_field display)" notepad="$(run_file_field notepad)"
+    kv_log "run: Kovira++ already runs in the prefix $WINEPREFIX, started by another run.sh (pid $pid)" \
+      "$([ -n "$display" ] && echo "on the display $display" || echo "whose display is not up yet");" \
+      "this start ends here and leaves it running (end it there: its Exit, or Ctrl+C in that run.sh's terminal)"
+    [ -z "$notepad" ] || kv_log "run: to type in Wine's notepad beside it, run this in another terminal: $notepad"
+    return 3
+  fi
+  others="$(program_pids)"
+  if [ -n "$others" ]; then
+    display="$(tr '\0' '\n' <"/proc/${others%%$'\n'*}/environ" 2>/dev/null | sed -n 's/^DISPLAY=//p')"
+    kv_log "run: Kovira++ already runs in the prefix $WINEPREFIX (pid $(echo $others), on the display" \
+      "${display:-unknown}), started without run.sh; this start ends here and leaves it running"
+    return 3
+  fi
+  [ -z "$pid" ] || kv_log "run: the run.sh named in $run_file (pid $pid) no longer runs; this one takes the prefix over"
+  write_run_file
+}
+# release_prefix: the run file removed, where it is still this run.sh's.
+release_prefix() { [ "$(run_file_field pid)" != "$$ $(process_start $$)" ] || rm -f "$run_file"; }
+with_run_file claim_prefix || exit $?
+
 private_display=""
 cleanup() {
   if [ -n "$private_display" ]; then
     wineserver -k 2>/dev/null || true  # its display goes away with Xvfb
     kv_stop_xvfb
   fi
+  with_run_file release_prefix
 }
 trap cleanup EXIT
 
@@ -50,6 +122,8 @@ else
   kv_start_xvfb desktop
   private_display=1
 fi
+run_display="$DISPLAY"
+with_run_file write_run_file
 
 if [ ! -f "$WINEPREFIX/.kovira-ready" ]; then
   kv_log "run: preparing the Wine prefix $WINEPREFIX (once; 15 to 50 s, longer on a busy machine)"
@@ -83,12 +157,10 @@ other_program_command() {
 
 # emulated_program_pids: the qemu-i386 processes of this prefix running Kovira++.exe.
 emulated_program_pids() {
-  local pid qemu environment
+  local pid qemu
   qemu="$(command -v qemu-i386)" || return 0
-  for pid in $(pgrep -f 'Kovira\+\+\.exe' || true); do
-    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$qemu" ] || continue
-    environment="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null || true)"
-    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" && echo "$pid"
+  for pid in $(program_pids); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$qemu" ] && echo "$pid"
   done
   return 0
 }
@@ -129,7 +201,9 @@ case "$KV_WINE32_ROUTE" in
 esac
 [ -f ./Kovira++.exe ] || kv_die "run" "no $(pwd)/Kovira++.exe (run without KOVIRA_RUN_NO_BUILD to build it)"
 kv_log "run: starting $(pwd)/Kovira++.exe: $how"
-kv_log "run: to type in Wine's notepad beside it, run this in another terminal: $(other_program_command notepad)"
+run_notepad="$(other_program_command notepad)"
+with_run_file write_run_file
+kv_log "run: to type in Wine's notepad beside it, run this in another terminal: $run_notepad"
 if [ "$KV_WINE32_ROUTE" = qemu ]; then
   run_watched
 else

@@ -14,6 +14,9 @@
 # the work area the bar leaves; the main window's title bar works as on a desktop
 # (dragged, it moves the window; its close button asks, in the "Exit" dialog), and the
 # display ends with the program.
+# run_script.sh twice: a second run.sh with no display, in another terminal beside the first:
+# it says that Kovira++ already runs and on which display, and ends nothing; the first
+# program still types, and ends by its own Exit.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
 
@@ -383,10 +386,73 @@ run_on_private_display() {
     "title bar moved it, and its close button asked in the \"$CLOSE_DIALOG_TITLE\" dialog; the display ended with run.sh"
 }
 
-if [ "${1:-}" = private_display ]; then
-  run_on_private_display
-  exit 0
-fi
+# start_run_sh PREFIX LOG: run.sh with no display in PREFIX, in the background (RUN_PID).
+start_run_sh() {
+  (exec env -u DISPLAY -u KV_WINE32_ROUTE -u WINEARCH KOVIRA_BUILD="$tree" KOVIRA_RUN_NO_BUILD=1 KOVIRA_WINEPREFIX="$1" \
+    KV_KERNEL_RUNS_32BIT="$kernel_runs_32bit" bash "$KV_ROOT/scripts/run.sh" </dev/null >"$2" 2>&1) &
+  KV_PIDS+=($!)
+  RUN_PID=$!
+}
+
+# run_twice: run.sh with no display, and a second one beside it in another terminal: the
+# second says that Kovira++ already runs, and on which display, and ends; the first program
+# still runs, types into the target started as it said, and ends by its own Exit.
+run_twice() {
+  local first_log="$KV_ARTIFACTS/$KV_SCENARIO.run-1.log" second_log="$KV_ARTIFACTS/$KV_SCENARIO.run-2.log"
+  local prefix="$KV_TMP/run-prefix" deadline private="" status=0
+  kv_copy_prefix "$(kv_template_prefix)" "$prefix" || fail "could not copy the prepared prefix"
+  touch "$prefix/.kovira-ready"
+  kv_fonts_recipe >"$prefix/.kovira-fonts"
+  step "bash scripts/run.sh, with no DISPLAY"
+  start_run_sh "$prefix" "$first_log"
+  KOVIRA_PID=$RUN_PID
+  deadline=$(kv_deadline 30)
+  until private="$(sed -n 's/.*xvfb: display \(:[0-9]*\) .*/\1/p' "$first_log")" && [ -n "$private" ]; do
+    kill -0 "$KOVIRA_PID" 2>/dev/null || fail "run.sh ended before it started a display: $(one_line "$(cat "$first_log")")"
+    [ $SECONDS -ge $deadline ] && fail "run.sh started no display of its own within $(kv_secs 30) s: $(one_line "$(cat "$first_log")")"
+    sleep 0.2
+  done
+  local -x DISPLAY="$private" WINEPREFIX="$prefix"
+  wait_window "$MAIN_TITLE" 60 >/dev/null
+  start_target_printed "$first_log"
+
+  step "a second bash scripts/run.sh, with no DISPLAY, in the same prefix"
+  start_run_sh "$prefix" "$second_log"
+  deadline=$(kv_deadline 60)
+  while kill -0 "$RUN_PID" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "the second run.sh still runs after $(kv_secs 60) s: $(one_line "$(cat "$second_log")")"
+    sleep 0.2
+  done
+  wait "$RUN_PID" || status=$?
+  [ "$status" != 0 ] || fail "the second run.sh ended with exit status 0: $(one_line "$(cat "$second_log")")"
+  text_has "$(cat "$second_log")" "Kovira++ already runs in the prefix $prefix" ||
+    fail "the second run.sh did not say that Kovira++ already runs: $(one_line "$(cat "$second_log")")"
+  text_has "$(cat "$second_log")" "on the display $private" ||
+    fail "the second run.sh did not name the display $private: $(one_line "$(cat "$second_log")")"
+  step "the second run.sh ended (exit status $status): $(one_line "$(grep 'already runs' "$second_log")")"
+  # What the second one must not have done takes no time to show: a moment, then none of it.
+  sleep 1
+  kill -0 "$KOVIRA_PID" 2>/dev/null || fail "the first run.sh ended when the second one did: $(one_line "$(cat "$first_log")")"
+  probe exists "$MAIN_TITLE" >/dev/null || fail "the first program is gone after the second run.sh ended"
+
+  focus_window "$TARGET_XID" "$TARGET_TITLE"
+  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  wait_menu_item "'Start' Global Typing"
+  press_keys ctrl+alt+k
+  wait_menu_item "'Stop' Global Typing"
+  type_text "vaNakkam "
+  expect_text "$TARGET_TITLE" "வணக்கம் "
+  close_kovira
+  wait_exit "$KOVIRA_PID" 30
+  [ ! -e "$prefix.run" ] || fail "run.sh left its run file $prefix.run when it ended"
+  echo "PASS [$KV_SCENARIO]: a second run.sh beside the first on its private display $private said that Kovira++" \
+    "already runs there and ended; the first program stayed, typed வணக்கம் and ended by its Exit"
+}
+
+case "${1:-}" in
+  private_display) run_on_private_display; exit 0 ;;
+  twice) run_twice; exit 0 ;;
+esac
 for start in $(seq 1 "${KV_RUN_STARTS:-1}"); do
   run_once "$start"
 done
