@@ -59,6 +59,17 @@ start_target_printed() {
   focus_window "$TARGET_XID" "$TARGET_TITLE"
 }
 
+# hotkey_types_tamil: in the target, focused and emptied, the global hotkey switches typing
+# on and "vaNakkam " arrives as Tamil.
+hotkey_types_tamil() {
+  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  wait_menu_item "'Start' Global Typing"
+  press_keys ctrl+alt+k
+  wait_menu_item "'Stop' Global Typing"
+  type_text "vaNakkam "
+  expect_text "$TARGET_TITLE" "வணக்கம் "
+}
+
 # run_once N: run.sh started, Tamil typed through the hotkey, the program closed.
 run_once() {
   local log="$KV_ARTIFACTS/$KV_SCENARIO.run-$1.log" said
@@ -85,12 +96,7 @@ run_once() {
   fi
   [ "$1" -gt 1 ] || step "${said#*run: }"
   if [ -z "${TARGET_XID:-}" ]; then start_target_printed "$log"; else focus_window "$TARGET_XID" "$TARGET_TITLE"; fi
-  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-  wait_menu_item "'Start' Global Typing"
-  press_keys ctrl+alt+k
-  wait_menu_item "'Stop' Global Typing"
-  type_text "vaNakkam "
-  expect_text "$TARGET_TITLE" "வணக்கம் "
+  hotkey_types_tamil
   [ "$1" -gt 1 ] || screenshot "$TARGET_XID" run-script-target
   close_kovira
 }
@@ -314,25 +320,43 @@ note_above_bar() {
   press_keys ctrl+alt+k
 }
 
+# own_prefix DIR: a prepared prefix of run.sh's own, as a user's is: run.sh ends its
+# wineserver as it ends.
+own_prefix() {
+  kv_copy_prefix "$(kv_template_prefix)" "$1" || fail "could not copy the prepared prefix"
+  touch "$1/.kovira-ready"
+  kv_fonts_recipe >"$1/.kovira-fonts"
+}
+
+# start_run_sh PREFIX LOG: run.sh with no display in PREFIX, in the background (RUN_PID).
+start_run_sh() {
+  (exec env -u DISPLAY -u KV_WINE32_ROUTE -u WINEARCH KOVIRA_BUILD="$tree" KOVIRA_RUN_NO_BUILD=1 KOVIRA_WINEPREFIX="$1" \
+    KV_KERNEL_RUNS_32BIT="$kernel_runs_32bit" bash "$KV_ROOT/scripts/run.sh" </dev/null >"$2" 2>&1) &
+  KV_PIDS+=($!)
+  RUN_PID=$!
+}
+
+# private_display_of LOG PID: the private display that run.sh (PID, saying LOG) started.
+private_display_of() {
+  local deadline private=""
+  deadline=$(kv_deadline 30)
+  until private="$(sed -n 's/.*xvfb: display \(:[0-9]*\) .*/\1/p' "$1")" && [ -n "$private" ]; do
+    kill -0 "$2" 2>/dev/null || fail "run.sh ended before it started a display: $(one_line "$(cat "$1")")"
+    [ $SECONDS -ge $deadline ] && fail "run.sh started no display of its own within $(kv_secs 30) s: $(one_line "$(cat "$1")")"
+    sleep 0.2
+  done
+  echo "$private"
+}
+
 # run_on_private_display: run.sh without a display; the desktop and the main window's title bar used there.
 run_on_private_display() {
   local log="$KV_ARTIFACTS/$KV_SCENARIO.run.log" prefix="$KV_TMP/run-prefix" deadline private="" xid
   local x y w h moved_x moved_y px py xvfb_pid
-  # A prefix of run.sh's own, as a user's is: run.sh ends its wineserver as it ends.
-  kv_copy_prefix "$(kv_template_prefix)" "$prefix" || fail "could not copy the prepared prefix"
-  touch "$prefix/.kovira-ready"
-  kv_fonts_recipe >"$prefix/.kovira-fonts"
+  own_prefix "$prefix"
   step "bash scripts/run.sh, with no DISPLAY"
-  (exec env -u DISPLAY -u KV_WINE32_ROUTE -u WINEARCH KOVIRA_BUILD="$tree" KOVIRA_RUN_NO_BUILD=1 KOVIRA_WINEPREFIX="$prefix" \
-    KV_KERNEL_RUNS_32BIT="$kernel_runs_32bit" bash "$KV_ROOT/scripts/run.sh" </dev/null >"$log" 2>&1) &
-  KV_PIDS+=($!)
-  KOVIRA_PID=$!
-  deadline=$(kv_deadline 30)
-  until private="$(sed -n 's/.*xvfb: display \(:[0-9]*\) .*/\1/p' "$log")" && [ -n "$private" ]; do
-    kill -0 "$KOVIRA_PID" 2>/dev/null || fail "run.sh ended before it started a display: $(one_line "$(cat "$log")")"
-    [ $SECONDS -ge $deadline ] && fail "run.sh started no display of its own within $(kv_secs 30) s: $(one_line "$(cat "$log")")"
-    sleep 0.2
-  done
+  start_run_sh "$prefix" "$log"
+  KOVIRA_PID=$RUN_PID
+  private="$(private_display_of "$log" "$KOVIRA_PID")"
   grep -q "no usable X display; starting a private Xvfb display" "$log" || fail "run.sh did not say it started a display"
   step "run.sh's private display: $private"
   # From here on this scenario looks at run.sh's display and prefix.
@@ -386,35 +410,28 @@ run_on_private_display() {
     "title bar moved it, and its close button asked in the \"$CLOSE_DIALOG_TITLE\" dialog; the display ended with run.sh"
 }
 
-# start_run_sh PREFIX LOG: run.sh with no display in PREFIX, in the background (RUN_PID).
-start_run_sh() {
-  (exec env -u DISPLAY -u KV_WINE32_ROUTE -u WINEARCH KOVIRA_BUILD="$tree" KOVIRA_RUN_NO_BUILD=1 KOVIRA_WINEPREFIX="$1" \
-    KV_KERNEL_RUNS_32BIT="$kernel_runs_32bit" bash "$KV_ROOT/scripts/run.sh" </dev/null >"$2" 2>&1) &
-  KV_PIDS+=($!)
-  RUN_PID=$!
-}
-
 # run_twice: run.sh with no display, and a second one beside it in another terminal: the
 # second says that Kovira++ already runs, and on which display, and ends; the first program
 # still runs, types into the target started as it said, and ends by its own Exit.
 run_twice() {
   local first_log="$KV_ARTIFACTS/$KV_SCENARIO.run-1.log" second_log="$KV_ARTIFACTS/$KV_SCENARIO.run-2.log"
   local prefix="$KV_TMP/run-prefix" deadline private="" status=0
-  kv_copy_prefix "$(kv_template_prefix)" "$prefix" || fail "could not copy the prepared prefix"
-  touch "$prefix/.kovira-ready"
-  kv_fonts_recipe >"$prefix/.kovira-fonts"
+  own_prefix "$prefix"
   step "bash scripts/run.sh, with no DISPLAY"
   start_run_sh "$prefix" "$first_log"
   KOVIRA_PID=$RUN_PID
-  deadline=$(kv_deadline 30)
-  until private="$(sed -n 's/.*xvfb: display \(:[0-9]*\) .*/\1/p' "$first_log")" && [ -n "$private" ]; do
-    kill -0 "$KOVIRA_PID" 2>/dev/null || fail "run.sh ended before it started a display: $(one_line "$(cat "$first_log")")"
-    [ $SECONDS -ge $deadline ] && fail "run.sh started no display of its own within $(kv_secs 30) s: $(one_line "$(cat "$first_log")")"
-    sleep 0.2
-  done
+  private="$(private_display_of "$first_log" "$KOVIRA_PID")"
   local -x DISPLAY="$private" WINEPREFIX="$prefix"
   wait_window "$MAIN_TITLE" 60 >/dev/null
   start_target_printed "$first_log"
+  # Typing on before the second start. Under Wine with a system tray (this display's task
+  # bar) the switch's new tray icon takes Wine's foreground from the target (a fault of its
+  # own, not this scenario's); a user's click into the target gives it back.
+  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
+  wait_menu_item "'Start' Global Typing"
+  press_keys ctrl+alt+k
+  wait_menu_item "'Stop' Global Typing"
+  click_to_front "$TARGET_XID" "$TARGET_TITLE"
 
   step "a second bash scripts/run.sh, with no DISPLAY, in the same prefix"
   start_run_sh "$prefix" "$second_log"
@@ -424,22 +441,19 @@ run_twice() {
     sleep 0.2
   done
   wait "$RUN_PID" || status=$?
+  # What the second one must not have done takes no time to show: a moment, then none of it.
+  sleep 1
+  kill -0 "$KOVIRA_PID" 2>/dev/null ||
+    fail "the first run.sh ended when the second one did (the second said: $(one_line "$(cat "$second_log")"));" \
+      "the first said: $(one_line "$(cat "$first_log")")"
+  probe exists "$MAIN_TITLE" >/dev/null || fail "the first program is gone after the second run.sh ended"
   [ "$status" != 0 ] || fail "the second run.sh ended with exit status 0: $(one_line "$(cat "$second_log")")"
   text_has "$(cat "$second_log")" "Kovira++ already runs in the prefix $prefix" ||
     fail "the second run.sh did not say that Kovira++ already runs: $(one_line "$(cat "$second_log")")"
   text_has "$(cat "$second_log")" "on the display $private" ||
     fail "the second run.sh did not name the display $private: $(one_line "$(cat "$second_log")")"
   step "the second run.sh ended (exit status $status): $(one_line "$(grep 'already runs' "$second_log")")"
-  # What the second one must not have done takes no time to show: a moment, then none of it.
-  sleep 1
-  kill -0 "$KOVIRA_PID" 2>/dev/null || fail "the first run.sh ended when the second one did: $(one_line "$(cat "$first_log")")"
-  probe exists "$MAIN_TITLE" >/dev/null || fail "the first program is gone after the second run.sh ended"
 
-  focus_window "$TARGET_XID" "$TARGET_TITLE"
-  probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
-  wait_menu_item "'Start' Global Typing"
-  press_keys ctrl+alt+k
-  wait_menu_item "'Stop' Global Typing"
   type_text "vaNakkam "
   expect_text "$TARGET_TITLE" "வணக்கம் "
   close_kovira
