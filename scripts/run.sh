@@ -104,8 +104,9 @@ claim_prefix() {
 release_prefix() { [ "$(run_file_field pid)" != "$$ $(process_start $$)" ] || rm -f "$run_file"; }
 with_run_file claim_prefix || exit $?
 
-private_display=""
+private_display="" announcer=""
 cleanup() {
+  [ -z "$announcer" ] || kill "$announcer" 2>/dev/null || true
   if [ -n "$private_display" ]; then
     wineserver -k 2>/dev/null || true  # its display goes away with Xvfb
     kv_stop_xvfb
@@ -192,6 +193,20 @@ run_watched() {
   kv_die "run" "the emulated program went wrong twice; run without KV_WINE32_ROUTE=qemu for the x86-64 build"
 }
 
+# announce_main_window: says when the main window shows, as nothing else does on a private
+# display, with the time since run.sh started; quiet when the program ends first.
+announce_main_window() {
+  local deadline=$((SECONDS + 900))
+  while [ $SECONDS -lt $deadline ]; do
+    # xdotool exits 1 both when nothing matches and when a window vanishes as it searches.
+    if [ -n "$(xdotool search --onlyvisible --name '^Kovira\+\+ \(' 2>/dev/null || true)" ]; then
+      kv_log "run: the main window is up on the display $DISPLAY, $SECONDS s after run.sh started"
+      return 0
+    fi
+    sleep 0.5
+  done
+}
+
 # The shipped 32-bit program wherever Wine runs it (natively, or through qemu-i386 when
 # asked); else the x86-64 build.
 case "$KV_WINE32_ROUTE" in
@@ -204,6 +219,8 @@ kv_log "run: starting $(pwd)/Kovira++.exe: $how"
 run_notepad="$(other_program_command notepad)"
 with_run_file write_run_file
 kv_log "run: to type in Wine's notepad beside it, run this in another terminal: $run_notepad"
+announce_main_window &
+announcer=$!
 if [ "$KV_WINE32_ROUTE" = qemu ]; then
   run_watched
 else

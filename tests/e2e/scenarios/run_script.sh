@@ -363,6 +363,12 @@ run_on_private_display() {
   xvfb_pid="$(sed -n 's/.*xvfb: display :[0-9]* (pid \([0-9]*\)).*/\1/p' "$log")"
   local -x DISPLAY="$private" WINEPREFIX="$prefix"
   xid=$(wait_window "$MAIN_TITLE" 60)
+  # Nothing else tells a user of the unseen display that the program is up.
+  deadline=$(kv_deadline 10)
+  until grep -q "run: the main window is up on the display $private, [0-9]* s after" "$log"; do
+    [ $SECONDS -lt $deadline ] || fail "run.sh did not say the main window is up within $(kv_secs 10) s of its showing: $(one_line "$(tail -3 "$log")")"
+    sleep 0.2
+  done
   focus_window "$xid" "$MAIN_TITLE"
   expect_tray_icon_uncovered "at start"
   screenshot "$(x_root_window)" run-script-private-display
