@@ -82,6 +82,30 @@ bool IsDockedIconWindow(HWND window) {
   return tray != 0 && ProcessOf(window) == tray;
 }
 
+// A window a user could have been typing in: shown, enabled, neither minimised nor a tool
+// or no-activate window.
+bool CanTakeTheFront(HWND window) {
+  if (!window || !IsWindow(window) || !IsWindowVisible(window) || IsIconic(window) || !IsWindowEnabled(window)) {
+    return false;
+  }
+  const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  return !(ex & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)) && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);
+}
+
+BOOL CALLBACK FindTopmostCandidate(HWND window, LPARAM found) {
+  if (!CanTakeTheFront(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The window that takes the front when the one in front goes away: the highest in the
+// stacking order that can take it (the one last brought forward, by a click too).
+HWND HighestWindowThatCanTakeTheFront() {
+  HWND found = nullptr;
+  EnumWindows(FindTopmostCandidate, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 }  // namespace
 
 HICON IconOfPicture(const shell::IndicatorPicture& picture) {
@@ -161,7 +185,10 @@ void Win32TrayPlatform::WatchFrontAfterDocking(HWND owner) {
 void Win32TrayPlatform::CheckFront() {
   const HWND front = GetForegroundWindow();
   if (IsDockedIconWindow(front)) {
-    if (lastFront_ && IsWindow(lastFront_) && IsWindowVisible(lastFront_)) SetForegroundWindow(lastFront_);
+    // The window last seen in front; when that one cannot take it (a hidden window, as
+    // the tray menu's owner, or a tool window, as the floater), the window last brought forward.
+    const HWND back = CanTakeTheFront(lastFront_) ? lastFront_ : HighestWindowThatCanTakeTheFront();
+    if (back) SetForegroundWindow(back);
   } else if (front) {
     lastFront_ = front;
   }

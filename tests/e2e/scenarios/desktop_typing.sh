@@ -13,7 +13,7 @@
 #   floater    a row of the LFKs floater, "AutoFocus Typing Window" ticked: each click
 #              hands the front back to notepad;
 #   tray_menu  the tray menu's "Start/Stop Global Typing" (a right click on the main icon
-#              docked in the desktop's tray), then a click into notepad.
+#              docked in the desktop's tray), then at once a click into notepad.
 KV_DESKTOP=1
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/lib_shell.bash"
@@ -23,13 +23,14 @@ ROAD="${1:?usage: desktop_typing.sh hotkey|prtscr|floater|tray_menu}"
 KV_SCENARIO="desktop_typing-$ROAD"
 [ -n "$(kv_tray_window)" ] || fail "the display has no system tray: the scenario needs a user's desktop (KV_DESKTOP=1)"
 
-# docked_icons: the tray icons docked in the desktop's task bar, "X Y WIDTH HEIGHT" of each
-# (windows inside the bar that speak the embedding protocol of tray icons, mapped).
+# docked_icons: the tray icons docked in the desktop's task bar, "XID X Y WIDTH HEIGHT" of
+# each (windows inside the bar that speak the embedding protocol of tray icons, mapped).
 docked_icons() {
   local bar window
   bar=$(first_window --name '^tint2$') || return 0
   for window in $(xwininfo -tree -id "$bar" 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-    [[ "$(xprop -id "$window" _XEMBED_INFO 2>/dev/null)" == *=* ]] && is_viewable "$window" && window_box "$window"
+    [[ "$(xprop -id "$window" _XEMBED_INFO 2>/dev/null)" == *=* ]] && is_viewable "$window" &&
+      echo "$((window)) $(window_box "$window")"
   done
   return 0
 }
@@ -95,22 +96,27 @@ notepad_seen_focused() {
 }
 
 # tray_menu_switch: the tray menu's "Start/Stop Global Typing", from a right click on
-# the main icon (the only one docked while typing is off); the item is the third from the
-# menu's end (a separator and "Exit" below it), chosen from the keyboard.
+# the main icon (MAIN_ICON, the icon docked while typing was off) and a click on the
+# item, the third from the menu's end (a separator and "Exit" below it, 26 pixels a step).
 tray_menu_switch() {
-  local x y w h
-  read -r x y w h < <(docked_icons | head -n 1)
-  [ -n "$x" ] || fail "no icon docked in the desktop's tray"
+  local id x y w h before after menu="" deadline
+  read -r id x y w h < <(docked_icons | grep "^$MAIN_ICON ")
+  [ -n "$x" ] || fail "the main icon is not docked in the desktop's tray (docked: $(docked_icons | tr '\n' ';'))"
+  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
   timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) || true
   xdotool click 3
-  await "the tray menu" probe wait-menu-open 5000 || timed_out "the tray menu did not open"
-  press_keys Up Up Return
-  local deadline
   deadline=$(kv_deadline 5)
-  while await "the tray menu to close" probe menu-open; do
-    [ $SECONDS -ge $deadline ] && fail "the tray menu stayed open after its item was chosen"
+  while [ -z "$menu" ]; do
+    [ $SECONDS -ge "$deadline" ] && fail "the tray menu did not open within $(kv_secs 5) s (shown: '$(shown_titles)')"
     sleep 0.1
+    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+    for menu in $(comm -13 <(echo "$before") <(echo "$after")) ""; do
+      [ -n "$menu" ] && [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
+    done
   done
+  read -r x y w h < <(window_box "$menu")
+  timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + 20)) $((y + h - 34)) || true
+  xdotool click 1
 }
 
 install_copy
@@ -196,21 +202,21 @@ case "$ROAD" in
     wait_menu_item "'Start' Global Typing"
     start_notepad_clicked
     wait_docked 1
+    MAIN_ICON=$(docked_icons | cut -d' ' -f1)
     text=""
     for round in 1 2; do
       step "round $round: the tray menu switches typing on; a click into notepad, and the Tamil word arrives"
+      # The click at once, as a user clicks: the indicator docks while it is made.
       tray_menu_switch
-      wait_menu_item "'Stop' Global Typing"
-      wait_docked 2
       click_into_notepad
+      wait_menu_item "'Stop' Global Typing"
       notepad_in_front_after "the tray menu's switch on and a click into notepad" 2
       text+="வணக்கம் "
       type_expect "vaNakkam " "$text"
       step "round $round: the tray menu switches typing off"
       tray_menu_switch
-      wait_menu_item "'Start' Global Typing"
-      wait_docked 1
       click_into_notepad
+      wait_menu_item "'Start' Global Typing"
       notepad_in_front_after "the tray menu's switch off and a click into notepad" 1
       text+="ok "
       type_expect "ok " "$text"
