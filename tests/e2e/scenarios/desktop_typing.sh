@@ -102,14 +102,15 @@ tray_menu_switch() {
   local id x y w h before after menu="" deadline
   read -r id x y w h < <(docked_icons | grep "^$MAIN_ICON ")
   [ -n "$x" ] || fail "the main icon is not docked in the desktop's tray (docked: $(docked_icons | tr '\n' ';'))"
-  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+  # (A search exits 1 when a window goes away while it runs: the next look sees it gone.)
+  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort) || true
   timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) || true
   xdotool click 3
   deadline=$(kv_deadline 5)
   while [ -z "$menu" ]; do
     [ $SECONDS -ge "$deadline" ] && fail "the tray menu did not open within $(kv_secs 5) s (shown: '$(shown_titles)')"
     sleep 0.1
-    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort) || true
     for menu in $(comm -13 <(echo "$before") <(echo "$after")) ""; do
       [ -n "$menu" ] && [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
     done
