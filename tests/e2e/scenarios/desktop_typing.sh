@@ -100,8 +100,12 @@ notepad_seen_focused() {
 # item, the third from the menu's end (a separator and "Exit" below it, 26 pixels a step).
 tray_menu_switch() {
   local id x y w h before after menu="" deadline
-  read -r id x y w h < <(docked_icons | grep "^$MAIN_ICON ")
-  [ -n "$x" ] || fail "the main icon is not docked in the desktop's tray (docked: $(docked_icons | tr '\n' ';'))"
+  deadline=$(kv_deadline 10)
+  until read -r id x y w h < <(docked_icons | grep "^$MAIN_ICON "); do
+    [ $SECONDS -ge "$deadline" ] &&
+      fail "the main icon $MAIN_ICON is not docked in the desktop's tray (docked: $(docked_icons | tr '\n' ';'))"
+    sleep 0.1
+  done
   # (A search exits 1 when a window goes away while it runs: the next look sees it gone.)
   before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort) || true
   timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) || true
