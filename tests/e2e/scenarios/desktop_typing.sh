@@ -124,16 +124,22 @@ tray_menu_switch() {
   xdotool click 1
 }
 
+# start_beside_notepad: the program with its installed settings (Ctrl+Alt+K and PrtScr with
+# a digit switch typing, in all applications), no sound, typing off; then notepad, clicked
+# into, and the main icon in the tray.
+start_beside_notepad() {
+  set_setting "Notifier Sound" 0
+  start_kovira
+  wait_window "$MAIN_TITLE" >/dev/null
+  wait_menu_item "'Start' Global Typing"
+  start_notepad_clicked
+  wait_docked 1
+}
+
 install_copy
 case "$ROAD" in
   hotkey)
-    # The installed settings, as a new user has them: Ctrl+Alt+K, typing in all applications.
-    set_setting "Notifier Sound" 0
-    start_kovira
-    wait_window "$MAIN_TITLE" >/dev/null
-    wait_menu_item "'Start' Global Typing"
-    start_notepad_clicked
-    wait_docked 1
+    start_beside_notepad
     text=""
     for round in 1 2 3; do
       step "round $round: Ctrl+Alt+K switches typing on; notepad stays in front and gets the Tamil word"
@@ -151,11 +157,7 @@ case "$ROAD" in
     done
     ;;
   prtscr)
-    set_setting "Notifier Sound" 0
-    start_kovira
-    wait_window "$MAIN_TITLE" >/dev/null
-    start_notepad_clicked
-    wait_docked 1
+    start_beside_notepad
     step "PrtScr 1: Tamil typing on"
     hotkey_switch 1 "Tamil Typing ON"
     notepad_in_front_after "PrtScr 1" 2
@@ -200,13 +202,7 @@ case "$ROAD" in
     done
     ;;
   tray_menu)
-    # The installed settings: typing in all applications.
-    set_setting "Notifier Sound" 0
-    start_kovira
-    wait_window "$MAIN_TITLE" >/dev/null
-    wait_menu_item "'Start' Global Typing"
-    start_notepad_clicked
-    wait_docked 1
+    start_beside_notepad
     MAIN_ICON=$(docked_icons | cut -d' ' -f1)
     text=""
     for round in 1 2; do
