@@ -337,11 +337,14 @@ kv_copy_prefix() {
 # a persistent wineserver and one warm-up command (so ctest does not wait on Wine's helpers).
 # KV_DPI: the screen resolution the session starts with, for Wine's desktop process too
 # (it draws the system tray, and the warm-up starts it); 96 unless set.
+# KV_DESKTOP=1: the display is a user's desktop as run.sh's private one (kv_start_xvfb
+# desktop): a task bar whose X system tray docks the tray icons, each a window of its own;
+# else Wine keeps them in its own "Wine System Tray" window.
 kv_start_wine_session() {
   local dir="$1"
   "$KV_WINE" --version >/dev/null 2>&1 || kv_die "wine" "Wine does not run here (run scripts/setup.sh)"
   mkdir -p "$dir"
-  kv_start_xvfb
+  if [ "${KV_DESKTOP:-0}" = 1 ]; then kv_start_xvfb desktop; else kv_start_xvfb; fi
   local template
   template="$(kv_template_prefix)" || exit 1
   rm -rf "$dir/prefix"

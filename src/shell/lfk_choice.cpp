@@ -352,7 +352,8 @@ void LfkChoice::StopNow() {
 
 void LfkChoice::ShowTypingOnState() {
   TrayNotes& tray = Service<TrayNotes>::Get();
-  ui::Quietly([&] { tray.RemoveIndicatorIcon(); });
+  // An indicator already shown takes the new picture in place (never removed and added
+  // again: see Win32TrayPlatform::WatchFrontAfterDocking).
   ui::Quietly([&] { tray.AddIndicatorIcon(IndicatorPictureFor(ports_.ScriptIndex(), state_.mode)); });
   ui::Quietly([&] { tray.UpdateIndicatorTip(); });
   ui::Quietly([&] {

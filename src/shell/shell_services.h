@@ -103,6 +103,7 @@ struct IndicatorPicture {
 class TrayNotes {
  public:
   virtual ~TrayNotes() = default;
+  // Shows the language indicator with the picture (one already shown takes it in place).
   virtual void AddIndicatorIcon(const IndicatorPicture& picture) = 0;
   virtual void RemoveIndicatorIcon() = 0;
   virtual void UpdateIndicatorTip() = 0;

@@ -27,8 +27,8 @@ class TrayPlatform {
  public:
   enum class Icon { Main, Indicator };
   virtual ~TrayPlatform() = default;
-  // Adds the icon of that slot, owned by window, with the picture and tip; the
-  // main icon's mouse messages go to onMainIconMessage.
+  // Adds the icon of that slot, owned by window, with the picture and tip (an icon
+  // already there takes them in place); the main icon's mouse messages go to onMainIconMessage.
   virtual void AddIcon(Icon slot, ui::WindowHandle owner, const IndicatorPicture& picture, std::u16string_view tip) = 0;
   virtual void SetIconTip(Icon slot, std::u16string_view tip) = 0;
   virtual void RemoveIcon(Icon slot) = 0;

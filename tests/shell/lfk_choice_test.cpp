@@ -311,6 +311,17 @@ TEST_F(LfkChoiceTest, TypingOnStateShowsTheIndicator) {
   EXPECT_EQ(tray.log.back(), u"RemoveIcon");
 }
 
+// A docked icon that appears takes Wine's foreground: an LFK chosen while typing is on
+// changes the indicator in place, never removing it first.
+TEST_F(LfkChoiceTest, AnotherLfkWhileTypingIsOnChangesTheIndicatorInPlace) {
+  Current(1, true);
+  choice.ChooseByKey(2);
+  ASSERT_TRUE(On());
+  EXPECT_EQ(tray.picture.image, u"imgIndics");
+  EXPECT_EQ(std::count(tray.log.begin(), tray.log.end(), u"RemoveIcon"), 0);
+  EXPECT_EQ(std::count(tray.log.begin(), tray.log.end(), u"AddIcon"), 1);
+}
+
 TEST_F(LfkChoiceTest, FocusedModeShowsItsIndicator) {
   choice.SetMode(1);
   Current(1, false);

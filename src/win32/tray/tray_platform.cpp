@@ -15,6 +15,11 @@ namespace kovira::win32 {
 namespace {
 
 constexpr UINT_PTR kOwnerSubclassId = 0x7A11;
+// The timer that watches the front after an icon appeared: its id on the owner window
+// (the forms' own timers count from 1), how often it looks, and for how long.
+constexpr UINT_PTR kFrontTimerId = 0x7A12;
+constexpr UINT kFrontCheckMs = 10;
+constexpr DWORD kFrontWatchMs = 5000;
 
 HWND AsHwnd(ui::WindowHandle h) { return reinterpret_cast<HWND>(h); }
 
@@ -61,7 +66,45 @@ LRESULT CALLBACK OwnerSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UI
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-void Notify(DWORD what, NOTIFYICONDATAW& record) { Shell_NotifyIconW(what, &record); }
+bool Notify(DWORD what, NOTIFYICONDATAW& record) { return Shell_NotifyIconW(what, &record) != FALSE; }
+
+DWORD ProcessOf(HWND window) {
+  DWORD process = 0;
+  if (window) GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+// A docked icon's window in front: a child window (never the foreground one on Windows)
+// of the process that holds the notification area.
+bool IsDockedIconWindow(HWND window) {
+  if (!window || !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) return false;
+  const DWORD tray = ProcessOf(FindWindowW(L"Shell_TrayWnd", nullptr));
+  return tray != 0 && ProcessOf(window) == tray;
+}
+
+// A window a user could have been typing in: shown, enabled, neither minimised nor a tool
+// or no-activate window.
+bool CanTakeTheFront(HWND window) {
+  if (!window || !IsWindow(window) || !IsWindowVisible(window) || IsIconic(window) || !IsWindowEnabled(window)) {
+    return false;
+  }
+  const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  return !(ex & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)) && !(GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);
+}
+
+BOOL CALLBACK FindTopmostCandidate(HWND window, LPARAM found) {
+  if (!CanTakeTheFront(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The window that takes the front when the one in front goes away: the highest in the
+// stacking order that can take it (the one last brought forward, by a click too).
+HWND HighestWindowThatCanTakeTheFront() {
+  HWND found = nullptr;
+  EnumWindows(FindTopmostCandidate, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
 
 }  // namespace
 
@@ -76,11 +119,11 @@ HICON IconOfPicture(const shell::IndicatorPicture& picture) {
   return icon;
 }
 
-NOTIFYICONDATAW MakeIconRecord(HWND owner, HICON icon, std::u16string_view tip) {
+NOTIFYICONDATAW MakeIconRecord(HWND owner, UINT id, HICON icon, std::u16string_view tip) {
   NOTIFYICONDATAW record{};
   record.cbSize = kIconRecordSize;
   record.hWnd = owner;
-  record.uID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon));
+  record.uID = id;
   record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   record.uCallbackMessage = kIconCallbackMessage;
   record.hIcon = icon;
@@ -92,6 +135,7 @@ NOTIFYICONDATAW MakeIconRecord(HWND owner, HICON icon, std::u16string_view tip) 
 Win32TrayPlatform::Win32TrayPlatform() : taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 Win32TrayPlatform::~Win32TrayPlatform() {
+  StopFrontWatch();
   for (Slot& slot : slots_) Delete(slot);
   for (HWND owner : watched_) RemoveWindowSubclass(owner, OwnerSubclassProc, kOwnerSubclassId);
 }
@@ -110,14 +154,50 @@ void Win32TrayPlatform::Delete(Slot& slot) {
 void Win32TrayPlatform::AddIcon(Icon icon, ui::WindowHandle owner, const shell::IndicatorPicture& picture,
                                 std::u16string_view tip) {
   Slot& slot = SlotOf(icon);
-  Delete(slot);
   HWND window = AsHwnd(owner);
+  if (slot.added && slot.record.hWnd == window) {
+    // The icon takes its new picture and tip in place: removed and added again it would
+    // be docked anew (WatchFrontAfterDocking). One the shell has lost is added again.
+    slot.record.hIcon = IconOfPicture(picture);
+    shell::CopyStringToFixedField(tip, reinterpret_cast<char16_t*>(slot.record.szTip), std::size(slot.record.szTip));
+    slot.record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    if (Notify(NIM_MODIFY, slot.record)) return;
+  }
+  Delete(slot);
   if (!window) return;
   Watch(window);
-  slot.record = MakeIconRecord(window, IconOfPicture(picture), tip);
+  slot.record = MakeIconRecord(window, icon == Icon::Main ? kMainIconId : kIndicatorIconId, IconOfPicture(picture), tip);
+  WatchFrontAfterDocking(window);
   Notify(NIM_ADD, slot.record);
   Notify(NIM_SETVERSION, slot.record);
   slot.added = true;
+}
+
+void Win32TrayPlatform::WatchFrontAfterDocking(HWND owner) {
+  const HWND front = GetForegroundWindow();
+  if (front && !IsDockedIconWindow(front)) lastFront_ = front;
+  frontWatchEnd_ = GetTickCount() + kFrontWatchMs;
+  if (frontTimerOwner_ == owner) return;
+  StopFrontWatch();
+  if (SetTimer(owner, kFrontTimerId, kFrontCheckMs, nullptr)) frontTimerOwner_ = owner;
+}
+
+void Win32TrayPlatform::CheckFront() {
+  const HWND front = GetForegroundWindow();
+  if (IsDockedIconWindow(front)) {
+    // The window last seen in front; when that one cannot take it (a hidden window, as
+    // the tray menu's owner, or a tool window, as the floater), the window last brought forward.
+    const HWND back = CanTakeTheFront(lastFront_) ? lastFront_ : HighestWindowThatCanTakeTheFront();
+    if (back) SetForegroundWindow(back);
+  } else if (front) {
+    lastFront_ = front;
+  }
+  if (static_cast<LONG>(GetTickCount() - frontWatchEnd_) >= 0) StopFrontWatch();
+}
+
+void Win32TrayPlatform::StopFrontWatch() {
+  if (frontTimerOwner_) KillTimer(frontTimerOwner_, kFrontTimerId);
+  frontTimerOwner_ = nullptr;
 }
 
 void Win32TrayPlatform::SetIconTip(Icon icon, std::u16string_view tip) {
@@ -141,7 +221,12 @@ bool Win32TrayPlatform::HandleOwnerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARA
     }
     return false;
   }
+  if (msg == WM_TIMER && wp == kFrontTimerId) {
+    CheckFront();
+    return true;
+  }
   if (msg == WM_NCDESTROY) {
+    if (hwnd == frontTimerOwner_) StopFrontWatch();
     // An icon never outlives the window its messages go to.
     for (Slot& slot : slots_) {
       if (slot.added && slot.record.hWnd == hwnd) Delete(slot);

@@ -73,10 +73,10 @@ TEST(IndicatorIcons, HaveArtworkForTheSmallIconSizeOfEachScale) {
 TEST(IconRecord, FixedLayoutAndTipCut) {
   TestWindow owner(L"owner");
   HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
-  const NOTIFYICONDATAW r = MakeIconRecord(owner.hwnd, icon, std::u16string(300, u'x'));
+  const NOTIFYICONDATAW r = MakeIconRecord(owner.hwnd, kIndicatorIconId, icon, std::u16string(300, u'x'));
   EXPECT_EQ(r.cbSize, offsetof(NOTIFYICONDATAW, guidItem));
   EXPECT_EQ(r.hWnd, owner.hwnd);
-  EXPECT_EQ(r.uID, static_cast<UINT>(reinterpret_cast<UINT_PTR>(icon)));
+  EXPECT_EQ(r.uID, kIndicatorIconId);
   EXPECT_EQ(r.hIcon, icon);
   EXPECT_EQ(r.uFlags, 7u);
   EXPECT_EQ(r.uCallbackMessage, 512u);
@@ -91,7 +91,7 @@ TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
   platform.onMainIconMessage = [&messages](int m) { messages.push_back(m); };
   platform.AddIcon(shell::TrayPlatform::Icon::Main, mainOwner.Handle(), shell::kMainIconPicture, u"tip");
   platform.AddIcon(shell::TrayPlatform::Icon::Indicator, indicatorOwner.Handle(), {u"imgTamGlobal", -1}, u"tip");
-  const WPARAM mainId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(IconOfPicture(shell::kMainIconPicture)));
+  const WPARAM mainId = kMainIconId;
   // The first layout: the icon's id in wParam, the message in lParam.
   SendMessageW(mainOwner.hwnd, WM_MOUSEMOVE, mainId, WM_MBUTTONDOWN);
   // The later layout: the message in the low word of lParam.
@@ -103,9 +103,9 @@ TEST(IconMessages, MainIconClicksReachTheProgramAndIndicatorClicksDoNothing) {
   EXPECT_EQ(messages.size(), 2u) << "a removed icon sends nothing on";
 }
 
-// True while the notification area holds the icon of that owner and picture.
-bool IconShown(HWND owner, const shell::IndicatorPicture& picture) {
-  NOTIFYICONDATAW record = MakeIconRecord(owner, IconOfPicture(picture), u"");
+// True while the notification area holds the icon of that owner and id.
+bool IconShown(HWND owner, UINT id) {
+  NOTIFYICONDATAW record = MakeIconRecord(owner, id, nullptr, u"");
   record.uFlags = 0;  // changes nothing of an icon that is there
   return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
 }
@@ -126,16 +126,15 @@ TEST(IconMessages, ShellRestartAddsTheIconsAgain) {
   const HWND indicatorOwner = OwnerOf(ui::FormRuntime::Get().IfLoaded<shell::LanguageIndicatorWindow>());
   ASSERT_TRUE(mainOwner && indicatorOwner);
   const auto bothShown = [&] {
-    return IconShown(mainOwner, shell::kMainIconPicture) && IconShown(indicatorOwner, indicatorPicture);
+    return IconShown(mainOwner, kMainIconId) && IconShown(indicatorOwner, kIndicatorIconId);
   };
   ASSERT_TRUE(bothShown()) << "the notification area does not hold the icons the program added";
 
   // What a restarted shell has forgotten.
-  for (const auto& [owner, picture] :
-       {std::pair{mainOwner, shell::kMainIconPicture}, {indicatorOwner, indicatorPicture}}) {
-    NOTIFYICONDATAW record = MakeIconRecord(owner, IconOfPicture(picture), u"");
+  for (const auto& [owner, id] : {std::pair{mainOwner, kMainIconId}, {indicatorOwner, kIndicatorIconId}}) {
+    NOTIFYICONDATAW record = MakeIconRecord(owner, id, nullptr, u"");
     Shell_NotifyIconW(NIM_DELETE, &record);
-    ASSERT_FALSE(IconShown(owner, picture));
+    ASSERT_FALSE(IconShown(owner, id));
   }
   // As a shell tells it: sent on to every top-level window without waiting for them.
   SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
@@ -145,13 +144,13 @@ TEST(IconMessages, ShellRestartAddsTheIconsAgain) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     Sleep(10);
   }
-  EXPECT_TRUE(IconShown(mainOwner, shell::kMainIconPicture)) << "the main icon did not come back";
-  EXPECT_TRUE(IconShown(indicatorOwner, indicatorPicture)) << "the language indicator did not come back";
+  EXPECT_TRUE(IconShown(mainOwner, kMainIconId)) << "the main icon did not come back";
+  EXPECT_TRUE(IconShown(indicatorOwner, kIndicatorIconId)) << "the language indicator did not come back";
 
   tray.RemoveIndicatorIcon();
   tray.RemoveMainTrayIcon();
-  EXPECT_FALSE(IconShown(mainOwner, shell::kMainIconPicture));
-  EXPECT_FALSE(IconShown(indicatorOwner, indicatorPicture));
+  EXPECT_FALSE(IconShown(mainOwner, kMainIconId));
+  EXPECT_FALSE(IconShown(indicatorOwner, kIndicatorIconId));
 }
 
 TEST(NoteWindow, ShowsTopmostWithoutTakingTheForeground) {
