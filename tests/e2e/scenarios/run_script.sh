@@ -419,8 +419,9 @@ run_on_private_display() {
 # run_twice: run.sh with no display, and a second one beside it in another terminal: the
 # second says that Kovira++ already runs, and on which display, and ends; the first program
 # still runs, types into the target started as it said, and ends by its own Exit.
+# Its logs are named apart from run_once's, which may run at the same time.
 run_twice() {
-  local first_log="$KV_ARTIFACTS/$KV_SCENARIO.run-1.log" second_log="$KV_ARTIFACTS/$KV_SCENARIO.run-2.log"
+  local first_log="$KV_ARTIFACTS/$KV_SCENARIO.twice-1.log" second_log="$KV_ARTIFACTS/$KV_SCENARIO.twice-2.log"
   local prefix="$KV_TMP/run-prefix" deadline private="" status=0
   own_prefix "$prefix"
   step "bash scripts/run.sh, with no DISPLAY"
@@ -430,14 +431,14 @@ run_twice() {
   local -x DISPLAY="$private" WINEPREFIX="$prefix"
   wait_window "$MAIN_TITLE" 60 >/dev/null
   start_target_printed "$first_log"
-  # Typing on before the second start. Under Wine with a system tray (this display's task
-  # bar) the switch's new tray icon takes Wine's foreground from the target (a fault of its
-  # own, not this scenario's); a user's click into the target gives it back.
+  # Typing on before the second start, with no click after it: the switch's tray icon, docked
+  # by this display's task bar, leaves the target in front.
   probe settext "$TARGET_TITLE" "" || fail "could not empty the target"
   wait_menu_item "'Start' Global Typing"
   press_keys ctrl+alt+k
   wait_menu_item "'Stop' Global Typing"
-  click_to_front "$TARGET_XID" "$TARGET_TITLE"
+  await "the target in front after the switch" probe wait-foreground "$TARGET_TITLE" 5000 ||
+    timed_out "the target was not in front after Ctrl+Alt+K (Wine sees: '$(probe foreground || true)')"
 
   step "a second bash scripts/run.sh, with no DISPLAY, in the same prefix"
   start_run_sh "$prefix" "$second_log"
