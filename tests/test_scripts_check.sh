@@ -128,6 +128,9 @@ case "$ending" in
   no)
     printf 'kv-helper: started\r\n0024:fixme:planted:noise\r\nkvprobe: planted no to %s\r\nkv-helper: answered 1\r\n' "$2" >&2
     exit 1 ;;
+  hung)
+    printf 'kv-helper: started\r\n' >&2
+    exec sleep 600 ;;
 esac
 EOT
   chmod +x "$work/fakewine"
@@ -140,10 +143,12 @@ EOT
     "$root" "$root" >"$work/planted_subshell_poll.sh"
   printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\nwait_note "Planted" 1\necho "the wait passed"\n' \
     "$root" "$root" >"$work/planted_note.sh"
+  plant_helper_call_endings "$root" "$work"
   # expect SCENARIO PLANT WANT-STATUS WANT-CALLS WANT-RETRY WANT-SAID...: the planted
   # SCENARIO with PLANT exits WANT-STATUS, starts the probe WANT-CALLS times, writes a RETRY
   # line or not (yes/no), gives one FAIL line when it fails, and its output holds each
-  # WANT-SAID; a WANT-SAID that begins with '!' must not be there.
+  # WANT-SAID; a WANT-SAID that begins with '!' must not be there. (A failure inside $(...)
+  # ends the scenario with SIGUSR1: exit status 138.)
   expect() {
     local scenario="$1" plant="$2" want_status="$3" want_calls="$4" want_retry="$5" status=0 out calls said wrong=""
     shift 5
@@ -187,7 +192,7 @@ EOT
     "!the poll passed"
   expect planted_poll no,answered 0 2 no "the poll passed"
   expect planted_poll not-started,answered 0 2 yes "the poll passed"
-  expect planted_subshell_poll crashed,answered 1 1 no \
+  expect planted_subshell_poll crashed,answered 138 1 no \
     "could not wait for the floater's options list: probe failed: kvprobe 'check-item-point' 'Lfks Floater' '6' ended without its answer" \
     "!the poll passed"
   # A wait's failure names its own call, whatever its message runs after it.
@@ -210,11 +215,75 @@ EOT
       "$status" "$want" "$(sed 's/^/    /' <<<"$out")" >&2
     failures=$((failures + 1))
   fi
+  expect_helper_call_endings
   [ $failures = 0 ] || return 1
   echo "waits and polls: a probe that crashed or that Wine did not start is named as failed with its exit status," \
     "under a wait, a poll and a poll inside \$(...), and a failed wait names its own call whatever its message runs;" \
     "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not;" \
-    "a command failing outside a check is named with its line"
+    "a command failing outside a check is named with its line;" \
+    "a crash under an absence check, under \$(...) in a loop's condition, under close_kovira and snap_child" \
+    "fails with the call's own reason, one start each; a hung probe fails, named, within its bound;" \
+    "a failure's message keeps its cause (said_by); the probe log marks where each run begins"
+}
+
+# plant_helper_call_endings ROOT WORK: the planted scenarios of helper_call's one place
+# (check_probe_failures' fake Wine in WORK): an absence check, a $(...) in a loop's
+# condition, close_kovira and snap_child, a failure's message (said_by), a hung wait.
+plant_helper_call_endings() {
+  local root="$1" work="$2"
+  printf 'source "%s/tests/e2e/lib.sh"\nprobe exists "Planted Window" >/dev/null 2>&1 && fail "a planted window came up"\necho "the check passed"\n' \
+    "$root" >"$work/planted_absence.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\ndeadline=$(kv_deadline 2)\nuntil [ "$(probe gettext "Planted Window")" = ready ]; do\n  [ $SECONDS -ge $deadline ] && fail "the planted window never said ready"\n  sleep 0.2\ndone\necho "the poll passed"\n' \
+    "$root" >"$work/planted_loop.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\nKOVIRA_PID=$$\nclose_kovira\necho "closed"\n' \
+    "$root" "$root" >"$work/planted_close.sh"
+  # (Two substitutions in one command: bash 5.2 runs a trap pending from the first as it
+  # parses the second, and goes on.)
+  printf 'source "%s/tests/e2e/lib.sh"\ntext="$(probe gettext "Planted Window")" more="$(echo more)"\necho "went on"\n' \
+    "$root" >"$work/planted_two.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsnap_child "Planted Window" edit planted\necho "snapped"\n' "$root" >"$work/planted_snap.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nfail "the planted window is gone (Wine sees: '"'"'$(said_by probe foreground)'"'"')"\n' \
+    "$root" >"$work/planted_message.sh"
+}
+
+# expect_helper_call_endings: the scenarios plant_helper_call_endings wrote, each with
+# its planted ending (expect and failures are check_probe_failures').
+expect_helper_call_endings() {
+  # A crash is never read as "no": neither under an absence check (whose stderr is
+  # thrown away), nor under $(...) in a loop's condition (started once, not till the
+  # loop's deadline), nor where a close or a rectangle's "no" has a cause of its own.
+  expect planted_absence crashed 1 1 no \
+    "FAIL [planted_absence]: probe failed: kvprobe 'exists' 'Planted Window' ended without its answer (exit status 5" \
+    "!a planted window came up" "!the check passed"
+  expect planted_absence no 0 1 no "the check passed"
+  expect planted_loop crashed 138 1 no \
+    "FAIL [planted_loop]: probe failed: kvprobe 'gettext' 'Planted Window' ended without its answer (exit status 5" \
+    "!never said ready" "!the poll passed"
+  expect planted_close crashed 1 1 no "FAIL [planted_close]: probe failed: kvprobe 'close'" "!could not close the main window"
+  expect planted_close no 1 1 no "FAIL [planted_close]: could not close the main window: kvprobe 'close'" \
+    "planted no to close"
+  expect planted_snap crashed 138 1 no "FAIL [planted_snap]: probe failed: kvprobe 'child-rect' 'Planted Window' 'edit'" \
+    "!no edit in" "!snapped"
+  expect planted_two crashed 138 1 no "FAIL [planted_two]: probe failed: kvprobe 'gettext' 'Planted Window' ended" "!went on"
+  # A failure's message that quotes a helper keeps its own cause when that helper fails.
+  expect planted_message crashed 1 1 no \
+    "FAIL [planted_message]: the planted window is gone (Wine sees: '(probe failed: kvprobe 'foreground' ended without its answer"
+  # A hung wait is killed at its bound, its wait's 1 s and the margin, and named.
+  local started=$SECONDS bound=$((1 + $(sed -n 's/^KV_HELPER_MARGIN=\([0-9]*\).*/\1/p' "$root/tests/e2e/lib.sh")))
+  expect planted_wait hung 1 1 no \
+    "could not wait for window 'Planted Window' to go away: probe failed: kvprobe 'wait-gone' 'Planted Window' '1000' HUNG: no answer within $bound s" \
+    "!did not go away"
+  if [ $((SECONDS - started)) -gt $((bound + 10)) ]; then
+    echo "the planted hung wait failed after $((SECONDS - started)) s, its bound being $bound s" >&2
+    failures=$((failures + 1))
+  fi
+  # Each run of a scenario marks its start in the probe log.
+  local runs
+  runs="$(grep -c '^==== planted_absence: a run begins at ' "$work/artifacts/planted_absence.probe.log" 2>/dev/null || true)"
+  if [ "$runs" != 2 ]; then
+    echo "planted_absence ran twice; its probe log marks ${runs:-no} run beginnings" >&2
+    failures=$((failures + 1))
+  fi
 }
 
 # Every wait on a helper goes through lib.sh's await, which tells a helper that did not

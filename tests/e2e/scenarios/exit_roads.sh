@@ -55,7 +55,7 @@ step "setting 6 = 2: Escape cancels, as the Cancel button does"
 probe close "$MAIN_TITLE"
 wait_shown "$CLOSE_DIALOG_TITLE" 10
 await "window '$CLOSE_DIALOG_TITLE' in front" probe wait-foreground "$CLOSE_DIALOG_TITLE" 5000 ||
-  timed_out "the close dialog is not in front to take the key (Wine sees: '$(probe foreground || true)')"
+  timed_out "the close dialog is not in front to take the key (Wine sees: '$(said_by probe foreground)')"
 press_keys Escape
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Escape hid the main window"

@@ -28,7 +28,8 @@ chosen_font() {
 }
 before=$(chosen_font)
 [ -n "$before" ] && [ "$before" != Tahoma ] || fail "the first font shown is '$before'"
-read -r left top right bottom < <(probe child-rect "$title" edit) || fail "no font name box"
+answer="$(probe child-rect "$title" edit)" || fail "no font name box: $(probe_reason)"
+read -r left top right bottom <<<"$answer"
 x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
 xdotool mousemove --sync "$x" "$y" click 1
 await "the focus at that point" probe wait-focus-at "$x" "$y" 10000 edit >/dev/null || timed_out "the font name box did not take the focus"

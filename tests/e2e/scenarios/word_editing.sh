@@ -18,7 +18,9 @@ KI=$'\xe0\xae\x95\xe0\xae\xbf'   # கி
 # at its end; the click breaks the typing context, as a user's click does.
 click_after_text() {
   local left top right bottom
-  read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
+  local answer
+  answer="$(probe child-rect "$WORD_TITLE" _WwG)" || fail "no document window: $(probe_reason)"
+  read -r left top right bottom <<<"$answer"
   # Kovira++'s main window may lie over the document: the stand-in goes on top first.
   xdotool windowraise "$WORD_XID"
   local clicks
