@@ -29,6 +29,11 @@
 #   test_scripts_check.sh waits ROOT      every helper wait of the scenarios goes through
 #                                         await, and none is scaled twice; a scenario's
 #                                         time-out is the one its line writes
+#   test_scripts_check.sh helper-calls ROOT
+#                                         every X search of the scripts goes through x_search
+#                                         and every helper's run through helper_call
+#   test_scripts_check.sh x-search ROOT   x_search finds what is there while short-lived
+#                                         windows come and go (plain xdotool searches fail)
 #   test_scripts_check.sh one-configuration ROOT
 #                                         run.sh and test.sh configure each build tree
 #                                         they share alike, so neither rebuilds the other's
@@ -269,7 +274,9 @@ expect_helper_call_endings() {
   expect planted_message crashed 1 1 no \
     "FAIL [planted_message]: the planted window is gone (Wine sees: '(probe failed: kvprobe 'foreground' ended without its answer"
   # A hung wait is killed at its bound, its wait's 1 s and the margin, and named.
-  local started=$SECONDS bound=$((1 + $(sed -n 's/^KV_HELPER_MARGIN=\([0-9]*\).*/\1/p' "$root/tests/e2e/lib.sh")))
+  local started=$SECONDS margin bound
+  margin="$(sed -n 's/^KV_HELPER_MARGIN=\([0-9]*\).*/\1/p' "$root/tests/e2e/lib.sh")"
+  bound=$((1 + ${margin:-15}))
   expect planted_wait hung 1 1 no \
     "could not wait for window 'Planted Window' to go away: probe failed: kvprobe 'wait-gone' 'Planted Window' '1000' HUNG: no answer within $bound s" \
     "!did not go away"
@@ -318,6 +325,135 @@ check_waits() {
   fi
   echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice;" \
     "each scenario's time-out is the one written"
+}
+
+# Every X window search of the scenarios goes through lib.sh's x_search, and every run of
+# a helper through helper_call, the one place that fails the scenario when the helper
+# crashed, hung or was not started: no "xdotool search" elsewhere, no helper program run
+# by hand (but the benchmark's served probe, which fails in served_probe), no helper call
+# in a <(...) (the scenario goes on without waiting for it, its failure too), and no
+# helper quoted in a failure's message but through said_by, which keeps the message's
+# own cause when the helper fails.
+check_helper_calls() {
+  local root="$1" files found
+  mapfile -t files < <(find "$root/tests" "$root/scripts" "$root/bench" "$root/.ci" -type f \( -name '*.sh' -o -name '*.bash' \) \
+    ! -path "${BASH_SOURCE[0]}" ! -name "$(basename "${BASH_SOURCE[0]}")" 2>/dev/null | sort)
+  found="$(awk '
+    FNR == 1 { held = ""; in_search = 0 }
+    { part = $0; if (held != "") sub(/^[[:space:]]+/, "", part)
+      line = (held == "" ? "" : held " ") part; start = (held == "" ? FNR : start) }
+    /\\$/ { held = line; sub(/[[:space:]]*\\$/, "", held); next }
+    { held = "" }
+    line ~ /^x_search\(\) \{/ { in_search = 1 }
+    in_search { if (line ~ /^}/) in_search = 0; next }
+    line ~ /^[[:space:]]*#/ { next }
+    line ~ /xdotool([[:space:]]+-[-[:alnum:]]+)*[[:space:]]+search([[:space:]]|$)/ {
+      print FILENAME ":" start ": an X search outside x_search: " line
+    }
+    line ~ /KV_WINE}?"?[[:space:]]+"?[^[:space:]]*(kvprobe|kvword|kvfocusprobe)\.exe/ && line !~ /kvprobe\.exe"? serve/ {
+      print FILENAME ":" start ": a helper run outside helper_call: " line
+    }
+    line ~ /<\([[:space:]]*(probe|hook_probe|kvword|helper_call|read_text|dialog_text)[[:space:]]/ {
+      print FILENAME ":" start ": a helper call in <(...), which the scenario does not wait for (capture it with $(...) first): " line
+    }
+    line ~ /\$\((probe|hook_probe|kvword)[[:space:]][^()|]*\|\|[[:space:]]*true[[:space:]]*\)/ {
+      print FILENAME ":" start ": a helper quoted in a message without said_by: " line; next
+    }
+    match(line, /(^|[^_[:alnum:]])(fail|timed_out) "/) &&
+      substr(line, RSTART + RLENGTH) ~ /\$\((probe|hook_probe|kvword|dialog_text|read_text|note_text|program_state)[[:space:])]/ {
+      print FILENAME ":" start ": a helper quoted in a failure message without said_by: " line
+    }' "${files[@]}")"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    return 1
+  fi
+  echo "${#files[@]} scripts: every X search goes through x_search, every helper call through helper_call," \
+    "none in a <(...), and a message quotes a helper through said_by"
+}
+
+# x_search while short-lived X windows come and go, as Wine's windows, menus and helpers
+# do: on a display of its own, a program makes and destroys windows without a pause
+# beside one window that stays, and a planted scenario searches for it 100 times through
+# lib.sh's first_window, shown_titles and x_search. Each search finds it, and a search for
+# nothing finds nothing; meanwhile plain xdotool searches must have failed now and then,
+# or the check proves nothing.
+check_x_search() {
+  local root="$1" work xvfb="" churn="" num="" out status=0 plain=0 i
+  for i in Xvfb xdotool python3; do
+    command -v "$i" >/dev/null || { echo "SKIP: $i is not installed" >&2; return 77; }
+  done
+  work="$(mktemp -d)"
+  trap 'kill $churn $xvfb 2>/dev/null; rm -rf "$work"' RETURN
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$work/displayfd" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 30 num <"$work/displayfd" || true
+  [ -n "$num" ] || { echo "Xvfb reported no display within 30 s" >&2; return 1; }
+  cat >"$work/churn.py" <<'EOT'
+# One window "Planted Anchor" that stays; pairs of windows "Planted Churn" made, shown
+# and destroyed without a pause, until killed.
+import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x.XMapWindow.argtypes = x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+x.XFlush.argtypes = x.XSync.argtypes = [ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(d)
+def window(name, at):
+    w = x.XCreateSimpleWindow(d, root, at, at, 60, 40, 0, 0, 0)
+    x.XStoreName(d, w, name)
+    x.XMapWindow(d, w)
+    return w
+window(b"Planted Anchor", 300)
+x.XSync(d, 0)
+print("ready", flush=True)
+while True:
+    pair = [window(b"Planted Churn", 10), window(b"Planted Churn", 20)]
+    x.XFlush(d)
+    for w in pair:
+        x.XDestroyWindow(d, w)
+    x.XFlush(d)
+EOT
+  DISPLAY=":$num" python3 -u "$work/churn.py" >"$work/churn.out" 2>&1 &
+  churn=$!
+  for i in $(seq 100); do
+    grep -q ready "$work/churn.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q ready "$work/churn.out" || { echo "the window maker did not start: $(cat "$work/churn.out")" >&2; return 1; }
+  for i in $(seq 100); do
+    DISPLAY=":$num" xdotool search --onlyvisible --name '^Planted Anchor$' >/dev/null 2>&1 || plain=$((plain + 1))
+  done
+  mkdir -p "$work/bin" "$work/artifacts"
+  cat >"$work/planted_search.sh" <<EOT
+source "$root/tests/e2e/lib.sh"
+for i in \$(seq 100); do
+  first_window --onlyvisible --name '^Planted Anchor\$' >/dev/null || fail "search \$i: first_window found no 'Planted Anchor'"
+  text_has "\$(shown_titles)" "Planted Anchor" || fail "search \$i: shown_titles does not show 'Planted Anchor'"
+  [ -z "\$(x_search --name '^Planted Nothing\$')" ] || fail "search \$i: x_search found a window of no such name"
+done
+echo "100 rounds of searches found the window that stays"
+EOT
+  out="$(DISPLAY=":$num" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" KV_OWN_SESSION=0 WINEPREFIX="$work/prefix" \
+    KV_SLOW=1 timeout 300 bash "$work/planted_search.sh" 2>&1)" || status=$?
+  if [ "$status" != 0 ]; then
+    printf 'searches while windows come and go failed (exit status %s); the planted scenario said:\n%s\n' \
+      "$status" "$(sed 's/^/    /' <<<"$out")" >&2
+    return 1
+  fi
+  if [ "$plain" = 0 ]; then
+    echo "no plain xdotool search failed while the windows came and went: the check proves nothing" >&2
+    return 1
+  fi
+  echo "x_search: 100 rounds of searches found the window that stays while others came and went" \
+    "(there, $plain of 100 plain xdotool searches failed)"
 }
 
 check_thread_mixups() {
@@ -622,9 +758,11 @@ case "${1:-}" in
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT}" ;;
+  helper-calls) check_helper_calls "${2:?usage: test_scripts_check.sh helper-calls ROOT}" ;;
+  x-search) check_x_search "${2:?usage: test_scripts_check.sh x-search ROOT}" ;;
   probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | helper-calls ROOT | x-search ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

@@ -99,8 +99,7 @@ x_search() {
   while :; do
     status=0 tries=$((tries + 1))
     found="$(timeout -k 2 "$(kv_secs 10)" xdotool search "$@" 2>"$said")" || status=$?
-    err="$(cat "$said" 2>/dev/null || true)"
-    rm -f "$said"
+    err="$(<"$said")"
     if [ "$status" = 0 ] || { [ "$status" = 1 ] && [ -z "$err" ]; }; then
       [ -z "$found" ] || printf '%s\n' "$found"
       return 0
@@ -140,7 +139,7 @@ shown_titles() {
   local id ids titles="" KV_HELPER_FOR_MESSAGE=1
   ids="$(x_search --onlyvisible --name .)" || { printf '(%s)' "$(cat "$KV_TMP/x-search.reason")"; return 0; }
   for id in $ids; do
-    titles+="$(xdotool getwindowname "$id" 2>/dev/null)|"
+    titles+="$(xdotool getwindowname "$id" 2>/dev/null || true)|"
   done
   printf '%s' "${titles%|}"
 }
@@ -278,15 +277,15 @@ helper_bound() {
 # (kvprobe's 10 s when not given; 0 for a command that does not wait).
 helper_wait_ms() {
   local exe="${1##*/}" at ms
-  case "${exe%.exe} ${2:-}" in
-    'kvprobe wait-menu-open' | 'kvword wait-running') at=2 ;;
-    'kvprobe wait-foreground' | 'kvprobe wait-gone' | 'kvprobe wait-hidden' | 'kvprobe wait-held' | \
-      'kvprobe wait-exists' | 'kvprobe menu' | 'kvprobe layout-check' | 'kvprobe dropped-item-point' | \
-      'kvword wait-dump') at=3 ;;
-    'kvprobe wait-state' | 'kvprobe wait-contains' | 'kvprobe wait-menu' | 'kvprobe wait-text' | \
-      'kvprobe wait-focus-at' | 'kvprobe menu-command' | 'kvprobe wait-ticks') at=4 ;;
-    'kvprobe wait-registered' | 'kvprobe dpi-change') at=5 ;;
-    'kvprobe wait-length') at=6 ;;
+  case "${exe%.exe}:${2:-}" in
+    'kvprobe:wait-menu-open' | 'kvword:wait-running') at=2 ;;
+    'kvprobe:wait-foreground' | 'kvprobe:wait-gone' | 'kvprobe:wait-hidden' | 'kvprobe:wait-held' | \
+      'kvprobe:wait-exists' | 'kvprobe:menu' | 'kvprobe:layout-check' | 'kvprobe:dropped-item-point' | \
+      'kvword:wait-dump') at=3 ;;
+    'kvprobe:wait-state' | 'kvprobe:wait-contains' | 'kvprobe:wait-menu' | 'kvprobe:wait-text' | \
+      'kvprobe:wait-focus-at' | 'kvprobe:menu-command' | 'kvprobe:wait-ticks') at=4 ;;
+    'kvprobe:wait-registered' | 'kvprobe:dpi-change') at=5 ;;
+    'kvprobe:wait-length') at=6 ;;
     *) echo 0; return 0 ;;
   esac
   shift # ${at} is now the command's argument number at, as the helper counts them

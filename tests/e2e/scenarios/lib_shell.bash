@@ -272,8 +272,8 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
   await "the note to say '$1'" probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
-    timed_out "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
-      "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(read_text "$TARGET_TITLE" 2>/dev/null)")')"
+    timed_out "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(said_by note_text)")'" \
+      "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(said_by read_text "$TARGET_TITLE" 2>/dev/null)")')"
 }
 
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch

@@ -22,7 +22,7 @@ type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
 expected='https://ta.example/தமிழ்'
 deadline=$(kv_deadline 10)
 until list_has "$(probe visible-edits "$title")" "$expected"; do
-  [ $SECONDS -ge $deadline ] && fail "decoded text not shown in $(kv_secs 10) s; boxes: $(probe visible-edits "$title")"
+  [ $SECONDS -ge $deadline ] && fail "decoded text not shown in $(kv_secs 10) s; boxes: $(said_by probe visible-edits "$title")"
   sleep 0.2
 done
 screenshot "$uxid" url-normaliser

@@ -31,7 +31,7 @@ click_after_text() {
   local deadline readings
   deadline=$(kv_deadline 20)
   until [ "$(standin_count clicks)" -gt "$clicks" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(kvword state)"
+    [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(said_by kvword state)"
     sleep 0.05
   done
   readings=$(caret_readings)
@@ -62,7 +62,7 @@ caret_read_since() {
   await "the program's reading of the caret after $2" \
     probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" $(($1 + 2)) 20000 >"$KV_TMP/readings.txt" ||
     timed_out "the program has not read the caret $(kv_secs 20) s after $2: it counts '$(cat "$KV_TMP/readings.txt")'" \
-      "readings, $(($1 + 2)) wanted ($(kvword state))"
+      "readings, $(($1 + 2)) wanted ($(said_by kvword state))"
 }
 
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
@@ -72,7 +72,7 @@ expect_typed() {
   until [ "$(await "the document's text" kvword get ActiveDocument.Content.Text)" = "$expected" ]; do
     if [ $SECONDS -ge $deadline ]; then
       screenshot "$WORD_XID" word-editing-failed
-      fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected' ($(kvword state))"
+      fail "the document holds '$(said_by kvword get ActiveDocument.Content.Text)', expected '$expected' ($(said_by kvword state))"
     fi
     sleep 0.1
   done
