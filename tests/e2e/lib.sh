@@ -505,6 +505,7 @@ focus_window() {
     [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] || continue
     if await "window '$title' in front" probe wait-foreground "$title" 2000; then return 0; fi
   done
+  KV_CALL_DEADLINE="" # (the message's own call is not cut short)
   timed_out "window '$title' did not come to the foreground within $(kv_secs 35) s (X focus:" \
     "$(xdotool getwindowfocus 2>/dev/null || true), window $id; Wine sees: '$(said_by probe foreground)')"
 }

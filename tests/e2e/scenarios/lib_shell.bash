@@ -500,6 +500,7 @@ click_to_front() {
     xdotool mousemove --window "$1" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
     await "window '$2' in front" probe wait-foreground "$2" 2000 && return 0
   done
+  KV_CALL_DEADLINE="" # (the message's own call is not cut short)
   timed_out "window '$2' did not come to the front within $(kv_secs 25) s (Wine sees: '$(said_by probe foreground)')"
 }
 
