@@ -88,7 +88,7 @@ one_line() { local t="${1//$'\r'/}"; printf '%s' "${t//$'\n'/|}"; }
 
 # x_search SEARCH_ARGS...: the X windows `xdotool search SEARCH_ARGS` finds, one a line;
 # nothing when none matches (status 0 either way). Every search of the scenarios goes
-# through here (scripts.waits_through_await finds any other): Debian 12's xdotool
+# through here (scripts.helper_calls_through_one_place finds any other): Debian 12's xdotool
 # (3.20160805) exits 1 both when nothing matches and on an X error, BadWindow when a
 # window goes away while it searches, which Wine's windows, menus and helpers do all
 # the time. An X error means searching again, for up to 10 s (scaled); any other
@@ -117,7 +117,7 @@ x_search() {
   done
 }
 # x_search_failed REASON: fails the scenario; for a failure's message (said_by), only
-# keeps REASON (x_search_reason) and returns 1.
+# keeps REASON in $KV_TMP/x-search.reason and returns 1.
 x_search_failed() {
   if [ -n "${KV_HELPER_FOR_MESSAGE:-}" ]; then
     printf '%s\n' "$1" >"$KV_TMP/x-search.reason"
