@@ -32,6 +32,11 @@
 #   test_scripts_check.sh waits ROOT      every helper wait of the scenarios goes through
 #                                         await, and none is scaled twice; a scenario's
 #                                         time-out is the one its line writes
+#   test_scripts_check.sh helper-calls ROOT
+#                                         every X search of the scripts goes through x_search
+#                                         and every helper's run through helper_call
+#   test_scripts_check.sh x-search ROOT   x_search finds what is there while short-lived
+#                                         windows come and go (plain xdotool searches fail)
 #   test_scripts_check.sh one-configuration ROOT
 #                                         run.sh and test.sh configure each build tree
 #                                         they share alike, so neither rebuilds the other's
@@ -131,6 +136,9 @@ case "$ending" in
   no)
     printf 'kv-helper: started\r\n0024:fixme:planted:noise\r\nkvprobe: planted no to %s\r\nkv-helper: answered 1\r\n' "$2" >&2
     exit 1 ;;
+  hung)
+    printf 'kv-helper: started\r\n' >&2
+    exec sleep 600 ;;
 esac
 EOT
   chmod +x "$work/fakewine"
@@ -143,10 +151,12 @@ EOT
     "$root" "$root" >"$work/planted_subshell_poll.sh"
   printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\nwait_note "Planted" 1\necho "the wait passed"\n' \
     "$root" "$root" >"$work/planted_note.sh"
+  plant_helper_call_endings "$root" "$work"
   # expect SCENARIO PLANT WANT-STATUS WANT-CALLS WANT-RETRY WANT-SAID...: the planted
   # SCENARIO with PLANT exits WANT-STATUS, starts the probe WANT-CALLS times, writes a RETRY
   # line or not (yes/no), gives one FAIL line when it fails, and its output holds each
-  # WANT-SAID; a WANT-SAID that begins with '!' must not be there.
+  # WANT-SAID; a WANT-SAID that begins with '!' must not be there. (A failure inside $(...)
+  # ends the scenario with SIGUSR1: exit status 138.)
   expect() {
     local scenario="$1" plant="$2" want_status="$3" want_calls="$4" want_retry="$5" status=0 out calls said wrong=""
     shift 5
@@ -190,7 +200,7 @@ EOT
     "!the poll passed"
   expect planted_poll no,answered 0 2 no "the poll passed"
   expect planted_poll not-started,answered 0 2 yes "the poll passed"
-  expect planted_subshell_poll crashed,answered 1 1 no \
+  expect planted_subshell_poll crashed,answered 138 1 no \
     "could not wait for the floater's options list: probe failed: kvprobe 'check-item-point' 'Lfks Floater' '6' ended without its answer" \
     "!the poll passed"
   # A wait's failure names its own call, whatever its message runs after it.
@@ -213,11 +223,77 @@ EOT
       "$status" "$want" "$(sed 's/^/    /' <<<"$out")" >&2
     failures=$((failures + 1))
   fi
+  expect_helper_call_endings
   [ $failures = 0 ] || return 1
   echo "waits and polls: a probe that crashed or that Wine did not start is named as failed with its exit status," \
     "under a wait, a poll and a poll inside \$(...), and a failed wait names its own call whatever its message runs;" \
     "Wine's failure to start it is retried once (a RETRY line), a \"no\" is not;" \
-    "a command failing outside a check is named with its line"
+    "a command failing outside a check is named with its line;" \
+    "a crash under an absence check, under \$(...) in a loop's condition, under close_kovira and snap_child" \
+    "fails with the call's own reason, one start each; a hung probe fails, named, within its bound;" \
+    "a failure's message keeps its cause (said_by); the probe log marks where each run begins"
+}
+
+# plant_helper_call_endings ROOT WORK: the planted scenarios of helper_call's one place
+# (check_probe_failures' fake Wine in WORK): an absence check, a $(...) in a loop's
+# condition, close_kovira and snap_child, a failure's message (said_by), a hung wait.
+plant_helper_call_endings() {
+  local root="$1" work="$2"
+  printf 'source "%s/tests/e2e/lib.sh"\nprobe exists "Planted Window" >/dev/null 2>&1 && fail "a planted window came up"\necho "the check passed"\n' \
+    "$root" >"$work/planted_absence.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\ndeadline=$(kv_deadline 2)\nuntil [ "$(probe gettext "Planted Window")" = ready ]; do\n  [ $SECONDS -ge $deadline ] && fail "the planted window never said ready"\n  sleep 0.2\ndone\necho "the poll passed"\n' \
+    "$root" >"$work/planted_loop.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsource "%s/tests/e2e/scenarios/lib_shell.bash"\nKOVIRA_PID=$$\nclose_kovira\necho "closed"\n' \
+    "$root" "$root" >"$work/planted_close.sh"
+  # (Two substitutions in one command: bash 5.2 runs a trap pending from the first as it
+  # parses the second, and goes on.)
+  printf 'source "%s/tests/e2e/lib.sh"\ntext="$(probe gettext "Planted Window")" more="$(echo more)"\necho "went on"\n' \
+    "$root" >"$work/planted_two.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nsnap_child "Planted Window" edit planted\necho "snapped"\n' "$root" >"$work/planted_snap.sh"
+  printf 'source "%s/tests/e2e/lib.sh"\nfail "the planted window is gone (Wine sees: '"'"'$(said_by probe foreground)'"'"')"\n' \
+    "$root" >"$work/planted_message.sh"
+}
+
+# expect_helper_call_endings: the scenarios plant_helper_call_endings wrote, each with
+# its planted ending (expect and failures are check_probe_failures').
+expect_helper_call_endings() {
+  # A crash is never read as "no": neither under an absence check (whose stderr is
+  # thrown away), nor under $(...) in a loop's condition (started once, not till the
+  # loop's deadline), nor where a close or a rectangle's "no" has a cause of its own.
+  expect planted_absence crashed 1 1 no \
+    "FAIL [planted_absence]: probe failed: kvprobe 'exists' 'Planted Window' ended without its answer (exit status 5" \
+    "!a planted window came up" "!the check passed"
+  expect planted_absence no 0 1 no "the check passed"
+  expect planted_loop crashed 138 1 no \
+    "FAIL [planted_loop]: probe failed: kvprobe 'gettext' 'Planted Window' ended without its answer (exit status 5" \
+    "!never said ready" "!the poll passed"
+  expect planted_close crashed 1 1 no "FAIL [planted_close]: probe failed: kvprobe 'close'" "!could not close the main window"
+  expect planted_close no 1 1 no "FAIL [planted_close]: could not close the main window: kvprobe 'close'" \
+    "planted no to close"
+  expect planted_snap crashed 138 1 no "FAIL [planted_snap]: probe failed: kvprobe 'child-rect' 'Planted Window' 'edit'" \
+    "!no edit in" "!snapped"
+  expect planted_two crashed 138 1 no "FAIL [planted_two]: probe failed: kvprobe 'gettext' 'Planted Window' ended" "!went on"
+  # A failure's message that quotes a helper keeps its own cause when that helper fails.
+  expect planted_message crashed 1 1 no \
+    "FAIL [planted_message]: the planted window is gone (Wine sees: '(probe failed: kvprobe 'foreground' ended without its answer"
+  # A hung wait is killed at its bound, its wait's 1 s and the margin, and named.
+  local started=$SECONDS margin bound
+  margin="$(sed -n 's/^KV_HELPER_MARGIN=\([0-9]*\).*/\1/p' "$root/tests/e2e/lib.sh")"
+  bound=$((1 + ${margin:-15}))
+  expect planted_wait hung 1 1 no \
+    "could not wait for window 'Planted Window' to go away: probe failed: kvprobe 'wait-gone' 'Planted Window' '1000' HUNG: no answer within $bound s" \
+    "!did not go away"
+  if [ $((SECONDS - started)) -gt $((bound + 10)) ]; then
+    echo "the planted hung wait failed after $((SECONDS - started)) s, its bound being $bound s" >&2
+    failures=$((failures + 1))
+  fi
+  # Each run of a scenario marks its start in the probe log.
+  local runs
+  runs="$(grep -c '^==== planted_absence: a run begins at ' "$work/artifacts/planted_absence.probe.log" 2>/dev/null || true)"
+  if [ "$runs" != 2 ]; then
+    echo "planted_absence ran twice; its probe log marks ${runs:-no} run beginnings" >&2
+    failures=$((failures + 1))
+  fi
 }
 
 # Every wait on a helper goes through lib.sh's await, which tells a helper that did not
@@ -252,6 +328,135 @@ check_waits() {
   fi
   echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice;" \
     "each scenario's time-out is the one written"
+}
+
+# Every X window search of the scenarios goes through lib.sh's x_search, and every run of
+# a helper through helper_call, the one place that fails the scenario when the helper
+# crashed, hung or was not started: no "xdotool search" elsewhere, no helper program run
+# by hand (but the benchmark's served probe, which fails in served_probe), no helper call
+# in a <(...) (the scenario goes on without waiting for it, its failure too), and no
+# helper quoted in a failure's message but through said_by, which keeps the message's
+# own cause when the helper fails.
+check_helper_calls() {
+  local root="$1" files found
+  mapfile -t files < <(find "$root/tests" "$root/scripts" "$root/bench" "$root/.ci" -type f \( -name '*.sh' -o -name '*.bash' \) \
+    ! -path "${BASH_SOURCE[0]}" ! -name "$(basename "${BASH_SOURCE[0]}")" 2>/dev/null | sort)
+  found="$(awk '
+    FNR == 1 { held = ""; in_search = 0 }
+    { part = $0; if (held != "") sub(/^[[:space:]]+/, "", part)
+      line = (held == "" ? "" : held " ") part; start = (held == "" ? FNR : start) }
+    /\\$/ { held = line; sub(/[[:space:]]*\\$/, "", held); next }
+    { held = "" }
+    line ~ /^x_search\(\) \{/ { in_search = 1 }
+    in_search { if (line ~ /^}/) in_search = 0; next }
+    line ~ /^[[:space:]]*#/ { next }
+    line ~ /xdotool([[:space:]]+-[-[:alnum:]]+)*[[:space:]]+search([[:space:]]|$)/ {
+      print FILENAME ":" start ": an X search outside x_search: " line
+    }
+    line ~ /KV_WINE}?"?[[:space:]]+"?[^[:space:]]*(kvprobe|kvword|kvfocusprobe)\.exe/ && line !~ /kvprobe\.exe"? serve/ {
+      print FILENAME ":" start ": a helper run outside helper_call: " line
+    }
+    line ~ /<\([[:space:]]*(probe|hook_probe|kvword|helper_call|read_text|dialog_text)[[:space:]]/ {
+      print FILENAME ":" start ": a helper call in <(...), which the scenario does not wait for (capture it with $(...) first): " line
+    }
+    line ~ /\$\((probe|hook_probe|kvword)[[:space:]][^()|]*\|\|[[:space:]]*true[[:space:]]*\)/ {
+      print FILENAME ":" start ": a helper quoted in a message without said_by: " line; next
+    }
+    match(line, /(^|[^_[:alnum:]])(fail|timed_out) "/) &&
+      substr(line, RSTART + RLENGTH) ~ /\$\((probe|hook_probe|kvword|dialog_text|read_text|note_text|program_state)[[:space:])]/ {
+      print FILENAME ":" start ": a helper quoted in a failure message without said_by: " line
+    }' "${files[@]}")"
+  if [ -n "$found" ]; then
+    echo "$found" >&2
+    return 1
+  fi
+  echo "${#files[@]} scripts: every X search goes through x_search, every helper call through helper_call," \
+    "none in a <(...), and a message quotes a helper through said_by"
+}
+
+# x_search while short-lived X windows come and go, as Wine's windows, menus and helpers
+# do: on a display of its own, a program makes and destroys windows without a pause
+# beside one window that stays, and a planted scenario searches for it 100 times through
+# lib.sh's first_window, shown_titles and x_search. Each search finds it, and a search for
+# nothing finds nothing; meanwhile plain xdotool searches must have failed now and then,
+# or the check proves nothing.
+check_x_search() {
+  local root="$1" work xvfb="" churn="" num="" out status=0 plain=0 i
+  for i in Xvfb xdotool python3; do
+    command -v "$i" >/dev/null || { echo "SKIP: $i is not installed" >&2; return 77; }
+  done
+  work="$(mktemp -d)"
+  trap 'kill $churn $xvfb 2>/dev/null; rm -rf "$work"' RETURN
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$work/displayfd" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r -t 30 num <"$work/displayfd" || true
+  [ -n "$num" ] || { echo "Xvfb reported no display within 30 s" >&2; return 1; }
+  cat >"$work/churn.py" <<'EOT'
+# One window "Planted Anchor" that stays; pairs of windows "Planted Churn" made, shown
+# and destroyed without a pause, until killed.
+import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x.XMapWindow.argtypes = x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+x.XFlush.argtypes = x.XSync.argtypes = [ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(d)
+def window(name, at):
+    w = x.XCreateSimpleWindow(d, root, at, at, 60, 40, 0, 0, 0)
+    x.XStoreName(d, w, name)
+    x.XMapWindow(d, w)
+    return w
+window(b"Planted Anchor", 300)
+x.XSync(d, 0)
+print("ready", flush=True)
+while True:
+    pair = [window(b"Planted Churn", 10), window(b"Planted Churn", 20)]
+    x.XFlush(d)
+    for w in pair:
+        x.XDestroyWindow(d, w)
+    x.XFlush(d)
+EOT
+  DISPLAY=":$num" python3 -u "$work/churn.py" >"$work/churn.out" 2>&1 &
+  churn=$!
+  for i in $(seq 100); do
+    grep -q ready "$work/churn.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q ready "$work/churn.out" || { echo "the window maker did not start: $(cat "$work/churn.out")" >&2; return 1; }
+  for i in $(seq 100); do
+    DISPLAY=":$num" xdotool search --onlyvisible --name '^Planted Anchor$' >/dev/null 2>&1 || plain=$((plain + 1))
+  done
+  mkdir -p "$work/bin" "$work/artifacts"
+  cat >"$work/planted_search.sh" <<EOT
+source "$root/tests/e2e/lib.sh"
+for i in \$(seq 100); do
+  first_window --onlyvisible --name '^Planted Anchor\$' >/dev/null || fail "search \$i: first_window found no 'Planted Anchor'"
+  text_has "\$(shown_titles)" "Planted Anchor" || fail "search \$i: shown_titles does not show 'Planted Anchor'"
+  [ -z "\$(x_search --name '^Planted Nothing\$')" ] || fail "search \$i: x_search found a window of no such name"
+done
+echo "100 rounds of searches found the window that stays"
+EOT
+  out="$(DISPLAY=":$num" KV_BIN="$work/bin" KV_ARTIFACTS="$work/artifacts" KV_OWN_SESSION=0 WINEPREFIX="$work/prefix" \
+    KV_SLOW=1 timeout 300 bash "$work/planted_search.sh" 2>&1)" || status=$?
+  if [ "$status" != 0 ]; then
+    printf 'searches while windows come and go failed (exit status %s); the planted scenario said:\n%s\n' \
+      "$status" "$(sed 's/^/    /' <<<"$out")" >&2
+    return 1
+  fi
+  if [ "$plain" = 0 ]; then
+    echo "no plain xdotool search failed while the windows came and went: the check proves nothing" >&2
+    return 1
+  fi
+  echo "x_search: 100 rounds of searches found the window that stays while others came and went" \
+    "(there, $plain of 100 plain xdotool searches failed)"
 }
 
 check_thread_mixups() {
@@ -625,9 +830,11 @@ case "${1:-}" in
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT}" ;;
+  helper-calls) check_helper_calls "${2:?usage: test_scripts_check.sh helper-calls ROOT}" ;;
+  x-search) check_x_search "${2:?usage: test_scripts_check.sh x-search ROOT}" ;;
   probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | helper-calls ROOT | x-search ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

@@ -36,6 +36,9 @@ KV_SCENARIO="$(basename "$0" .sh)"
 KV_ARTIFACTS="${KV_ARTIFACTS:-$KV_BIN/../e2e-artifacts}"
 mkdir -p "$KV_ARTIFACTS"
 KV_PIDS=()
+# The scenario's own stderr, where a FAIL line goes whatever the failing call's
+# stderr was sent to (a helper call's "2>/dev/null" hides its reasons, not its failure).
+exec {KV_STDERR_FD}>&2
 
 fail() {
   local message="$*"
@@ -45,17 +48,19 @@ fail() {
   failures="$(cat "${KV_HELPER_FAILURES:-/nonexistent}" 2>/dev/null || true)"
   [ -z "$failures" ] || text_has "$message" "$failures" ||
     message+=" [helpers that failed before this: $(one_line "$failures")]"
-  echo "FAIL [$KV_SCENARIO]: $message" >&2
+  echo "FAIL [$KV_SCENARIO]: $message" >&"$KV_STDERR_FD"
   : >"$KV_TMP/failure-said" 2>/dev/null || true
   # The whole screen as it failed, for the one who reads the failure.
   [ -z "${DISPLAY:-}" ] || timeout 20 import -window root "$KV_ARTIFACTS/$KV_SCENARIO.failed.png" 2>/dev/null || true
-  [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&2
-  # A failure said inside $(...) or a pipeline ends the scenario too, where asked (await).
+  [ "${KV_WINE32_ROUTE:-}" != qemu ] || emulated_thread_mixups >&"$KV_STDERR_FD"
+  # A failure said inside $(...) or a pipeline ends the scenario too, where asked (await,
+  # helper_call, x_search): SIGUSR1, untrapped, ends the scenario's own shell at once,
+  # after its EXIT trap (exit status 138). A trap of SIGUSR1 would not do: bash 5.2 runs
+  # a pending trap while it parses a later $(...) of the same command, and then goes on
+  # and may end the scenario with 0.
   [ "${KV_FAIL_ENDS_ALL:-0}" = 0 ] || [ "$BASHPID" = "$$" ] || kill -USR1 "$$" 2>/dev/null || true
   exit 1
 }
-# The scenario's own shell, told by a failure in one of its subshells: that one said the FAIL line.
-trap 'exit 1' USR1
 
 # emulated_thread_mixups: kv_thread_mixups (scripts/lib/common.sh) over the processes of
 # this scenario: a line each ("QEMU-THREADS ...") for an emulated one whose threads wait on
@@ -81,19 +86,60 @@ first_line() { printf '%s\n' "${1%%$'\n'*}"; }
 # one_line TEXT: TEXT with its line breaks as '|', for a message.
 one_line() { local t="${1//$'\r'/}"; printf '%s' "${t//$'\n'/|}"; }
 
-# first_window SEARCH_ARGS...: the first window xdotool search finds; false when none.
+# x_search SEARCH_ARGS...: the X windows `xdotool search SEARCH_ARGS` finds, one a line;
+# nothing when none matches (status 0 either way). Every search of the scenarios goes
+# through here (scripts.helper_calls_through_one_place finds any other): Debian 12's xdotool
+# (3.20160805) exits 1 both when nothing matches and on an X error, BadWindow when a
+# window goes away while it searches, which Wine's windows, menus and helpers do all
+# the time. An X error means searching again, for up to 10 s (scaled); any other
+# failure, or a search that does not end, fails the scenario and names it.
+x_search() {
+  local said="$KV_TMP/x-search.$BASHPID" found status err tries=0 deadline
+  deadline=$(kv_deadline 10)
+  while :; do
+    status=0 tries=$((tries + 1))
+    found="$(timeout -k 2 "$(kv_secs 10)" xdotool search "$@" 2>"$said")" || status=$?
+    err="$(<"$said")"
+    if [ "$status" = 0 ] || { [ "$status" = 1 ] && [ -z "$err" ]; }; then
+      [ -z "$found" ] || printf '%s\n' "$found"
+      return 0
+    fi
+    case "$status:$err" in
+      "1:X Error of failed request"*) ;;
+      124:* | 137:*) x_search_failed "xdotool search $* HUNG: it did not end within $(kv_secs 10) s"; return ;;
+      *) x_search_failed "xdotool search $* failed (exit status $status): $(one_line "${err:-it said nothing}")"; return ;;
+    esac
+    if [ $SECONDS -ge "$deadline" ]; then
+      x_search_failed "xdotool search $* met an X error on each of its $tries tries in $(kv_secs 10) s, the last: $(one_line "$err")"
+      return
+    fi
+    sleep 0.05
+  done
+}
+# x_search_failed REASON: fails the scenario; for a failure's message (said_by), only
+# keeps REASON in $KV_TMP/x-search.reason and returns 1.
+x_search_failed() {
+  if [ -n "${KV_HELPER_FOR_MESSAGE:-}" ]; then
+    printf '%s\n' "$1" >"$KV_TMP/x-search.reason"
+    return 1
+  fi
+  KV_FAIL_ENDS_ALL=1 fail "$1"
+}
+
+# first_window SEARCH_ARGS...: the first window x_search finds; false when none.
 first_window() {
   local ids
-  ids="$(xdotool search "$@" 2>/dev/null)" || return 1
+  ids="$(x_search "$@")"
   [ -n "$ids" ] || return 1
   first_line "$ids"
 }
 
 # shown_titles: the titles of the shown windows, joined by '|' (what a failed wait saw).
 shown_titles() {
-  local id titles=""
-  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    titles+="$(xdotool getwindowname "$id" 2>/dev/null)|"
+  local id ids titles="" KV_HELPER_FOR_MESSAGE=1
+  ids="$(x_search --onlyvisible --name .)" || { printf '(%s)' "$(cat "$KV_TMP/x-search.reason")"; return 0; }
+  for id in $ids; do
+    titles+="$(xdotool getwindowname "$id" 2>/dev/null || true)|"
   done
   printf '%s' "${titles%|}"
 }
@@ -137,34 +183,58 @@ start_program() {
 
 # ---------------------------------------------------------------- the helpers' calls
 # A helper program marks its own answer on stderr (tests/e2e/programs/kvanswer.h):
-# "kv-helper: started", then "kv-helper: answered N" as it exits with N. helper_call
-# tells three endings apart by these marks:
+# "kv-helper: started", then "kv-helper: answered N" as it exits with N. helper_call,
+# the one place every call of a helper passes, tells its endings apart by these marks:
 # - its own answer: returned as it is; when not 0, its own lines are its reason;
 # - no mark at all: Wine did not start it (on a loaded machine Wine has ended such a
 #   start non-zero without a word of the helper). It is started once more, and a RETRY
 #   line says so; a second such failure stands;
-# - started, but no answer: it was killed or crashed. Not started again.
-# Either failure returns KV_HELPER_FAILED (no helper answers with it) and its reason
-# begins "probe failed", with the exit status and what Wine printed.
+# - started, but no answer: it was killed or crashed. Not started again;
+# - no end: every call is bounded (helper_bound); one that has not ended by then HUNG,
+#   and is killed.
+# Each failure fails the scenario there, wherever the call is (inside $(...), a
+# pipeline, a loop's condition, an absence check "probe exists ... && fail"), so that
+# no caller can take it for a "no" or a "not yet": its message begins "probe failed",
+# with the exit status and what Wine printed ("could not wait for ...: probe failed: ..."
+# under await). Only said_by, for a failure's message, gets the failure as an answer.
 KV_HELPER_FAILED=3
+KV_HELPER_CUT=4 # cut at its caller's deadline (KV_CALL_DEADLINE), not answered: "not yet"
 KV_HELPER_LOG="$KV_ARTIFACTS/$KV_SCENARIO.probe.log"
 KV_HELPER_REASON="$KV_TMP/helper.reason"     # the reason of the last call that did not answer 0
 KV_HELPER_FAILURES="$KV_TMP/helper.failures" # every failed call, one a line
+# The log holds every run of the scenario: each begins with a line of its own.
+printf '==== %s: a run begins at %s (pid %s, KV_SLOW=%s)\n' "$KV_SCENARIO" "$(date -u '+%Y-%m-%d %H:%M:%S UTC')" \
+  "$$" "$KV_SLOW" >>"$KV_HELPER_LOG"
 
 # helper_call EXE ARGS...: the Windows helper EXE with ARGS; its answer on stdout, its
 # exit code as above.
 helper_call() {
-  local said status tries name reason
+  local said status tries name reason bound started
+  # A subshell that goes on after the scenario failed (a poll inside $(...)) starts no
+  # helper: the one failure stands.
+  [ ! -e "$KV_TMP/failure-said" ] || [ "$BASHPID" = "$$" ] || exit 1
   name="$(helper_call_name "$@")"
   said="$(mktemp "$KV_TMP/helper-said.XXXXXX")"
   for tries in 1 2; do
     status=0
-    "$KV_WINE" "$@" </dev/null 2>"$said" || status=$?
+    bound="$(helper_bound "$@")"
+    started=$SECONDS
+    timeout -k "$(kv_secs 5)" "${bound%% *}" "$KV_WINE" "$@" </dev/null 2>"$said" || status=$?
     { printf '== %s: exit status %s\n' "$name" "$status"; tr -d '\r' <"$said"; } >>"$KV_HELPER_LOG"
     if helper_marked "$said" "answered $status"; then
       [ "$status" = 0 ] || helper_keep_reason "$name: $(helper_own_lines "$said")"
       rm -f "$said"
       return "$status"
+    fi
+    if { [ "$status" = 124 ] || [ "$status" = 137 ]; } && [ $((SECONDS - started)) -ge $((${bound%% *} - 1)) ]; then
+      if [ "${bound#* }" = deadline ]; then
+        helper_keep_reason "$name had not answered when its caller's time ran out (killed after ${bound%% *} s)"
+        echo "$name: cut at its caller's deadline after ${bound%% *} s" >>"$KV_HELPER_LOG"
+        rm -f "$said"
+        return "$KV_HELPER_CUT"
+      fi
+      reason="probe failed: $name HUNG: no answer within ${bound#* } (killed; Wine said: '$(helper_wine_lines "$said")')"
+      break
     fi
     if helper_marked "$said" started; then
       reason="probe failed: $name ended without its answer (exit status $status; Wine said: '$(helper_wine_lines "$said")')"
@@ -180,7 +250,58 @@ helper_call() {
   rm -f "$said"
   helper_keep_reason "$reason"
   printf '%s\n' "$reason" >>"$KV_HELPER_FAILURES"
+  [ -n "${KV_HELPER_FOR_MESSAGE:-}" ] ||
+    KV_FAIL_ENDS_ALL=1 fail "${KV_AWAITED:+could not wait for $KV_AWAITED: }$reason"
   return "$KV_HELPER_FAILED"
+}
+
+# helper_bound EXE ARGS...: "SECONDS WHY": how long the call may take before it counts as
+# hung, and why: the milliseconds its command waits, as written (the helper scales them
+# by KV_SLOW itself), and a margin for Wine to start it and for its answer, the sum
+# scaled once; or, when it comes sooner, its caller's deadline (KV_CALL_DEADLINE, a
+# value of SECONDS: WHY is then "deadline").
+KV_HELPER_MARGIN=15
+helper_bound() {
+  local ms secs left
+  ms=$(helper_wait_ms "$@")
+  secs=$(kv_secs $(((ms + 999) / 1000 + KV_HELPER_MARGIN)))
+  if [ -n "${KV_CALL_DEADLINE:-}" ]; then
+    left=$((KV_CALL_DEADLINE - SECONDS))
+    [ "$left" -ge 1 ] || left=1
+    [ "$left" -ge "$secs" ] || { echo "$left deadline"; return 0; }
+  fi
+  echo "$secs $secs s (its wait's $(((ms + 999) / 1000)) s and a margin of $KV_HELPER_MARGIN s, scaled by KV_SLOW=$KV_SLOW)"
+}
+
+# helper_wait_ms EXE ARGS...: the milliseconds the call's command waits, as written
+# (kvprobe's 10 s when not given; 0 for a command that does not wait).
+helper_wait_ms() {
+  local exe="${1##*/}" at ms
+  case "${exe%.exe}:${2:-}" in
+    'kvprobe:wait-menu-open' | 'kvword:wait-running') at=2 ;;
+    'kvprobe:wait-foreground' | 'kvprobe:wait-gone' | 'kvprobe:wait-hidden' | 'kvprobe:wait-held' | \
+      'kvprobe:wait-exists' | 'kvprobe:menu' | 'kvprobe:layout-check' | 'kvprobe:dropped-item-point' | \
+      'kvword:wait-dump') at=3 ;;
+    'kvprobe:wait-state' | 'kvprobe:wait-contains' | 'kvprobe:wait-menu' | 'kvprobe:wait-text' | \
+      'kvprobe:wait-focus-at' | 'kvprobe:menu-command' | 'kvprobe:wait-ticks') at=4 ;;
+    'kvprobe:wait-registered' | 'kvprobe:dpi-change') at=5 ;;
+    'kvprobe:wait-length') at=6 ;;
+    *) echo 0; return 0 ;;
+  esac
+  shift # ${at} is now the command's argument number at, as the helper counts them
+  ms="${!at:-10000}"
+  [[ "$ms" =~ ^[0-9]+$ ]] || ms=10000
+  echo "$ms"
+}
+
+# said_by CALL...: what CALL (probe, hook_probe or kvword and its arguments) prints, for
+# a failure's message only ("Wine sees: '$(said_by probe foreground)'"): a call that
+# failed gives "(its reason)" and leaves the message its own cause (the failure is
+# named after it too, among the helpers that failed before it).
+said_by() {
+  local KV_HELPER_FOR_MESSAGE=1 out status=0
+  out="$("$@" 2>/dev/null)" || status=$?
+  if [ "$status" = "$KV_HELPER_FAILED" ]; then printf '(%s)' "$(probe_reason)"; else printf '%s' "$out"; fi
 }
 
 # helper_call_name EXE ARGS...: the call as a message names it ("kvprobe wait-gone 'X' 20000").
@@ -226,9 +347,9 @@ probe_failed() { [ "$1" = "$KV_HELPER_FAILED" ]; }
 #   await WAITED_FOR CALL...   runs CALL (probe, hook_probe or kvword and its arguments)
 #     and returns the helper's own answer, its output passed on. The call's reason is kept
 #     at once, before anything else runs (a failure's message may run probes of its own).
-#     A helper that ended without its answer, or that Wine did not start twice, fails the
-#     scenario there: "could not wait for WAITED_FOR: probe failed: ...", never as a
-#     time-out and never called again; inside $(...) or a pipeline as well.
+#     A helper that ended without its answer, that Wine did not start twice, or that hung,
+#     fails the scenario there (helper_call): "could not wait for WAITED_FOR: probe failed:
+#     ...", never as a time-out and never called again; inside $(...) or a pipeline as well.
 #   timed_out MESSAGE...       after an await that did not answer 0 (the helper's own "not
 #     yet" or "no"): fails with MESSAGE, what did not happen in time, then
 #     "[the wait's answer: REASON]", the last awaited call's own reason (none when that
@@ -241,6 +362,7 @@ KV_AWAIT_STATUS="$KV_TMP/await.status" # and its status
 await() {
   local waited_for="$1" status=0 reason
   shift
+  local KV_AWAITED="$waited_for" # names the wait in helper_call's failure
   "$@" || status=$?
   if [ "$status" = 0 ]; then
     : >"$KV_AWAIT_REASON"
@@ -339,7 +461,7 @@ emulated_mixup_ticks() {
 # program_box_text: "; the box says: ..." when a message box of the program is up.
 program_box_text() {
   local text
-  text="$(probe dialog-text "Kovira++" 2>/dev/null)" && [ -n "$text" ] && printf '; the box says: %s' "$(one_line "$text")"
+  text="$(said_by probe dialog-text "Kovira++")" && [ -n "$text" ] && printf '; the box says: %s' "$(one_line "$text")"
   return 0
 }
 
@@ -358,6 +480,8 @@ wait_gone() {
 # losing it may set the desktop as foreground after the other one has taken the
 # foreground: Wine then sees no window in front, and focusing the same window again
 # sends no X event. So a retry first parks the X focus on the root window.
+# Five tries of at most 5 s (the focus) and 2 s (Wine's front) each: their deadline
+# bounds each call within them as well (KV_CALL_DEADLINE, deadline_secs).
 focus_window() {
   local id="$1" title="$2" tries deadline
   deadline=$(kv_deadline 20)
@@ -366,19 +490,33 @@ focus_window() {
       "($(xwininfo -id "$id" 2>&1 | grep -E 'Map State|error' || true))"
     sleep 0.05
   done
+  deadline=$(kv_deadline 35)
+  local KV_CALL_DEADLINE=$deadline
+  : >"$KV_AWAIT_REASON" # the time-out below quotes this wait's answer, none other
   for tries in 1 2 3 4 5; do
+    [ $SECONDS -lt $deadline ] || break
     if [ "$tries" -gt 1 ]; then
       step "retry: '$title' not in front (X focus: $(xdotool getwindowfocus 2>/dev/null || true), window $id;" \
-        "Wine sees: '$(probe foreground || true)'): focus again through the root window"
-      timeout "$(kv_secs 5)" xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
+        "Wine sees: '$(said_by probe foreground)'): focus again through the root window"
+      timeout "$(deadline_secs 5 "$deadline")" xdotool windowfocus --sync "$(x_root_window)" 2>/dev/null || true
       sleep 0.2  # lets Wine take in the focus on the root window before the next change
     fi
-    timeout "$(kv_secs 5)" xdotool windowfocus --sync "$id" 2>/dev/null || true
+    timeout "$(deadline_secs 5 "$deadline")" xdotool windowfocus --sync "$id" 2>/dev/null || true
     [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] || continue
     if await "window '$title' in front" probe wait-foreground "$title" 2000; then return 0; fi
   done
-  fail "window '$title' did not come to the foreground (X focus: $(xdotool getwindowfocus 2>/dev/null || true)," \
-    "window $id; Wine sees: '$(probe foreground || true)')"
+  KV_CALL_DEADLINE="" # (the message's own call is not cut short)
+  timed_out "window '$title' did not come to the foreground within $(kv_secs 35) s (X focus:" \
+    "$(xdotool getwindowfocus 2>/dev/null || true), window $id; Wine sees: '$(said_by probe foreground)')"
+}
+
+# deadline_secs N DEADLINE: N quiet seconds scaled, or fewer: those left until DEADLINE
+# (a value of SECONDS), one at least. The bound of a call within a wait of that deadline.
+deadline_secs() {
+  local secs left
+  secs=$(kv_secs "$1") left=$(($2 - SECONDS))
+  [ "$left" -ge 1 ] || left=1
+  echo $((left < secs ? left : secs))
 }
 
 # is_viewable XID: the window is mapped and all its ancestors too.
@@ -437,7 +575,7 @@ expect_text() {
     return 0
   got="$(cat "$KV_TMP/got-text.txt")"
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.expect-text-failed.png" 2>/dev/null || true
-  timed_out "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(probe foreground || true)'," \
+  timed_out "text of '$title' after $(kv_secs "$secs") s: '$got' (expected '$expected'; Wine's foreground: '$(said_by probe foreground)'," \
     "X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 
@@ -564,7 +702,9 @@ start_word() {
 # scroll bars.
 snap_child() {
   local left top right bottom
-  read -r left top right bottom < <(probe child-rect "$1" "$2") || fail "no $2 in '$1'"
+  local rect
+  rect="$(probe child-rect "$1" "$2")" || fail "no $2 in '$1': $(probe_reason)"
+  read -r left top right bottom <<<"$rect"
   import -window root -crop "$(( (right - left) / 2 ))x$((bottom - top - 4))+$((left + 2))+$((top + 2))" +repage \
     "$KV_ARTIFACTS/$3.png" || fail "screenshot $3 failed"
 }

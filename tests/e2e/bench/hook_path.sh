@@ -87,10 +87,15 @@ keep_target_in_front() { xdotool windowfocus "$TARGET_XID" 2>/dev/null || true; 
 start_served_probe() {
   coproc SERVED_PROBE { exec "$KV_WINE" "$KV_BIN/kvprobe.exe" serve 2>>"$KV_ARTIFACTS/$KV_SCENARIO.probe.log"; }
 }
+# A served probe that has ended, or that gives no answer within the call's bound (as
+# helper_call bounds a call), fails the benchmark, as a call of any helper does.
 served_probe() {
-  local line out="" rc IFS=$'\t'
-  printf '%s\n' "$*" >&"${SERVED_PROBE[1]}" || return 1
-  while IFS= read -r line <&"${SERVED_PROBE[0]}"; do
+  local line out="" rc IFS=$'\t' bound name status=0
+  bound="$(helper_bound kvprobe.exe "$@")"
+  name="$(helper_call_name "served kvprobe" "$@")"
+  printf '%s\n' "$*" >&"${SERVED_PROBE[1]}" ||
+    KV_FAIL_ENDS_ALL=1 fail "probe failed: $name: the served kvprobe has ended (see $KV_HELPER_LOG)"
+  while IFS= read -r -t "${bound%% *}" line <&"${SERVED_PROBE[0]}" || { status=$? && false; }; do
     if [[ $line == *$'\x1e'* ]]; then
       out+="${line%%$'\x1e'*}"
       rc="${line##*$'\x1e'}"
@@ -99,7 +104,8 @@ served_probe() {
     fi
     out+="$line"$'\n'
   done
-  return 1  # the probe has ended
+  [ "$status" -le 128 ] || KV_FAIL_ENDS_ALL=1 fail "probe failed: $name HUNG: no answer within ${bound#* }"
+  KV_FAIL_ENDS_ALL=1 fail "probe failed: $name: the served kvprobe ended without its answer (see $KV_HELPER_LOG)"
 }
 stop_served_probe() {
   local pid="${SERVED_PROBE_PID:-}"

@@ -34,7 +34,7 @@ until_shown() {
 until_text() {
   local deadline=$(kv_deadline 30)
   until [ "$(await "the text of '$1'" probe gettext "$1" || true)" = "$2" ]; do
-    [ $SECONDS -ge $deadline ] && fail "'$1' did not show '$2' within $(kv_secs 30) s (it shows '$(read_text "$1" || true)')"
+    [ $SECONDS -ge $deadline ] && fail "'$1' did not show '$2' within $(kv_secs 30) s (it shows '$(said_by read_text "$1")')"
     sleep 0.02
   done
   echo $(($(now_ms) - $3))

@@ -22,7 +22,7 @@ screenshot "$about" about-box
 step "closing the about box hides it; the program goes on"
 probe close "About Kovira" || fail "could not close the about box"
 deadline=$(kv_deadline 10)
-while xdotool search --onlyvisible --name '^About Kovira$' >/dev/null 2>&1; do
+while [ -n "$(x_search --onlyvisible --name '^About Kovira$')" ]; do
   [ $SECONDS -ge $deadline ] && fail "the about box is still shown after $(kv_secs 10) s"
   sleep 0.1
 done

@@ -27,7 +27,7 @@ text_has "$texts" "Settings.txt" || fail "the report does not name the file: $te
 press_button "Kovira++" "OK"
 # Every reader of the missing file reports it once (the Settings window reads it too).
 deadline=$(kv_deadline 30)
-until xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" >/dev/null 2>&1; do
+until [ -n "$(x_search --name "$(exact_title_pattern "$MAIN_TITLE")")" ]; do
   [ $SECONDS -ge $deadline ] && fail "the main window did not appear within $(kv_secs 30) s after the reports (shown: '$(shown_titles)')"
   if await "a report's box" probe exists "Kovira++" >/dev/null; then
     await "the report's OK button" probe press "Kovira++" "OK" || true

@@ -55,7 +55,11 @@ step "setting 6 = 2: Escape cancels, as the Cancel button does"
 probe close "$MAIN_TITLE"
 wait_shown "$CLOSE_DIALOG_TITLE" 10
 await "window '$CLOSE_DIALOG_TITLE' in front" probe wait-foreground "$CLOSE_DIALOG_TITLE" 5000 ||
-  timed_out "the close dialog is not in front to take the key (Wine sees: '$(probe foreground || true)')"
+  timed_out "the close dialog is not in front to take the key (Wine sees: '$(said_by probe foreground)')"
+# The key goes where the X focus is, which Wine's front does not move: on a loaded
+# machine the window manager has left it on neither window (1 run of 20 beside a busy
+# loop on each core; the screenshot showed both title bars inactive).
+focus_window "$(wait_window "$CLOSE_DIALOG_TITLE" 10)" "$CLOSE_DIALOG_TITLE"
 press_keys Escape
 wait_gone "$CLOSE_DIALOG_TITLE" 10
 is_shown "$MAIN_TITLE" || fail "Escape hid the main window"

@@ -50,7 +50,7 @@ click_row_expect() {
   wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
     fail "the row is not painted $([ "$1" = $ON ] && echo selected || echo switched off) after the click"
   await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 5000 ||
-    timed_out "the target did not come back to the front after the row click (Wine sees: '$(probe foreground || true)')"
+    timed_out "the target did not come back to the front after the row click (Wine sees: '$(said_by probe foreground)')"
   wait_target_focus 5
 }
 

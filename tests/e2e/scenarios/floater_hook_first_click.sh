@@ -19,7 +19,7 @@ expect_row() {
   [ "$1" = $ON ] || absent=$ON
   wait_colours "$floater_xid" "$KV_SCENARIO.$2" "$1" "$absent" >/dev/null ||
     fail "$3: the row is not painted $([ "$1" = $ON ] && echo "selected (typing on)" || echo "switched off (typing off)")" \
-      "(see $KV_ARTIFACTS/$KV_SCENARIO.$2.png; Wine sees in front: '$(probe foreground || true)')"
+      "(see $KV_ARTIFACTS/$KV_SCENARIO.$2.png; Wine sees in front: '$(said_by probe foreground)')"
 }
 
 # click_row: one click on the LFK's row in the floater (away from its check box).
@@ -37,14 +37,14 @@ click_into_notepad() {
   x=$((x + w / 2 + 20 * NOTEPAD_CLICKS)) y=$((y + h * 4 / 5))
   xdotool mousemove "$x" "$y" click 1
   await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-    timed_out "notepad did not come to the front for the click (Wine sees: '$(probe foreground || true)')"
+    timed_out "notepad did not come to the front for the click (Wine sees: '$(said_by probe foreground)')"
   await "the focus at that point" probe wait-focus-at "$x" "$y" 10000 || timed_out "notepad's text did not get the focus"
 }
 
 # type_in_notepad KEYS TEXT: KEYS typed in notepad, which then holds TEXT.
 type_in_notepad() {
   await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-    timed_out "notepad is not in front to type in (Wine sees: '$(probe foreground || true)')"
+    timed_out "notepad is not in front to type in (Wine sees: '$(said_by probe foreground)')"
   type_text "$1"
   expect_text "$NOTEPAD_TITLE" "$2"
 }
@@ -69,7 +69,8 @@ text_has "$box" "has been hooked" && text_has "$box" "$NOTEPAD_TITLE" || fail "n
 screenshot "$(x_root_window)" "$KV_SCENARIO.box"
 
 step "the box closed with a click on OK: typing is on"
-read -r left top right bottom < <(probe child-rect "Kovira++" button) || fail "no OK button in the box: $(probe_reason)"
+answer="$(probe child-rect "Kovira++" button)" || fail "no OK button in the box: $(probe_reason)"
+read -r left top right bottom <<<"$answer"
 xdotool mousemove "$(((left + right) / 2))" "$(((top + bottom) / 2))" click 1
 await "window 'Kovira++' to go away" probe wait-gone "Kovira++" 5000 || timed_out "the box did not close on the click on OK"
 expect_row $ON hooked "after the box"
@@ -83,7 +84,7 @@ step "one click on the row switches typing off; notepad is in front again"
 click_row
 expect_row $OFF first-click "the first click after the box"
 await "window '$NOTEPAD_TITLE' in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-  timed_out "notepad did not come to the front for the row click (Wine sees: '$(probe foreground || true)')"
+  timed_out "notepad did not come to the front for the row click (Wine sees: '$(said_by probe foreground)')"
 # Wine leaves the keyboard with the floater that was clicked: a click gives it to notepad.
 click_into_notepad
 type_in_notepad "abc " "வணக்கம் abc "

@@ -16,7 +16,7 @@ to_front() {
   focus_window "$1" "$2"
   wait_colours "$floater_xid" "$KV_SCENARIO.state" "$3" "$([ "$3" = $ON ] && echo $OFF || echo $ON)" >/dev/null ||
     fail "typing did not show $([ "$3" = $ON ] && echo on || echo paused) with '$2' in front"
-  await "window '$2' in front" probe wait-foreground "$2" 1000 || timed_out "'$2' did not stay in front (Wine sees: '$(probe foreground || true)')"
+  await "window '$2' in front" probe wait-foreground "$2" 1000 || timed_out "'$2' did not stay in front (Wine sees: '$(said_by probe foreground)')"
 }
 
 start_typing_in_one_application

@@ -14,10 +14,10 @@ viewer=$(open_tool "Ravid Oredi Deruvi" "Dirad Azad Ivurur") || fail "no Ravid O
 title=$(xdotool getwindowname "$viewer")
 deadline=$(kv_deadline 20)
 until text_matches "$(await "the character count" probe dialog-text "$title")" "^[1-9][0-9]* characters"; do
-  [ $SECONDS -ge $deadline ] && timed_out "no character count within $(kv_secs 20) s in: $(dialog_text "$title")"
+  [ $SECONDS -ge $deadline ] && timed_out "no character count within $(kv_secs 20) s in: $(said_by dialog_text "$title")"
   sleep 0.2
 done
-probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
+probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(said_by dialog_text "Kovira++")"
 
 step "Ravid Oredi Deruvi: the font name box completes \"Tahom\" and Enter chooses Tahoma"
 # chosen_font: the font of the character grid's cells (the grid on the left).
@@ -28,7 +28,8 @@ chosen_font() {
 }
 before=$(chosen_font)
 [ -n "$before" ] && [ "$before" != Tahoma ] || fail "the first font shown is '$before'"
-read -r left top right bottom < <(probe child-rect "$title" edit) || fail "no font name box"
+answer="$(probe child-rect "$title" edit)" || fail "no font name box: $(probe_reason)"
+read -r left top right bottom <<<"$answer"
 x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
 xdotool mousemove --sync "$x" "$y" click 1
 await "the focus at that point" probe wait-focus-at "$x" "$y" 10000 edit >/dev/null || timed_out "the font name box did not take the focus"
@@ -36,7 +37,7 @@ xdotool key --delay 40 End shift+Home
 xdotool type --delay 60 Tahom
 deadline=$(kv_deadline 10)
 until [ "$(probe gettext "$title")" = Tahoma ]; do
-  [ $SECONDS -ge $deadline ] && fail "the box did not complete to Tahoma: $(probe gettext "$title")"
+  [ $SECONDS -ge $deadline ] && fail "the box did not complete to Tahoma: $(said_by probe gettext "$title")"
   sleep 0.2
 done
 xdotool key Return
@@ -55,7 +56,7 @@ step "Tools, Fonts and Styles Info: the Fonts folder is listed"
 styles=$(open_tool "Fonts and Styles Info" "Fonts and Styles Info") || fail "no Fonts and Styles Info window"
 title=$(xdotool getwindowname "$styles")
 sleep 1  # a time for a message box to come up: the check is that none does
-probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(dialog_text "Kovira++")"
+probe exists "Kovira++" >/dev/null 2>&1 && fail "a message box came up: $(said_by dialog_text "Kovira++")"
 screenshot "$styles" fonts-and-styles
 probe close "$title" || fail "could not close the Fonts and Styles Info window"
 await "window '$title' to go away" probe wait-gone "$title" 10000 || timed_out "the Fonts and Styles Info window stayed"

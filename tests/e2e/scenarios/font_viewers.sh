@@ -26,9 +26,9 @@ await "the lister hidden" probe wait-hidden "$lister" 10000 >"$KV_TMP/state.txt"
 state="$(cat "$KV_TMP/state.txt")"
 case "$state" in
   hidden) ;;
-  gone) fail "the lister was unloaded instead of hidden ($(program_state))" ;;
+  gone) fail "the lister was unloaded instead of hidden ($(said_by program_state))" ;;
   shown) fail "the lister was still shown $(kv_secs 10) s after it was closed" ;;
-  *) timed_out "the probe named no state of the lister: '$state' ($(program_state))" ;;
+  *) timed_out "the probe named no state of the lister: '$state' ($(said_by program_state))" ;;
 esac
 wait_hidden "$lister" 10
 

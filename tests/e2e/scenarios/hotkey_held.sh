@@ -23,6 +23,6 @@ probe close "Kovira Hotkey Holder - holding" || fail "could not close the holder
 wait_gone "Kovira Hotkey Holder - holding"
 start_kovira
 wait_window "$MAIN_TITLE" >/dev/null
-probe exists "Kovira++" && fail "a message box was shown: $(dialog_text "Kovira++")"
+probe exists "Kovira++" && fail "a message box was shown: $(said_by dialog_text "Kovira++")"
 close_kovira
 echo "PASS [$KV_SCENARIO]"

@@ -68,7 +68,9 @@ click_main_grid_row() {
   main_xid=$(wait_window "$MAIN_TITLE")
   focus_window "$main_xid" "$MAIN_TITLE"
   xdotool windowraise "$main_xid"
-  read -r left top right bottom < <(probe child-rect "$MAIN_TITLE" KoviraGrid) || fail "no LFK grid in the main window"
+  local answer
+  answer="$(probe child-rect "$MAIN_TITLE" KoviraGrid)" || fail "no LFK grid in the main window: $(probe_reason)"
+  read -r left top right bottom <<<"$answer"
   deadline=$(kv_deadline 10)
   while :; do
     import -window root -crop "$(((right - left) * 2 / 5))x$((bottom - top))+$left+$top" +repage "$shot" ||

@@ -41,7 +41,7 @@ expect_run() {
   printf '%s' "$got" >"$KV_ARTIFACTS/$KV_SCENARIO.got.txt"
   printf '%s' "$expected" >"$KV_ARTIFACTS/$KV_SCENARIO.expected.txt"
   cmp "$KV_ARTIFACTS/$KV_SCENARIO.expected.txt" "$KV_ARTIFACTS/$KV_SCENARIO.got.txt" >&2 || true
-  timed_out "after $keys keys and $switches switches the text differs ($(printf '%s' "$got" | wc -m) characters received, $(printf '%s' "$expected" | wc -m) expected; Wine's foreground: '$(probe foreground || true)')"
+  timed_out "after $keys keys and $switches switches the text differs ($(printf '%s' "$got" | wc -m) characters received, $(printf '%s' "$expected" | wc -m) expected; Wine's foreground: '$(said_by probe foreground)')"
 }
 
 expected="" keys=0 switches=0 run=0

@@ -241,7 +241,7 @@ expect_pad() {
 # close_kovira: closes the main window and waits for the program to end. When the
 # close button asks first (the installed settings do), the answer is "Exit".
 close_kovira() {
-  probe close "$MAIN_TITLE" || fail "could not close the main window"
+  probe close "$MAIN_TITLE" || fail "could not close the main window: $(probe_reason)"
   local deadline
   deadline=$(kv_deadline 5)
   while kill -0 "$KOVIRA_PID" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
@@ -272,8 +272,8 @@ note_text() { probe gettext "$NOTE_TITLE" 2>/dev/null | tr '\r' '\n' || true; }
 # wait_note TEXT [SECONDS]: waits until the note window's text holds TEXT.
 wait_note() {
   await "the note to say '$1'" probe wait-contains "$NOTE_TITLE" "$1" "$(( ${2:-10} * 1000 ))" >/dev/null ||
-    timed_out "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(note_text)")'" \
-      "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(read_text "$TARGET_TITLE" 2>/dev/null)")')"
+    timed_out "the note does not say '$1' after $(kv_secs "${2:-10}") s: '$(one_line "$(said_by note_text)")'" \
+      "(shown: '$(shown_titles)'; the test target holds '$(one_line "$(said_by read_text "$TARGET_TITLE" 2>/dev/null)")')"
 }
 
 # hotkey_switch DIGIT TEXT: PrtScr and DIGIT, then waits until the note that the switch
@@ -378,7 +378,7 @@ wait_target_focus() {
   local tx ty tw th
   read -r tx ty tw th < <(window_box "$TARGET_XID")
   await "the focus in the target's text box" probe wait-focus-at $((tx + tw / 2)) $((ty + th / 2)) "$(( ${1:-10} * 1000 ))" ||
-    timed_out "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(probe foreground || true)')"
+    timed_out "the target's text box did not get the focus within $(kv_secs "${1:-10}") s (Wine sees: '$(said_by probe foreground)')"
 }
 
 # target_seen_focused: waits until the test target's text box has the focus and the main
@@ -402,7 +402,7 @@ hook_target_from_floater() {
   read -r hook_x hook_y <<<"$point"
   xdotool mousemove "$hook_x" "$hook_y" click 1
   await "the hooked target in front" probe wait-foreground "$TARGET_TITLE" 5000 ||
-    timed_out "the hooked target did not come to the front (Wine sees: '$(probe foreground || true)')"
+    timed_out "the hooked target did not come to the front (Wine sees: '$(said_by probe foreground)')"
 }
 
 # floater_option_point N: "x y", the screen point of the floater's option N (from 0), once
@@ -486,26 +486,33 @@ record_shell_opens() {
 
 # click_to_front XID TITLE: a click in the window's lower right corner brings it
 # to the front (for the test target: the caret goes to the end of its text).
+# Five clicks, each followed by a wait of 2 s for the front: their deadline bounds
+# each call within them as well (KV_CALL_DEADLINE).
 click_to_front() {
-  local tries WIDTH HEIGHT
+  local tries WIDTH HEIGHT deadline
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  deadline=$(kv_deadline 25)
+  local KV_CALL_DEADLINE=$deadline
+  : >"$KV_AWAIT_REASON" # the time-out below quotes these waits' answer, none other
   for tries in 1 2 3 4 5; do
-    [ "$tries" -gt 1 ] && step "retry: the click did not bring '$2' to the front (Wine sees: '$(probe foreground || true)')"
+    [ $SECONDS -lt $deadline ] || break
+    [ "$tries" -gt 1 ] && step "retry: the click did not bring '$2' to the front (Wine sees: '$(said_by probe foreground)')"
     xdotool mousemove --window "$1" "$((WIDTH - 10))" "$((HEIGHT - 10))" click 1
     await "window '$2' in front" probe wait-foreground "$2" 2000 && return 0
   done
-  fail "window '$2' did not come to the front (Wine sees: '$(probe foreground || true)')"
+  KV_CALL_DEADLINE="" # (the message's own call is not cut short)
+  timed_out "window '$2' did not come to the front within $(kv_secs 25) s (Wine sees: '$(said_by probe foreground)')"
 }
 
 # tray_menu_exit: opens the tray menu with a right click on the main icon and clicks
 # its last item, "Exit".
 tray_menu_exit() {
   local before after menu="" deadline x y w h
-  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+  before=$(x_search --onlyvisible --name '.*' | sort)
   click_tray_icon 3
   deadline=$(kv_deadline 5)
   while [ $SECONDS -lt "$deadline" ]; do
-    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
+    after=$(x_search --onlyvisible --name '.*' | sort)
     for menu in $(comm -13 <(echo "$before") <(echo "$after")); do
       [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
       menu=""

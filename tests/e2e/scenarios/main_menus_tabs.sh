@@ -140,7 +140,7 @@ tabs_part() {
   # The hotkey and the typing options sit below the pages, whichever tab is chosen.
   expect_page "Typing Options" "ee="
   # Eleven tabs shown (the product tab is hidden); each is checked by its page below.
-  [ "$(probe tab-count "$MAIN_TITLE")" = 11 ] || fail "the tab control shows $(probe tab-count "$MAIN_TITLE") tabs, not 11"
+  [ "$(probe tab-count "$MAIN_TITLE")" = 11 ] || fail "the tab control shows $(said_by probe tab-count "$MAIN_TITLE") tabs, not 11"
   local tab=0 name deadline
   for name in Mappings Editor Tools Videos Products UTR Story Motto Help Tamil; do
     tab=$((tab + 1))

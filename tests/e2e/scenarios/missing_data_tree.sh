@@ -15,7 +15,7 @@ text_has "$texts" "its data folder is missing or empty" || fail "not the missing
 text_has "$texts" 'Kuvo\' || fail "the message does not name the folder: $texts"
 text_has "$texts" "reinstall Kovira++, or unpack it again with its folder \"Kuvo\" beside Kovira++.exe" ||
   fail "the message does not say how to repair: $texts"
-boxes=$(xdotool search --onlyvisible --name "$(exact_title_pattern "Kovira++")" 2>/dev/null | wc -l)
+boxes=$(x_search --onlyvisible --name "$(exact_title_pattern "Kovira++")" | wc -l)
 [ "$boxes" -eq 1 ] || fail "$boxes message boxes at once"
 screenshot "$(first_window --onlyvisible --name "$(exact_title_pattern "Kovira++")")" missing-data-tree-message
 press_button "Kovira++" "OK"

@@ -29,7 +29,7 @@ wait_hidden "$MAIN_TITLE" 10
 kill -0 "$KOVIRA_PID" 2>/dev/null || fail "Kovira++ ended instead of hiding"
 
 step "the note leaves the focus in the target; keys typed now arrive"
-await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the note took the focus: '$(probe foreground || true)'"
+await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the note took the focus: '$(said_by probe foreground)'"
 # The main window was hidden a moment ago; X may still settle its input focus.
 focus_window "$TARGET_XID" "$TARGET_TITLE"
 type_text "note"

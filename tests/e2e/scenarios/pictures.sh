@@ -128,7 +128,7 @@ hidden_stepped() {
 }
 probe tab-select "$MAIN_TITLE" 1 >/dev/null || fail "could not choose another tab"
 before=$(hidden_stepped)
-[ -n "$before" ] || fail "the logo is not among the hidden pictures: $(probe layout-check "$MAIN_TITLE" | grep PICTURE)"
+[ -n "$before" ] || fail "the logo is not among the hidden pictures: $(said_by probe layout-check "$MAIN_TITLE" | grep PICTURE)"
 await "the main window's timers" probe wait-ticks "$MAIN_TITLE" 20 >/dev/null || timed_out "the main window's timers do not fire"
 after=$(hidden_stepped)
 [ "$after" = "$before" ] || fail "the logo stepped from frame count $before to $after while its page was hidden"

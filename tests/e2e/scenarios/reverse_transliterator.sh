@@ -33,7 +33,7 @@ step "convert a Tamil text"
 probe settext "$RT_TITLE" "தமிழ் கடல் பச்சை" || fail "could not put text into the input box"
 press_button "$RT_TITLE" "Reverse Transliterate"
 expect_output "thamizh kadal pachchai"
-text_has "$(probe visible-edits "$RT_TITLE")" "Output characters = 22" || fail "no character counts: $(probe visible-edits "$RT_TITLE")"
+text_has "$(probe visible-edits "$RT_TITLE")" "Output characters = 22" || fail "no character counts: $(said_by probe visible-edits "$RT_TITLE")"
 screenshot "$RT_XID" reverse-transliterator
 wait_drawn "$RT_TITLE" richedit50w reverse-transliterator-input 5
 [ -z "$(missing_glyph_boxes "$KV_ARTIFACTS/reverse-transliterator-input.png")" ] \

@@ -195,7 +195,7 @@ tray_icon_windows() {
 # icons are windows of its desktop process (explorer.exe), shown inside a dock's window.
 docked_icons() {
   local icon
-  for icon in $(xdotool search --class '^explorer\.exe$' 2>/dev/null); do
+  for icon in $(x_search --class '^explorer\.exe$'); do
     is_viewable "$icon" && in_dock "$icon" && printf '0x%x\n' "$icon"
   done
   return 0

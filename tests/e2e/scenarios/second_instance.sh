@@ -24,8 +24,8 @@ start_target
 step "second start"
 start_kovira
 wait_exit "$KOVIRA_PID" 20
-await "window '$MAIN_TITLE' in front" probe wait-foreground "$MAIN_TITLE" 5000 || timed_out "the first instance did not come forward (foreground: '$(probe foreground || true)')"
-count=$(xdotool search --name "$(exact_title_pattern "$MAIN_TITLE")" | wc -l)
+await "window '$MAIN_TITLE' in front" probe wait-foreground "$MAIN_TITLE" 5000 || timed_out "the first instance did not come forward (foreground: '$(said_by probe foreground)')"
+count=$(x_search --name "$(exact_title_pattern "$MAIN_TITLE")" | wc -l)
 [ "$count" = 1 ] || fail "$count main windows after the second start"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 

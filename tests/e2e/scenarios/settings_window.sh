@@ -82,7 +82,9 @@ open_list_by_key() {
 # pick_in_list DIGIT: a click on the choice of the open list that begins with DIGIT.
 pick_in_list() {
   local px py
-  read -r px py < <(probe dropped-item-point "$1" 10000) || fail "no choice '$1' in the open list"
+  local answer
+  answer="$(probe dropped-item-point "$1" 10000)" || fail "no choice '$1' in the open list: $(probe_reason)"
+  read -r px py <<<"$answer"
   xdo_sync mousemove --sync "$px" "$py" click 1
 }
 

@@ -74,11 +74,12 @@ expect_dump "$KV_TMP/typed.txt"
 [ "$(kvword get Selection.Previous.Text)" = $'\xe0\xae\x95' ] || fail "the character before the caret is not the typed one"
 
 step "a click moves the caret: to the start of the line"
-read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
+answer="$(probe child-rect "$WORD_TITLE" _WwG)" || fail "no document window: $(probe_reason)"
+read -r left top right bottom <<<"$answer"
 xdotool mousemove $((left + 3)) $((top + 15)) click 1
 deadline=$(kv_deadline 10)
 until text_has "$(await "the caret at the click" kvword state)" "selection=0,0"; do
-  [ $SECONDS -lt $deadline ] || timed_out "the click did not move the caret within $(kv_secs 10) s: $(kvword state)"
+  [ $SECONDS -lt $deadline ] || timed_out "the click did not move the caret within $(kv_secs 10) s: $(said_by kvword state)"
   sleep 0.1
 done
 type_text "Z"

@@ -38,7 +38,7 @@ step "the keys typed before the box went to the target before it came up"
 expect_text "$TARGET_TITLE" "வணக்கம் அப்க்"
 
 step "keys typed under the box reach the box: Enter closes it"
-await "window 'Kovira++' in front" probe wait-foreground "Kovira++" 10000 || timed_out "the box did not come to the front (Wine sees: '$(probe foreground || true)')"
+await "window 'Kovira++' in front" probe wait-foreground "Kovira++" 10000 || timed_out "the box did not come to the front (Wine sees: '$(said_by probe foreground)')"
 press_keys x y z Return
 wait_gone "Kovira++" 10
 expect_text "$TARGET_TITLE" "வணக்கம் அப்க்"

@@ -33,7 +33,7 @@ expect_menu_open() {
   await "a menu open" probe wait-menu-open 3000 && return 0
   import -window root "$KV_ARTIFACTS/$KV_SCENARIO.no-menu.png" 2>/dev/null || true
   timed_out "no menu opened within $(kv_secs 3) s at $1 right after a tool window closed (Wine's foreground:" \
-    "'$(probe foreground || true)', X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
+    "'$(said_by probe foreground)', X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)')"
 }
 
 # close_menu: Escape until the main window has left the menu's loop. (One Escape closes

@@ -36,7 +36,7 @@ click_tray_icon "$button"
 expect_main_state normal "after one $click_name click"
 wait_shown "$MAIN_TITLE" 10
 await "window '$MAIN_TITLE' in front" probe wait-foreground "$MAIN_TITLE" 5000 ||
-  timed_out "the main window is shown but not in front (Wine sees: '$(probe foreground || true)')"
+  timed_out "the main window is shown but not in front (Wine sees: '$(said_by probe foreground)')"
 screenshot "$(x_root_window)" "$shots.shown"
 
 step "the next $click_name click hides it"

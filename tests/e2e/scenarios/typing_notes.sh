@@ -19,7 +19,7 @@ start_target
 step "PrtScr 2: typing on with Hindi; the typing-on note shows and the focus stays"
 press_keys Print 2
 wait_shown "$NOTE_TITLE" 10
-await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the note took the focus: '$(probe foreground || true)'"
+await "window '$TARGET_TITLE' in front" probe wait-foreground "$TARGET_TITLE" 2000 || timed_out "the note took the focus: '$(said_by probe foreground)'"
 type_text "namaste "
 expect_text "$TARGET_TITLE" "नमस्ते "
 

@@ -14,14 +14,15 @@ title=$(xdotool getwindowname "$uxid")
 focus_window "$uxid" "$title"
 
 step "typing a percent-encoded address into the upper box"
-read -r left top right bottom < <(probe child-rect "$title" richedit50w) || fail "no input box"
+answer="$(probe child-rect "$title" richedit50w)" || fail "no input box: $(probe_reason)"
+read -r left top right bottom <<<"$answer"
 xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
 await "the focus at that point" probe wait-focus-at $(((left + right) / 2)) $(((top + bottom) / 2)) 10000 || timed_out "the input box did not take the focus"
 type_text 'https://ta.example/%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D'
 expected='https://ta.example/தமிழ்'
 deadline=$(kv_deadline 10)
 until list_has "$(probe visible-edits "$title")" "$expected"; do
-  [ $SECONDS -ge $deadline ] && fail "decoded text not shown in $(kv_secs 10) s; boxes: $(probe visible-edits "$title")"
+  [ $SECONDS -ge $deadline ] && fail "decoded text not shown in $(kv_secs 10) s; boxes: $(said_by probe visible-edits "$title")"
   sleep 0.2
 done
 screenshot "$uxid" url-normaliser

@@ -26,7 +26,7 @@ press_button "$title" "Colorize Sanskrit Tamil"
 { run "Lohit Tamil" 1 "$KA"$'\xe2\x82\x82' "Lohit Tamil" 0 192; run "Lohit Tamil" 0 " " "Lohit Tamil"
   run "Lohit Tamil" 1 "$KA$AA"$'\xc2\xb3' "Lohit Tamil" 0 16711680; run "Lohit Tamil" 0 " ok" "Lohit Tamil"; } >"$KV_TMP/coloured.txt"
 expect_dump "$KV_TMP/coloured.txt"
-text_has "$(kvword state)" "undo=0 screenupdating=1" || fail "after colouring: $(kvword state)"
+text_has "$(kvword state)" "undo=0 screenupdating=1" || fail "after colouring: $(said_by kvword state)"
 word_shot word-colouriser-after
 probe close "$title" || fail "could not close the colouriser"
 close_kovira

@@ -40,7 +40,7 @@ convert "This document contains NonUnicode Tamil text" "No"
 { run Latha 1 "${TAMIL1% }"; run TSCu_Paranar 1 " "; run Latha 0 "${TAMIL2%% *}"; run TSCu_Paranar 0 " "
   run Latha 0 "${TAMIL2#* }"; run Arial 0 " ok"; } >"$KV_TMP/tamil.txt"
 expect_dump "$KV_TMP/tamil.txt"
-text_has "$(kvword state)" "undo=0 screenupdating=1" || fail "after the conversion: $(kvword state)"
+text_has "$(kvword state)" "undo=0 screenupdating=1" || fail "after the conversion: $(said_by kvword state)"
 word_shot word-converter-1-after
 
 step "legacy to Unicode, the selection alone (the second run), the TSCII font chosen"

@@ -18,7 +18,9 @@ KI=$'\xe0\xae\x95\xe0\xae\xbf'   # கி
 # at its end; the click breaks the typing context, as a user's click does.
 click_after_text() {
   local left top right bottom
-  read -r left top right bottom < <(probe child-rect "$WORD_TITLE" _WwG) || fail "no document window"
+  local answer
+  answer="$(probe child-rect "$WORD_TITLE" _WwG)" || fail "no document window: $(probe_reason)"
+  read -r left top right bottom <<<"$answer"
   # Kovira++'s main window may lie over the document: the stand-in goes on top first.
   xdotool windowraise "$WORD_XID"
   local clicks
@@ -29,7 +31,7 @@ click_after_text() {
   local deadline readings
   deadline=$(kv_deadline 20)
   until [ "$(standin_count clicks)" -gt "$clicks" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(kvword state)"
+    [ $SECONDS -lt $deadline ] || fail "the document has not handled the click $(kv_secs 20) s after it: $(said_by kvword state)"
     sleep 0.05
   done
   readings=$(caret_readings)
@@ -60,7 +62,7 @@ caret_read_since() {
   await "the program's reading of the caret after $2" \
     probe wait-registered "$MAIN_TITLE" "$READINGS_MESSAGE" $(($1 + 2)) 20000 >"$KV_TMP/readings.txt" ||
     timed_out "the program has not read the caret $(kv_secs 20) s after $2: it counts '$(cat "$KV_TMP/readings.txt")'" \
-      "readings, $(($1 + 2)) wanted ($(kvword state))"
+      "readings, $(($1 + 2)) wanted ($(said_by kvword state))"
 }
 
 # retype DOCUMENT KEYS EXPECTED: a fresh document, KEYS typed, the document's text then EXPECTED.
@@ -70,7 +72,7 @@ expect_typed() {
   until [ "$(await "the document's text" kvword get ActiveDocument.Content.Text)" = "$expected" ]; do
     if [ $SECONDS -ge $deadline ]; then
       screenshot "$WORD_XID" word-editing-failed
-      fail "the document holds '$(kvword get ActiveDocument.Content.Text)', expected '$expected' ($(kvword state))"
+      fail "the document holds '$(said_by kvword get ActiveDocument.Content.Text)', expected '$expected' ($(said_by kvword state))"
     fi
     sleep 0.1
   done

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kvanswer.h"
 #include "win32/focus/focus.h"
 #include "win32/focus/main_window_subclass.h"
 #include "win32/focus/process_list.h"
@@ -95,7 +96,11 @@ int HotkeyHost() {
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
-  if (command == L"word-target") return WordTarget();
+  // Its answer marked as every helper's the scenarios call (kvanswer.h).
+  if (command == L"word-target") {
+    kvanswer::Started();
+    return kvanswer::Answered(WordTarget());
+  }
   if (command == L"hotkey-host") return HotkeyHost();
   std::fprintf(stderr, "usage: kvfocusprobe word-target | hotkey-host\n");
   return 2;
