@@ -350,7 +350,8 @@ check_helper_calls() {
     line ~ /^x_search\(\) \{/ { in_search = 1 }
     in_search { if (line ~ /^}/) in_search = 0; next }
     line ~ /^[[:space:]]*#/ { next }
-    line ~ /xdotool([[:space:]]+-[-[:alnum:]]+)*[[:space:]]+search([[:space:]]|$)/ {
+    # scripts/: run.sh only looks for its main window to say it is up, an error as "not yet".
+    FILENAME !~ /\/scripts\// && line ~ /xdotool([[:space:]]+-[-[:alnum:]]+)*[[:space:]]+search([[:space:]]|$)/ {
       print FILENAME ":" start ": an X search outside x_search: " line
     }
     line ~ /KV_WINE}?"?[[:space:]]+"?[^[:space:]]*(kvprobe|kvword|kvfocusprobe)\.exe/ && line !~ /kvprobe\.exe"? serve/ {

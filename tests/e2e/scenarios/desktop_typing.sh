@@ -42,7 +42,7 @@ wait_docked() {
   deadline=$(kv_deadline 10)
   until count=$(docked_icons | grep -c . || true) && [ "$count" = "$1" ]; do
     [ $SECONDS -ge $deadline ] && fail "the desktop's tray holds $count icons after $(kv_secs 10) s, expected $1" \
-      "(Wine sees in front: '$(probe foreground || true)')"
+      "(Wine sees in front: '$(said_by probe foreground)')"
     sleep 0.1
   done
 }
@@ -55,7 +55,7 @@ notepad_in_front_after() {
   # does to the foreground comes a moment after. Checked that nothing happens, so waited.
   sleep 1
   local front
-  front="$(probe foreground || true)"
+  front="$(probe foreground)"
   [ "$front" = "$NOTEPAD_TITLE" ] || fail "after $1 Wine's foreground is '$front', not notepad" \
     "(X focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)'; tray icons: $(docked_icons | tr '\n' ';'))"
 }
@@ -66,7 +66,7 @@ click_into_notepad() {
   eval "$(xdotool getwindowgeometry --shell "$NOTEPAD_XID" | grep -E '^(WIDTH|HEIGHT)=')"
   xdotool mousemove --window "$NOTEPAD_XID" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
   await "notepad in front" probe wait-foreground "$NOTEPAD_TITLE" 5000 ||
-    timed_out "the click did not bring notepad to the front (Wine sees: '$(probe foreground || true)')"
+    timed_out "the click did not bring notepad to the front (Wine sees: '$(said_by probe foreground)')"
 }
 
 # type_expect KEYS TEXT: KEYS typed into notepad leave its whole text TEXT.
@@ -90,7 +90,7 @@ notepad_seen_focused() {
   local x y w h
   read -r x y w h < <(window_box "$NOTEPAD_XID")
   await "the focus in notepad's text" probe wait-focus-at $((x + w / 2)) $((y + h / 2)) 10000 ||
-    timed_out "notepad's text did not get the focus within $(kv_secs 10) s (Wine sees: '$(probe foreground || true)')"
+    timed_out "notepad's text did not get the focus within $(kv_secs 10) s (Wine sees: '$(said_by probe foreground)')"
   await "the main window's timer" probe wait-ticks "$MAIN_TITLE" 2 10000 ||
     timed_out "the main window's timer did not fire twice within $(kv_secs 10) s"
 }
@@ -106,15 +106,14 @@ tray_menu_switch() {
       fail "the main icon $MAIN_ICON is not docked in the desktop's tray (docked: $(docked_icons | tr '\n' ';'))"
     sleep 0.1
   done
-  # (A search exits 1 when a window goes away while it runs: the next look sees it gone.)
-  before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort) || true
+  before=$(x_search --onlyvisible --name '.*' | sort)
   timeout "$(kv_secs 5)" xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) || true
   xdotool click 3
   deadline=$(kv_deadline 5)
   while [ -z "$menu" ]; do
     [ $SECONDS -ge "$deadline" ] && fail "the tray menu did not open within $(kv_secs 5) s (shown: '$(shown_titles)')"
     sleep 0.1
-    after=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort) || true
+    after=$(x_search --onlyvisible --name '.*' | sort)
     for menu in $(comm -13 <(echo "$before") <(echo "$after")) ""; do
       [ -n "$menu" ] && [ -z "$(xdotool getwindowname "$menu" 2>/dev/null)" ] && break  # a menu has no title
     done

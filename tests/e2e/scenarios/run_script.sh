@@ -438,7 +438,7 @@ run_twice() {
   press_keys ctrl+alt+k
   wait_menu_item "'Stop' Global Typing"
   await "the target in front after the switch" probe wait-foreground "$TARGET_TITLE" 5000 ||
-    timed_out "the target was not in front after Ctrl+Alt+K (Wine sees: '$(probe foreground || true)')"
+    timed_out "the target was not in front after Ctrl+Alt+K (Wine sees: '$(said_by probe foreground)')"
 
   step "a second bash scripts/run.sh, with no DISPLAY, in the same prefix"
   start_run_sh "$prefix" "$second_log"
