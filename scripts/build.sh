@@ -34,6 +34,25 @@ failed="compilation failed"
 [ "${KOVIRA_WARNINGS_AS_ERRORS:-ON}" = OFF ] ||
   failed+=" (a warning counts as an error here; KOVIRA_WARNINGS_AS_ERRORS=OFF builds on past one)"
 
+# configure_tree TREE CMAKE-ARGUMENT...: configures $KOVIRA_BUILD/TREE with these arguments,
+# unless it is configured already with the very same ones (and the same CC, CXX and cmake),
+# as written in its kovira-configure.txt. Configuring again then changes nothing but costs
+# seconds at every start of run.sh: a configured tree regenerates itself at its build when
+# a CMake file of the project, or a folder list it globs, has changed.
+configure_tree() {
+  local tree="$KOVIRA_BUILD/$1" configuration
+  shift
+  configuration="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$(command -v cmake)" "$@")"
+  if [ -f "$tree/build.ninja" ] && [ -f "$tree/CMakeCache.txt" ] &&
+    [ "$(cat "$tree/kovira-configure.txt" 2>/dev/null)" = "$configuration" ]; then
+    return 0
+  fi
+  mkdir -p "$tree"
+  rm -f "$tree/kovira-configure.txt"
+  cmake "$@" -B "$tree" >/dev/null || return 1
+  printf '%s\n' "$configuration" >"$tree/kovira-configure.txt"
+}
+
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
 # at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
 # other work on the machine does not stretch as it does the wall time.
@@ -64,7 +83,7 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" >/dev/null \
+  configure_tree native -S "$KOVIRA_ROOT" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
@@ -87,10 +106,10 @@ build_cross() {
   esac
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
+  configure_tree "$tree" --no-warn-unused-cli -S "$KOVIRA_ROOT" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
-    -DKOVIRA_TWIN_BESIDE_EMULATED=$twin >/dev/null \
+    -DKOVIRA_TWIN_BESIDE_EMULATED=$twin \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-$failed"
   tree_took "$tree" "$started"
@@ -192,8 +211,8 @@ checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_F
 # it only TARGET: the test programs it runs and the libraries they link (no tools).
 build_checked() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$1" -G Ninja "${checked[@]}" "${warnings[@]}" "-D$2=ON" \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure $1" "cmake failed"
+  configure_tree "$1" -S "$KOVIRA_ROOT" -G Ninja "${checked[@]}" "${warnings[@]}" "-D$2=ON" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON || kv_die "build: configure $1" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$3" || kv_die "build: $1" "$failed"
   tree_took "$1" "$started"
 }
@@ -208,8 +227,8 @@ build_thread_sanitize() { build_checked tsan KOVIRA_THREAD_SANITIZE kovira_threa
 
 build_fuzz() {
   local started=$SECONDS
-  CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" "${warnings[@]}" \
-    -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
+  CC=clang CXX=clang++ configure_tree fuzz -S "$KOVIRA_ROOT" -G Ninja "${checked[@]}" "${warnings[@]}" \
+    -DKOVIRA_FUZZ=ON || kv_die "build: configure fuzz" "cmake failed"
   cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "$failed"
   tree_took fuzz "$started"
 }
