@@ -49,13 +49,7 @@ subdirs("fuzz/fuzz")
 EOT
 checked_log="$KOVIRA_BUILD/checked-trees.log"
 rm -f "$checked_log"
-jobs="$(kv_jobs)"
 if [ -n "$checked_pending" ]; then
-  kv_log "test: the checked trees ($(echo $checked_pending)) build beside the first tests (build.checked_trees, its log" \
-    "$checked_log)"
-  # It waits for no slot of its own: ctest starts it first (others depend on it), and the
-  # tests beside it still run KOVIRA_JOBS at a time.
-  jobs=$((jobs + 1))
   cat >>"$KOVIRA_BUILD/CTestTestfile.cmake" <<EOT
 add_test(build.checked_trees "bash" "-c" "set -o pipefail; nice -n 19 bash '$KOVIRA_ROOT/scripts/build.sh' checked 2>&1 | tee '$checked_log'")
 set_tests_properties(build.checked_trees PROPERTIES LABELS "build" TIMEOUT 5400 FIXTURES_SETUP kovira_checked_trees)
@@ -78,8 +72,18 @@ if [ "$test_set" = short ]; then
 fi
 
 # A run that selects no test fails, rather than pass having checked nothing.
-selected="$(ctest --test-dir "$KOVIRA_BUILD" -N "${left_out[@]}" "$@" | sed -n 's/^Total Tests: *//p')" ||
+listing="$(ctest --test-dir "$KOVIRA_BUILD" -N "${left_out[@]}" "$@")" ||
   kv_die "test" "ctest could not list the tests that these arguments select: $*"
+selected="$(sed -n 's/^Total Tests: *//p' <<<"$listing")"
+# The checked trees' build runs when a test selected needs it (ctest lists it then).
+jobs="$(kv_jobs)"
+if [[ "$listing" == *": build.checked_trees"$'\n'* ]]; then
+  kv_log "test: the checked trees ($(echo $checked_pending)) build beside the first tests (build.checked_trees," \
+    "its output in $checked_log)"
+  # It takes no test's place: ctest starts it first (others depend on it), and the tests
+  # beside it still run KOVIRA_JOBS at a time.
+  jobs=$((jobs + 1))
+fi
 if [ "${selected:-0}" = 0 ]; then
   hint=""
   if [ ${#left_out[@]} -gt 0 ]; then
