@@ -208,8 +208,9 @@ build_wine32_route() {
 }
 
 # The sanitizer trees build with -O1 and line tables only: half the compile time
-# of -O2 -g, and asserts stay on.
-checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
+# of -O2 -g, and asserts stay on. They ship nothing and measure nothing, so they compile in
+# unity batches (cmake/KoviraUnity.cmake): a third less compile time again.
+checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
 
 # configure_checked TREE: configures the checked tree TREE (sanitize, tsan or fuzz) and sets
 # checked_target to what of it the tests need: the test programs it runs and the libraries
