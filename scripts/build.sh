@@ -47,8 +47,9 @@ configure_tree() {
   local tree="$KOVIRA_BUILD/$1" configuration
   shift
   configuration="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$(command -v cmake)" "$@")"
-  if [ -f "$tree/build.ninja" ] && [ -f "$tree/CMakeCache.txt" ] &&
-    [ "$(cat "$tree/kovira-configure.txt" 2>/dev/null)" = "$configuration" ]; then
+  # A cache written since (by hand, or by the build's own regeneration) is configured again.
+  if [ -f "$tree/build.ninja" ] && [ "$tree/kovira-configure.txt" -nt "$tree/CMakeCache.txt" ] &&
+    [ "$(cat "$tree/kovira-configure.txt")" = "$configuration" ]; then
     return 0
   fi
   mkdir -p "$tree"
