@@ -95,6 +95,10 @@ function(kovira_test_optimisation target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()
 
+# The checked trees' tests (sanitizer, thread sanitizer, fuzz) and those that measure or
+# stress the machine need the fixture kovira_checked_trees: scripts/test.sh builds those
+# trees as its first test (build.checked_trees) beside the tests that do not need them.
+# Where no test sets the fixture up (ctest run in one tree), they run as they are.
 # kovira_native_test(name SOURCES... LIBS ...): a GoogleTest program, run natively.
 function(kovira_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -113,13 +117,13 @@ function(kovira_native_test name)
     if(name IN_LIST KOVIRA_THREAD_TEST_PROGRAMS)
       add_test(NAME tsan.${name} COMMAND ${name})
       set_tests_properties(tsan.${name} PROPERTIES LABELS tsan TIMEOUT 900 SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE}
-        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+        ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1" FIXTURES_REQUIRED kovira_checked_trees)
     endif()
   elseif(KOVIRA_SANITIZE)
     # One test per program: under the sanitizers a process per test case costs minutes.
     add_test(NAME sanitize.${name} COMMAND ${name})
     set_tests_properties(sanitize.${name} PROPERTIES LABELS sanitize TIMEOUT 900
-      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE})
+      SKIP_RETURN_CODE ${KOVIRA_TEST_SKIPPED_EXIT_CODE} FIXTURES_REQUIRED kovira_checked_trees)
   else()
     # A test case takes milliseconds, listing them a moment: the minutes are for a machine
     # busy with other builds. (GoogleTest's module also takes "[  SKIPPED ]" in a case's

@@ -10,10 +10,14 @@
 #   tree, and the native table scrambler they are built with) in the tree Wine runs here.
 # program64: the same in the x86-64 tree (what run.sh starts where the kernel runs no 32-bit code).
 # package: the same in the 32-bit tree, which scripts/package.sh ships.
-# tests: the native tree's tests and tools and the Windows trees (the short test run's).
+# tests: the native tree's tests and tools and the Windows trees.
+# checked: the sanitizer, thread-sanitizer and fuzz trees; checked-configure only configures
+#   them and names each that has something left to build (scripts/test.sh builds them as
+#   its first test, beside the tests that do not need them).
 # Every tree is configured one way, whoever builds it (run.sh or test.sh), so that either
 # builds nothing the other has built.
-# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|tests|program|program64|package]   (default: all)
+# Usage: scripts/build.sh [native|windows|sanitize|tsan|fuzz|all|tests|checked|checked-configure|program|program64|package]
+#   (default: all)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 what="${1:-all}"
@@ -33,6 +37,26 @@ warnings=("-DKOVIRA_WARNINGS_AS_ERRORS=${KOVIRA_WARNINGS_AS_ERRORS:-ON}")
 failed="compilation failed"
 [ "${KOVIRA_WARNINGS_AS_ERRORS:-ON}" = OFF ] ||
   failed+=" (a warning counts as an error here; KOVIRA_WARNINGS_AS_ERRORS=OFF builds on past one)"
+
+# configure_tree TREE CMAKE-ARGUMENT...: configures $KOVIRA_BUILD/TREE with these arguments,
+# unless it is configured already with the very same ones (and the same CC, CXX and cmake),
+# as written in its kovira-configure.txt. Configuring again then changes nothing but costs
+# seconds at every start of run.sh: a configured tree regenerates itself at its build when
+# a CMake file of the project, or a folder list it globs, has changed.
+configure_tree() {
+  local tree="$KOVIRA_BUILD/$1" configuration
+  shift
+  configuration="$(printf '%s\n' "CC=${CC:-}" "CXX=${CXX:-}" "$(command -v cmake)" "$@")"
+  # A cache written since (by hand, or by the build's own regeneration) is configured again.
+  if [ -f "$tree/build.ninja" ] && [ "$tree/kovira-configure.txt" -nt "$tree/CMakeCache.txt" ] &&
+    [ "$(cat "$tree/kovira-configure.txt")" = "$configuration" ]; then
+    return 0
+  fi
+  mkdir -p "$tree"
+  rm -f "$tree/kovira-configure.txt"
+  cmake "$@" -B "$tree" >/dev/null || return 1
+  printf '%s\n' "$configuration" >"$tree/kovira-configure.txt"
+}
 
 # tree_took TREE STARTED: says how long the tree's configure and build took (from $SECONDS
 # at STARTED; the test run's time is mostly its trees'), and the compilers' CPU time, which
@@ -64,7 +88,7 @@ program_targets=(Kovira kovira_data_tree kovira_glyph_lister)
 # build_native [TARGET...]: the native tree, or only these targets of it.
 build_native() {
   local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" >/dev/null \
+  configure_tree native -S "$KOVIRA_ROOT" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
     || kv_die "build: configure native" "cmake failed"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
@@ -87,10 +111,10 @@ build_cross() {
   esac
   [ "${1:-}" = -- ] && shift
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --no-warn-unused-cli -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$tree" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
+  configure_tree "$tree" --no-warn-unused-cli -S "$KOVIRA_ROOT" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${optimised[@]}" "${warnings[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$KOVIRA_ROOT/cmake/$toolchain" \
     -DKOVIRA_HOST_BIN="$KOVIRA_BUILD/native/bin" -DKOVIRA_WINE_UNITS_ONLY=$units_only \
-    -DKOVIRA_TWIN_BESIDE_EMULATED=$twin >/dev/null \
+    -DKOVIRA_TWIN_BESIDE_EMULATED=$twin \
     || kv_die "build: configure $tree" "cmake failed"
   cmake --build "$KOVIRA_BUILD/$tree" -j "$(kv_jobs)" "${targets[@]}" || kv_die "build: $tree" "cross-$failed"
   tree_took "$tree" "$started"
@@ -185,49 +209,69 @@ build_wine32_route() {
 }
 
 # The sanitizer trees build with -O1 and line tables only: half the compile time
-# of -O2 -g, and asserts stay on.
-checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
+# of -O2 -g, and asserts stay on. They ship nothing and measure nothing, so they compile in
+# unity batches (cmake/KoviraUnity.cmake): a third less compile time again.
+checked=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
 
-# build_checked TREE OPTION TARGET: a checked tree with the CMake option OPTION on, and of
-# it only TARGET: the test programs it runs and the libraries they link (no tools).
+# configure_checked TREE: configures the checked tree TREE (sanitize, tsan or fuzz) and sets
+# checked_target to what of it the tests need: the test programs it runs and the libraries
+# they link (no tools).
+# sanitize: the native test programs with the address and undefined-behaviour sanitizers.
+# tsan: the key side's test programs with the thread sanitizer (the channel that publishes
+# its state, the key side and its output queue, the error-report queue: what its thread
+# and the GUI thread share).
+# fuzz: the fuzz targets (clang).
+configure_checked() {
+  local common=(-S "$KOVIRA_ROOT" -G Ninja "${checked[@]}" "${warnings[@]}")
+  case "$1" in
+    sanitize)
+      configure_tree sanitize "${common[@]}" -DKOVIRA_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+      checked_target=kovira_test_programs ;;
+    tsan)
+      configure_tree tsan "${common[@]}" -DKOVIRA_THREAD_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+      checked_target=kovira_thread_test_programs ;;
+    fuzz)
+      CC=clang CXX=clang++ configure_tree fuzz "${common[@]}" -DKOVIRA_FUZZ=ON
+      checked_target=kovira_fuzzers ;;
+  esac || kv_die "build: configure $1" "cmake failed"
+}
+checked_trees=(sanitize tsan fuzz)
+
+# build_checked TREE: a checked tree, configured and built.
 build_checked() {
-  local started=$SECONDS
-  cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/$1" -G Ninja "${checked[@]}" "${warnings[@]}" "-D$2=ON" \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null || kv_die "build: configure $1" "cmake failed"
-  cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$3" || kv_die "build: $1" "$failed"
+  local started=$SECONDS checked_target
+  configure_checked "$1"
+  cmake --build "$KOVIRA_BUILD/$1" -j "$(kv_jobs)" --target "$checked_target" || kv_die "build: $1" "$failed"
   tree_took "$1" "$started"
 }
 
-# The native test programs with the address and undefined-behaviour sanitizers.
-build_sanitize() { build_checked sanitize KOVIRA_SANITIZE kovira_test_programs; }
-
-# The key side's test programs with the thread sanitizer (the channel that publishes its
-# state, the key side and its output queue, the error-report queue: what its thread and
-# the GUI thread share).
-build_thread_sanitize() { build_checked tsan KOVIRA_THREAD_SANITIZE kovira_thread_test_programs; }
-
-build_fuzz() {
-  local started=$SECONDS
-  CC=clang CXX=clang++ cmake -S "$KOVIRA_ROOT" -B "$KOVIRA_BUILD/fuzz" -G Ninja "${checked[@]}" "${warnings[@]}" \
-    -DKOVIRA_FUZZ=ON >/dev/null || kv_die "build: configure fuzz" "cmake failed"
-  cmake --build "$KOVIRA_BUILD/fuzz" -j "$(kv_jobs)" --target kovira_fuzzers || kv_die "build: fuzz" "$failed"
-  tree_took fuzz "$started"
+# configure_checked_trees: configures the checked trees (so that ctest knows their tests)
+# and prints the name of each that has something left to build.
+configure_checked_trees() {
+  local tree checked_target plan
+  for tree in "${checked_trees[@]}"; do
+    configure_checked "$tree"
+    [ -f "$KOVIRA_BUILD/$tree/build.ninja" ] || { echo "$tree"; continue; }
+    plan="$(ninja -C "$KOVIRA_BUILD/$tree" -n "$checked_target")" || kv_die "build: $tree" "ninja cannot plan its build"
+    [[ "$plan" == *"ninja: no work to do."* ]] || echo "$tree"
+  done
 }
 
 case "$what" in
   wine32-route) build_wine32_route ;;
   native) build_native ;;
   windows) build_native; build_windows ;;  # the Windows tree runs tools of the native tree
-  sanitize) build_sanitize ;;
-  tsan) build_thread_sanitize ;;
-  fuzz) build_fuzz ;;
+  sanitize | tsan | fuzz) build_checked "$what" ;;
   # The tests need of the native tree its test programs and tools, not its benchmarks.
-  all) build_native tests/all tools/all; build_windows; build_sanitize; build_thread_sanitize; build_fuzz ;;
-  # What the short test run needs: the same without the checked trees.
+  all) build_native tests/all tools/all; build_windows; for tree in "${checked_trees[@]}"; do build_checked "$tree"; done ;;
+  # The same without the checked trees, which scripts/test.sh builds beside the tests that
+  # do not need them (checked-configure, then checked, as its first test).
   tests) build_native tests/all tools/all; build_windows ;;
+  checked-configure) configure_checked_trees ;;
+  checked) for tree in "${checked_trees[@]}"; do build_checked "$tree"; done ;;
   program) build_program ;;
   program64) build_program64 ;;
   package) build_package ;;
-  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, tests, program, program64 or package)" ;;
+  *) kv_die "build" "unknown target '$what' (native, windows, sanitize, tsan, fuzz, all, tests, checked, checked-configure, program, program64 or package)" ;;
 esac
 kv_log "build: $what done"

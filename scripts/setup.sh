@@ -24,9 +24,21 @@ release=(zip unzip)                          # scripts/package.sh and its test
 inscript=(m17n-db libm17n-dev m17n-lib-bin)  # the InScript keymaps checked against m17n
 packages=("${native[@]}" "${fuzz[@]}" "${cross[@]}" "${wine[@]}" "${desktop[@]}" "${route32[@]}" "${extras[@]}" "${script_fonts[@]}" "${release[@]}" "${inscript[@]}")
 
+# One question to dpkg for all of them (one each took 1.6 s of every start of run.sh):
+# a package is there when it is installed whole ("ii"); dpkg names one it does not know
+# on standard error, and then it is missing too.
+# A name with an architecture (wine32:i386) asks for that one, a bare name for the machine's
+# own or an architecture-free package.
+declare -A installed=()
+machine_arch="$(dpkg --print-architecture)"
+while read -r name arch state; do
+  [ "$state" = ii ] || continue
+  installed[$name:$arch]=1
+  [ "$arch" != "$machine_arch" ] && [ "$arch" != all ] || installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   kv_log "setup: all packages present"

@@ -17,7 +17,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 "$KOVIRA_ROOT/scripts/setup.sh"
 source "$KOVIRA_ROOT/scripts/lib/wine.sh"
 test_set="$(kv_test_set)"
-"$KOVIRA_ROOT/scripts/build.sh" all
+# The trees the Windows programs and the plain native tests need first; the checked trees
+# (sanitizer, thread sanitizer, fuzz) are only configured here, so that ctest knows their
+# tests, and built by the run's first test, build.checked_trees, at the lowest priority
+# beside the scenarios, whose time goes mostly in waiting for windows (the build of these
+# trees, a third of a 2-core run's, no longer comes before them). Their tests, and those
+# that measure or stress the machine (RUN_SERIAL), wait for it (FIXTURES_REQUIRED
+# kovira_checked_trees); a tree with nothing left to build adds no such test.
+"$KOVIRA_ROOT/scripts/build.sh" tests
+checked_pending="$("$KOVIRA_ROOT/scripts/build.sh" checked-configure)"
 
 # One test tree over all builds, so one ctest run ends with one summary.
 wine_tree="$(kv_wine_tree)"
@@ -39,6 +47,14 @@ subdirs("sanitize")
 subdirs("tsan")
 subdirs("fuzz/fuzz")
 EOT
+checked_log="$KOVIRA_BUILD/checked-trees.log"
+rm -f "$checked_log"
+if [ -n "$checked_pending" ]; then
+  cat >>"$KOVIRA_BUILD/CTestTestfile.cmake" <<EOT
+add_test(build.checked_trees "bash" "-c" "set -o pipefail; nice -n 19 bash '$KOVIRA_ROOT/scripts/build.sh' checked 2>&1 | tee '$checked_log'")
+set_tests_properties(build.checked_trees PROPERTIES LABELS "build" TIMEOUT 5400 FIXTURES_SETUP kovira_checked_trees)
+EOT
+fi
 
 # The short set leaves out the tests labelled "extended", each named in the log, unless
 # the arguments name the tests to run (-R, -I): a test asked for by name runs.
@@ -56,8 +72,18 @@ if [ "$test_set" = short ]; then
 fi
 
 # A run that selects no test fails, rather than pass having checked nothing.
-selected="$(ctest --test-dir "$KOVIRA_BUILD" -N "${left_out[@]}" "$@" | sed -n 's/^Total Tests: *//p')" ||
+listing="$(ctest --test-dir "$KOVIRA_BUILD" -N "${left_out[@]}" "$@")" ||
   kv_die "test" "ctest could not list the tests that these arguments select: $*"
+selected="$(sed -n 's/^Total Tests: *//p' <<<"$listing")"
+# The checked trees' build runs when a test selected needs it (ctest lists it then).
+jobs="$(kv_jobs)"
+if [[ "$listing" == *": build.checked_trees"$'\n'* ]]; then
+  kv_log "test: the checked trees ($(echo $checked_pending)) build beside the first tests (build.checked_trees," \
+    "its output in $checked_log)"
+  # It takes no test's place: ctest starts it first (others depend on it), and the tests
+  # beside it still run KOVIRA_JOBS at a time.
+  jobs=$((jobs + 1))
+fi
 if [ "${selected:-0}" = 0 ]; then
   hint=""
   if [ ${#left_out[@]} -gt 0 ]; then
@@ -75,5 +101,7 @@ trap kv_stop_wine_session EXIT
 kv_start_wine_session "$KOVIRA_BUILD/wine-session"
 
 status=0
-ctest --test-dir "$KOVIRA_BUILD" --output-on-failure --timeout 600 -j "$(kv_jobs)" --no-tests=error "${left_out[@]}" "$@" || status=$?
+ctest --test-dir "$KOVIRA_BUILD" --output-on-failure --timeout 600 -j "$jobs" --no-tests=error "${left_out[@]}" "$@" || status=$?
+# What each checked tree's build took, as the other trees' lines say it.
+[ ! -f "$checked_log" ] || sed -n 's/^\[kovira\] build: \(.* tree took .*\)/[kovira] build (beside the tests): \1/p' "$checked_log" >&2
 exit $status

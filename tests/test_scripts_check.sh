@@ -29,9 +29,9 @@
 #                                         time; a probe Wine did not start is started once more
 #                                         (a RETRY line), one that answered "no" never; so
 #                                         under a poll, and a failed wait names its own call
-#   test_scripts_check.sh waits ROOT      every helper wait of the scenarios goes through
+#   test_scripts_check.sh waits ROOT TREE every helper wait of the scenarios goes through
 #                                         await, and none is scaled twice; a scenario's
-#                                         time-out is the one its line writes
+#                                         time-out in ctest's TREE is the one its line writes
 #   test_scripts_check.sh helper-calls ROOT
 #                                         every X search of the scripts goes through x_search
 #                                         and every helper's run through helper_call
@@ -301,7 +301,7 @@ expect_helper_call_endings() {
 # scripts. Every wait is scaled once: kvprobe and kvword scale the milliseconds they are
 # given, so "$(kv_secs N)000" passed to them waits KV_SLOW times too long.
 check_waits() {
-  local root="$1" files found=""
+  local root="$1" tree="$2" files found=""
   mapfile -t files < <(find "$root/tests/e2e" -type f \( -name '*.sh' -o -name '*.bash' \) | sort)
   # Lines joined where they end in a backslash, so that a call after "await ... \" counts.
   found+="$(awk '
@@ -317,17 +317,73 @@ check_waits() {
     line ~ /kv_secs[^)]*\)000|kv_secs[^)]*\)[[:space:]]*\*[[:space:]]*1000/ {
       print FILENAME ":" start ": a wait scaled twice (kvprobe and kvword scale milliseconds themselves): " line
     }' "${files[@]}")"
-  # A scenario's time-out is the figure its line writes: kovira_scenario sets no other.
-  local floors
-  floors="$(grep -n 'set(seconds' "$root/tests/e2e/CMakeLists.txt" |
-    sed 's|^|tests/e2e/CMakeLists.txt:|; s|$| (a time-out other than the one written)|' || true)"
-  [ -z "$floors" ] || found+="${found:+$'\n'}$floors"
+  # A scenario's time-out is the figure its line writes, as ctest holds it in the configured
+  # TREE: a later set_tests_properties(... TIMEOUT ...), a figure worked out (math(EXPR ...),
+  # a variable) or scaled again on its way shows as a difference. The line is the call in
+  # tests/e2e/CMakeLists.txt that ctest's backtrace of the test leads to: a scenario
+  # function's (kovira_scenario, kovira_package_run: NAME SECONDS ...), or an add_test whose
+  # next command, set_tests_properties, writes its TIMEOUT.
+  local json scenarios report
+  report="$(mktemp)"
+  json="$(ctest --test-dir "$tree" --show-only=json-v1)" || { echo "ctest could not list the tests of $tree" >&2; return 1; }
+  scenarios="$(python3 -c '
+import json, re, sys
+listing, listing_file = json.loads(sys.argv[1]), sys.argv[2]
+graph, text = listing["backtraceGraph"], open(listing_file).read()
+
+def command_at(line):
+    """The command that begins on this line of the file, comments taken out."""
+    rest = "\n".join(text.split("\n")[line - 1:])
+    depth, end = 0, 0
+    for end, char in enumerate(rest):
+        depth += char == "("
+        depth -= char == ")"
+        if char == ")" and depth == 0:
+            break
+    return re.sub(r"#[^\n]*", "", rest[:end + 1]), rest[end + 1:]
+
+def written(line):
+    command, after = command_at(line)
+    words = command.replace("(", " ").replace(")", " ").split()
+    if re.fullmatch(r"kovira_(scenario|package_run)", words[0]):
+        return words[2] if len(words) > 2 else None
+    if words[0] == "add_test":
+        following = re.match(r"\s*(set_tests_properties\([^)]*\))", re.sub(r"#[^\n]*", "", after))
+        if following and following.group(1).split()[0] == "set_tests_properties(" + words[2]:
+            figure = re.search(r"\bTIMEOUT\s+(\S+)", following.group(1))
+            return figure.group(1) if figure else None
+    return None
+
+scenarios = 0
+for test in listing["tests"]:
+    name, node, line = test["name"], test.get("backtrace"), None
+    while node is not None:  # the outermost call in the file
+        frame = graph["nodes"][node]
+        if graph["files"][frame["file"]].endswith("tests/e2e/CMakeLists.txt"):
+            line = frame.get("line", line)
+        node = frame.get("parent")
+    if line is None or not re.match(r"(e2e|package\.run)\.", name):
+        continue
+    scenarios += 1
+    timeout = next(("%g" % float(p["value"]) for p in test.get("properties", []) if p["name"] == "TIMEOUT"), "none")
+    figure = written(line)
+    if figure is None or not figure.isdigit():
+        what = "no figure" if figure is None else "no figure but " + figure
+        print(f"tests/e2e/CMakeLists.txt:{line}: {name}: its line writes {what}; ctest has {timeout} s")
+    elif float(timeout) != float(figure):
+        print(f"tests/e2e/CMakeLists.txt:{line}: {name}: its line writes {figure} s, ctest has {timeout} s (set again or scaled elsewhere)")
+print(scenarios, file=sys.stderr)
+' "$json" "$root/tests/e2e/CMakeLists.txt" 2>&1 >"$report")" ||
+    { echo "the time-outs of $tree could not be read: $scenarios" >&2; rm -f "$report"; return 1; }
+  [ "${scenarios:-0}" -gt 0 ] || found+="${found:+$'\n'}$tree: no scenario registered, so no time-out compared"
+  [ ! -s "$report" ] || found+="${found:+$'\n'}$(cat "$report")"
+  rm -f "$report"
   if [ -n "$found" ]; then
     echo "$found" >&2
     return 1
   fi
   echo "${#files[@]} scenario scripts: every helper wait goes through await, and none is scaled twice;" \
-    "each scenario's time-out is the one written"
+    "the time-outs of $scenarios scenarios in $tree are the ones their lines write"
 }
 
 # Every X window search of the scenarios goes through lib.sh's x_search, and every run of
@@ -830,12 +886,12 @@ case "${1:-}" in
   kvwine-prefix) check_kvwine_prefix "${2:?usage: test_scripts_check.sh kvwine-prefix ROOT}" ;;
   data-tree) check_data_tree "${2:?usage: test_scripts_check.sh data-tree ROOT}" ;;
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
-  waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT}" ;;
+  waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT TREE}" "${3:?usage: test_scripts_check.sh waits ROOT TREE}" ;;
   helper-calls) check_helper_calls "${2:?usage: test_scripts_check.sh helper-calls ROOT}" ;;
   x-search) check_x_search "${2:?usage: test_scripts_check.sh x-search ROOT}" ;;
   probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT | helper-calls ROOT | x-search ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT TREE | helper-calls ROOT | x-search ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

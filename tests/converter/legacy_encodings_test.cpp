@@ -742,16 +742,22 @@ TEST(KoviraConvert, MalformedUtf8IsNamedByLineAndByte) {
   }
 }
 
-// Input read in many pieces: the line counts those before the piece with the fault.
+// Input read in many pieces: the line counts every line of the pieces before the
+// one with the fault, those after a character the target cannot draw too (the first
+// line's U+0905 DEVANAGARI LETTER A, which neither encoding has).
 TEST(KoviraConvert, MalformedUtf8AfterManyPiecesIsNamedByItsLine) {
-  std::string in;
+  std::string in = "\xE0\xA4\x85\n";
   const std::string line(99, 'a');
-  while (in.size() < 3 * kPieceBytes) in += line + "\n";
-  const std::size_t lines = in.size() / (line.size() + 1);
+  std::size_t lines = 1;
+  for (; in.size() < 3 * kPieceBytes; ++lines) in += line + "\n";
   in += "ab\xFF\n";
-  const auto run = RunTool({"--from", "Unicode", "--to", "TSCII"}, in);
-  EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("at line " + std::to_string(lines + 1) + ", byte 3 (0xFF)"), std::string::npos) << run.err;
+  for (const char* to : {"TSCII", "Bamini"}) {
+    const auto run = RunTool({"--from", "Unicode", "--to", to}, in);
+    EXPECT_EQ(run.code, 2) << to;
+    EXPECT_EQ(run.err, "kovira-convert: the input is not well-formed UTF-8; the first malformed sequence at line " +
+                           std::to_string(lines + 1) + ", byte 3 (0xFF)\n")
+        << to;
+  }
 }
 
 }  // namespace
