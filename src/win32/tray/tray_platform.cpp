@@ -166,7 +166,8 @@ void Win32TrayPlatform::AddIcon(Icon icon, ui::WindowHandle owner, const shell::
   Delete(slot);
   if (!window) return;
   Watch(window);
-  slot.record = MakeIconRecord(window, icon == Icon::Main ? kMainIconId : kIndicatorIconId, IconOfPicture(picture), tip);
+  slot.record =
+      MakeIconRecord(window, icon == Icon::Main ? kMainIconId : kIndicatorIconId, IconOfPicture(picture), tip);
   WatchFrontAfterDocking(window);
   Notify(NIM_ADD, slot.record);
   Notify(NIM_SETVERSION, slot.record);
