@@ -657,6 +657,61 @@ check_kvwine_prefix() {
   echo "kvwine: an unprepared prefix refused, naming the prepared ones; a prepared one, the preparation and --version run"
 }
 
+# kv_start_xvfb takes a display only once a client can open it: an Xvfb that reports a
+# display nobody can open, or that reports one and ends, gets a second start and, failing
+# again, a failure that says so (not a window manager's "could not open the display"); a
+# first start failing that way and a second one working gives a display.
+check_xvfb_start() {
+  local root="$1" work real out status failures=0
+  real="$(command -v Xvfb)" || { echo "SKIP: Xvfb is not installed"; return 77; }
+  command -v openbox >/dev/null || { echo "SKIP: openbox is not installed"; return 77; }
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/bin"
+  # fake KIND: an Xvfb that reports display 77 on its -displayfd and then, by KIND, sleeps
+  # ("deaf"), ends ("ends"), or ends the first time and then is the real Xvfb ("once").
+  fake() {
+    cat >"$work/bin/Xvfb" <<EOT
+#!/usr/bin/env bash
+if [ "$1" = once ] && [ -e "$work/started" ]; then exec "$real" "\$@"; fi
+touch "$work/started"
+echo "planted Xvfb: display 77 reported" >&2
+echo 77 >&9
+[ "$1" = deaf ] || exit 1
+exec sleep 600
+EOT
+    chmod +x "$work/bin/Xvfb"
+    rm -f "$work/started"
+  }
+  # start KIND: kv_start_xvfb with that fake first on the PATH; its output in $out.
+  start() {
+    fake "$1"
+    status=0
+    out="$(PATH="$work/bin:$PATH" KV_SLOW=1 KOVIRA_ROOT="$root" timeout 120 bash -c '
+      source "$KOVIRA_ROOT/scripts/lib/common.sh"; source "$KOVIRA_ROOT/scripts/lib/wine.sh"
+      kv_start_xvfb; echo "display $DISPLAY answers: $(xprop -root _NET_SUPPORTING_WM_CHECK)"; kv_stop_xvfb' 2>&1)" ||
+      status=$?
+  }
+  want() {
+    if [ "$status" != "$1" ] || ! grep -qF -- "$2" <<<"$out"; then
+      printf 'an Xvfb that %s: exit status %s, wanted %s saying "%s"; it said:\n%s\n' "$3" "$status" "$1" "$2" \
+        "$(sed 's/^/    /' <<<"$out")" >&2
+      failures=$((failures + 1))
+    fi
+  }
+  start deaf
+  want 1 "Xvfb reported the display :77, but no client could open it within 10 s" "reports a display nobody can open"
+  want 1 "FAILED at step \"xvfb\"" "reports a display nobody can open (the step named)"
+  want 1 "Xvfb said: planted Xvfb: display 77 reported" "reports a display nobody can open (its own words)"
+  start ends
+  want 1 "Xvfb reported the display :77 and ended, twice" "reports a display and ends"
+  start once
+  want 0 "Xvfb reported the display :77 and ended (try 1)" "fails its first start"
+  want 0 "window id #" "fails its first start (then a display with its window manager)"
+  [ $failures = 0 ] || return 1
+  echo "kv_start_xvfb: a display nobody can open, or an Xvfb that ended, named (twice: a failure); a second start used"
+}
+
 # The emulated route's preload library (tools/wine32_route) gives each thread of a 32-bit
 # process its own %gs selector; the check program's threads reload %gs and take a signal
 # after later threads started, and must find their own thread data. Run without the library
@@ -888,10 +943,11 @@ case "${1:-}" in
   plain-configure) check_plain_configure "${2:?usage: test_scripts_check.sh plain-configure ROOT}" ;;
   waits) check_waits "${2:?usage: test_scripts_check.sh waits ROOT TREE}" "${3:?usage: test_scripts_check.sh waits ROOT TREE}" ;;
   helper-calls) check_helper_calls "${2:?usage: test_scripts_check.sh helper-calls ROOT}" ;;
+  xvfb-start) check_xvfb_start "${2:?usage: test_scripts_check.sh xvfb-start ROOT}" ;;
   x-search) check_x_search "${2:?usage: test_scripts_check.sh x-search ROOT}" ;;
   probe-failures) check_probe_failures "${2:?usage: test_scripts_check.sh probe-failures ROOT}" ;;
   thread-mixups) check_thread_mixups "${2:?usage: test_scripts_check.sh thread-mixups ROOT}" ;;
   pipes) check_pipes "${2:?usage: test_scripts_check.sh pipes ROOT}" ;;
   timeouts) check_timeouts "${2:?usage: test_scripts_check.sh timeouts TREE}" ;;
-  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT TREE | helper-calls ROOT | x-search ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
+  *) echo "usage: test_scripts_check.sh pipes ROOT | route-after-setup ROOT | test-selection ROOT | timeouts TREE | probe-failures ROOT | waits ROOT TREE | helper-calls ROOT | x-search ROOT | xvfb-start ROOT | thread-mixups ROOT | plain-configure ROOT | data-tree ROOT | kvwine-prefix ROOT | qemu-thread-data ROOT | format ROOT" >&2; exit 2 ;;
 esac

@@ -23,22 +23,68 @@ KV_WINESERVER_STARTED=""
 # set). "desktop" makes it a user's desktop (run.sh's): a task bar with a notification area
 # (kv_start_bar) and the window manager's Alt+Tab; the tests' displays have neither.
 kv_start_xvfb() {
-  local kind="${1:-}"
+  local kind="${1:-}" try log
   command -v Xvfb >/dev/null || kv_die "xvfb" "Xvfb is not installed (run scripts/setup.sh)"
-  local fifo dir
-  dir="$(mktemp -d)"
-  fifo="$dir/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 9 -screen 0 "${KV_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$fifo" >/dev/null 2>&1 &
-  KV_XVFB_PID=$!
-  local num=""
-  read -r -t "$(kv_secs 20)" num <"$fifo" || true
-  rm -rf "$dir"
-  [ -n "$num" ] || { kv_end_job "$KV_XVFB_PID"; kv_die "xvfb" "Xvfb did not report a display within $(kv_secs 20) s"; }
-  export DISPLAY=":$num"
+  command -v xprop >/dev/null || kv_die "xvfb" "xprop is not installed (run scripts/setup.sh)"
+  log="$(mktemp)"
+  # A display Xvfb reported that no client can open has been seen once, with other runs'
+  # displays starting and ending beside it: what Xvfb said goes to the log, and a second
+  # Xvfb gets its chance.
+  for try in 1 2; do
+    kv_xvfb_once "$log" && break
+    kv_log "xvfb: $KV_XVFB_PROBLEM (try $try)${KV_XVFB_SAID:+; Xvfb said: $KV_XVFB_SAID}"
+  done
+  rm -f "$log"
+  [ -z "$KV_XVFB_PROBLEM" ] || kv_die "xvfb" "$KV_XVFB_PROBLEM, twice"
   kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
   kv_start_wm "$kind"
   [ "$kind" != desktop ] || kv_start_bar
+}
+
+# kv_xvfb_once LOG: starts one Xvfb (its output to LOG) and exports DISPLAY once a client
+# can open the display it reported; otherwise ends it and returns 1, with the reason in
+# KV_XVFB_PROBLEM and Xvfb's output in KV_XVFB_SAID.
+KV_XVFB_PROBLEM=""
+KV_XVFB_SAID=""
+kv_xvfb_once() {
+  local log="$1" fifo dir num="" deadline
+  KV_XVFB_PROBLEM=""
+  KV_XVFB_SAID=""
+  dir="$(mktemp -d)"
+  fifo="$dir/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 9 -screen 0 "${KV_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$fifo" >"$log" 2>&1 &
+  KV_XVFB_PID=$!
+  read -r -t "$(kv_secs 20)" num <"$fifo" || true
+  rm -rf "$dir"
+  if [ -z "$num" ]; then
+    kv_xvfb_failed "$log"
+    KV_XVFB_PROBLEM="Xvfb did not report a display within $(kv_secs 20) s"
+    return 1
+  fi
+  deadline=$((SECONDS + $(kv_secs 10)))
+  until DISPLAY=":$num" xprop -root _NET_SUPPORTED >/dev/null 2>&1; do
+    if ! kill -0 "$KV_XVFB_PID" 2>/dev/null; then
+      kv_xvfb_failed "$log"
+      KV_XVFB_PROBLEM="Xvfb reported the display :$num and ended"
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      kv_xvfb_failed "$log"
+      KV_XVFB_PROBLEM="Xvfb reported the display :$num, but no client could open it within $(kv_secs 10) s"
+      [ -S "/tmp/.X11-unix/X$num" ] || KV_XVFB_PROBLEM+=" (its socket /tmp/.X11-unix/X$num is gone)"
+      return 1
+    fi
+    sleep 0.05
+  done
+  export DISPLAY=":$num"
+}
+
+kv_xvfb_failed() {
+  kv_end_job "$KV_XVFB_PID"
+  wait "$KV_XVFB_PID" 2>/dev/null || true
+  KV_XVFB_PID=""
+  KV_XVFB_SAID="$(tr '\n' ' ' <"$1" | cut -c1-400)"
 }
 
 # kv_start_wm: a light window manager on DISPLAY (openbox with our own settings), ready
