@@ -67,7 +67,8 @@ if [ "$test_set" = short ]; then
     kv_log "test: $(nproc) cores: the short set (KOVIRA_TEST_SET=full runs everything); it leaves out, one line a test:"
     while read -r name; do
       kv_log "test: left out: $name"
-    done < <(ctest --test-dir "$KOVIRA_BUILD" -N -L extended | sed -n 's/^ *Test *#[0-9]*: //p')
+    # -FA: not the tests that only set up what those need (the checked trees' build), which ctest would add.
+    done < <(ctest --test-dir "$KOVIRA_BUILD" -N -L extended -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p')
   fi
 fi
 
@@ -87,7 +88,7 @@ fi
 if [ "${selected:-0}" = 0 ]; then
   hint=""
   if [ ${#left_out[@]} -gt 0 ]; then
-    hint="; of the tests the short set leaves out, $(ctest --test-dir "$KOVIRA_BUILD" -N "$@" -L extended |
+    hint="; of the tests the short set leaves out, $(ctest --test-dir "$KOVIRA_BUILD" -N "$@" -L extended -FA '.*' |
       sed -n 's/^Total Tests: *//p') match (name them with -R, or set KOVIRA_TEST_SET=full)"
   fi
   kv_die "test" "no test selected by the arguments '$*'$hint"

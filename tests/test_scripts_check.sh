@@ -830,7 +830,9 @@ check_test_selection() {
 add_test(kept "sh" "-c" "echo >'$work/ran.kept'")
 set_tests_properties(kept PROPERTIES LABELS "native" TIMEOUT 60)
 add_test(left_out "sh" "-c" "echo >'$work/ran.left_out'")
-set_tests_properties(left_out PROPERTIES LABELS "e2e;extended" TIMEOUT 60)
+set_tests_properties(left_out PROPERTIES LABELS "e2e;extended" TIMEOUT 60 FIXTURES_REQUIRED made)
+add_test(setup "sh" "-c" "echo >'$work/ran.setup'")
+set_tests_properties(setup PROPERTIES LABELS "build" TIMEOUT 60 FIXTURES_SETUP made)
 EOT
   # expect SET WANT-STATUS WANT-RAN WANT-IN-LOG ARGS...: test.sh with KOVIRA_TEST_SET=SET
   # and ARGS exits 0 (WANT-STATUS ok) or not (fails), runs exactly the tests WANT-RAN names
@@ -851,10 +853,16 @@ EOT
       failures=$((failures + 1))
     fi
   }
-  expect short ok "kept" "left out: left_out"
-  expect short ok "left_out" "tests selected: 1" -R '^left_out$'
-  expect short ok "left_out" "tests selected: 1" --tests-regex left_ -L e2e
-  expect full ok "kept left_out" "tests selected: 2"
+  expect short ok "kept setup" "left out: left_out"
+  # What a left-out test needs set up runs for the others, and is not named as left out.
+  if grep -qF "left out: setup" "$work/log"; then
+    echo "test.sh's short set names as left out the set-up test it runs:" >&2
+    sed 's/^/    /' "$work/log" >&2
+    failures=$((failures + 1))
+  fi
+  expect short ok "left_out setup" "tests selected: 2" -R '^left_out$'
+  expect short ok "left_out setup" "tests selected: 2" --tests-regex left_ -L e2e
+  expect full ok "kept left_out setup" "tests selected: 3"
   expect short fails "" "no test selected by the arguments '-R ^nothing$'" -R '^nothing$'
   expect full fails "" "no test selected by the arguments '-L nolabel'" -L nolabel
   expect short fails "" "of the tests the short set leaves out, 1 match" -L e2e
