@@ -668,15 +668,16 @@ check_xvfb_start() {
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' RETURN
   mkdir -p "$work/bin"
-  # fake KIND: an Xvfb that reports display 77 on its -displayfd and then, by KIND, sleeps
-  # ("deaf"), ends ("ends"), or ends the first time and then is the real Xvfb ("once").
+  # fake KIND: an Xvfb that reports display 60077 on its -displayfd (far above the numbers
+  # Xvfb gives out, so never another test's display) and then, by KIND, sleeps ("deaf"),
+  # ends ("ends"), or ends the first time and then is the real Xvfb ("once").
   fake() {
     cat >"$work/bin/Xvfb" <<EOT
 #!/usr/bin/env bash
 if [ "$1" = once ] && [ -e "$work/started" ]; then exec "$real" "\$@"; fi
 touch "$work/started"
-echo "planted Xvfb: display 77 reported" >&2
-echo 77 >&9
+echo "planted Xvfb: display 60077 reported" >&2
+echo 60077 >&9
 [ "$1" = deaf ] || exit 1
 exec sleep 600
 EOT
@@ -700,13 +701,13 @@ EOT
     fi
   }
   start deaf
-  want 1 "Xvfb reported the display :77, but no client could open it within 10 s" "reports a display nobody can open"
+  want 1 "Xvfb reported the display :60077, but no client could open it within 10 s" "reports a display nobody can open"
   want 1 "FAILED at step \"xvfb\"" "reports a display nobody can open (the step named)"
-  want 1 "Xvfb said: planted Xvfb: display 77 reported" "reports a display nobody can open (its own words)"
+  want 1 "Xvfb said: planted Xvfb: display 60077 reported" "reports a display nobody can open (its own words)"
   start ends
-  want 1 "Xvfb reported the display :77 and ended, twice" "reports a display and ends"
+  want 1 "Xvfb reported the display :60077 and ended, twice" "reports a display and ends"
   start once
-  want 0 "Xvfb reported the display :77 and ended (try 1)" "fails its first start"
+  want 0 "Xvfb reported the display :60077 and ended (try 1)" "fails its first start"
   want 0 "window id #" "fails its first start (then a display with its window manager)"
   [ $failures = 0 ] || return 1
   echo "kv_start_xvfb: a display nobody can open, or an Xvfb that ended, named (twice: a failure); a second start used"
