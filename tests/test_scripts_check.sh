@@ -684,9 +684,29 @@ EOT
     chmod +x "$work/bin/Xvfb"
     rm -f "$work/started"
   }
+  # lost_display: the real Xvfb, its process number written down, and an openbox that, the
+  # first time, ends that Xvfb and then ends as openbox does on a display it cannot open.
+  lost_display() {
+    cat >"$work/bin/Xvfb" <<EOT
+#!/usr/bin/env bash
+echo \$\$ >"$work/xvfb.pid"
+exec "$real" "\$@"
+EOT
+    cat >"$work/bin/openbox" <<EOT
+#!/usr/bin/env bash
+if [ -e "$work/lost" ]; then exec "$(command -v openbox)" "\$@"; fi
+touch "$work/lost"
+pid=\$(cat "$work/xvfb.pid")
+kill \$pid
+while kill -0 \$pid 2>/dev/null; do sleep 0.05; done
+echo "Openbox-Message: Failed to open the display from the DISPLAY environment variable." >&2
+exit 1
+EOT
+    chmod +x "$work/bin/Xvfb" "$work/bin/openbox"
+  }
   # start KIND: kv_start_xvfb with that fake first on the PATH; its output in $out.
   start() {
-    fake "$1"
+    if [ "$1" = lost ]; then lost_display; else fake "$1"; fi
     status=0
     out="$(PATH="$work/bin:$PATH" KV_SLOW=1 KOVIRA_ROOT="$root" timeout 120 bash -c '
       source "$KOVIRA_ROOT/scripts/lib/common.sh"; source "$KOVIRA_ROOT/scripts/lib/wine.sh"
@@ -709,8 +729,14 @@ EOT
   start once
   want 0 "Xvfb reported the display :60077 and ended (try 1)" "fails its first start"
   want 0 "window id #" "fails its first start (then a display with its window manager)"
+  rm -f "$work/bin/openbox"
+  start lost
+  want 0 "stopped answering as openbox started (openbox said: Openbox-Message: Failed to open the display" \
+    "ends as openbox starts"
+  want 0 "window id #" "ends as openbox starts (then a new display with its window manager)"
   [ $failures = 0 ] || return 1
-  echo "kv_start_xvfb: a display nobody can open, or an Xvfb that ended, named (twice: a failure); a second start used"
+  echo "kv_start_xvfb: a display nobody can open, an Xvfb that ended, or a display lost as openbox started, named" \
+    "(twice: a failure); a second display used"
 }
 
 # The emulated route's preload library (tools/wine32_route) gives each thread of a 32-bit

@@ -27,17 +27,19 @@ kv_start_xvfb() {
   command -v Xvfb >/dev/null || kv_die "xvfb" "Xvfb is not installed (run scripts/setup.sh)"
   command -v xprop >/dev/null || kv_die "xvfb" "xprop is not installed (run scripts/setup.sh)"
   log="$(mktemp)"
-  # A display Xvfb reported that no client can open has been seen once, with other runs'
-  # displays starting and ending beside it: what Xvfb said goes to the log, and a second
-  # Xvfb gets its chance.
+  # A display that no client could open once Xvfb had reported it, or that stopped
+  # answering as the window manager started, has been seen on busy machines with many
+  # displays starting and ending: what Xvfb said goes to the log, and a second display
+  # gets its chance.
   for try in 1 2; do
-    kv_xvfb_once "$log" && break
+    if kv_xvfb_once "$log"; then
+      kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
+      kv_start_wm "$kind" "$log" && break
+    fi
     kv_log "xvfb: $KV_XVFB_PROBLEM (try $try)${KV_XVFB_SAID:+; Xvfb said: $KV_XVFB_SAID}"
   done
   rm -f "$log"
   [ -z "$KV_XVFB_PROBLEM" ] || kv_die "xvfb" "$KV_XVFB_PROBLEM, twice"
-  kv_log "xvfb: display $DISPLAY (pid $KV_XVFB_PID)"
-  kv_start_wm "$kind"
   [ "$kind" != desktop ] || kv_start_bar
 }
 
@@ -63,7 +65,7 @@ kv_xvfb_once() {
     return 1
   fi
   deadline=$((SECONDS + $(kv_secs 10)))
-  until DISPLAY=":$num" xprop -root _NET_SUPPORTED >/dev/null 2>&1; do
+  until DISPLAY=":$num" kv_display_answers; do
     if ! kill -0 "$KV_XVFB_PID" 2>/dev/null; then
       kv_xvfb_failed "$log"
       KV_XVFB_PROBLEM="Xvfb reported the display :$num and ended"
@@ -80,6 +82,8 @@ kv_xvfb_once() {
   export DISPLAY=":$num"
 }
 
+kv_display_answers() { xprop -root _NET_SUPPORTED >/dev/null 2>&1; }
+
 kv_xvfb_failed() {
   kv_end_job "$KV_XVFB_PID"
   wait "$KV_XVFB_PID" 2>/dev/null || true
@@ -93,7 +97,9 @@ kv_xvfb_failed() {
 # program's thread (and so its keyboard hook) stalled, and Wine gives up on a key typed
 # then. KV_WINDOW_MANAGER=none leaves the display bare (only to compare; the scenarios
 # count on a window manager). "desktop": with a user's keys and desktop clicks
-# (kv_desktop_openbox_rc).
+# (kv_desktop_openbox_rc). XVFB-LOG: Xvfb's output. Returns 1 when the display itself was
+# lost under openbox (it no longer answers): Xvfb is ended then, the reason in
+# KV_XVFB_PROBLEM; any other failure ends the script.
 kv_start_wm() {
   [ "${KV_WINDOW_MANAGER:-openbox}" = none ] && { kv_log "xvfb: no window manager (KV_WINDOW_MANAGER=none)"; return 0; }
   command -v openbox >/dev/null || kv_die "window manager" "openbox is not installed (run scripts/setup.sh)"
@@ -117,7 +123,16 @@ kv_start_wm() {
       kv_log "xvfb: window manager openbox (pid $KV_WM_PID)"
       return 0
     fi
-    kv_log "xvfb: openbox ended at its start (try $try): $(tr '\n' ' ' <"$log")"
+    if ! kv_display_answers; then
+      KV_XVFB_PROBLEM="the display $DISPLAY stopped answering as openbox started (openbox said: $(tr '\n' ' ' <"$log"))"
+      kill -0 "$KV_XVFB_PID" 2>/dev/null || KV_XVFB_PROBLEM+="; Xvfb had ended"
+      [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || KV_XVFB_PROBLEM+="; its socket /tmp/.X11-unix/X${DISPLAY#:} is gone"
+      rm -f "$log"
+      [ "${1:-}" != desktop ] || rm -f "$rc"
+      kv_xvfb_failed "$2"
+      return 1
+    fi
+    kv_log "xvfb: openbox ended at its start (try $try), the display answering: $(tr '\n' ' ' <"$log")"
   done
   rm -f "$log"
   [ "${1:-}" != desktop ] || rm -f "$rc"
